@@ -1,0 +1,67 @@
+#pragma once
+// The database component the module's queries name (Data_Base): a parameter list, a
+// session that is either adopted from the host (its handle) or opened by the component
+// itself from its parameters, and the transaction calls. Releasing an adopted session
+// never closes it: the host owns it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace korva::db {
+
+class Session;
+class Dataset;
+
+class Database {
+public:
+  explicit Database(const QString& databaseName = {});
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Registry of databases by name (case-insensitive), as queries find them.
+  static Database* find(const QString& databaseName);
+
+  const QString& DatabaseName() const;
+  void SetDatabaseName(const QString& name);
+
+  // Parameters as name=value lines ("SERVER NAME=...", "USER NAME=...", "PASSWORD=...").
+  // May change only while inactive.
+  const QStringList& Params() const;
+  void SetParams(const QStringList& lines);
+  QString Param(const QString& name) const;  // value of NAME=..., empty when absent
+
+  // Adopting: the session behind the handle becomes this database's; no connect event runs.
+  // A handle that is not a live session of this engine is refused.
+  void* Handle() const;
+  void SetHandle(void* handle);
+
+  bool Connected() const;
+  // Connects by itself from SERVER NAME, USER NAME and PASSWORD, then runs AfterConnect.
+  void Open();
+  // Closes the attached datasets, then releases (adopted) or closes (own) the session.
+  void Close();
+  void CloseDataSets();
+
+  // The session, connecting by itself first when none is active.
+  Session& session();
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  std::function<void(Database&)> AfterConnect;
+
+  // Datasets register themselves so Close can close them.
+  void attach(Dataset* ds);
+  void detach(Dataset* ds);
+  const std::vector<Dataset*>& DataSets() const;
+
+private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace korva::db

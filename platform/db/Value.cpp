@@ -1,0 +1,52 @@
+#include "platform/db/Value.h"
+
+#include <cmath>
+
+namespace korva::db {
+
+QString dateToText(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isDateText(const char* s, int len) {
+  if (len != 19) return false;
+  static const char shape[] = "dddd-dd-dd dd:dd:dd";
+  for (int i = 0; i < 19; ++i) {
+    if (shape[i] == 'd') {
+      if (s[i] < '0' || s[i] > '9') return false;
+    } else if (s[i] != shape[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool isDateText(const QString& s) {
+  if (s.size() != 19) return false;
+  const QByteArray a = s.toLatin1();
+  return isDateText(a.constData(), 19);
+}
+
+QDateTime dateFromText(const QString& s) {
+  if (!isDateText(s)) return {};
+  return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+static const QDate kDelphiEpoch(1899, 12, 30);
+
+double toDelphiDate(const QDateTime& dt) {
+  if (!dt.isValid()) return 0;
+  const qint64 days = kDelphiEpoch.daysTo(dt.date());
+  const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+  return days >= 0 ? days + frac : days - frac;
+}
+
+QDateTime fromDelphiDate(double d) {
+  const double whole = std::trunc(d);
+  const double frac = std::fabs(d - whole);
+  const QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
+  const qint64 ms = std::llround(frac * 86400000.0);
+  return QDateTime(date, QTime(0, 0)).addMSecs(ms);
+}
+
+}  // namespace korva::db

@@ -1,0 +1,68 @@
+#pragma once
+// Oracle SQL -> SQLite SQL, on tokens. Comments (the SQL markers among them) stay intact.
+// The result is cached by the SQL text (and the generations of the catalog and the
+// package registry), so a statement run again costs one hash lookup.
+//
+// What it covers, and how the output looks:
+// - DUAL and KORVA.DUAL; SYSDATE -> ORA_SYSDATE(); USER, UID; SYS_CONTEXT('USERENV', ...);
+//   seq.NEXTVAL / seq.CURRVAL -> ORA_NEXTVAL('SCHEMA.SEQ') / ORA_CURRVAL(...);
+// - binary + - * / || -> ORA_ADD / ORA_SUB / ORA_MUL / ORA_DIV / ORA_CONCAT (dates, decimal
+//   results, '' as NULL, division by zero as ORA-01476);
+// - '' -> NULL; "DELETE t" -> "DELETE FROM t"; ROWNUM limits -> LIMIT;
+// - registered package functions, with or without parentheses -> ORA_CALL('NAME', ...);
+//   registered package variables -> ORA_PKGVAR('NAME');
+// - session-private tables (declared with CREATE GLOBAL TEMPORARY TABLE) -> main."SCHEMA$TABLE";
+// - bind parameters (:name, :1, :"Quoted Name") -> ?1..?n, one number per distinct name;
+//   "::" -> ":";
+// - unaliased or unquoted-alias select items get a quoted upper-case alias, as Oracle names them.
+// Anything it does not support fails with ORA-00900-style errors that name the construct.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace korva::db::oracle {
+
+enum class StatementKind {
+  Select,
+  Insert,
+  Update,
+  Delete,
+  Merge,
+  Ddl,                 // CREATE/DROP/ALTER of tables, views, indexes: run as rewritten
+  Block,               // BEGIN ... END; / DECLARE ...: goes to the interpreter untouched
+  SetRole,             // SET ROLE r IDENTIFIED BY p: accepted, secret never echoed
+  Commit,
+  Rollback,
+  CreateSequence,      // objectName, start, increment
+  DropSequence,        // objectName
+  CreateSessionTable,  // CREATE GLOBAL TEMPORARY TABLE: objectName, sql = CREATE TABLE of the private copy
+  CreateUser,          // CREATE USER u IDENTIFIED BY p: objectName, secret
+};
+
+// What the rewriter asks about names it meets.
+class Catalog {
+public:
+  virtual ~Catalog() = default;
+  virtual bool isSessionTable(const QString& schema, const QString& table) const = 0;
+  // Bumped whenever the answers above may change.
+  virtual quint64 generation() const = 0;
+};
+
+struct Rewritten {
+  StatementKind kind = StatementKind::Select;
+  QString sql;         // SQLite text (Block: the original text)
+  QStringList params;  // ?1..?n -> parameter name, first spelling
+  QString objectName;  // qualified, upper-case
+  qint64 start = 1;
+  qint64 increment = 1;
+  QString secret;      // never logged, never part of an error text
+  QString roleName;
+};
+
+// Throws DatabaseError for SQL it cannot translate faithfully.
+std::shared_ptr<const Rewritten> rewrite(const QString& oracleSql, const Catalog& catalog);
+
+// Private name of a session-private table in the connection's main database.
+QString sessionTableName(const QString& schema, const QString& table);
+
+}  // namespace korva::db::oracle

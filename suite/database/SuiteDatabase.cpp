@@ -1,0 +1,1 @@
+// Creation and upgrade of the suite's database: see SuiteDatabase.h.
