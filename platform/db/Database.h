@@ -11,7 +11,14 @@
 namespace korva::db {
 
 class Session;
-class Dataset;
+
+// Something that works on a database and must be closed when the database closes
+// (the datasets).
+class DatabaseUser {
+public:
+  virtual ~DatabaseUser() = default;
+  virtual void CloseForDatabase() = 0;
+};
 
 class Database {
 public:
@@ -54,10 +61,10 @@ public:
 
   std::function<void(Database&)> AfterConnect;
 
-  // Datasets register themselves so Close can close them.
-  void attach(Dataset* ds);
-  void detach(Dataset* ds);
-  const std::vector<Dataset*>& DataSets() const;
+  // Datasets register themselves so Close and CloseDataSets can close them.
+  void attach(DatabaseUser* ds);
+  void detach(DatabaseUser* ds);
+  const std::vector<DatabaseUser*>& DataSets() const;
 
 private:
   struct Impl;
