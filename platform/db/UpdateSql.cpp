@@ -1,0 +1,97 @@
+#include "platform/db/UpdateSql.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/db/oracle/Lexer.h"
+
+namespace korva::db {
+
+namespace {
+
+// Binds :FIELD to the row's value and :OLD_FIELD to its database value, by field name.
+class RowParams : public ParamAccess {
+public:
+  RowParams(const Dataset& ds, const QVariant* values, const QVariant* oldValues)
+      : ds_(ds), values_(values), old_(oldValues) {}
+
+  bool has(const QString& name) const override { return resolve(name, nullptr) != nullptr; }
+
+  QVariant value(const QString& name) const override {
+    bool old = false;
+    const Field* f = resolve(name, &old);
+    if (!f) return {};
+    const QVariant* row = old ? old_ : values_;
+    if (!row) return {};
+    const QVariant& v = row[f->Index()];
+    return f->DataType() == FieldType::DateTime ? Field::toDateTimeValue(v) : v;
+  }
+
+  FieldType type(const QString& name) const override {
+    const Field* f = resolve(name, nullptr);
+    return f ? f->DataType() : FieldType::Unknown;
+  }
+
+  void setValue(const QString&, const QVariant&) override {}
+
+private:
+  const Field* resolve(const QString& name, bool* isOld) const {
+    if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+      if (const Field* f = ds_.FindField(name.mid(4))) {
+        if (isOld) *isOld = true;
+        return f;
+      }
+    }
+    if (isOld) *isOld = false;
+    return ds_.FindField(name);
+  }
+
+  const Dataset& ds_;
+  const QVariant* values_;
+  const QVariant* old_;
+};
+
+// Only plain DML is checked for a changed row; blocks decide for themselves.
+bool isPlainDml(const QString& sql) {
+  for (const oracle::Token& t : oracle::tokenize(sql)) {
+    if (t.isTrivia()) continue;
+    return t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE") || t.isWord("MERGE");
+  }
+  return false;
+}
+
+}  // namespace
+
+UpdateSql::UpdateSql() = default;
+
+UpdateSql::~UpdateSql() {
+  if (dataset_ && dataset_->UpdateObject() == this) dataset_->SetUpdateObject(nullptr);
+}
+
+SqlLines& UpdateSql::SQL(UpdateKind kind) {
+  switch (kind) {
+    case UpdateKind::Insert: return insert_;
+    case UpdateKind::Delete: return delete_;
+    case UpdateKind::Modify: break;
+  }
+  return modify_;
+}
+
+void UpdateSql::Apply(UpdateKind kind) {
+  if (!dataset_) throw Error(QStringLiteral("Update object has no dataset"));
+  std::vector<QVariant> values, old;
+  for (Field* f : dataset_->Fields()) {
+    values.push_back(f->AsVariant());
+    old.push_back(f->OldValue());
+  }
+  applyValues(*dataset_, kind, values.data(), kind == UpdateKind::Insert ? nullptr : old.data());
+}
+
+void UpdateSql::applyValues(Dataset& ds, UpdateKind kind, const QVariant* values, const QVariant* oldValues) {
+  const QString sql = SQL(kind).Text();
+  if (oracle::isOnlyComments(sql)) return;
+  RowParams params(ds, values, oldValues);
+  const ExecResult r = ds.updateSession().execute(sql, &params);
+  if (r.rowsAffected == 0 && isPlainDml(sql)) throw DatabaseError(QStringLiteral("Update failed"));
+}
+
+}  // namespace korva::db

@@ -1,0 +1,43 @@
+#pragma once
+// An update object: the insert, modify and delete statements that write a dataset's cached
+// changes. In a statement, :FIELD binds the row's new value and :OLD_FIELD its value as the
+// database holds it (quoted names too: :"OLD_Número Ordem Compra"), both by field name,
+// case-insensitively. A statement that holds only comments executes nothing. A plain
+// INSERT/UPDATE/DELETE that changes no row fails with "Update failed" (the row changed or
+// vanished under us); blocks are not checked.
+#include <QString>
+
+#include "platform/db/SqlLines.h"
+
+namespace korva::db {
+
+class Dataset;
+enum class UpdateKind;
+
+class UpdateSql {
+public:
+  UpdateSql();
+  ~UpdateSql();
+  UpdateSql(const UpdateSql&) = delete;
+  UpdateSql& operator=(const UpdateSql&) = delete;
+
+  SqlLines& InsertSQL() { return insert_; }
+  SqlLines& ModifySQL() { return modify_; }
+  SqlLines& DeleteSQL() { return delete_; }
+  SqlLines& SQL(UpdateKind kind);
+
+  Dataset* DataSet() const { return dataset_; }
+  // Runs the statement of kind for the dataset's current record.
+  void Apply(UpdateKind kind);
+
+  // Internal: runs the statement of kind for one record's values (old values may be null
+  // for an inserted row). Throws on failure.
+  void applyValues(Dataset& ds, UpdateKind kind, const QVariant* values, const QVariant* oldValues);
+
+private:
+  friend class Dataset;
+  Dataset* dataset_ = nullptr;
+  SqlLines insert_, modify_, delete_;
+};
+
+}  // namespace korva::db
