@@ -1,0 +1,589 @@
+#include "platform/db/Engine.h"
+
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <set>
+
+#include "platform/db/Errors.h"
+
+namespace korva::db::engine {
+
+std::recursive_mutex& catalogMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+namespace {
+
+// A small RAII statement for the catalog's own queries.
+class Stmt {
+public:
+  Stmt(sqlite3* db, const char* sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) throwSqliteError(rc, {db, QString::fromUtf8(sql)});
+  }
+  ~Stmt() { sqlite3_finalize(stmt_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+
+  Stmt& bind(int i, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& bind(int i, const QByteArray& b) {
+    sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& bind(int i, qint64 v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  // True while a row is available.
+  bool step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throwSqliteError(rc, {db_, {}});
+  }
+  qint64 int64(int c) const { return sqlite3_column_int64(stmt_, c); }
+  QString text(int c) const {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c)),
+                             sqlite3_column_bytes(stmt_, c));
+  }
+  QByteArray blob(int c) const {
+    return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, c)), sqlite3_column_bytes(stmt_, c));
+  }
+
+private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+QByteArray passwordHash(const QByteArray& salt, const QString& password) {
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  h.addData(salt);
+  h.addData(password.toUtf8());
+  return h.result();
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+sqlite3* openPlain(const QString& file) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close(db);
+    throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified (%1)").arg(msg));
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+QString upperName(const QString& s) { return s.trimmed().toUpper(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// LocationState
+
+LocationState::LocationState(const DatabaseLocation& location) : location_(location) {
+  if (location.isMemory()) {
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    memoryDir_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/korva-db-XXXXXX"));
+    if (!memoryDir_->isValid())
+      throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+    folder_ = memoryDir_->path();
+  } else {
+    folder_ = location.folder;
+    QDir().mkpath(folder_);
+  }
+  catalog_ = openPlain(QDir(folder_).filePath(QStringLiteral("SYSTEM.db")));
+  exec("PRAGMA journal_mode=WAL");
+  // WAL is a property of the file: set once here, every later connection inherits it.
+  for (const QString& s : schemaNames()) {
+    sqlite3* db = openPlain(schemaFile(s));
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  exec("CREATE TABLE IF NOT EXISTS USERS(NAME TEXT PRIMARY KEY, ID INTEGER NOT NULL UNIQUE,"
+       " SALT BLOB NOT NULL, HASH BLOB NOT NULL)");
+  exec("CREATE TABLE IF NOT EXISTS SEQUENCES(NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL,"
+       " INCREMENT_BY INTEGER NOT NULL)");
+  exec("CREATE TABLE IF NOT EXISTS SESSION_TABLES(SCHEMA_NAME TEXT NOT NULL, TABLE_NAME TEXT NOT NULL,"
+       " CREATE_SQL TEXT NOT NULL, PRIMARY KEY(SCHEMA_NAME, TABLE_NAME))");
+  if (location.isMemory()) exec("PRAGMA synchronous=OFF");
+  loadSessionTables();
+}
+
+LocationState::~LocationState() { sqlite3_close_v2(catalog_); }
+
+QString LocationState::schemaFile(const QString& schema) const {
+  return QDir(folder_).filePath(schema + QStringLiteral(".db"));
+}
+
+void LocationState::exec(const char* sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(catalog_, sql, nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) throwSqliteError(rc, {catalog_, QString::fromUtf8(sql)});
+}
+
+qint64 LocationState::checkUser(const QString& user, const QString& password) {
+  std::lock_guard lock(catalogMutex());
+  Stmt q(catalog_, "SELECT ID, SALT, HASH FROM USERS WHERE NAME = ?1");
+  q.bind(1, upperName(user));
+  if (!q.step()) return -1;
+  if (!sameBytes(passwordHash(q.blob(1), password), q.blob(2))) return -1;
+  return q.int64(0);
+}
+
+void LocationState::createUser(const QString& user, const QString& password) {
+  std::lock_guard lock(catalogMutex());
+  const QString name = upperName(user);
+  if (userExists(name))
+    throw DatabaseError(1920, QStringLiteral("user name '%1' conflicts with another user or role name").arg(name));
+  QByteArray salt(16, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+  exec("BEGIN IMMEDIATE");
+  try {
+    Stmt ins(catalog_,
+             "INSERT INTO USERS(NAME, ID, SALT, HASH) "
+             "VALUES(?1, (SELECT COALESCE(MAX(ID), 100) + 1 FROM USERS), ?2, ?3)");
+    ins.bind(1, name).bind(2, salt).bind(3, passwordHash(salt, password));
+    ins.step();
+    exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(catalog_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+bool LocationState::userExists(const QString& user) {
+  std::lock_guard lock(catalogMutex());
+  Stmt q(catalog_, "SELECT 1 FROM USERS WHERE NAME = ?1");
+  q.bind(1, upperName(user));
+  return q.step();
+}
+
+double LocationState::nextVal(const QString& qualifiedName) {
+  std::lock_guard lock(catalogMutex());
+  exec("BEGIN IMMEDIATE");
+  try {
+    Stmt q(catalog_, "SELECT NEXT_VALUE, INCREMENT_BY FROM SEQUENCES WHERE NAME = ?1");
+    q.bind(1, qualifiedName);
+    if (!q.step()) throw DatabaseError(2289, QStringLiteral("sequence does not exist"));
+    const qint64 value = q.int64(0);
+    Stmt u(catalog_, "UPDATE SEQUENCES SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1");
+    u.bind(1, qualifiedName);
+    u.step();
+    exec("COMMIT");
+    return static_cast<double>(value);
+  } catch (...) {
+    sqlite3_exec(catalog_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void LocationState::createSequence(const QString& qualifiedName, qint64 start, qint64 increment) {
+  std::lock_guard lock(catalogMutex());
+  Stmt q(catalog_, "SELECT 1 FROM SEQUENCES WHERE NAME = ?1");
+  q.bind(1, qualifiedName);
+  if (q.step()) throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+  Stmt ins(catalog_, "INSERT INTO SEQUENCES(NAME, NEXT_VALUE, INCREMENT_BY) VALUES(?1, ?2, ?3)");
+  ins.bind(1, qualifiedName).bind(2, start).bind(3, increment == 0 ? 1 : increment);
+  ins.step();
+}
+
+void LocationState::dropSequence(const QString& qualifiedName) {
+  std::lock_guard lock(catalogMutex());
+  Stmt del(catalog_, "DELETE FROM SEQUENCES WHERE NAME = ?1");
+  del.bind(1, qualifiedName);
+  del.step();
+  if (sqlite3_changes(catalog_) == 0) throw DatabaseError(2289, QStringLiteral("sequence does not exist"));
+}
+
+QString LocationState::resolveSequence(const QString& name, const QString& defaultSchema) {
+  const QString n = upperName(name);
+  if (n.contains(u'.')) return n;
+  std::lock_guard lock(catalogMutex());
+  const QString own = defaultSchema + u'.' + n;
+  Stmt q(catalog_, "SELECT NAME FROM SEQUENCES WHERE NAME = ?1 OR NAME LIKE ?2 ORDER BY NAME = ?1 DESC LIMIT 1");
+  q.bind(1, own).bind(2, QStringLiteral("%.") + n);
+  return q.step() ? q.text(0) : own;
+}
+
+void LocationState::loadSessionTables() {
+  std::lock_guard lock(catalogMutex());
+  sessionTables_.clear();
+  Stmt q(catalog_, "SELECT SCHEMA_NAME, TABLE_NAME, CREATE_SQL FROM SESSION_TABLES ORDER BY rowid");
+  while (q.step()) sessionTables_.push_back({q.text(0), q.text(1), q.text(2)});
+}
+
+void LocationState::addSessionTable(const SessionTableDef& def) {
+  std::lock_guard lock(catalogMutex());
+  if (isSessionTable(def.schema, def.table))
+    throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+  Stmt ins(catalog_, "INSERT INTO SESSION_TABLES(SCHEMA_NAME, TABLE_NAME, CREATE_SQL) VALUES(?1, ?2, ?3)");
+  ins.bind(1, upperName(def.schema)).bind(2, upperName(def.table)).bind(3, def.createSql);
+  ins.step();
+  sessionTables_.push_back({upperName(def.schema), upperName(def.table), def.createSql});
+  ++generation_;
+}
+
+std::vector<SessionTableDef> LocationState::sessionTables() {
+  std::lock_guard lock(catalogMutex());
+  return sessionTables_;
+}
+
+bool LocationState::isSessionTable(const QString& schema, const QString& table) const {
+  std::lock_guard lock(catalogMutex());
+  for (const auto& d : sessionTables_)
+    if (d.schema.compare(schema, Qt::CaseInsensitive) == 0 && d.table.compare(table, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Registries
+
+namespace {
+QString locationKey(const DatabaseLocation& l) {
+  if (l.isMemory()) return QStringLiteral("memory:") + l.memoryName;
+  return QStringLiteral("disk:") + QFileInfo(l.folder).absoluteFilePath();
+}
+
+QHash<QString, std::shared_ptr<LocationState>>& locations() {
+  static QHash<QString, std::shared_ptr<LocationState>> map;
+  return map;
+}
+
+std::set<const void*>& sessionSet() {
+  static std::set<const void*> s;
+  return s;
+}
+std::vector<Session*>& sessionList() {
+  static std::vector<Session*> v;
+  return v;
+}
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
+std::shared_ptr<LocationState> locationState(const DatabaseLocation& location) {
+  std::lock_guard lock(catalogMutex());
+  const QString key = locationKey(location);
+  auto it = locations().find(key);
+  if (it != locations().end()) return it.value();
+  auto state = std::make_shared<LocationState>(location);
+  locations().insert(key, state);
+  return state;
+}
+
+void dropMemoryLocation(const DatabaseLocation& location) {
+  if (!location.isMemory()) return;
+  std::lock_guard lock(catalogMutex());
+  locations().remove(locationKey(location));
+}
+
+void registerSession(Session* s) {
+  std::lock_guard lock(registryMutex());
+  sessionSet().insert(s);
+  sessionList().push_back(s);
+}
+
+void unregisterSession(Session* s) {
+  std::lock_guard lock(registryMutex());
+  sessionSet().erase(s);
+  auto& v = sessionList();
+  v.erase(std::remove(v.begin(), v.end(), s), v.end());
+}
+
+bool isLiveSession(const void* p) {
+  std::lock_guard lock(registryMutex());
+  return sessionSet().count(p) != 0;
+}
+
+std::vector<Session*> liveSessions() {
+  std::lock_guard lock(registryMutex());
+  return sessionList();
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+bool parseOracleText(const QString& text, int& code, QString& prefix, QString& message) {
+  static const QRegularExpression re(QStringLiteral("^(ORA|PLS)-(\\d{5}): ?(.*)$"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+  const auto m = re.match(text);
+  if (!m.hasMatch()) return false;
+  prefix = m.captured(1);
+  code = m.captured(2).toInt();
+  message = m.captured(3);
+  return true;
+}
+
+namespace {
+
+struct Target {
+  QString verb;    // INSERT, UPDATE, DELETE or empty
+  QString schema;  // as stored
+  QString table;
+};
+
+QString unquote(QString s) {
+  s = s.trimmed();
+  if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"')) s = s.mid(1, s.size() - 2);
+  return s;
+}
+
+// Splits "main.\"KORVA$CLAUSULA_IN\"" or "KORVA.T" into the Oracle schema and table.
+void splitTable(const QString& qualified, QString& schema, QString& table) {
+  const int dot = qualified.indexOf(u'.');
+  schema = dot < 0 ? QString() : unquote(qualified.left(dot));
+  table = unquote(dot < 0 ? qualified : qualified.mid(dot + 1));
+  if (table.contains(u'$')) {  // a session-private copy: SCHEMA$TABLE
+    schema = table.section(u'$', 0, 0);
+    table = table.section(u'$', 1);
+  } else if (schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) {
+    schema.clear();
+  }
+}
+
+Target targetOf(const QString& sql) {
+  static const QRegularExpression re(
+      QStringLiteral("^(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM|DELETE)\\s+"
+                     "((?:\"[^\"]+\"|[\\w$#]+)(?:\\s*\\.\\s*(?:\"[^\"]+\"|[\\w$#]+))?)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  Target t;
+  const auto m = re.match(sql);
+  if (!m.hasMatch()) return t;
+  t.verb = m.captured(1).section(u' ', 0, 0).trimmed().toUpper();
+  splitTable(m.captured(2).remove(u' '), t.schema, t.table);
+  return t;
+}
+
+QStringList queryColumn(sqlite3* db, const QString& sql, int column = 0) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return out;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)));
+  sqlite3_finalize(st);
+  return out;
+}
+
+QString quoteId(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+// The attached schema holding a table, when the message did not say.
+QString schemaOfTable(sqlite3* db, const QString& table) {
+  if (!db) return {};
+  for (const QString& s : schemaNames()) {
+    const QStringList hit = queryColumn(
+        db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=%2")
+                .arg(quoteId(s), u'\'' + QString(table).replace(u'\'', QLatin1String("''")) + u'\''));
+    if (!hit.isEmpty()) return s;
+  }
+  return {};
+}
+
+QString createSqlOf(sqlite3* db, const QString& schema, const QString& table) {
+  const QString dbName = schema.isEmpty() ? QStringLiteral("main") : schema;
+  const QStringList s = queryColumn(
+      db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' AND name=%2")
+              .arg(quoteId(dbName), u'\'' + QString(table).replace(u'\'', QLatin1String("''")) + u'\''));
+  return s.value(0);
+}
+
+QStringList splitColumns(const QString& list) {
+  QStringList cols;
+  for (const QString& c : list.split(u',')) cols << unquote(c).toUpper();
+  return cols;
+}
+
+// Name of the constraint of a kind ("PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK") over
+// the given columns, as declared with CONSTRAINT name ...; empty when not named.
+QString declaredConstraint(const QString& createSql, const QString& kind, const QStringList& columns) {
+  const QRegularExpression re(QStringLiteral("CONSTRAINT\\s+(\"[^\"]+\"|[\\w$#]+)\\s+%1\\s*\\(([^)]*)\\)")
+                                  .arg(QString(kind).replace(u' ', QLatin1String("\\s+"))),
+                              QRegularExpression::CaseInsensitiveOption);
+  QString first;
+  for (auto it = re.globalMatch(createSql); it.hasNext();) {
+    const auto m = it.next();
+    const QString name = unquote(m.captured(1)).toUpper();
+    if (first.isEmpty()) first = name;
+    if (columns.isEmpty() || splitColumns(m.captured(2)) == columns) return name;
+  }
+  return columns.isEmpty() ? first : QString();
+}
+
+[[noreturn]] void throwMapped(int code, const QString& message) { throw DatabaseError(code, message); }
+
+[[noreturn]] void throwUnique(const FailureContext& ctx, const QString& detail, bool primary) {
+  // detail: "T.C1, T.C2"
+  QStringList cols;
+  QString qualifiedTable;
+  for (const QString& part : detail.split(u',')) {
+    const QString p = part.trimmed();
+    const int dot = p.lastIndexOf(u'.');
+    qualifiedTable = p.left(dot);
+    cols << p.mid(dot + 1).toUpper();
+  }
+  QString schema, table;
+  splitTable(qualifiedTable, schema, table);
+  if (schema.isEmpty()) schema = targetOf(ctx.sql).schema;
+  if (schema.isEmpty()) schema = schemaOfTable(ctx.db, table);
+  const QString create = createSqlOf(ctx.db, schema.isEmpty() || qualifiedTable.contains(u'$') ? QString() : schema,
+                                     qualifiedTable.contains(u'$') ? schema + u'$' + table : table);
+  QString name = declaredConstraint(create, primary ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"), cols);
+  if (name.isEmpty() && !primary && ctx.db) {
+    // A unique index made with CREATE UNIQUE INDEX carries its own name.
+    const QString dbName = schema.isEmpty() || qualifiedTable.contains(u'$') ? QStringLiteral("main") : schema;
+    const QString tname = qualifiedTable.contains(u'$') ? schema + u'$' + table : table;
+    for (const QString& idx : queryColumn(
+             ctx.db, QStringLiteral("SELECT name FROM pragma_index_list(%1, %2) WHERE \"unique\" AND origin='c'")
+                         .arg(u'\'' + tname + u'\'', u'\'' + dbName + u'\''))) {
+      QStringList icols;
+      for (const QString& c : queryColumn(ctx.db, QStringLiteral("SELECT name FROM pragma_index_info(%1, %2)")
+                                                      .arg(u'\'' + idx + u'\'', u'\'' + dbName + u'\'')))
+        icols << c.toUpper();
+      if (icols == cols) name = idx.toUpper();
+    }
+  }
+  if (name.isEmpty()) name = (primary ? QStringLiteral("PK_") : QStringLiteral("UK_")) + table.toUpper();
+  throwMapped(1, QStringLiteral("unique constraint (%1.%2) violated").arg(schema.toUpper(), name));
+}
+
+[[noreturn]] void throwForeignKey(const FailureContext& ctx) {
+  const Target t = targetOf(ctx.sql);
+  QString schema = t.schema.isEmpty() ? schemaOfTable(ctx.db, t.table) : t.schema;
+  QString name;
+  if (ctx.db && !t.table.isEmpty() && !schema.isEmpty()) {
+    if (t.verb == QLatin1String("DELETE")) {
+      // The child table that refers to the deleted row's table.
+      for (const QString& child : queryColumn(
+               ctx.db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(quoteId(schema)))) {
+        const QStringList parents = queryColumn(
+            ctx.db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1', '%2')").arg(child, schema));
+        if (parents.contains(t.table, Qt::CaseInsensitive)) {
+          name = declaredConstraint(createSqlOf(ctx.db, schema, child), QStringLiteral("FOREIGN KEY"), {});
+          if (name.isEmpty()) name = QStringLiteral("FK_") + child.toUpper();
+          break;
+        }
+      }
+    } else {
+      name = declaredConstraint(createSqlOf(ctx.db, schema, t.table), QStringLiteral("FOREIGN KEY"), {});
+    }
+  }
+  if (name.isEmpty()) name = QStringLiteral("FK_") + t.table.toUpper();
+  if (t.verb == QLatin1String("DELETE"))
+    throwMapped(2292, QStringLiteral("integrity constraint (%1.%2) violated - child record found")
+                          .arg(schema.toUpper(), name));
+  throwMapped(2291, QStringLiteral("integrity constraint (%1.%2) violated - parent key not found")
+                        .arg(schema.toUpper(), name));
+}
+
+[[noreturn]] void throwNotNull(const FailureContext& ctx, const QString& detail) {
+  const int dot = detail.lastIndexOf(u'.');
+  QString schema, table;
+  splitTable(detail.left(dot), schema, table);
+  if (schema.isEmpty()) schema = targetOf(ctx.sql).schema;
+  if (schema.isEmpty()) schema = schemaOfTable(ctx.db, table);
+  const QString column = QStringLiteral("(\"%1\".\"%2\".\"%3\")")
+                             .arg(schema.toUpper(), table.toUpper(), detail.mid(dot + 1).toUpper());
+  if (targetOf(ctx.sql).verb == QLatin1String("UPDATE"))
+    throwMapped(1407, QStringLiteral("cannot update %1 to NULL").arg(column));
+  throwMapped(1400, QStringLiteral("cannot insert NULL into %1").arg(column));
+}
+
+QString firstWord(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("^(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*([\\w]+)"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+  return re.match(sql).captured(1);
+}
+
+}  // namespace
+
+void throwSqliteError(int rc, const FailureContext& ctx) {
+  const QString msg = ctx.db ? QString::fromUtf8(sqlite3_errmsg(ctx.db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  const int ext = ctx.db ? sqlite3_extended_errcode(ctx.db) : rc;
+  const int primary = rc & 0xff;
+
+  int code = 0;
+  QString prefix, message;
+  if (parseOracleText(msg, code, prefix, message)) throw DatabaseError(code, message, prefix);
+
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throwMapped(54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
+
+  if (primary == SQLITE_CONSTRAINT) {
+    static const QString unique = QStringLiteral("UNIQUE constraint failed: ");
+    static const QString notNull = QStringLiteral("NOT NULL constraint failed: ");
+    static const QString check = QStringLiteral("CHECK constraint failed: ");
+    if (msg.startsWith(unique)) throwUnique(ctx, msg.mid(unique.size()), ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+    if (msg.startsWith(notNull)) throwNotNull(ctx, msg.mid(notNull.size()));
+    if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) throwForeignKey(ctx);
+    if (msg.startsWith(check)) {
+      const Target t = targetOf(ctx.sql);
+      const QString schema = t.schema.isEmpty() ? schemaOfTable(ctx.db, t.table) : t.schema;
+      throwMapped(2290, QStringLiteral("check constraint (%1.%2) violated")
+                            .arg(schema.toUpper(), msg.mid(check.size()).trimmed().toUpper()));
+    }
+    throwMapped(1, QStringLiteral("unique constraint (%1) violated").arg(msg));
+  }
+
+  static const QRegularExpression noTable(QStringLiteral("^no such table: "));
+  static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
+  static const QRegularExpression noFunction(QStringLiteral("^no such function: (.*)$"));
+  static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  if (noTable.match(msg).hasMatch()) throwMapped(942, QStringLiteral("table or view does not exist"));
+  for (const auto* re : {&noColumn, &noFunction}) {
+    const auto m = re->match(msg);
+    if (m.hasMatch()) {
+      QStringList parts;
+      for (const QString& p : m.captured(1).split(u'.')) parts << u'"' + unquote(p).toUpper() + u'"';
+      throwMapped(904, parts.join(u'.') + QStringLiteral(": invalid identifier"));
+    }
+  }
+  if (const auto m = near.match(msg); m.hasMatch()) {
+    if (m.captured(1).compare(firstWord(ctx.sql), Qt::CaseInsensitive) == 0)
+      throwMapped(900, QStringLiteral("invalid SQL statement"));
+    throwMapped(933, QStringLiteral("SQL command not properly ended"));
+  }
+  if (msg == QLatin1String("incomplete input")) throwMapped(921, QStringLiteral("unexpected end of SQL command"));
+  if (msg.startsWith(QLatin1String("ambiguous column name")))
+    throwMapped(918, QStringLiteral("column ambiguously defined"));
+  if (msg.contains(QLatin1String("already exists")))
+    throwMapped(955, QStringLiteral("name is already used by an existing object"));
+  if (msg.startsWith(QLatin1String("duplicate column name"))) throwMapped(957, QStringLiteral("duplicate column name"));
+  if (msg.contains(QLatin1String("values for")) && msg.contains(QLatin1String("columns"))) {
+    static const QRegularExpression counts(QStringLiteral("(\\d+) values for (\\d+) columns"));
+    const auto m = counts.match(msg);
+    if (m.hasMatch() && m.captured(1).toInt() > m.captured(2).toInt())
+      throwMapped(913, QStringLiteral("too many values"));
+    throwMapped(947, QStringLiteral("not enough values"));
+  }
+  if (primary == SQLITE_MISMATCH) throwMapped(932, QStringLiteral("inconsistent datatypes"));
+  if (primary == SQLITE_FULL) throwMapped(1653, QStringLiteral("unable to extend table"));
+  if (primary == SQLITE_READONLY) throwMapped(16000, QStringLiteral("database open for read-only access"));
+  if (primary == SQLITE_INTERRUPT) throwMapped(1013, QStringLiteral("user requested cancel of current operation"));
+  throwMapped(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
+}
+
+}  // namespace korva::db::engine

@@ -1,0 +1,98 @@
+#pragma once
+// Internals of the database engine shared by Session and Database: the per-location
+// system catalog (users, sequences, session-table definitions) behind a private
+// connection, the registry of live sessions, and the translation of SQLite failures
+// into Oracle-style errors.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/db/Session.h"
+
+namespace korva::db::engine {
+
+struct SessionTableDef {
+  QString schema;
+  QString table;
+  QString createSql;  // CREATE TABLE of the private copy, as the rewriter produced it
+};
+
+// One database location: its catalog connection and its files. An in-memory location keeps
+// its files in a private folder on the temporary (RAM-backed where available) file system,
+// removed with the location: shared memory files of SQLite lock a whole file against
+// readers while one session writes, and sessions must read what others committed while a
+// transaction of theirs is open, as write-ahead logging allows.
+class LocationState {
+public:
+  explicit LocationState(const DatabaseLocation& location);
+  ~LocationState();
+  LocationState(const LocationState&) = delete;
+  LocationState& operator=(const LocationState&) = delete;
+
+  const DatabaseLocation& location() const { return location_; }
+  // The file ATTACHed for a schema.
+  QString schemaFile(const QString& schema) const;
+  bool isMemory() const { return location_.isMemory(); }
+
+  // Users. checkUser returns the user id or -1 when the name/password pair is unknown.
+  qint64 checkUser(const QString& user, const QString& password);
+  void createUser(const QString& user, const QString& password);  // ORA-01920 when present
+  bool userExists(const QString& user);
+
+  // Sequences: the next value is drawn and committed at once, outside any session.
+  double nextVal(const QString& qualifiedName);
+  void createSequence(const QString& qualifiedName, qint64 start, qint64 increment);
+  void dropSequence(const QString& qualifiedName);
+  // Resolves an unqualified name against the given schema first, then any schema.
+  QString resolveSequence(const QString& name, const QString& defaultSchema);
+
+  // Session-private tables.
+  void addSessionTable(const SessionTableDef& def);  // ORA-00955 when the name is used
+  std::vector<SessionTableDef> sessionTables();
+  bool isSessionTable(const QString& schema, const QString& table) const;
+  quint64 generation() const { return generation_.load(); }
+
+private:
+  void exec(const char* sql);
+  void loadSessionTables();
+
+  DatabaseLocation location_;
+  std::unique_ptr<QTemporaryDir> memoryDir_;
+  QString folder_;
+  sqlite3* catalog_ = nullptr;
+  std::vector<SessionTableDef> sessionTables_;  // guarded by the process-wide catalog mutex
+  std::atomic<quint64> generation_{1};
+};
+
+// The state of a location, created on first use and kept for the life of the process
+// (in-memory data must outlive its sessions).
+std::shared_ptr<LocationState> locationState(const DatabaseLocation& location);
+// Forgets an in-memory location once its last session has closed (test fixtures).
+void dropMemoryLocation(const DatabaseLocation& location);
+
+// Live sessions, for handle checks.
+void registerSession(Session* s);
+void unregisterSession(Session* s);
+bool isLiveSession(const void* p);
+std::vector<Session*> liveSessions();
+
+// The catalog's lock: every catalog write and every session-table synchronisation runs
+// under it.
+std::recursive_mutex& catalogMutex();
+
+// What the failed statement was doing, for the messages that depend on it.
+struct FailureContext {
+  sqlite3* db = nullptr;
+  QString sql;  // the SQLite text (never part of the message)
+};
+
+// Throws the DatabaseError for the connection's last error (rc is the result code).
+[[noreturn]] void throwSqliteError(int rc, const FailureContext& ctx);
+// Parses "ORA-nnnnn: text" / "PLS-nnnnn: text"; false when the text has another shape.
+bool parseOracleText(const QString& text, int& code, QString& prefix, QString& message);
+
+}  // namespace korva::db::engine

@@ -1,0 +1,625 @@
+#include "platform/db/Session.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <atomic>
+
+#include "platform/db/Engine.h"
+#include "platform/db/Errors.h"
+#include "platform/db/oracle/Functions.h"
+#include "platform/db/oracle/Interpreter.h"
+#include "platform/db/oracle/PackageRegistry.h"
+#include "platform/db/oracle/Rewriter.h"
+
+namespace korva::db {
+
+using engine::LocationState;
+
+// ---------------------------------------------------------------------------------------
+// Locations and parameters
+
+DatabaseLocation DatabaseLocation::onDisk(const QString& folder) {
+  DatabaseLocation l;
+  l.folder = folder;
+  return l;
+}
+
+DatabaseLocation DatabaseLocation::inMemory(const QString& name) {
+  static std::atomic<quint64> counter{0};
+  DatabaseLocation l;
+  l.memoryName = name.isEmpty() ? QStringLiteral("db%1_%2")
+                                      .arg(++counter)
+                                      .arg(QRandomGenerator::global()->generate64(), 0, 36)
+                                : name;
+  return l;
+}
+
+DatabaseLocation DatabaseLocation::parse(const QString& serverName) {
+  const QString s = serverName.trimmed();
+  static const QString prefix = QStringLiteral("memory:");
+  if (s.startsWith(prefix, Qt::CaseInsensitive)) {
+    const QString name = s.mid(prefix.size());
+    if (name.isEmpty()) throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+    return inMemory(name);
+  }
+  return onDisk(s);
+}
+
+QString DatabaseLocation::toServerName() const {
+  return isMemory() ? QStringLiteral("memory:") + memoryName : folder;
+}
+
+const QStringList& schemaNames() {
+  static const QStringList names{
+      QStringLiteral("KORVA"),     QStringLiteral("KORVA_PEC"), QStringLiteral("KORVA_FIN"),
+      QStringLiteral("KORVA_VEN"), QStringLiteral("KORVA_FIS"), QStringLiteral("KORVA_MAT"),
+      QStringLiteral("KORVA_GER"), QStringLiteral("KORVA_RH"),  QStringLiteral("KORVA_PCP")};
+  return names;
+}
+
+ParamMap::ParamMap(std::initializer_list<std::pair<QString, QVariant>> init) {
+  for (const auto& [k, v] : init) values_.insert(k.toUpper(), v);
+}
+bool ParamMap::has(const QString& name) const { return values_.contains(name.toUpper()); }
+QVariant ParamMap::value(const QString& name) const { return values_.value(name.toUpper()); }
+void ParamMap::setValue(const QString& name, const QVariant& value) { values_.insert(name.toUpper(), value); }
+
+int RowReader::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QVariant RowReader::value(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt_, column);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                        sqlite3_column_bytes(stmt_, column));
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                               sqlite3_column_bytes(stmt_, column));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Session internals
+
+namespace {
+
+std::atomic<double> g_clockOffsetDays{0.0};
+std::atomic<qint64> g_nextSid{1};
+
+constexpr int kStatementCacheSize = 64;
+constexpr int kRewriteCacheSize = 512;
+
+class CatalogView : public oracle::Catalog {
+public:
+  explicit CatalogView(const LocationState& state) : state_(state) {}
+  bool isSessionTable(const QString& schema, const QString& table) const override {
+    return state_.isSessionTable(schema, table);
+  }
+  quint64 generation() const override { return state_.generation(); }
+
+private:
+  const LocationState& state_;
+};
+
+QString quoteIdent(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+}  // namespace
+
+struct Session::Impl {
+  Session* self = nullptr;
+  sqlite3* db = nullptr;
+  std::shared_ptr<LocationState> state;
+  std::unique_ptr<CatalogView> catalogView;
+  QString user;
+  qint64 userId = 0;
+  qint64 sid = 0;
+
+  bool explicitTx = false;
+  int blockDepth = 0;
+  QStringList savepoints;  // open savepoints, outermost first
+
+  quint64 seenTableGeneration = 0;
+
+  struct CachedStmt {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    quint64 lastUse = 0;
+  };
+  QHash<QString, CachedStmt> statements;
+  quint64 useCounter = 0;
+
+  QHash<QString, std::shared_ptr<const oracle::Rewritten>> rewrites;
+  quint64 rewriteCatalogGen = 0;
+  quint64 rewriteRegistryGen = 0;
+
+  QHash<QString, double> currVals;
+  QHash<QString, QVariant> packageVars;
+
+  ~Impl() {
+    for (auto& c : statements) sqlite3_finalize(c.stmt);
+    if (db) sqlite3_close_v2(db);
+  }
+
+  void execRaw(const QString& sql) {
+    char* err = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_exec(db, u.constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) engine::throwSqliteError(rc, {db, sql});
+  }
+
+  bool autocommit() const { return sqlite3_get_autocommit(db) != 0; }
+
+  std::shared_ptr<const oracle::Rewritten> rewrite(const QString& sql) {
+    const quint64 cg = state->generation();
+    const quint64 rg = oracle::PackageRegistry::instance().generation();
+    if (cg != rewriteCatalogGen || rg != rewriteRegistryGen || rewrites.size() > kRewriteCacheSize) {
+      rewrites.clear();
+      rewriteCatalogGen = cg;
+      rewriteRegistryGen = rg;
+    }
+    auto it = rewrites.constFind(sql);
+    if (it != rewrites.constEnd()) return it.value();
+    auto r = oracle::rewrite(sql, *catalogView);
+    rewrites.insert(sql, r);
+    return r;
+  }
+
+  // Creates the session-private tables this connection does not have yet.
+  void syncSessionTables() {
+    const quint64 gen = state->generation();
+    if (gen == seenTableGeneration) return;
+    for (const auto& def : state->sessionTables()) {
+      const QString name = def.schema + u'$' + def.table;
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name=?1", -1, &st, nullptr);
+      const QByteArray u = name.toUtf8();
+      sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+      const bool exists = sqlite3_step(st) == SQLITE_ROW;
+      sqlite3_finalize(st);
+      if (!exists) execRaw(def.createSql);
+    }
+    seenTableGeneration = gen;
+  }
+
+  // A prepared statement for the text, from the cache when it is free; the guard resets it.
+  struct Lease {
+    Impl* impl = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    QString key;
+    bool cached = false;
+    ~Lease() {
+      if (!stmt) return;
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      if (cached) {
+        auto it = impl->statements.find(key);
+        if (it != impl->statements.end() && it->stmt == stmt) it->inUse = false;
+      } else {
+        sqlite3_finalize(stmt);
+      }
+    }
+  };
+
+  void acquire(const QString& sql, Lease& lease) {
+    lease.impl = this;
+    lease.key = sql;
+    auto it = statements.find(sql);
+    if (it != statements.end() && !it->inUse) {
+      it->inUse = true;
+      it->lastUse = ++useCounter;
+      lease.stmt = it->stmt;
+      lease.cached = true;
+      return;
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      engine::throwSqliteError(rc, {db, sql});
+    }
+    if (!st) {  // nothing but comments
+      lease.stmt = nullptr;
+      return;
+    }
+    lease.stmt = st;
+    if (it != statements.end()) return;  // the cached copy is busy (a nested run of the same text)
+    if (statements.size() >= kStatementCacheSize) evictOne();
+    statements.insert(sql, CachedStmt{st, true, ++useCounter});
+    lease.cached = true;
+  }
+
+  void evictOne() {
+    auto victim = statements.end();
+    for (auto it = statements.begin(); it != statements.end(); ++it)
+      if (!it->inUse && (victim == statements.end() || it->lastUse < victim->lastUse)) victim = it;
+    if (victim == statements.end()) return;
+    sqlite3_finalize(victim->stmt);
+    statements.erase(victim);
+  }
+
+  void bindAll(sqlite3_stmt* st, const QStringList& names, ParamAccess* params) {
+    for (int i = 0; i < names.size(); ++i) {
+      if (!params || !params->has(names[i])) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+      bindValue(st, i + 1, params->value(names[i]));
+    }
+  }
+
+  static void bindText(sqlite3_stmt* st, int i, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  }
+
+  static void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (isNull(v)) {
+      sqlite3_bind_null(st, i);
+      return;
+    }
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+        sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+        break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::Char:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+      case QMetaType::QDateTime:
+        bindText(st, i, dateToText(v.toDateTime()));
+        break;
+      case QMetaType::QDate:
+        bindText(st, i, dateToText(QDateTime(v.toDate(), QTime(0, 0))));
+        break;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default:
+        bindText(st, i, v.toString());
+        break;
+    }
+  }
+
+  // After COMMIT or ROLLBACK inside a block: the session's explicit transaction goes on, and
+  // the interpreter's savepoints are set again so its statement-level rollback still works.
+  void reopenAfterEnd() {
+    if (explicitTx) execRaw(QStringLiteral("BEGIN"));
+    for (const QString& sp : savepoints) execRaw(QStringLiteral("SAVEPOINT ") + quoteIdent(sp));
+  }
+
+  QString qualifySequence(const QString& name) const { return state->resolveSequence(name, user); }
+};
+
+// ---------------------------------------------------------------------------------------
+// Session
+
+Session::Session() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+
+Session::~Session() = default;
+
+Session* Session::open(const DatabaseLocation& location, const ConnectParams& params) {
+  if (location.isMemory() ? location.memoryName.isEmpty() : location.folder.isEmpty() || !QDir(location.folder).exists())
+    throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+  auto state = engine::locationState(location);
+  const qint64 uid = state->checkUser(params.user, params.password);
+  if (uid < 0) throw DatabaseError(1017, QStringLiteral("invalid username/password; logon denied"));
+
+  std::unique_ptr<Session> s(new Session());
+  Impl& d = *s->impl_;
+  d.state = state;
+  d.catalogView = std::make_unique<CatalogView>(*state);
+  d.user = params.user.trimmed().toUpper();
+  d.userId = uid;
+  d.sid = g_nextSid++;
+
+  const int rc = sqlite3_open_v2(":memory:", &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+  sqlite3_extended_result_codes(d.db, 1);
+  sqlite3_busy_timeout(d.db, 5000);
+  for (const QString& schema : schemaNames()) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.db, "ATTACH ?1 AS ?2", -1, &st, nullptr);
+    const QByteArray file = state->schemaFile(schema).toUtf8();
+    const QByteArray name = schema.toUtf8();
+    sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const int arc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (arc != SQLITE_DONE) engine::throwSqliteError(arc, {d.db, {}});
+  }
+  for (const QString& schema : schemaNames())
+    d.execRaw(QStringLiteral("PRAGMA %1.synchronous = %2")
+                  .arg(quoteIdent(schema), state->isMemory() ? QStringLiteral("OFF") : QStringLiteral("NORMAL")));
+  d.execRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+  d.execRaw(QStringLiteral("CREATE TABLE main.DUAL(DUMMY VARCHAR2(1)); INSERT INTO main.DUAL VALUES('X')"));
+  oracle::registerFunctions(d.db, s.get());
+  d.syncSessionTables();
+
+  Session* raw = s.release();
+  engine::registerSession(raw);
+  return raw;
+}
+
+void Session::close(Session* session) {
+  if (!session || !engine::isLiveSession(session)) return;
+  engine::unregisterSession(session);
+  delete session;
+}
+
+Session* Session::fromHandle(void* handle) {
+  if (!handle || !engine::isLiveSession(handle))
+    throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+  return static_cast<Session*>(handle);
+}
+
+const DatabaseLocation& Session::location() const { return impl_->state->location(); }
+
+ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink* sink) {
+  using oracle::StatementKind;
+  Impl& d = *impl_;
+  d.syncSessionTables();
+  const auto rw = d.rewrite(sql);
+
+  switch (rw->kind) {
+    case StatementKind::Block: {
+      struct Depth {
+        int& n;
+        explicit Depth(int& v) : n(v) { ++n; }
+        ~Depth() { --n; }
+      } depth(d.blockDepth);
+      oracle::executeBlock(*this, sql, params);
+      return {};
+    }
+    case StatementKind::Commit:
+      commit();
+      return {};
+    case StatementKind::Rollback:
+      rollback();
+      return {};
+    case StatementKind::SetRole:
+      return {};
+    case StatementKind::CreateSequence:
+      d.state->createSequence(rw->objectName.contains(u'.') ? rw->objectName : d.user + u'.' + rw->objectName,
+                              rw->start, rw->increment);
+      return {};
+    case StatementKind::DropSequence:
+      d.state->dropSequence(d.qualifySequence(rw->objectName));
+      return {};
+    case StatementKind::CreateUser:
+      d.state->createUser(rw->objectName, rw->secret);
+      return {};
+    case StatementKind::CreateSessionTable: {
+      const QString schema = rw->objectName.section(u'.', 0, 0);
+      const QString table = rw->objectName.section(u'.', 1);
+      if (d.state->isSessionTable(schema, table))
+        throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+      d.execRaw(rw->sql);
+      try {
+        d.state->addSessionTable({schema, table, rw->sql});
+      } catch (...) {
+        sqlite3_exec(d.db, ("DROP TABLE " + oracle::sessionTableName(schema, table)).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
+        throw;
+      }
+      d.seenTableGeneration = d.state->generation();
+      return {};
+    }
+    default:
+      break;
+  }
+
+  Impl::Lease lease;
+  d.acquire(rw->sql, lease);
+  if (!lease.stmt) return {};
+  sqlite3_stmt* st = lease.stmt;
+  d.bindAll(st, rw->params, params);
+
+  ExecResult result;
+  const int ncol = sqlite3_column_count(st);
+  result.isQuery = ncol > 0;
+  if (result.isQuery && sink) {
+    std::vector<ColumnInfo> cols;
+    cols.reserve(ncol);
+    for (int c = 0; c < ncol; ++c) {
+      const char* decl = sqlite3_column_decltype(st, c);
+      cols.push_back({QString::fromUtf8(sqlite3_column_name(st, c)), decl ? QString::fromUtf8(decl) : QString()});
+    }
+    sink->columns(cols);
+  }
+  const sqlite3_int64 before = sqlite3_total_changes64(d.db);
+  const RowReader reader(st);
+  for (;;) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      if (sink) sink->row(reader);
+      continue;
+    }
+    if (rc == SQLITE_DONE) break;
+    const bool lostTx = d.explicitTx && d.autocommit();
+    if (lostTx) d.explicitTx = false;
+    engine::throwSqliteError(rc, {d.db, rw->sql});
+  }
+  if (!result.isQuery && sqlite3_total_changes64(d.db) != before) result.rowsAffected = sqlite3_changes64(d.db);
+  return result;
+}
+
+QVariant Session::scalar(const QString& sql, ParamAccess* params) {
+  struct First : ResultSink {
+    QVariant v;
+    bool got = false;
+    void columns(const std::vector<ColumnInfo>&) override {}
+    void row(const RowReader& r) override {
+      if (!got && r.columnCount() > 0) v = r.value(0);
+      got = true;
+    }
+  } sink;
+  execute(sql, params, &sink);
+  return sink.v;
+}
+
+void Session::startTransaction() {
+  Impl& d = *impl_;
+  if (d.explicitTx) return;
+  if (d.autocommit()) d.execRaw(QStringLiteral("BEGIN"));
+  d.explicitTx = true;
+}
+
+void Session::commit() {
+  Impl& d = *impl_;
+  if (!d.autocommit()) d.execRaw(QStringLiteral("COMMIT"));
+  if (d.blockDepth > 0 || !d.savepoints.isEmpty()) {
+    d.reopenAfterEnd();
+  } else {
+    d.explicitTx = false;
+  }
+}
+
+void Session::rollback() {
+  Impl& d = *impl_;
+  if (!d.autocommit()) d.execRaw(QStringLiteral("ROLLBACK"));
+  // DDL of session tables may have been undone with it: check them again.
+  d.seenTableGeneration = 0;
+  if (d.blockDepth > 0 || !d.savepoints.isEmpty()) {
+    d.reopenAfterEnd();
+  } else {
+    d.explicitTx = false;
+  }
+}
+
+bool Session::inTransaction() const { return impl_->explicitTx; }
+
+void Session::savepoint(const QString& name) {
+  impl_->execRaw(QStringLiteral("SAVEPOINT ") + quoteIdent(name));
+  impl_->savepoints << name;
+}
+
+void Session::releaseSavepoint(const QString& name) {
+  Impl& d = *impl_;
+  const int at = d.savepoints.lastIndexOf(name);
+  if (at < 0) return;
+  d.execRaw(QStringLiteral("RELEASE ") + quoteIdent(name));
+  d.savepoints = d.savepoints.mid(0, at);
+}
+
+void Session::rollbackToSavepoint(const QString& name) {
+  Impl& d = *impl_;
+  const int at = d.savepoints.lastIndexOf(name);
+  if (at < 0) return;
+  d.execRaw(QStringLiteral("ROLLBACK TO ") + quoteIdent(name));
+  d.savepoints = d.savepoints.mid(0, at + 1);
+  d.seenTableGeneration = 0;
+}
+
+QString Session::userName() const { return impl_->user; }
+qint64 Session::userId() const { return impl_->userId; }
+
+QString Session::sysContext(const QString& nameSpace, const QString& parameter) const {
+  if (nameSpace.trimmed().compare(QLatin1String("USERENV"), Qt::CaseInsensitive) != 0) return {};
+  const QString p = parameter.trimmed().toUpper();
+  const Impl& d = *impl_;
+  if (p == QLatin1String("SESSION_USER") || p == QLatin1String("CURRENT_USER") ||
+      p == QLatin1String("CURRENT_SCHEMA") || p == QLatin1String("AUTHENTICATED_IDENTITY"))
+    return d.user;
+  if (p == QLatin1String("SESSION_USERID") || p == QLatin1String("CURRENT_USERID") ||
+      p == QLatin1String("CURRENT_SCHEMAID"))
+    return QString::number(d.userId);
+  if (p == QLatin1String("OS_USER")) {
+    QString u = qEnvironmentVariable("USER");
+    if (u.isEmpty()) u = qEnvironmentVariable("USERNAME");
+    return u;
+  }
+  if (p == QLatin1String("HOST") || p == QLatin1String("TERMINAL") || p == QLatin1String("SERVER_HOST"))
+    return QSysInfo::machineHostName();
+  if (p == QLatin1String("IP_ADDRESS")) return QStringLiteral("127.0.0.1");
+  if (p == QLatin1String("SID") || p == QLatin1String("SESSIONID")) return QString::number(d.sid);
+  if (p == QLatin1String("DB_NAME") || p == QLatin1String("INSTANCE_NAME")) {
+    const auto& l = d.state->location();
+    return l.isMemory() ? l.memoryName.toUpper() : QDir(l.folder).dirName().toUpper();
+  }
+  if (p == QLatin1String("INSTANCE")) return QStringLiteral("1");
+  if (p == QLatin1String("LANGUAGE")) return QStringLiteral("BRAZILIAN PORTUGUESE_BRAZIL.AL32UTF8");
+  if (p == QLatin1String("LANG")) return QStringLiteral("PTB");
+  if (p == QLatin1String("NLS_TERRITORY")) return QStringLiteral("BRAZIL");
+  if (p == QLatin1String("NLS_DATE_FORMAT")) return QStringLiteral("DD/MM/RRRR");
+  if (p == QLatin1String("MODULE") || p == QLatin1String("ACTION") || p == QLatin1String("CLIENT_INFO") ||
+      p == QLatin1String("CLIENT_IDENTIFIER"))
+    return {};
+  throw DatabaseError(2003, QStringLiteral("invalid USERENV parameter"));
+}
+
+void Session::setServerClockOffset(double days) { g_clockOffsetDays.store(days); }
+double Session::serverClockOffset() { return g_clockOffsetDays.load(); }
+
+QDateTime Session::serverNow() const {
+  QDateTime now = QDateTime::currentDateTime();
+  now = now.addMSecs(static_cast<qint64>(g_clockOffsetDays.load() * 86400000.0));
+  const QTime t = now.time();
+  return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+double Session::nextVal(const QString& qualifiedSequence) {
+  Impl& d = *impl_;
+  const QString name = d.qualifySequence(qualifiedSequence);
+  const double v = d.state->nextVal(name);
+  d.currVals.insert(name, v);
+  return v;
+}
+
+double Session::currVal(const QString& qualifiedSequence) const {
+  const Impl& d = *impl_;
+  const QString name = d.qualifySequence(qualifiedSequence);
+  auto it = d.currVals.constFind(name);
+  if (it == d.currVals.constEnd())
+    throw DatabaseError(8002, QStringLiteral("sequence %1.CURRVAL is not yet defined in this session")
+                                  .arg(name.section(u'.', -1)));
+  return it.value();
+}
+
+QVariant Session::packageVariable(const QString& qualifiedName) const {
+  const QString key = oracle::normalizeName(qualifiedName);
+  auto it = impl_->packageVars.constFind(key);
+  if (it != impl_->packageVars.constEnd()) return it.value();
+  return oracle::PackageRegistry::instance().variableInitial(key);
+}
+
+void Session::setPackageVariable(const QString& qualifiedName, const QVariant& value) {
+  impl_->packageVars.insert(oracle::normalizeName(qualifiedName), value);
+}
+
+sqlite3* Session::raw() const { return impl_->db; }
+
+// ---------------------------------------------------------------------------------------
+
+namespace admin {
+void createUser(const DatabaseLocation& location, const QString& user, const QString& password) {
+  engine::locationState(location)->createUser(user, password);
+}
+bool userExists(const DatabaseLocation& location, const QString& user) {
+  return engine::locationState(location)->userExists(user);
+}
+}  // namespace admin
+
+}  // namespace korva::db

@@ -1,0 +1,329 @@
+// Sessions of the engine: handles, transactions, sequences, concurrency between sessions,
+// binding and the translation of SQLite failures into Oracle errors.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+
+using namespace korva;
+using namespace korva::db;
+using korva::test::TestDatabase;
+
+namespace {
+
+TestDatabase::Options bare(bool onDisk = false) {
+  TestDatabase::Options o;
+  o.suiteSchema = false;
+  o.onDisk = onDisk;
+  return o;
+}
+
+struct Rows : ResultSink {
+  std::vector<ColumnInfo> cols;
+  std::vector<std::vector<QVariant>> rows;
+  void columns(const std::vector<ColumnInfo>& c) override { cols = c; }
+  void row(const RowReader& r) override {
+    std::vector<QVariant> v;
+    for (int i = 0; i < r.columnCount(); ++i) v.push_back(r.value(i));
+    rows.push_back(v);
+  }
+};
+
+QString errorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DatabaseError& e) {
+    return e.text();
+  }
+  return QStringLiteral("<no error>");
+}
+
+double count(Session& s, const QString& table) {
+  return s.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toDouble();
+}
+
+}  // namespace
+
+TEST(Session, ForeignHandleIsRefusedWithThePlatformText) {
+  TestDatabase db(bare());
+  int notASession = 0;
+  for (void* h : {static_cast<void*>(&notASession), static_cast<void*>(nullptr)}) {
+    try {
+      Session::fromHandle(h);
+      FAIL() << "accepted a foreign handle";
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.text(), QStringLiteral("Database handle owned by a different session"));
+    }
+  }
+  EXPECT_EQ(Session::fromHandle(db.session().handle()), &db.session());
+  Session* closed = &db.openSession();
+  void* h = closed->handle();
+  Session::close(closed);
+  EXPECT_THROW(Session::fromHandle(h), DatabaseError);
+}
+
+TEST(Session, WrongPasswordAndUnknownUserAreRefused) {
+  TestDatabase db(bare());
+  EXPECT_EQ(errorText([&] { Session::open(db.location(), {QStringLiteral("TESTE"), QStringLiteral("wrong")}); }),
+            QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+  EXPECT_EQ(errorText([&] { Session::open(db.location(), {QStringLiteral("NOBODY"), QStringLiteral("x")}); }),
+            QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+  // The user name is not case-sensitive; the session reports it upper-cased.
+  Session* s = Session::open(db.location(), {QStringLiteral("teste"), db.connectParams().password});
+  EXPECT_EQ(s->userName(), QStringLiteral("TESTE"));
+  EXPECT_GT(s->userId(), 0);
+  Session::close(s);
+}
+
+TEST(Session, EverySchemaIsAttachedAndDualHasOneRow) {
+  TestDatabase db(bare());
+  Rows rows;
+  db.session().execute(QStringLiteral("PRAGMA database_list"), nullptr, &rows);
+  QStringList names;
+  for (const auto& r : rows.rows) names << r[1].toString();
+  for (const QString& s : schemaNames()) EXPECT_TRUE(names.contains(s)) << s.toStdString();
+  EXPECT_EQ(db.session().scalar(QStringLiteral("SELECT DUMMY FROM DUAL")).toString(), QStringLiteral("X"));
+  EXPECT_EQ(count(db.session(), QStringLiteral("DUAL")), 1.0);
+}
+
+TEST(Session, StatementsCommitOnTheirOwnOutsideATransactionAndRollBackInsideOne) {
+  TestDatabase db(bare());
+  Session& a = db.session();
+  Session& b = db.openSession();
+  a.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER, NOME VARCHAR2(20))"));
+  ParamMap p{{QStringLiteral("id"), 1}, {QStringLiteral("nome"), QStringLiteral("um")}};
+  EXPECT_EQ(a.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (:ID, :NOME)"), &p).rowsAffected, 1);
+  EXPECT_FALSE(a.inTransaction());
+  EXPECT_EQ(count(b, QStringLiteral("KORVA.T")), 1.0);  // visible to others at once
+
+  a.startTransaction();
+  EXPECT_TRUE(a.inTransaction());
+  p.setValue(QStringLiteral("ID"), 2);
+  a.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (:id, :nome)"), &p);
+  EXPECT_EQ(count(a, QStringLiteral("KORVA.T")), 2.0);
+  EXPECT_EQ(count(b, QStringLiteral("KORVA.T")), 1.0);
+  a.rollback();
+  EXPECT_FALSE(a.inTransaction());
+  EXPECT_EQ(count(a, QStringLiteral("KORVA.T")), 1.0);
+
+  a.startTransaction();
+  a.execute(QStringLiteral("UPDATE KORVA.T SET NOME = 'dois'"));
+  a.commit();
+  EXPECT_FALSE(a.inTransaction());
+  EXPECT_EQ(b.scalar(QStringLiteral("SELECT NOME FROM KORVA.T")).toString(), QStringLiteral("dois"));
+}
+
+TEST(Session, SequenceValueDrawnInARolledBackTransactionIsNotHandedOutAgain) {
+  TestDatabase db(bare());
+  engine::locationState(db.location())->createSequence(QStringLiteral("KORVA_PEC.SQ_T"), 10, 5);
+  Session& a = db.session();
+  Session& b = db.openSession();
+  EXPECT_EQ(errorText([&] { a.currVal(QStringLiteral("KORVA_PEC.SQ_T")); }),
+            QStringLiteral("ORA-08002: sequence SQ_T.CURRVAL is not yet defined in this session"));
+  a.startTransaction();
+  EXPECT_EQ(a.nextVal(QStringLiteral("korva_pec.sq_t")), 10.0);
+  a.rollback();
+  EXPECT_EQ(b.nextVal(QStringLiteral("KORVA_PEC.SQ_T")), 15.0);
+  EXPECT_EQ(a.nextVal(QStringLiteral("SQ_T")), 20.0);  // unqualified: found in its schema
+  EXPECT_EQ(a.currVal(QStringLiteral("KORVA_PEC.SQ_T")), 20.0);
+  EXPECT_EQ(b.currVal(QStringLiteral("KORVA_PEC.SQ_T")), 15.0);  // current value is per session
+  EXPECT_EQ(errorText([&] { a.nextVal(QStringLiteral("KORVA_PEC.SQ_NONE")); }),
+            QStringLiteral("ORA-02289: sequence does not exist"));
+}
+
+class TwoSessions : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TwoSessions, SecondSessionCommitsOnOneSchemaWhileTheFirstHoldsATransactionOnAnother) {
+  TestDatabase db(bare(GetParam()));
+  Session& a = db.session();
+  Session& b = db.openSession();
+  a.execute(QStringLiteral("CREATE TABLE KORVA_PEC.P (ID NUMBER)"));
+  a.execute(QStringLiteral("CREATE TABLE KORVA_FIN.F (ID NUMBER)"));
+  a.startTransaction();
+  a.execute(QStringLiteral("INSERT INTO KORVA_PEC.P VALUES (1)"));
+
+  b.startTransaction();
+  b.execute(QStringLiteral("INSERT INTO KORVA_FIN.F VALUES (1)"));
+  b.commit();
+  b.execute(QStringLiteral("INSERT INTO KORVA_FIN.F VALUES (2)"));  // and on its own, too
+
+  EXPECT_EQ(count(a, QStringLiteral("KORVA_FIN.F")), 2.0);
+  a.commit();
+  EXPECT_EQ(count(b, QStringLiteral("KORVA_PEC.P")), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndDisk, TwoSessions, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Disk" : "Memory"; });
+
+TEST(Session, DataOnDiskSurvivesTheSessionsAndInMemoryWhileTheLocationLives) {
+  for (bool onDisk : {false, true}) {
+    TestDatabase db(bare(onDisk));
+    db.session().execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER)"));
+    db.session().execute(QStringLiteral("INSERT INTO KORVA.T VALUES (7)"));
+    Session::close(&db.openSession());
+    Session* later = Session::open(db.location(), db.connectParams());
+    EXPECT_EQ(later->scalar(QStringLiteral("SELECT ID FROM KORVA.T")).toDouble(), 7.0);
+    Session::close(later);
+  }
+}
+
+TEST(Session, BindingAndReadingValues) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  s.execute(QStringLiteral("CREATE TABLE KORVA.V (N NUMBER, T VARCHAR2(20), D DATE, B BLOB, F NUMBER)"));
+  const QDateTime when(QDate(2026, 12, 16), QTime(8, 30, 15, 250));
+  ParamMap p{{QStringLiteral("n"), qint64(42)},
+             {QStringLiteral("t"), QString()},  // empty text is NULL
+             {QStringLiteral("d"), when},
+             {QStringLiteral("b"), QByteArray("\x00\x01\x02", 3)},
+             {QStringLiteral("f"), true}};
+  s.execute(QStringLiteral("INSERT INTO KORVA.V VALUES (:n, :t, :d, :b, :f)"), &p);
+  Rows rows;
+  s.execute(QStringLiteral("SELECT N, T, D, B, F, N * 2 AS DOBRO FROM KORVA.V"), nullptr, &rows);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  const auto& r = rows.rows[0];
+  EXPECT_EQ(r[0].typeId(), QMetaType::Double);
+  EXPECT_EQ(r[0].toDouble(), 42.0);
+  EXPECT_FALSE(r[1].isValid());
+  EXPECT_EQ(r[2].toString(), QStringLiteral("2026-12-16 08:30:15"));
+  EXPECT_EQ(r[3].toByteArray(), QByteArray("\x00\x01\x02", 3));
+  EXPECT_EQ(r[4].toDouble(), 1.0);
+  ASSERT_EQ(rows.cols.size(), 6u);
+  EXPECT_EQ(rows.cols[0].name, QStringLiteral("N"));
+  EXPECT_EQ(rows.cols[2].declType, QStringLiteral("DATE"));
+  EXPECT_EQ(rows.cols[5].name, QStringLiteral("DOBRO"));
+  EXPECT_TRUE(rows.cols[5].declType.isEmpty());
+
+  // A name used twice is one parameter; a missing one is refused before anything runs.
+  ParamMap one{{QStringLiteral("x"), 3}};
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT :x + :X FROM DUAL"), &one).toDouble(), 6.0);
+  EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("DELETE FROM KORVA.V WHERE N = :n AND T = :missing"), &one); }),
+            QStringLiteral("ORA-01008: not all variables bound"));
+  EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("DELETE FROM KORVA.V WHERE N = :n")); }),
+            QStringLiteral("ORA-01008: not all variables bound"));
+  EXPECT_EQ(count(s, QStringLiteral("KORVA.V")), 1.0);
+}
+
+TEST(Session, NestedRunOfTheSameStatementFromARowCallback) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  const QString sql = QStringLiteral("SELECT DUMMY FROM DUAL");
+  struct Nested : ResultSink {
+    Session& s;
+    QString sql;
+    QVariant inner;
+    Nested(Session& ss, QString q) : s(ss), sql(std::move(q)) {}
+    void columns(const std::vector<ColumnInfo>&) override {}
+    void row(const RowReader&) override { inner = s.scalar(sql); }
+  } sink(s, sql);
+  s.execute(sql, nullptr, &sink);
+  EXPECT_EQ(sink.inner.toString(), QStringLiteral("X"));
+}
+
+namespace {
+void raiseOracle(sqlite3_context* ctx, int, sqlite3_value**) {
+  sqlite3_result_error(ctx, "ORA-20001: Pedido não encontrado\nORA-06512: at line 1", -1);
+}
+}  // namespace
+
+TEST(Session, SqliteFailuresBecomeOracleErrors) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  s.execute(QStringLiteral(
+      "CREATE TABLE KORVA_PEC.PAI (ID NUMBER, CODIGO VARCHAR2(5), CONSTRAINT PK_PAI PRIMARY KEY (ID))"));
+  s.execute(QStringLiteral("CREATE UNIQUE INDEX KORVA_PEC.UK_PAI_CODIGO ON PAI (CODIGO)"));
+  s.execute(QStringLiteral("CREATE TABLE KORVA_PEC.FILHO (ID NUMBER PRIMARY KEY, ID_PAI NUMBER NOT NULL,"
+                           " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (ID_PAI) REFERENCES PAI (ID))"));
+  s.execute(QStringLiteral("INSERT INTO KORVA_PEC.PAI VALUES (1, 'A')"));
+  s.execute(QStringLiteral("INSERT INTO KORVA_PEC.FILHO VALUES (1, 1)"));
+  sqlite3_create_function(s.raw(), "FALHA", 0, SQLITE_UTF8, nullptr, raiseOracle, nullptr, nullptr);
+
+  const struct {
+    const char* sql;
+    const char* text;
+  } cases[] = {
+      {"INSERT INTO KORVA_PEC.PAI VALUES (1, 'B')", "ORA-00001: unique constraint (KORVA_PEC.PK_PAI) violated"},
+      {"INSERT INTO KORVA_PEC.PAI VALUES (2, 'A')", "ORA-00001: unique constraint (KORVA_PEC.UK_PAI_CODIGO) violated"},
+      {"INSERT INTO KORVA_PEC.FILHO VALUES (1, 1)", "ORA-00001: unique constraint (KORVA_PEC.PK_FILHO) violated"},
+      {"INSERT INTO KORVA_PEC.FILHO (ID) VALUES (2)",
+       "ORA-01400: cannot insert NULL into (\"KORVA_PEC\".\"FILHO\".\"ID_PAI\")"},
+      {"UPDATE KORVA_PEC.FILHO SET ID_PAI = NULL", "ORA-01407: cannot update (\"KORVA_PEC\".\"FILHO\".\"ID_PAI\") to NULL"},
+      {"INSERT INTO KORVA_PEC.FILHO VALUES (3, 99)",
+       "ORA-02291: integrity constraint (KORVA_PEC.FK_FILHO_PAI) violated - parent key not found"},
+      {"DELETE FROM KORVA_PEC.PAI WHERE ID = 1",
+       "ORA-02292: integrity constraint (KORVA_PEC.FK_FILHO_PAI) violated - child record found"},
+      {"SELECT * FROM KORVA_PEC.NADA", "ORA-00942: table or view does not exist"},
+      {"SELECT XYZ FROM KORVA_PEC.PAI", "ORA-00904: \"XYZ\": invalid identifier"},
+      {"SELECT ID FROM KORVA_PEC.PAI WHERE", "ORA-00921: unexpected end of SQL command"},
+      {"SELECT ID FROM KORVA_PEC.PAI PAI2 PAI3", "ORA-00933: SQL command not properly ended"},
+      {"SELEC ID FROM KORVA_PEC.PAI", "ORA-00900: invalid SQL statement"},
+      {"SELECT FALHA() FROM DUAL", "ORA-20001: Pedido não encontrado\nORA-06512: at line 1"},
+      {"CREATE TABLE KORVA_PEC.PAI (ID NUMBER)", "ORA-00955: name is already used by an existing object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    try {
+      s.execute(QString::fromUtf8(c.sql));
+      ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.text(), QString::fromUtf8(c.text));
+      EXPECT_FALSE(e.text().contains(QString::fromUtf8(c.sql)));
+    }
+  }
+  try {
+    s.execute(QStringLiteral("SELECT FALHA() FROM DUAL"));
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.code(), 20001);
+    EXPECT_EQ(e.prefix(), QStringLiteral("ORA"));
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pedido não encontrado")));
+  }
+  // A failed statement inside a transaction leaves the transaction and its earlier work.
+  s.startTransaction();
+  s.execute(QStringLiteral("INSERT INTO KORVA_PEC.PAI VALUES (2, 'B')"));
+  EXPECT_THROW(s.execute(QStringLiteral("INSERT INTO KORVA_PEC.PAI VALUES (2, 'C')")), DatabaseError);
+  EXPECT_TRUE(s.inTransaction());
+  s.commit();
+  EXPECT_EQ(count(s, QStringLiteral("KORVA_PEC.PAI")), 2.0);
+}
+
+TEST(Session, LockHeldByAnotherSessionIsResourceBusy) {
+  TestDatabase db(bare());
+  Session& a = db.session();
+  Session& b = db.openSession();
+  a.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER)"));
+  a.startTransaction();
+  a.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (1)"));
+  sqlite3_busy_timeout(b.raw(), 50);
+  EXPECT_EQ(errorText([&] { b.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (2)")); }),
+            QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"));
+  a.rollback();
+}
+
+TEST(Session, IdentityAndServerClock) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  EXPECT_EQ(s.sysContext(QStringLiteral("userenv"), QStringLiteral("session_user")), QStringLiteral("TESTE"));
+  EXPECT_EQ(s.sysContext(QStringLiteral("USERENV"), QStringLiteral("CURRENT_SCHEMA")), QStringLiteral("TESTE"));
+  EXPECT_FALSE(s.sysContext(QStringLiteral("USERENV"), QStringLiteral("HOST")).isEmpty());
+  EXPECT_NE(s.sysContext(QStringLiteral("USERENV"), QStringLiteral("SID")),
+            db.openSession().sysContext(QStringLiteral("USERENV"), QStringLiteral("SID")));
+  EXPECT_THROW(s.sysContext(QStringLiteral("USERENV"), QStringLiteral("NO_SUCH_THING")), DatabaseError);
+
+  Session::setServerClockOffset(0.5);
+  const qint64 ahead = QDateTime::currentDateTime().secsTo(s.serverNow());
+  Session::setServerClockOffset(0);
+  EXPECT_NEAR(static_cast<double>(ahead), 43200.0, 2.0);
+  EXPECT_EQ(s.serverNow().time().msec(), 0);
+}
+
+TEST(Session, PackageVariablesArePerSession) {
+  TestDatabase db(bare());
+  Session& a = db.session();
+  Session& b = db.openSession();
+  a.setPackageVariable(QStringLiteral("korva.pkg_x.v"), 5);
+  EXPECT_EQ(a.packageVariable(QStringLiteral("KORVA.PKG_X.V")).toInt(), 5);
+  EXPECT_FALSE(b.packageVariable(QStringLiteral("KORVA.PKG_X.V")).isValid());
+}
