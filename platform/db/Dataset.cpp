@@ -218,6 +218,7 @@ void Dataset::Open() {
   eof_ = rows_.empty();
   notify(DataEvent::ActiveChanged);
   if (AfterOpen) AfterOpen(*this);
+  fireScroll();
 }
 
 void Dataset::Close() {

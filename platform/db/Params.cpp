@@ -187,7 +187,8 @@ void Params::setNames(const QStringList& names) {
         break;
       }
     }
-    if (!kept) kept = std::make_unique<Param>(n);
+    if (kept) kept->name_ = n;  // the new text's spelling
+    else kept = std::make_unique<Param>(n);
     next.push_back(std::move(kept));
   }
   items_ = std::move(next);

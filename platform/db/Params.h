@@ -43,6 +43,7 @@ public:
   void Assign(const Param& other);
 
 private:
+  friend class Params;
   QVariant coerce(const QVariant& v) const;
   QString name_;
   FieldType type_;

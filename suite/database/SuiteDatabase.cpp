@@ -1,1 +1,0 @@
-// Creation and upgrade of the suite's database: see SuiteDatabase.h.

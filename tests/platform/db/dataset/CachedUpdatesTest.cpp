@@ -1,0 +1,247 @@
+// Cached updates through update objects: the two-phase save a record editor runs, cancelling,
+// the in-memory table, OLD_ parameters and the check that a statement really wrote its row.
+#include <gtest/gtest.h>
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+
+using namespace korva;
+using namespace korva::db;
+using korva::test::TestDatabase;
+
+namespace {
+
+TestDatabase::Options bare() {
+  TestDatabase::Options o;
+  o.suiteSchema = false;
+  return o;
+}
+
+// A table of three rows, a database component adopting the test session and a query over
+// the table with cached updates and the usual three statements.
+struct Fixture {
+  TestDatabase tdb{bare()};
+  Database database{QStringLiteral("Data_Base")};
+  UpdateSql upd;
+  Query q{QStringLiteral("Data_Base")};
+
+  Fixture() {
+    database.SetHandle(tdb.session().handle());
+    Session& s = tdb.session();
+    s.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20))"));
+    for (int i = 1; i <= 3; ++i) {
+      ParamMap p{{QStringLiteral("ID"), double(i)}, {QStringLiteral("NOME"), QStringLiteral("nome %1").arg(i)}};
+      s.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (:ID, :NOME)"), &p);
+    }
+    q.SQL().Add(QStringLiteral("SELECT ID, NOME FROM KORVA.T ORDER BY ID"));
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.InsertSQL().Add(QStringLiteral("INSERT INTO KORVA.T (ID, NOME) VALUES (:ID, :NOME)"));
+    upd.ModifySQL().Add(QStringLiteral("UPDATE KORVA.T SET ID = :ID, NOME = :NOME WHERE ID = :OLD_ID"));
+    upd.DeleteSQL().Add(QStringLiteral("DELETE FROM KORVA.T WHERE ID = :OLD_ID"));
+    q.Open();
+  }
+
+  QStringList stored() {
+    QStringList out;
+    Query r(QStringLiteral("Data_Base"));
+    r.SQL().Add(QStringLiteral("SELECT ID, NOME FROM KORVA.T ORDER BY ID"));
+    r.Open();
+    for (; !r.Eof(); r.Next()) out << r.FieldByName(QStringLiteral("ID")).AsString() + "=" + r.FieldByName("NOME").AsString();
+    return out;
+  }
+  QStringList cached() {
+    QStringList out;
+    const Bookmark b = q.GetBookmark();
+    for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName("ID").AsString() + "=" + q.FieldByName("NOME").AsString();
+    if (q.BookmarkValid(b)) q.GotoBookmark(b);
+    return out;
+  }
+};
+
+QString errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.text();
+  }
+  return QStringLiteral("<no error>");
+}
+
+}  // namespace
+
+// The save of a record editor: post, apply inside a transaction, roll back on failure with
+// the cache intact, correct the row, apply again, commit, then clear the cache.
+TEST(CachedUpdates, FailedSaveRollsBackKeepsTheCacheAndSavesAgain) {
+  Fixture f;
+  f.q.Locate("ID", 2.0);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("alterado");
+  f.q.Post();
+  f.q.Append();
+  f.q.FieldByName("ID").SetAsFloat(1);  // duplicate key
+  f.q.FieldByName("NOME").SetAsString("novo");
+
+  f.database.StartTransaction();
+  EXPECT_THROW(f.q.ApplyUpdates(), DatabaseError);  // posts the insert first, then fails on it
+  f.database.Rollback();
+
+  EXPECT_EQ(f.stored(), QStringList({"1=nome 1", "2=nome 2", "3=nome 3"}));  // the modify went back too
+  EXPECT_TRUE(f.q.UpdatesPending());
+  EXPECT_EQ(f.q.State(), DataSetState::Browse);
+  EXPECT_EQ(f.q.FieldByName("NOME").AsString(), "novo");
+  EXPECT_EQ(f.q.RecordUpdateStatus(), UpdateStatus::Inserted);
+
+  f.q.Edit();
+  f.q.FieldByName("ID").SetAsFloat(4);
+  f.database.StartTransaction();
+  f.q.ApplyUpdates();
+  f.database.Commit();
+  f.q.CommitUpdates();
+
+  EXPECT_FALSE(f.q.UpdatesPending());
+  EXPECT_EQ(f.q.RecordUpdateStatus(), UpdateStatus::Unmodified);
+  EXPECT_EQ(f.stored(), QStringList({"1=nome 1", "2=alterado", "3=nome 3", "4=novo"}));
+  EXPECT_EQ(f.cached(), f.stored());
+}
+
+// A failed delete: roll back, cancel the cache; the deleted row is back where it was.
+TEST(CachedUpdates, CancelUpdatesRestoresModifiedInsertedAndDeletedRowsInPlace) {
+  Fixture f;
+  f.q.First();
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("mudado");
+  f.q.Post();
+  f.q.Next();
+  f.q.Delete();  // row 2
+  f.q.Delete();  // row 3
+  f.q.Insert();  // before the current row
+  f.q.FieldByName("ID").SetAsFloat(9);
+  f.q.Post();
+  EXPECT_EQ(f.cached(), QStringList({"9=", "1=mudado"}));
+
+  f.q.CancelUpdates();
+  EXPECT_FALSE(f.q.UpdatesPending());
+  EXPECT_EQ(f.cached(), QStringList({"1=nome 1", "2=nome 2", "3=nome 3"}));
+  EXPECT_EQ(f.stored(), f.cached());  // nothing reached the database
+}
+
+TEST(CachedUpdates, ApplyRunsOnlyChangedRowsAndDeletesWithOldValues) {
+  Fixture f;
+  f.q.Locate("ID", 3.0);
+  f.q.Edit();
+  f.q.FieldByName("ID").SetAsFloat(30);  // key change: the delete must use the stored key
+  f.q.Post();
+  f.q.Delete();
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  EXPECT_EQ(f.stored(), QStringList({"1=nome 1", "2=nome 2"}));
+  EXPECT_EQ(f.q.RecordCount(), 2);
+}
+
+TEST(CachedUpdates, StatementThatChangesNoRowFails) {
+  Fixture f;
+  f.q.Locate("ID", 2.0);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("x");
+  f.q.Post();
+  f.tdb.session().execute("DELETE FROM KORVA.T WHERE ID = 2");  // someone else removed it
+  EXPECT_EQ(errorOf([&] { f.q.ApplyUpdates(); }), "Update failed");
+  EXPECT_TRUE(f.q.UpdatesPending());
+
+  // A block decides for itself: no row written is not an error there.
+  f.upd.ModifySQL().SetText("BEGIN\n  UPDATE KORVA.T SET NOME = :NOME WHERE ID = :OLD_ID;\nEND;");
+  EXPECT_NO_THROW(f.q.ApplyUpdates());
+}
+
+TEST(CachedUpdates, QuotedAccentedNamesBindNewAndOldValues) {
+  Fixture f;
+  f.q.SQL().SetText(QStringLiteral("SELECT ID \"Número Ordem Compra\", NOME \"Situação\" FROM KORVA.T ORDER BY ID"));
+  f.upd.ModifySQL().SetText(QStringLiteral(
+      "UPDATE KORVA.T SET ID = :\"Número Ordem Compra\", NOME = :\"situação\"\n"
+      " WHERE ID = :\"OLD_Número Ordem Compra\" AND NOME = :\"OLD_SITUAÇÃO\""));
+  f.q.Open();
+  ASSERT_TRUE(f.q.Locate(QStringLiteral("número ordem compra"), 1.0));
+  f.q.Edit();
+  f.q.FieldByName(QStringLiteral("Número Ordem Compra")).SetAsFloat(10);
+  f.q.FieldByName(QStringLiteral("SITUAÇÃO")).SetAsString("FE");
+  EXPECT_EQ(f.q.FieldByName(QStringLiteral("Número Ordem Compra")).OldValue().toDouble(), 1.0);
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  EXPECT_EQ(f.stored(), QStringList({"2=nome 2", "3=nome 3", "10=FE"}));
+}
+
+// An empty query over dual with statements that are only comments: an in-memory table.
+TEST(CachedUpdates, CommentOnlyUpdateObjectMakesAnInMemoryTable) {
+  Fixture f;
+  Query crit(QStringLiteral("Data_Base"));
+  UpdateSql none;
+  none.InsertSQL().Add("/* inserido para permitir inserir */");
+  none.ModifySQL().Add("/* inserido para permitir alterar */");
+  none.DeleteSQL().Add("/* inserido para permitir excluir */");
+  crit.SQL().Add("select '  ' conector, '                              ' campo from dual where 1 = 0");
+  crit.SetCachedUpdates(true);
+  crit.SetUpdateObject(&none);
+  crit.Open();
+  ASSERT_EQ(crit.FieldCount(), 2);
+  EXPECT_EQ(crit.FieldAt(0).FieldName(), "CONECTOR");
+  EXPECT_EQ(crit.FieldAt(1).DataType(), FieldType::String);
+  EXPECT_TRUE(crit.IsEmpty());
+
+  for (const char* campo : {"NOME", "ID"}) {
+    crit.Append();
+    crit.FieldByName("conector").SetAsString("E");
+    crit.FieldByName("campo").SetAsString(campo);
+    crit.Post();
+  }
+  crit.First();
+  crit.Delete();
+  crit.ApplyUpdates();
+  crit.CommitUpdates();
+  ASSERT_EQ(crit.RecordCount(), 1);
+  EXPECT_EQ(crit.FieldByName("CAMPO").AsString(), "ID");
+}
+
+TEST(CachedUpdates, WithoutCacheOrUpdateObjectAQueryIsReadOnly) {
+  Fixture f;
+  f.q.SetUpdateObject(nullptr);
+  f.q.CommitUpdates();
+  f.q.Close();
+  f.q.SetCachedUpdates(false);
+  f.q.Open();
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("x");
+  EXPECT_EQ(errorOf([&] { f.q.Post(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(f.q.State(), DataSetState::Edit);
+  f.q.Cancel();
+  EXPECT_EQ(errorOf([&] { f.q.Delete(); }), "Cannot modify a read-only dataset");
+
+  // With an update object and no cache, a post is written at once.
+  f.q.SetUpdateObject(&f.upd);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("já");
+  f.q.Post();
+  EXPECT_EQ(f.stored()[0], QStringLiteral("1=já"));
+}
+
+// A before-event that refuses leaves the row exactly as it was.
+TEST(CachedUpdates, AbortInBeforePostAndBeforeDeleteKeepsTheRow) {
+  Fixture f;
+  f.q.BeforePost = [](Dataset&) { throw Abort(); };
+  f.q.BeforeDelete = [](Dataset&) { throw Abort(); };
+  f.q.Locate("ID", 2.0);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("recusado");
+  EXPECT_THROW(f.q.Post(), Abort);
+  EXPECT_EQ(f.q.State(), DataSetState::Edit);
+  EXPECT_EQ(f.q.FieldByName("NOME").AsString(), "recusado");
+  f.q.Cancel();
+  EXPECT_THROW(f.q.Delete(), Abort);
+  EXPECT_EQ(f.q.RecordCount(), 3);
+  EXPECT_EQ(f.q.RecNo(), 2);
+  EXPECT_EQ(f.q.FieldByName("NOME").AsString(), "nome 2");
+  EXPECT_FALSE(f.q.UpdatesPending());
+}
