@@ -1,0 +1,312 @@
+#include "platform/ui/Controls.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include "platform/ui/Dispatcher.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Kind.h"
+
+namespace korva::ui {
+
+namespace {
+const bool registered = [] {
+  registerKind<MenuItem>(Kind::MenuItem, "TMenuItem");
+  registerKind<PopupMenu>(Kind::PopupMenu, "TPopupMenu");
+  registerKind<Panel>(Kind::Panel, "TPanel");
+  registerKind<Bevel>(Kind::Bevel, "TBevel");
+  registerKind<Label>(Kind::Label, "TLabel");
+  registerKind<ToolBar>(Kind::ToolBar, "TToolBar");
+  registerKind<TabSheet>(Kind::TabSheet, "TTabSheet");
+  registerKind<PageControl>(Kind::PageControl, "TPageControl");
+  registerKind<SpeedButton>(Kind::SpeedButton, "TSpeedButton");
+  registerKind<Button>(Kind::Button, "TButton");
+  registerKind<Edit>(Kind::Edit, "TEdit");
+  registerKind<MaskEdit>(Kind::MaskEdit, "TMaskEdit");
+  registerKind<Memo>(Kind::Memo, "TMemo");
+  registerKind<CheckBox>(Kind::CheckBox, "TCheckBox");
+  registerKind<RadioGroup>(Kind::RadioGroup, "TRadioGroup");
+  registerKind<ComboBox>(Kind::ComboBox, "TComboBox");
+  return true;
+}();
+}  // namespace
+
+// ---- menus
+
+MenuItem::MenuItem(QObject* parent, const QString& name, const QString& caption, const QKeySequence& shortCut)
+    : QAction(caption, parent) {
+  setObjectName(name);
+  SetShortCut(shortCut);
+  connect(this, &QAction::triggered, this, [this] {
+    dispatch([this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+}
+
+void MenuItem::Click() {
+  if (!isEnabled()) return;
+  if (OnClick) OnClick(this);
+}
+
+void MenuItem::SetShortCut(const QKeySequence& k) {
+  shortCut_ = k;
+  // Shown in the menu; the window's key routing (not Qt's shortcut map) triggers it.
+  setShortcut(k);
+  setShortcutContext(Qt::WidgetShortcut);
+}
+
+PopupMenu::PopupMenu(QWidget* parent, const QString& name) : QMenu(parent) { setObjectName(name); }
+
+MenuItem* PopupMenu::AddItem(const QString& name, const QString& caption, const QKeySequence& shortCut) {
+  auto* item = new MenuItem(this, name, caption, shortCut);
+  addAction(item);
+  return item;
+}
+
+QList<MenuItem*> PopupMenu::Items() const {
+  QList<MenuItem*> r;
+  for (QAction* a : actions())
+    if (auto* m = qobject_cast<MenuItem*>(a)) r << m;
+  return r;
+}
+
+bool PopupMenu::IsShortCut(const QKeySequence& key) {
+  for (MenuItem* m : Items()) {
+    if (m->ShortCut().isEmpty() || m->ShortCut() != key) continue;
+    if (!m->isEnabled() || !m->isVisible()) continue;
+    m->Click();
+    return true;
+  }
+  return false;
+}
+
+// ---- containers and decoration
+
+Panel::Panel(QWidget* parent, const QString& name) : QFrame(parent) { setObjectName(name); }
+
+void Panel::SetColor(const QColor& c) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, c);
+  setPalette(pal);
+  setAutoFillBackground(true);
+}
+
+Bevel::Bevel(QWidget* parent, const QString& name) : QFrame(parent) {
+  setObjectName(name);
+  setFrameShape(QFrame::HLine);
+  setFrameShadow(QFrame::Sunken);
+}
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+  setObjectName(name);
+  setTextFormat(Qt::PlainText);
+  setText(caption);
+}
+
+ToolBar::ToolBar(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
+
+void ToolBar::AddControl(QWidget* w) {
+  int x = 0;
+  for (const auto& c : controls_)
+    if (c && c->isVisibleTo(this)) x = std::max(x, c->x() + c->width());
+  w->setParent(this);
+  w->move(x, 0);
+  if (height() > 0) w->resize(w->width(), height());
+  controls_.append(w);
+  setMinimumWidth(std::max(minimumWidth(), x + w->width()));
+}
+
+TabSheet::TabSheet(PageControl* pages, const QString& name, const QString& caption) : QWidget(pages) {
+  setObjectName(name);
+  pages->addTab(this, caption);
+}
+
+PageControl::PageControl(QWidget* parent, const QString& name) : ControlBase<QTabWidget>(parent) {
+  setObjectName(name);
+  connect(this, &QTabWidget::currentChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+TabSheet* PageControl::ActivePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
+void PageControl::SetActivePage(TabSheet* page) { setCurrentWidget(page); }
+
+// ---- buttons
+
+SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& caption) : QToolButton(parent) {
+  setObjectName(name);
+  setText(caption);
+  setFocusPolicy(Qt::NoFocus);
+  setAutoRaise(true);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  resize(std::max(sizeHint().width(), 60), 30);
+  connect(this, &QToolButton::clicked, this, [this] {
+    dispatch([this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+  if (auto* bar = qobject_cast<ToolBar*>(parent)) bar->AddControl(this);
+}
+
+void SpeedButton::Click() {
+  if (!isEnabled()) return;
+  if (OnClick) OnClick(this);
+}
+
+Button::Button(QWidget* parent, const QString& name, const QString& caption) : ControlBase<QPushButton>(parent) {
+  setObjectName(name);
+  setText(caption);
+  setAutoDefault(false);
+  setDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { dispatch([this] { Click(); }); });
+}
+
+void Button::Click() {
+  if (!isEnabled()) return;
+  if (modalResult_ != 0)
+    if (Form* f = formOf(this)) f->SetModalResult(modalResult_);
+  if (OnClick) OnClick(this);
+}
+
+// ---- editors
+
+Edit::Edit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {
+  setObjectName(name);
+  applyColor();
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+MaskEdit::MaskEdit(QWidget* parent, const QString& name, const QString& mask) : ControlBase<QLineEdit>(parent) {
+  setObjectName(name);
+  if (!mask.isEmpty()) setInputMask(mask);
+  applyColor();
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+Memo::Memo(QWidget* parent, const QString& name) : ControlBase<QPlainTextEdit>(parent) {
+  setObjectName(name);
+  setTabChangesFocus(true);
+  applyColor();
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+QStringList Memo::Lines() const { return toPlainText().split(QLatin1Char('\n')); }
+
+void Memo::applyColor() {
+  Control::applyColor();
+  viewport()->setPalette(palette());
+}
+
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption) : ControlBase<QCheckBox>(parent) {
+  setObjectName(name);
+  setText(caption);
+  connect(this, &QCheckBox::toggled, this, [this] {
+    dispatch([this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : ControlBase<QGroupBox>(parent), group_(new QButtonGroup(this)) {
+  setObjectName(name);
+  setTitle(caption);
+  setLayout(new QGridLayout);
+  setFocusPolicy(Qt::NoFocus);  // the focus goes to the chosen radio button
+  connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (!on) return;
+    dispatch([this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+}
+
+void RadioGroup::SetItems(const QStringList& items) {
+  items_ = items;
+  rebuild();
+}
+
+void RadioGroup::SetColumns(int n) {
+  columns_ = std::max(1, n);
+  rebuild();
+}
+
+void RadioGroup::rebuild() {
+  int keep = ItemIndex();
+  for (QAbstractButton* b : group_->buttons()) {
+    group_->removeButton(b);
+    delete b;
+  }
+  auto* grid = static_cast<QGridLayout*>(layout());
+  int rows = (items_.size() + columns_ - 1) / columns_;
+  for (int i = 0; i < items_.size(); ++i) {
+    auto* rb = new QRadioButton(items_[i], this);
+    rb->setObjectName(objectName() + QLatin1Char('_') + QString::number(i));
+    group_->addButton(rb, i);
+    grid->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
+  }
+  if (keep >= 0 && keep < items_.size()) SetItemIndex(keep);
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int i) {
+  if (QAbstractButton* b = group_->button(i)) {
+    b->setChecked(true);
+    return;
+  }
+  if (QAbstractButton* c = group_->checkedButton()) {
+    group_->setExclusive(false);
+    c->setChecked(false);
+    group_->setExclusive(true);
+  }
+}
+
+ComboBox::ComboBox(QWidget* parent, const QString& name, bool editable) : ControlBase<QComboBox>(parent) {
+  setObjectName(name);
+  setEditable(editable);
+  applyColor();
+  auto changed = [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  };
+  connect(this, &QComboBox::currentIndexChanged, this, changed);
+  if (editable) connect(this, &QComboBox::editTextChanged, this, changed);
+}
+
+QStringList ComboBox::Items() const {
+  QStringList r;
+  for (int i = 0; i < count(); ++i) r << itemText(i);
+  return r;
+}
+
+void ComboBox::SetItems(const QStringList& items) {
+  clear();
+  addItems(items);
+  setCurrentIndex(-1);
+}
+
+void ComboBox::SetText(const QString& t) {
+  int i = findText(t);
+  if (i >= 0) setCurrentIndex(i);
+  else if (isEditable()) setEditText(t);
+  else setCurrentIndex(-1);
+}
+
+}  // namespace korva::ui
