@@ -14,6 +14,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/db/oracle/Functions.h"
 #include "platform/db/oracle/InterpreterTree.h"
 #include "platform/db/oracle/PackageRegistry.h"
 
@@ -142,7 +143,7 @@ QVariant convert(const QVariant& v, const Slot& slot) {
         d = std::round(d);
       } else if (slot.scale >= 0) {
         const double f = std::pow(10.0, slot.scale);
-        d = std::round(d * f) / f;
+        d = std::round(decimalRound(d * f)) / f;  // 12.345 -> 12.35, as a decimal NUMBER rounds
       }
       return d;
     }
@@ -343,15 +344,13 @@ private:
     switch (s.kind) {
       case Stmt::Kind::Null:
         return;
+      // The session ends its whole transaction and sets the block's savepoint again, so the
+      // rest of the block is still undone on an error.
       case Stmt::Kind::Commit:
         session_.commit();
-        savepoint_ = newSavepointName();
-        session_.savepoint(savepoint_);
         return;
       case Stmt::Kind::Rollback:
         session_.rollback();
-        savepoint_ = newSavepointName();
-        session_.savepoint(savepoint_);
         return;
       case Stmt::Kind::Call:
         callProcedure(s);
@@ -444,8 +443,10 @@ private:
     for (const Arg& a : args) {
       CallArg c;
       c.name = a.name;
-      c.value = eval(*a.value, false);
       const Expr& e = *a.value;
+      // A bind given for an OUT parameter need not exist before the call.
+      const bool unboundOut = e.kind == Expr::Kind::Bind && !(binds_ && binds_->has(e.name));
+      if (!unboundOut) c.value = eval(e, false);
       if (e.kind == Expr::Kind::Bind) {
         c.out = true;
         outs.push_back({call.size(), {Target::Kind::Bind, e.name, -1}, c.value});
