@@ -1,7 +1,18 @@
-// Placeholder until the full rewriter lands: passes SQL through with parameters numbered.
+// Oracle SQL -> SQLite SQL on tokens. The statement is read once into significant tokens
+// (each keeps the whitespace and comments in front of it, so comments survive), then
+// translated by a small recursive descent: query blocks, operand chains with Oracle's
+// operator precedence, names.
 #include "platform/db/oracle/Rewriter.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "platform/db/Errors.h"
 #include "platform/db/oracle/Lexer.h"
+#include "platform/db/oracle/PackageRegistry.h"
 
 namespace korva::db::oracle {
 
@@ -9,27 +20,928 @@ QString sessionTableName(const QString& schema, const QString& table) {
   return QStringLiteral("main.\"%1$%2\"").arg(schema.toUpper(), table.toUpper());
 }
 
-std::shared_ptr<const Rewritten> rewrite(const QString& oracleSql, const Catalog&) {
-  auto r = std::make_shared<Rewritten>();
-  QString out;
-  for (const Token& t : tokenize(oracleSql)) {
-    if (t.kind == TokenKind::Param) {
-      const QString n = t.name();
-      int idx = -1;
-      for (int i = 0; i < r->params.size(); ++i)
-        if (r->params[i].compare(n, Qt::CaseInsensitive) == 0) idx = i;
-      if (idx < 0) {
-        r->params << n;
-        idx = r->params.size() - 1;
+namespace {
+
+[[noreturn]] void unsupported(const QString& construct) {
+  throw DatabaseError(900, QStringLiteral("SQL construct not supported: %1").arg(construct));
+}
+
+[[noreturn]] void syntaxError(const QString& what) { throw DatabaseError(900, what); }
+
+// Words that never start an operand: they end an operand chain.
+const QSet<QString>& reservedWords() {
+  static const QSet<QString> words = {
+      "SELECT", "FROM",   "WHERE",  "AND",       "OR",       "NOT",     "IN",      "IS",     "LIKE",
+      "BETWEEN", "WHEN",  "THEN",   "ELSE",      "END",      "CASE",    "BY",      "SET",    "VALUES",
+      "HAVING", "ON",     "AS",     "DISTINCT",  "UNIQUE",   "ALL",     "UNION",   "MINUS",  "INTERSECT",
+      "EXCEPT", "ESCAPE", "INTO",   "DEFAULT",   "PRIOR",    "EXISTS",  "ANY",     "SOME",   "ORDER",
+      "GROUP",  "JOIN",   "LEFT",   "RIGHT",     "FULL",     "INNER",   "OUTER",   "CROSS",  "USING",
+      "ASC",    "DESC",   "WITH",   "FOR",       "OF",       "UPDATE",  "DELETE",  "INSERT", "MERGE",
+      "TABLE",  "START",  "CONNECT", "OVER",     "NOWAIT",   "CREATE",  "DROP",    "ALTER",  "INDEX",
+      "VIEW",   "PRIMARY", "KEY",   "CONSTRAINT", "REFERENCES", "CHECK", "RETURNING", "MATCHED", "GRANT",
+      "DATE"};
+  return words;
+}
+
+struct Tk {
+  TokenKind kind;
+  QString text;
+  QString lead;  // whitespace and comments in front of the token, as written
+  int param = -1;
+  QString name() const { return Token{kind, text}.name(); }
+};
+
+struct Piece {
+  QString lead;
+  QString body;
+  QString all() const { return lead + body; }
+};
+
+bool isBinaryOp(const Tk& t) {
+  if (t.kind != TokenKind::Operator) return false;
+  return t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" || t.text == u"||";
+}
+
+const char* opFunction(const QString& op) {
+  if (op == u"+") return "ORA_ADD";
+  if (op == u"-") return "ORA_SUB";
+  if (op == u"*") return "ORA_MUL";
+  if (op == u"/") return "ORA_DIV";
+  return "ORA_CONCAT";
+}
+
+QString quoteIdent(const QString& name) {
+  QString n = name;
+  n.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + n + u'"';
+}
+
+QString quoteString(const QString& s) {
+  QString n = s;
+  n.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + n + u'\'';
+}
+
+class Translator {
+public:
+  Translator(const QString& sql, const Catalog& catalog, Rewritten& result)
+      : catalog_(catalog), registry_(PackageRegistry::instance()), r_(result) {
+    QString lead;
+    for (const Token& tok : tokenize(sql)) {
+      if (tok.isTrivia()) {
+        lead += tok.text;
+        continue;
       }
-      out += QStringLiteral("?%1").arg(idx + 1);
-    } else if (t.kind == TokenKind::LiteralColon) {
-      out += u':';
-    } else {
-      out += t.text;
+      Tk t{tok.kind, tok.text, lead};
+      lead.clear();
+      if (t.kind == TokenKind::Param) t.param = paramIndex(tok.name());
+      t_.push_back(std::move(t));
+    }
+    tail_ = lead;
+    n_ = static_cast<int>(t_.size());
+    match_.assign(n_, -1);
+    std::vector<int> stack;
+    for (int i = 0; i < n_; ++i) {
+      if (isOp(i, "(")) {
+        stack.push_back(i);
+      } else if (isOp(i, ")")) {
+        if (stack.empty()) syntaxError(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        match_[stack.back()] = i;
+        match_[i] = stack.back();
+        stack.pop_back();
+      }
+    }
+    if (!stack.empty()) syntaxError(QStringLiteral("missing right parenthesis"));
+    skip_.assign(n_, false);
+  }
+
+  void run(const QString& original) {
+    if (n_ == 0) {
+      r_.kind = StatementKind::Ddl;
+      r_.sql = original;
+      return;
+    }
+    if (word(0, "BEGIN") || word(0, "DECLARE")) {
+      r_.kind = StatementKind::Block;
+      r_.sql = original;
+      r_.params.clear();
+      return;
+    }
+    if (word(0, "SET") && word(1, "ROLE")) return setRole();
+    if (word(0, "COMMIT")) {
+      r_.kind = StatementKind::Commit;
+      return;
+    }
+    if (word(0, "ROLLBACK")) {
+      r_.kind = StatementKind::Rollback;
+      return;
+    }
+    if (word(0, "CREATE") && word(1, "SEQUENCE")) return createSequence();
+    if (word(0, "DROP") && word(1, "SEQUENCE")) {
+      r_.kind = StatementKind::DropSequence;
+      int i = 2;
+      r_.objectName = qualifiedName(i);
+      return;
+    }
+    if (word(0, "CREATE") && word(1, "GLOBAL") && word(2, "TEMPORARY") && word(3, "TABLE")) return createSessionTable();
+    if (word(0, "CREATE") && word(1, "USER")) return createUser();
+
+    if (word(0, "SELECT") || word(0, "WITH") || isOp(0, "("))
+      r_.kind = StatementKind::Select;
+    else if (word(0, "INSERT"))
+      r_.kind = StatementKind::Insert;
+    else if (word(0, "UPDATE"))
+      r_.kind = StatementKind::Update;
+    else if (word(0, "DELETE"))
+      r_.kind = StatementKind::Delete;
+    else if (word(0, "MERGE"))
+      r_.kind = StatementKind::Merge;
+    else
+      r_.kind = StatementKind::Ddl;
+
+    checkUnsupported();
+    QString out;
+    int i = 0;
+    if (r_.kind == StatementKind::Delete && !word(1, "FROM")) {
+      out = t_[0].lead + t_[0].text + QStringLiteral(" FROM");
+      i = 1;
+    }
+    out += seq(i, n_);
+    r_.sql = out + tail_;
+  }
+
+private:
+  // ---- token helpers
+  bool isOp(int i, const char* op) const { return i >= 0 && i < n_ && t_[i].kind == TokenKind::Operator && t_[i].text == QLatin1String(op); }
+  bool word(int i, const char* w) const {
+    return i >= 0 && i < n_ && t_[i].kind == TokenKind::Ident && t_[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+  }
+  bool isReserved(int i) const {
+    return i < n_ && t_[i].kind == TokenKind::Ident && reservedWords().contains(t_[i].text.toUpper());
+  }
+  bool isName(int i) const {
+    return i < n_ && ((t_[i].kind == TokenKind::Ident && !isReserved(i)) || t_[i].kind == TokenKind::QuotedIdent);
+  }
+  QString nameOf(int i) const { return t_[i].kind == TokenKind::QuotedIdent ? t_[i].name() : t_[i].text.toUpper(); }
+  QString src(int i) const { return t_[i].lead + t_[i].text; }
+
+  int paramIndex(const QString& name) {
+    for (int k = 0; k < r_.params.size(); ++k)
+      if (r_.params[k].compare(name, Qt::CaseInsensitive) == 0) return k;
+    r_.params << name;
+    return static_cast<int>(r_.params.size()) - 1;
+  }
+
+  // [schema.]name, upper-cased, advancing i.
+  QString qualifiedName(int& i) {
+    if (!isName(i) && !(i < n_ && t_[i].kind == TokenKind::Ident)) syntaxError(QStringLiteral("ORA-00903: invalid name"));
+    QString name = nameOf(i++);
+    while (isOp(i, ".") && i + 1 < n_) {
+      name += u'.' + nameOf(i + 1);
+      i += 2;
+    }
+    return name;
+  }
+
+  // ---- statements handled without translation
+  void setRole() {
+    r_.kind = StatementKind::SetRole;
+    r_.params.clear();
+    if (n_ < 3) syntaxError(QStringLiteral("ORA-01919: role does not exist"));
+    r_.roleName = nameOf(2);
+    for (int i = 3; i + 2 < n_ + 1; ++i) {
+      if (word(i, "IDENTIFIED") && word(i + 1, "BY") && i + 2 < n_) {
+        r_.secret = t_[i + 2].kind == TokenKind::QuotedIdent ? t_[i + 2].name() : t_[i + 2].text;
+        break;
+      }
     }
   }
-  r->sql = out;
+
+  void createUser() {
+    r_.kind = StatementKind::CreateUser;
+    r_.params.clear();
+    if (n_ < 6 || !word(3, "IDENTIFIED") || !word(4, "BY")) syntaxError(QStringLiteral("ORA-00922: missing or invalid option"));
+    r_.objectName = nameOf(2);
+    r_.secret = t_[5].kind == TokenKind::QuotedIdent ? t_[5].name() : t_[5].text;
+  }
+
+  void createSequence() {
+    r_.kind = StatementKind::CreateSequence;
+    int i = 2;
+    r_.objectName = qualifiedName(i);
+    auto number = [&](int& k) -> qint64 {
+      bool neg = false;
+      if (isOp(k, "-") || isOp(k, "+")) neg = isOp(k++, "-");
+      if (k >= n_ || t_[k].kind != TokenKind::Number) syntaxError(QStringLiteral("ORA-01722: invalid number"));
+      const qint64 v = t_[k++].text.toLongLong();
+      return neg ? -v : v;
+    };
+    while (i < n_) {
+      if (word(i, "START") && word(i + 1, "WITH")) {
+        i += 2;
+        r_.start = number(i);
+      } else if (word(i, "INCREMENT") && word(i + 1, "BY")) {
+        i += 2;
+        r_.increment = number(i);
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  void createSessionTable() {
+    r_.kind = StatementKind::CreateSessionTable;
+    int i = 4;
+    const int nameStart = i;
+    const QString qualified = qualifiedName(i);
+    const int parts = (i - nameStart + 1) / 2;
+    const QString schema = parts >= 2 ? nameOf(nameStart) : QString();
+    const QString table = nameOf(i - 1);
+    r_.objectName = qualified;
+    if (!isOp(i, "(")) syntaxError(QStringLiteral("ORA-00906: missing left parenthesis"));
+    const int close = match_[i];
+    QString body;
+    for (int k = i; k <= close; ++k) body += src(k);
+    const QString target = schema.isEmpty() ? QStringLiteral("main.%1").arg(quoteIdent(table)) : sessionTableName(schema, table);
+    r_.sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 %2").arg(target, body.trimmed());
+  }
+
+  void checkUnsupported() const {
+    for (int i = 0; i < n_; ++i) {
+      if (isOp(i, "(") && isOp(i + 1, "+") && isOp(i + 2, ")")) unsupported(QStringLiteral("(+)"));
+      if (word(i, "CONNECT") && word(i + 1, "BY")) unsupported(QStringLiteral("CONNECT BY"));
+      if (word(i, "START") && word(i + 1, "WITH")) unsupported(QStringLiteral("START WITH"));
+      if (word(i, "PRIOR")) unsupported(QStringLiteral("PRIOR"));
+      if ((word(i, "PIVOT") || word(i, "UNPIVOT")) && isOp(i + 1, "(")) unsupported(t_[i].text.toUpper());
+      if (word(i, "MODEL") &&
+          (word(i + 1, "DIMENSION") || word(i + 1, "PARTITION") || word(i + 1, "MAIN") || word(i + 1, "RETURN") ||
+           word(i + 1, "REFERENCE") || word(i + 1, "IGNORE") || word(i + 1, "KEEP") || word(i + 1, "UNIQUE")))
+        unsupported(QStringLiteral("MODEL"));
+    }
+  }
+
+  // ---- sequences of tokens
+  QString seq(int& i, int end) {
+    QString out;
+    while (i < end) {
+      if (skip_[i]) {
+        out += t_[i].lead;
+        ++i;
+        continue;
+      }
+      if (isOp(i, ";")) {
+        out += src(i++);
+        continue;
+      }
+      if (word(i, "SELECT")) {
+        out += query(i, end);
+        continue;
+      }
+      if (word(i, "MINUS")) {
+        out += t_[i].lead + QStringLiteral("EXCEPT");
+        ++i;
+        continue;
+      }
+      if (word(i, "UNIQUE") && i > 0 && word(i - 1, "SELECT")) {
+        out += t_[i].lead + QStringLiteral("DISTINCT");
+        ++i;
+        continue;
+      }
+      if (word(i, "FOR") && word(i + 1, "UPDATE")) {
+        // Row locks mean nothing to an embedded engine with one writer: dropped.
+        if (!t_[i].lead.trimmed().isEmpty()) out += t_[i].lead;
+        i = endOfForUpdate(i, end);
+        continue;
+      }
+      if (word(i, "DEFAULT")) {
+        out += src(i++);
+        const int start = i;
+        Piece p;
+        if (chain(i, end, p)) {
+          const bool literal = i == start + 1 && (t_[start].kind == TokenKind::Number || t_[start].kind == TokenKind::String ||
+                                                  word(start, "NULL"));
+          out += literal ? p.all() : p.lead + u'(' + p.body + u')';
+        }
+        continue;
+      }
+      Piece p;
+      if (chain(i, end, p)) {
+        out += p.all();
+        continue;
+      }
+      out += src(i++);
+    }
+    return out;
+  }
+
+  int endOfForUpdate(int i, int end) const {
+    i += 2;
+    while (i < end && !isOp(i, ";") && !isOp(i, ")") && !word(i, "UNION") && !word(i, "MINUS") && !word(i, "INTERSECT") &&
+           !word(i, "EXCEPT"))
+      ++i;
+    return i;
+  }
+
+  // An operand chain: operand { (+ - * / ||) operand }, folded with Oracle's precedence.
+  bool chain(int& i, int end, Piece& out) {
+    Piece first;
+    if (!operand(i, end, first)) return false;
+    std::vector<Piece> operands{first};
+    std::vector<QString> ops;
+    std::vector<QString> opLeads;
+    while (i < end && !skip_[i] && isBinaryOp(t_[i])) {
+      const int opIndex = i++;
+      Piece rhs;
+      if (!operand(i, end, rhs)) syntaxError(QStringLiteral("ORA-00936: missing expression"));
+      ops.push_back(t_[opIndex].text);
+      opLeads.push_back(t_[opIndex].lead);
+      operands.push_back(rhs);
+    }
+    if (ops.empty()) {
+      out = first;
+      return true;
+    }
+    auto combine = [&](const Piece& a, const QString& op, const QString& opLead, const Piece& b) {
+      Piece r;
+      r.lead = a.lead;
+      QString bl = b.lead.trimmed().isEmpty() ? QStringLiteral(" ") : b.lead;
+      QString al = opLead.trimmed().isEmpty() ? QString() : opLead;
+      r.body = QLatin1String(opFunction(op)) + u'(' + a.body + al + u',' + bl + b.body + u')';
+      return r;
+    };
+    // First the * and / runs, then + - || left to right.
+    std::vector<Piece> terms{operands[0]};
+    std::vector<QString> lowOps, lowLeads;
+    for (size_t k = 0; k < ops.size(); ++k) {
+      if (ops[k] == u"*" || ops[k] == u"/") {
+        terms.back() = combine(terms.back(), ops[k], opLeads[k], operands[k + 1]);
+      } else {
+        lowOps.push_back(ops[k]);
+        lowLeads.push_back(opLeads[k]);
+        terms.push_back(operands[k + 1]);
+      }
+    }
+    Piece acc = terms[0];
+    for (size_t k = 0; k < lowOps.size(); ++k) acc = combine(acc, lowOps[k], lowLeads[k], terms[k + 1]);
+    out = acc;
+    return true;
+  }
+
+  bool operand(int& i, int end, Piece& out) {
+    if (i >= end || skip_[i]) return false;
+    const Tk& t = t_[i];
+    out.lead = t.lead;
+    if (isOp(i, "+") || isOp(i, "-")) {
+      ++i;
+      Piece inner;
+      if (!operand(i, end, inner)) syntaxError(QStringLiteral("ORA-00936: missing expression"));
+      out.body = t.text + inner.lead.trimmed() + inner.body;
+      if (!inner.lead.trimmed().isEmpty()) out.body = t.text + inner.lead + inner.body;
+      return true;
+    }
+    switch (t.kind) {
+      case TokenKind::Number:
+        out.body = t.text;
+        ++i;
+        return true;
+      case TokenKind::String:
+        out.body = t.text == QLatin1String("''") ? QStringLiteral("NULL") : t.text;
+        ++i;
+        return true;
+      case TokenKind::Param:
+        out.body = QStringLiteral("?%1").arg(t.param + 1);
+        ++i;
+        return true;
+      case TokenKind::LiteralColon:
+        out.body = QStringLiteral(":");
+        ++i;
+        return true;
+      case TokenKind::QuotedIdent:
+        return name(i, end, out);
+      case TokenKind::Ident:
+        if (word(i, "NULL")) {
+          out.body = t.text;
+          ++i;
+          return true;
+        }
+        if (word(i, "CASE")) {
+          const int close = caseEnd(i, end);
+          int k = i + 1;
+          out.body = t.text + seq(k, close) + src(close);
+          i = close + 1;
+          return true;
+        }
+        if (word(i, "DATE") && i + 1 < end && t_[i + 1].kind == TokenKind::String) {
+          QString lit = t_[i + 1].text.mid(1, t_[i + 1].text.size() - 2).trimmed();
+          if (lit.size() == 10) lit += QStringLiteral(" 00:00:00");
+          out.body = quoteString(lit);
+          i += 2;
+          return true;
+        }
+        if (isReserved(i)) return false;
+        return name(i, end, out);
+      case TokenKind::Operator:
+        if (isOp(i, "(")) {
+          const int close = match_[i];
+          int k = i + 1;
+          out.body = QStringLiteral("(") + seq(k, close) + src(close);
+          i = close + 1;
+          return true;
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  int caseEnd(int i, int end) const {
+    int depth = 0;
+    for (int k = i; k < end; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (word(k, "CASE")) ++depth;
+      if (word(k, "END") && --depth == 0) return k;
+    }
+    syntaxError(QStringLiteral("ORA-00905: missing keyword"));
+  }
+
+  // A (dotted) name, maybe a call.
+  bool name(int& i, int end, Piece& out) {
+    const int start = i;
+    QStringList parts;      // normalised (upper unless quoted)
+    QStringList written;    // as written
+    parts << nameOf(i);
+    written << t_[i].text;
+    ++i;
+    bool star = false;
+    while (i + 1 < end && isOp(i, ".") && t_[i].lead.isEmpty()) {
+      if (isOp(i + 1, "*")) {
+        star = true;
+        i += 2;
+        break;
+      }
+      if (t_[i + 1].kind != TokenKind::Ident && t_[i + 1].kind != TokenKind::QuotedIdent) break;
+      parts << nameOf(i + 1);
+      written << t_[i + 1].text;
+      i += 2;
+    }
+    const bool call = !star && isOp(i, "(");
+    const QString full = parts.join(u'.');
+
+    if (parts.size() == 1 && parts[0] == u"ROWNUM" && t_[start].kind == TokenKind::Ident)
+      unsupported(QStringLiteral("ROWNUM in this position"));
+    if (parts.size() == 1 && parts[0] == u"LEVEL" && t_[start].kind == TokenKind::Ident)
+      unsupported(QStringLiteral("LEVEL"));
+
+    if (call) {
+      const int close = match_[i];
+      int k = i + 1;
+      const QString args = seq(k, close);
+      const QString closeText = src(close);
+      QString head;
+      if (parts.size() == 1 && parts[0] == u"SYS_CONTEXT") {
+        head = QStringLiteral("ORA_SYS_CONTEXT");
+      } else if (parts.size() >= 2 && parts.size() <= 3 && registry_.function(full)) {
+        out.body = QStringLiteral("ORA_CALL(") + quoteString(normalizeName(full));
+        if (!args.trimmed().isEmpty()) out.body += u',' + args;
+        out.body += closeText;
+        i = close + 1;
+        return true;
+      } else {
+        head = tableName(parts, written);
+      }
+      out.body = head + t_[i].lead + u'(' + args + closeText;
+      i = close + 1;
+      return true;
+    }
+
+    const QString last = parts.back();
+    if (!star && parts.size() >= 2 && (last == u"NEXTVAL" || last == u"CURRVAL") &&
+        t_[i - 1].kind == TokenKind::Ident) {
+      const QString seqName = QStringList(parts.mid(0, parts.size() - 1)).join(u'.');
+      out.body = QStringLiteral("ORA_%1(%2)").arg(last, quoteString(seqName));
+      return true;
+    }
+    if (!star && parts.size() == 1 && t_[start].kind == TokenKind::Ident) {
+      if (last == u"SYSDATE") {
+        out.body = QStringLiteral("ORA_SYSDATE()");
+        return true;
+      }
+      if (last == u"USER") {
+        out.body = QStringLiteral("ORA_USER()");
+        return true;
+      }
+      if (last == u"UID") {
+        out.body = QStringLiteral("ORA_UID()");
+        return true;
+      }
+    }
+    if (!star && parts.size() >= 2 && parts.size() <= 3) {
+      if (registry_.function(full)) {
+        out.body = QStringLiteral("ORA_CALL(%1)").arg(quoteString(normalizeName(full)));
+        return true;
+      }
+      if (registry_.isVariable(full)) {
+        out.body = QStringLiteral("ORA_PKGVAR(%1)").arg(quoteString(normalizeName(full)));
+        return true;
+      }
+    }
+    if (stripQualifiers_ && !star && parts.size() >= 2) {
+      out.body = written.back();
+      return true;
+    }
+    out.body = tableName(parts, written);
+    if (star) out.body += QStringLiteral(".*");
+    return true;
+  }
+
+  // DUAL and session-private tables; everything else as written.
+  QString tableName(const QStringList& parts, const QStringList& written) const {
+    int used = 0;
+    QString head;
+    if (parts[0] == u"DUAL" && written[0].compare(QLatin1String("DUAL"), Qt::CaseInsensitive) == 0) {
+      head = QStringLiteral("main.DUAL");
+      used = 1;
+    } else if (parts.size() >= 2 && parts[0] == u"KORVA" && parts[1] == u"DUAL") {
+      head = QStringLiteral("main.DUAL");
+      used = 2;
+    } else if (parts.size() >= 2 && askSessionTable(parts[0], parts[1])) {
+      head = sessionTableName(parts[0], parts[1]);
+      used = 2;
+    } else {
+      return written.join(u'.');
+    }
+    for (int k = used; k < written.size(); ++k) head += u'.' + written[k];
+    return head;
+  }
+
+  bool askSessionTable(const QString& schema, const QString& table) const {
+    for (const auto& q : asked_)
+      if (q.schema == schema && q.table == table) return q.answer;
+    const bool answer = catalog_.isSessionTable(schema, table);
+    asked_.push_back({schema, table, answer});
+    return answer;
+  }
+
+public:
+  struct Asked {
+    QString schema, table;
+    bool answer;
+  };
+  const std::vector<Asked>& asked() const { return asked_; }
+
+private:
+  // ---- query blocks
+  bool isSetOp(int k) const {
+    return word(k, "UNION") || word(k, "MINUS") || word(k, "INTERSECT") || word(k, "EXCEPT");
+  }
+
+  // A (compound) SELECT from i up to end or a ';'.
+  QString query(int& i, int end) {
+    int qend = i;
+    while (qend < end && !isOp(qend, ";")) qend = isOp(qend, "(") ? match_[qend] + 1 : qend + 1;
+    // Branches split at set operators on this level.
+    std::vector<std::pair<int, int>> branches;
+    std::vector<int> setOps;
+    int b = i;
+    for (int k = i; k < qend; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (isSetOp(k)) {
+        branches.push_back({b, k});
+        setOps.push_back(k);
+        b = k + 1;
+        if (word(b, "ALL")) ++b;
+      }
+    }
+    branches.push_back({b, qend});
+    const bool compound = branches.size() > 1;
+    // The compound's ORDER BY sits in the last branch.
+    int tailStart = qend;
+    if (compound) {
+      auto& lastB = branches.back();
+      for (int k = lastB.first; k < lastB.second; ++k) {
+        if (isOp(k, "(")) {
+          k = match_[k];
+          continue;
+        }
+        if ((word(k, "ORDER") && word(k + 1, "BY")) || (word(k, "FOR") && word(k + 1, "UPDATE"))) {
+          tailStart = k;
+          lastB.second = k;
+          break;
+        }
+      }
+    }
+    QString out;
+    for (size_t bi = 0; bi < branches.size(); ++bi) {
+      if (bi > 0) {
+        const int op = setOps[bi - 1];
+        out += t_[op].lead + (word(op, "MINUS") ? QStringLiteral("EXCEPT") : t_[op].text);
+        if (word(op + 1, "ALL")) out += src(op + 1);
+      }
+      out += branch(branches[bi].first, branches[bi].second, compound);
+    }
+    int k = tailStart;
+    out += seq(k, qend);
+    i = qend;
+    return out;
+  }
+
+  struct Clauses {
+    int select = -1, from = -1, where = -1, group = -1, having = -1, order = -1, forUpdate = -1;
+  };
+
+  QString branch(int s, int e, bool compound) {
+    if (!word(s, "SELECT")) {
+      int k = s;
+      return seq(k, e);
+    }
+    Clauses c;
+    c.select = s;
+    for (int k = s + 1; k < e; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (c.from < 0 && word(k, "FROM")) c.from = k;
+      else if (c.where < 0 && word(k, "WHERE")) c.where = k;
+      else if (c.group < 0 && word(k, "GROUP") && word(k + 1, "BY")) c.group = k;
+      else if (c.having < 0 && word(k, "HAVING")) c.having = k;
+      else if (c.order < 0 && word(k, "ORDER") && word(k + 1, "BY")) c.order = k;
+      else if (c.forUpdate < 0 && word(k, "FOR") && word(k + 1, "UPDATE")) c.forUpdate = k;
+    }
+    auto nextClause = [&](int from) {
+      int best = e;
+      for (int v : {c.from, c.where, c.group, c.having, c.order, c.forUpdate})
+        if (v > from && v < best) best = v;
+      return best;
+    };
+    const int whereEnd = c.where >= 0 ? nextClause(c.where) : -1;
+    QString limit = c.where >= 0 ? extractRownum(c.where, whereEnd) : QString();
+
+    // SELECT [DISTINCT] list
+    QString out = src(s);
+    int k = s + 1;
+    bool distinct = false;
+    if (word(k, "DISTINCT") || word(k, "UNIQUE") || word(k, "ALL")) {
+      distinct = !word(k, "ALL");
+      out += t_[k].lead + (word(k, "UNIQUE") ? QStringLiteral("DISTINCT") : t_[k].text);
+      ++k;
+    }
+    const int listEnd = c.from >= 0 ? c.from : nextClause(s);
+    const bool aggregate = selectListHasAggregate(k, listEnd);
+    out += selectList(k, listEnd);
+
+    if (limit.isEmpty()) {
+      int m = listEnd;
+      out += seq(m, e);
+      return out;
+    }
+
+    const int bodyEnd = c.forUpdate >= 0 ? c.forUpdate : e;
+    const bool plain = c.group < 0 && c.having < 0 && !distinct && !aggregate;
+    if (plain && c.order < 0) {
+      int m = listEnd;
+      QString body = out + seq(m, bodyEnd) + QStringLiteral(" LIMIT ") + limit;
+      if (compound) return QStringLiteral(" SELECT * FROM (") + body + QStringLiteral(")");
+      return body;
+    }
+    // The limit applies to the rows before grouping and ordering. With one table in FROM the
+    // table itself is narrowed first; otherwise only a plain ordered query can be wrapped.
+    const int fromEnd = c.from >= 0 ? nextClause(c.from) : -1;
+    if (c.from >= 0 && isSingleTable(c.from + 1, fromEnd)) {
+      int m = c.from + 1;
+      const QString table = seq(m, fromEnd);
+      // The derived table keeps the alias (or the table's own name) so the outer clauses still resolve.
+      const QString alias = t_[fromEnd - 1].text;
+      m = c.where;
+      const QString where = seq(m, whereEnd);
+      // Rows are numbered in the table's own order, as Oracle numbers them in its heap order.
+      QString inner = QStringLiteral("(SELECT * FROM") + table + where + QStringLiteral(" ORDER BY ") + alias +
+                      QStringLiteral(".rowid LIMIT ") + limit + QStringLiteral(") ") + alias;
+      out += src(c.from) + u' ' + inner;
+      m = whereEnd;
+      out += seq(m, bodyEnd);
+      return out;
+    }
+    if (plain && c.order >= 0 && !compound) {
+      int m = listEnd;
+      QString inner = out + seq(m, c.order) + QStringLiteral(" LIMIT ") + limit;
+      m = c.order;
+      stripQualifiers_ = true;
+      const QString order = seq(m, bodyEnd);
+      stripQualifiers_ = false;
+      return QStringLiteral(" SELECT * FROM (") + inner + QStringLiteral(")") + order;
+    }
+    unsupported(QStringLiteral("ROWNUM with grouping or ordering over a join"));
+  }
+
+  bool isSingleTable(int s, int e) const {
+    int k = s;
+    if (!isName(k)) return false;
+    ++k;
+    while (isOp(k, ".") && k + 1 < e && (t_[k + 1].kind == TokenKind::Ident || t_[k + 1].kind == TokenKind::QuotedIdent))
+      k += 2;
+    if (k < e && isName(k)) ++k;
+    return k == e;
+  }
+
+  bool selectListHasAggregate(int s, int e) const {
+    for (int k = s; k < e; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if ((word(k, "COUNT") || word(k, "SUM") || word(k, "AVG") || word(k, "MIN") || word(k, "MAX")) && isOp(k + 1, "(") &&
+          !word(match_[k + 1] + 1, "OVER"))
+        return true;
+    }
+    return false;
+  }
+
+  // Finds a top-level AND-ed "ROWNUM <= n" / "< n" / "= 1" in WHERE [w, we), marks it (and its
+  // AND, or the WHERE itself) skipped, and returns the LIMIT expression. Any other ROWNUM is
+  // refused later, when the translation meets it.
+  QString extractRownum(int w, int we) {
+    std::vector<std::pair<int, int>> conj;
+    std::vector<int> ands;
+    int cs = w + 1;
+    bool inBetween = false;
+    bool hasOr = false;
+    for (int k = w + 1; k < we; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (word(k, "BETWEEN")) inBetween = true;
+      if (word(k, "OR")) hasOr = true;
+      if (word(k, "AND")) {
+        if (inBetween) {
+          inBetween = false;
+          continue;
+        }
+        conj.push_back({cs, k});
+        ands.push_back(k);
+        cs = k + 1;
+      }
+    }
+    conj.push_back({cs, we});
+    if (hasOr) return {};
+    for (size_t ci = 0; ci < conj.size(); ++ci) {
+      const auto [a, b] = conj[ci];
+      if (b - a != 3 || !word(a, "ROWNUM")) continue;
+      const Tk& v = t_[a + 2];
+      if (v.kind != TokenKind::Number && v.kind != TokenKind::Param) continue;
+      QString limit;
+      if (isOp(a + 1, "<=") || isOp(a + 1, "<")) {
+        const bool strict = isOp(a + 1, "<");
+        if (v.kind == TokenKind::Number) {
+          const double d = v.text.toDouble();
+          qint64 n = strict ? static_cast<qint64>(std::ceil(d)) - 1 : static_cast<qint64>(std::floor(d));
+          limit = QString::number(std::max<qint64>(0, n));
+        } else {
+          limit = strict ? QStringLiteral("MAX(0, COALESCE(CAST(?%1 AS INTEGER) - 1, 0))").arg(v.param + 1)
+                         : QStringLiteral("MAX(0, COALESCE(CAST(?%1 AS INTEGER), 0))").arg(v.param + 1);
+        }
+      } else if (isOp(a + 1, "=") && v.kind == TokenKind::Number && v.text.toDouble() == 1.0) {
+        limit = QStringLiteral("1");
+      } else {
+        continue;
+      }
+      for (int k = a; k < b; ++k) skip_[k] = true;
+      if (conj.size() == 1)
+        skip_[w] = true;
+      else if (ci > 0)
+        skip_[ands[ci - 1]] = true;
+      else
+        skip_[ands[0]] = true;
+      return limit;
+    }
+    return {};
+  }
+
+  // Items of a select list, each named as Oracle names it.
+  QString selectList(int s, int e) {
+    QString out;
+    int itemStart = s;
+    for (int k = s; k <= e; ++k) {
+      if (k < e && isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (k == e || isOp(k, ",")) {
+        out += selectItem(itemStart, k);
+        if (k < e) out += src(k);
+        itemStart = k + 1;
+      }
+    }
+    return out;
+  }
+
+  QString selectItem(int s, int e) {
+    if (s >= e) return {};
+    // "*" and "t.*"
+    if (isOp(e - 1, "*") && (e - s == 1 || isOp(e - 2, "."))) {
+      int k = s;
+      return seq(k, e);
+    }
+    // Alias?
+    int exprEnd = e;
+    QString alias;
+    QString aliasLead;
+    bool hasAlias = false;
+    if (e - s >= 2 && (t_[e - 1].kind == TokenKind::QuotedIdent || isName(e - 1))) {
+      const int p = e - 2;
+      const bool prevEndsOperand = word(p, "AS") || t_[p].kind == TokenKind::Number || t_[p].kind == TokenKind::String ||
+                                   t_[p].kind == TokenKind::Param || t_[p].kind == TokenKind::QuotedIdent || isOp(p, ")") ||
+                                   word(p, "END") || word(p, "NULL") || (t_[p].kind == TokenKind::Ident && !isReserved(p));
+      if (prevEndsOperand) {
+        hasAlias = true;
+        exprEnd = word(p, "AS") ? p : e - 1;
+        const Tk& a = t_[e - 1];
+        alias = a.kind == TokenKind::QuotedIdent ? a.text : quoteIdent(a.text.toUpper());
+        aliasLead = word(p, "AS") ? t_[p].lead : a.lead;
+      }
+    }
+    int k = s;
+    const QString expr = seq(k, exprEnd);
+    if (hasAlias) return expr + aliasLead + QStringLiteral("AS ") + alias;
+    // Unaliased: a plain column gets its upper-cased name, an expression its text.
+    bool plainName = true;
+    for (int m = s; m < e; ++m) {
+      const bool even = (m - s) % 2 == 0;
+      if (even ? !(t_[m].kind == TokenKind::Ident || t_[m].kind == TokenKind::QuotedIdent) : !isOp(m, ".")) plainName = false;
+    }
+    if ((e - s) % 2 == 0) plainName = false;
+    QString name;
+    if (plainName) {
+      name = t_[e - 1].kind == TokenKind::QuotedIdent ? t_[e - 1].name() : t_[e - 1].text.toUpper();
+    } else {
+      for (int m = s; m < e; ++m) name += t_[m].kind == TokenKind::QuotedIdent ? t_[m].text : t_[m].text.toUpper();
+    }
+    return expr + QStringLiteral(" AS ") + quoteIdent(name);
+  }
+
+  const Catalog& catalog_;
+  PackageRegistry& registry_;
+  Rewritten& r_;
+  std::vector<Tk> t_;
+  std::vector<int> match_;
+  std::vector<bool> skip_;
+  QString tail_;
+  int n_ = 0;
+  bool stripQualifiers_ = false;
+  mutable std::vector<Asked> asked_;
+};
+
+// Entries remember what the catalog answered while they were built and are used only
+// while it still answers the same, so one cache serves every session and location.
+struct CacheEntry {
+  std::shared_ptr<const Rewritten> result;
+  std::vector<Translator::Asked> asked;
+};
+
+struct Cache {
+  std::mutex mutex;
+  QHash<QString, CacheEntry> map;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+constexpr int kCacheLimit = 4000;
+
+}  // namespace
+
+std::shared_ptr<const Rewritten> rewrite(const QString& oracleSql, const Catalog& catalog) {
+  const QString key = QString::number(PackageRegistry::instance().generation()) + u'/' + oracleSql;
+  CacheEntry hit;
+  {
+    std::lock_guard lock(cache().mutex);
+    auto it = cache().map.constFind(key);
+    if (it != cache().map.constEnd()) hit = it.value();
+  }
+  if (hit.result) {
+    bool same = true;
+    for (const auto& q : hit.asked)
+      if (catalog.isSessionTable(q.schema, q.table) != q.answer) same = false;
+    if (same) return hit.result;
+  }
+  auto r = std::make_shared<Rewritten>();
+  Translator translator(oracleSql, catalog, *r);
+  translator.run(oracleSql);
+  // Statements carrying a secret are not kept.
+  if (r->secret.isEmpty()) {
+    std::lock_guard lock(cache().mutex);
+    if (cache().map.size() >= kCacheLimit) cache().map.clear();
+    cache().map.insert(key, CacheEntry{r, translator.asked()});
+  }
   return r;
 }
 
