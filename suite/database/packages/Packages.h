@@ -1,0 +1,25 @@
+#pragma once
+// The stand-in stored packages of the suite's database, as C++ callables.
+#include <QString>
+#include <QVariant>
+
+namespace korva::db {
+class Session;
+}
+
+namespace korva::suite::packages {
+
+// Registers every package below with the engine's registry.
+void registerAll();
+
+// KORVA.SET_NLS_PARAMETERS.
+void registerNls();
+// KORVA.PKG_KORVA: the session company (a package variable) and the user's rights.
+void registerPkgKorva();
+// KORVA.PKG_ERRO: the user-facing text of an error message.
+void registerPkgErro();
+
+// What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
+QVariant mensagemErro(const QVariant& message);
+
+}  // namespace korva::suite::packages

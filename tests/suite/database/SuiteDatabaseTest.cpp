@@ -1,0 +1,187 @@
+// The suite's database: schema creation and upgrade, the stand-in packages, the demo.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/database/packages/Packages.h"
+
+using namespace korva;
+using namespace korva::db;
+using korva::test::TestDatabase;
+
+namespace {
+
+TestDatabase::Options bare() {
+  TestDatabase::Options o;
+  o.suiteSchema = false;
+  return o;
+}
+
+int errorCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DatabaseError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+const char* const kTables[] = {"KORVA.VERSAO_ESQUEMA", "KORVA.KORVA_SESSION", "KORVA.CLAUSULA_IN", "KORVA.LOG_KORVA",
+                               "KORVA.CONFIG_KORVA",   "KORVA.DIREITO_USUARIO", "KORVA_FIS.EMPRESA", "KORVA_VEN.ENTIDADE"};
+
+}  // namespace
+
+TEST(SuiteDatabase, FreshDatabaseHasEveryTableAtTheLatestVersion) {
+  TestDatabase db;
+  Session& s = db.session();
+  EXPECT_EQ(suite::schemaVersion(s), suite::latestVersion());
+  EXPECT_GE(suite::latestVersion(), 2);
+  for (const char* t : kTables) {
+    SCOPED_TRACE(t);
+    EXPECT_NO_THROW(s.execute(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t))));
+  }
+  // Columns the module names.
+  EXPECT_NO_THROW(s.execute(QStringLiteral(
+      "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, CGC, UF, GRAVAR_SENHA_AUTENTICACAO FROM KORVA_FIS.EMPRESA")));
+  EXPECT_NO_THROW(s.execute(QStringLiteral(
+      "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, ATIVA, IGNORAR_CONSULTA_SEFAZ "
+      "FROM KORVA_VEN.ENTIDADE")));
+  EXPECT_NO_THROW(s.execute(QStringLiteral("SELECT ATIVA_LOG_AUDITORIA, LAYOUT_ROMANEIO_ORDEM_COMPRA, MASCARA_CNPJ, "
+                                           "MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA")));
+  // Running the upgrade again on an up-to-date database changes nothing.
+  EXPECT_EQ(suite::upgrade(s), suite::latestVersion());
+}
+
+TEST(SuiteDatabase, SessionTablesKeepRowsPerSession) {
+  TestDatabase db;
+  Session& a = db.session();
+  Session& b = db.openSession();
+  ParamMap p{{QStringLiteral("n"), QStringLiteral("*BDE*LANGUAGE")}, {QStringLiteral("v"), QStringLiteral("2")}};
+  a.execute(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, 10)"), &p);
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT C_VALUE FROM KORVA.KORVA_SESSION")).toString(), QStringLiteral("2"));
+  EXPECT_EQ(b.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toDouble(), 0.0);
+  // The rows stay through a commit (ON COMMIT PRESERVE ROWS).
+  a.startTransaction();
+  a.commit();
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toDouble(), 1.0);
+}
+
+TEST(SuiteDatabase, OlderDatabaseIsBroughtUpToDateKeepingItsData) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  EXPECT_EQ(suite::schemaVersion(s), 0);
+  EXPECT_EQ(suite::upgrade(s, 1), 1);
+  EXPECT_EQ(errorCode([&] { s.execute(QStringLiteral("SELECT * FROM KORVA.CONFIG_KORVA")); }), 942);
+  s.execute(QStringLiteral("INSERT INTO KORVA.LOG_KORVA (USUARIO, FORM) VALUES ('TESTE', 'F_X')"));
+
+  EXPECT_EQ(suite::upgrade(s), suite::latestVersion());
+  EXPECT_EQ(suite::schemaVersion(s), suite::latestVersion());
+  EXPECT_NO_THROW(s.execute(QStringLiteral("SELECT * FROM KORVA.CONFIG_KORVA")));
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT FORM FROM KORVA.LOG_KORVA")).toString(), QStringLiteral("F_X"));
+}
+
+TEST(SuiteDatabase, FailingVersionLeavesNothingAndCanBeRunAgain) {
+  TestDatabase db(bare());
+  Session& s = db.session();
+  suite::SchemaScripts scripts{
+      {QStringLiteral("KORVA"), QStringLiteral("-- version 1\n"
+                                               "CREATE TABLE KORVA.VERSAO_ESQUEMA (VERSAO NUMBER NOT NULL);\n"
+                                               "-- version 2\n"
+                                               "CREATE TABLE KORVA.B (X NUMBER);\n"
+                                               "CREATE GLOBAL TEMPORARY TABLE KORVA.TMP (X NUMBER) ON COMMIT PRESERVE ROWS;\n")},
+      {QStringLiteral("KORVA_PEC"), QStringLiteral("-- version 2\nCREATE TABLE KORVA_PEC.C (X NUMBER);\nINSERT INTO KORVA_PEC.NADA VALUES (1);\n")}};
+  EXPECT_EQ(errorCode([&] { suite::upgrade(s, -1, scripts); }), 942);
+  EXPECT_EQ(suite::schemaVersion(s), 1);
+  EXPECT_FALSE(s.inTransaction());
+  EXPECT_EQ(errorCode([&] { s.execute(QStringLiteral("SELECT * FROM KORVA.B")); }), 942);
+  EXPECT_EQ(errorCode([&] { s.execute(QStringLiteral("SELECT * FROM KORVA_PEC.C")); }), 942);
+
+  // Mended, the version runs again although its session table was already made.
+  scripts[QStringLiteral("KORVA_PEC")] = QStringLiteral("-- version 2\nCREATE TABLE KORVA_PEC.C (X NUMBER);\n");
+  EXPECT_EQ(suite::upgrade(s, -1, scripts), 2);
+  EXPECT_NO_THROW(s.execute(QStringLiteral("SELECT * FROM KORVA.B, KORVA_PEC.C, KORVA.TMP")));
+}
+
+TEST(SuiteDatabase, MensagemErroGivesTheTextTheErrorWindowShows) {
+  TestDatabase db;
+  const struct {
+    QVariant in;
+    QVariant out;
+  } cases[] = {
+      {QStringLiteral("ORA-20001: Pedido não encontrado"), QStringLiteral("Pedido não encontrado")},
+      {QStringLiteral("ORA-20105: Ordem já aprovada.\nVerifique a situação.\nORA-06512: at \"KORVA_PEC.PKG_OC\", line 12\n"
+                      "ORA-06512: at line 1"),
+       QStringLiteral("Ordem já aprovada.\nVerifique a situação.")},
+      {QStringLiteral("General SQL error.\nORA-20002: Lote fechado\nORA-06512: at line 3"), QStringLiteral("Lote fechado")},
+      {QStringLiteral("ORA-00001: unique constraint (KORVA_PEC.PK_X) violated"),
+       QStringLiteral("Registro já cadastrado: não é permitido gravar informação duplicada.")},
+      {QStringLiteral("ORA-02292: integrity constraint (KORVA_FIN.FK_Y) violated - child record found"),
+       QStringLiteral("O registro não pode ser excluído porque possui registros dependentes.")},
+      {QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"),
+       QStringLiteral("O registro está em uso por outro usuário. Aguarde e tente novamente.")},
+      {QStringLiteral("ORA-12345: something unusual"), QStringLiteral("ORA-12345: something unusual")},
+      {QStringLiteral("Campo obrigatório!"), QStringLiteral("Campo obrigatório!")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in.toString().toStdString());
+    ParamMap p{{QStringLiteral("1"), c.in}};
+    EXPECT_EQ(db.session().scalar(QStringLiteral("select KORVA.pkg_erro.mensagem_erro(:1) mensagem from dual"), &p),
+              c.out);
+  }
+  EXPECT_FALSE(suite::packages::mensagemErro(QVariant()).isValid());
+}
+
+TEST(SuiteDatabase, RightsAndCompanyOfTheSession) {
+  TestDatabase db;
+  const QString limitedPassword = db.createUser(QStringLiteral("CONSULTA"));
+  const QString noRowPassword = db.createUser(QStringLiteral("SEM_LINHA"));
+  suite::loadDemoData(db.session(), QStringLiteral("TESTE"), QStringLiteral("consulta"));
+  Session* limited = Session::open(db.location(), {QStringLiteral("CONSULTA"), limitedPassword});
+  const QString rights = QStringLiteral(
+      "SELECT NVL(KORVA.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(KORVA.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+      "NVL(KORVA.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
+  struct Row : ResultSink {
+    std::vector<QVariant> v;
+    void columns(const std::vector<ColumnInfo>&) override {}
+    void row(const RowReader& r) override {
+      for (int i = 0; i < r.columnCount(); ++i) v.push_back(r.value(i));
+    }
+  };
+  Row full, none;
+  db.session().execute(rights, nullptr, &full);
+  limited->execute(rights, nullptr, &none);
+  EXPECT_EQ(full.v, (std::vector<QVariant>{0.0, 0.0, 0.0}));
+  EXPECT_EQ(none.v, (std::vector<QVariant>{1.0, 1.0, 1.0}));
+  EXPECT_FALSE(db.session().scalar(QStringLiteral("SELECT KORVA.PKG_KORVA.GET_NO_DELETE FROM DUAL")).isNull());
+  Session::close(limited);
+
+  // A user without a row: Null (the callers read it through NVL).
+  Session* other = Session::open(db.location(), {QStringLiteral("SEM_LINHA"), noRowPassword});
+  EXPECT_FALSE(other->scalar(QStringLiteral("SELECT KORVA.PKG_KORVA.GET_NO_INSERT FROM DUAL")).isValid());
+  Session::close(other);
+
+  // The session company is a package variable of each session.
+  ParamMap p{{QStringLiteral("empresa"), 7.0}};
+  db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"), &p);
+  EXPECT_EQ(db.session().scalar(QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")).toDouble(), 7.0);
+  EXPECT_FALSE(db.openSession().scalar(QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")).isValid());
+}
+
+TEST(SuiteDatabase, DemoDatabaseHasItsUsersCompanyAndEntities) {
+  QTemporaryDir dir;
+  const auto location = DatabaseLocation::onDisk(dir.path());
+  const auto c = suite::createDemoDatabase(location);
+  EXPECT_FALSE(c.password.isEmpty());
+  EXPECT_NE(c.password, c.limitedPassword);
+  Session* s = Session::open(location, {c.limitedUser, c.limitedPassword});
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT NVL(KORVA.pkg_korva.get_NO_INSERT,0) FROM DUAL")).toDouble(), 1.0);
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CONFIG_KORVA")).toDouble(), 1.0);
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")).toString(),
+            QStringLiteral("Frigorífico Demonstração Ltda"));
+  EXPECT_GE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_VEN.ENTIDADE WHERE ATIVA = 0")).toDouble(), 1.0);
+  Session::close(s);
+}
