@@ -9,6 +9,9 @@
 #include <QStyleOptionFrame>
 #include <cmath>
 
+#include "platform/db/Errors.h"
+#include "platform/ui/Kind.h"
+
 namespace {
 
 // The module's formatting settings: the process default locale.
@@ -47,7 +50,9 @@ std::function<void()>& NumEditBeep() {
   return beep;
 }
 
-TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
+TNumEdit::TNumEdit(QWidget* parent) : korva::ui::ControlBase<QLineEdit>(parent) {
+  static const bool registered = (korva::ui::registerKind<TNumEdit>(korva::ui::Kind::Other, "TNumEdit"), true);
+  (void)registered;
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setText(fixedText(0));
 }
@@ -127,17 +132,17 @@ void TNumEdit::refuse() {
   if (NumEditBeep()) NumEditBeep()();
 }
 
-bool TNumEdit::CanExit() {
-  if (inRange(Value())) return true;
+void TNumEdit::UpdateRecord() {
+  if (inRange(Value())) return;
   if (OnOutOfRange) OnOutOfRange(this);
   else refuse();
   selectAll();
-  return false;
+  throw korva::Abort();
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
   setText(fixedText(Value()));
-  QLineEdit::focusInEvent(event);
+  korva::ui::ControlBase<QLineEdit>::focusInEvent(event);
   selectAll();
   // The mouse press that gave the focus would put the caret where it was clicked.
   selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
@@ -152,20 +157,8 @@ void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (refocusing_) return;
-  // Popups and window switches are not leaving the control.
-  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-    update();
-    return;
-  }
-  if (!CanExit()) {
-    refocusing_ = true;
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
-    refocusing_ = false;
-    return;
-  }
+  // The exit rule runs here (UpdateRecord); a refusal brings the focus back.
+  korva::ui::ControlBase<QLineEdit>::focusOutEvent(event);
   update();
 }
 
@@ -205,10 +198,6 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     // Navigation, Delete, Enter, Esc, Tab and function keys are not typed characters.
     QLineEdit::keyPressEvent(event);
     return;
-  }
-  if (OnKeyPress) {
-    OnKeyPress(this, key);
-    if (key.isNull()) return;
   }
   if (!filterKey(key)) return;
   if (key == kCtrlC || key == kCtrlV || key == kCtrlX) {

@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <functional>
 
-class TNumEdit : public QLineEdit {
+#include "platform/ui/Control.h"
+
+// Reports its own exact kind (class name "TNumEdit"): the control routines treat it as none
+// of the platform's edits.
+class TNumEdit : public korva::ui::ControlBase<QLineEdit> {
   Q_OBJECT
 
 public:
@@ -33,19 +37,16 @@ public:
   void SetMinValue(double value) { minValue_ = value; }
 
   // Called when the user leaves the control with a value outside the range; without it
-  // the system beep sounds.
-  std::function<void(QObject* Sender)> OnOutOfRange;
-  // The control's own key-press event: runs before the filter and may change the key or
-  // cancel it (set it to a null QChar).
-  std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
+  // the system beep sounds. (The control's own OnKeyPress runs before the key filter and
+  // may change or cancel the key.)
+  korva::ui::NotifyEvent OnOutOfRange;
 
   // The text the control paints while it does not have the focus.
   QString DisplayText() const;
 
-  // Whether leaving the control is allowed now; when not, OnOutOfRange (or the beep) has
-  // run and the whole text is selected. The focus-out handling and the form's exit rules
-  // call it.
-  bool CanExit();
+  // The exit rule's first step: a value outside the range calls OnOutOfRange (or beeps),
+  // selects the whole text and refuses with the silent abort, so the focus stays.
+  void UpdateRecord() override;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -67,7 +68,6 @@ private:
   double maxValue_ = 0;
   double minValue_ = 0;
   bool selectOnRelease_ = false;
-  bool refocusing_ = false;
 };
 
 // The beep of refused keys and refused exits; tests replace it to hear it.

@@ -11,6 +11,10 @@
 #include <memory>
 
 #include "module/core/NumEdit.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Kind.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ protected:
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     savedBeep_ = NumEditBeep();
     NumEditBeep() = [this] { ++beeps; };
-    window = std::make_unique<QWidget>();
+    window = std::make_unique<korva::ui::Form>();
     edit = new TNumEdit(window.get());
     edit->setObjectName("E_Valor");
     other = new QLineEdit(window.get());
@@ -55,13 +59,15 @@ protected:
   void clear() {
     edit->setText(QString());
   }
+  // The focus moved away as by a click or Tab; a refused exit takes it back.
   void leave() {
     other->setFocus();
+    QApplication::processEvents();
     QApplication::processEvents();
   }
 
   int beeps = 0;
-  std::unique_ptr<QWidget> window;
+  std::unique_ptr<korva::ui::Form> window;
   TNumEdit* edit = nullptr;
   QLineEdit* other = nullptr;
 
@@ -209,6 +215,11 @@ TEST_F(NumEditTest, MinusTogglesTheSign) {
   EXPECT_EQ(beeps, 0);
 }
 
+TEST_F(NumEditTest, ReportsItsOwnKind) {
+  EXPECT_EQ(korva::ui::className(edit), "TNumEdit");
+  EXPECT_EQ(korva::ui::kindOf(edit), korva::ui::Kind::Other) << "not one of the platform's edits";
+}
+
 TEST_F(NumEditTest, KeyPressEventRunsFirst) {
   edit->OnKeyPress = [](QObject*, QChar& k) {
     if (k == QLatin1Char('x')) k = QLatin1Char('9');
@@ -239,9 +250,17 @@ TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(beeps, 1) << "the event replaces the beep";
 
+  // The window's own focus moves stop at the refusal too.
+  int exits = 0;
+  edit->OnExit = [&](QObject*) { ++exits; };
+  EXPECT_THROW(window->SetActiveControl(other), korva::Abort);
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(exits, 0);
+
   edit->SetValue(10);
   leave();
   EXPECT_TRUE(other->hasFocus());
+  EXPECT_EQ(exits, 1);
   EXPECT_EQ(edit->DisplayText(), "10,00");
 }
 
