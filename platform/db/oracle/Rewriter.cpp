@@ -503,7 +503,9 @@ private:
       QString head;
       if (parts.size() == 1 && parts[0] == u"SYS_CONTEXT") {
         head = QStringLiteral("ORA_SYS_CONTEXT");
-      } else if (parts.size() >= 2 && parts.size() <= 3 && registry_.function(full)) {
+      } else if (parts.size() >= 2 && parts.size() <= 3 && !isSessionTableName(parts) && !tablePosition(start)) {
+        // A qualified call is always a stored function: one that is not registered fails
+        // when it runs, naming itself, as it would on the server.
         out.body = QStringLiteral("ORA_CALL(") + quoteString(normalizeName(full));
         if (!args.trimmed().isEmpty()) out.body += u',' + args;
         out.body += closeText;
@@ -555,6 +557,17 @@ private:
     out.body = tableName(parts, written);
     if (star) out.body += QStringLiteral(".*");
     return true;
+  }
+
+  // A name followed by a column list: INSERT INTO t (...), CREATE TABLE t (...), ... ON t (...).
+  bool tablePosition(int nameStart) const {
+    const int p = nameStart - 1;
+    return word(p, "INTO") || word(p, "TABLE") || word(p, "REFERENCES") || word(p, "VIEW") ||
+           (r_.kind == StatementKind::Ddl && word(p, "ON"));
+  }
+
+  bool isSessionTableName(const QStringList& parts) const {
+    return (parts[0] == u"KORVA" && parts[1] == u"DUAL") || askSessionTable(parts[0], parts[1]);
   }
 
   // DUAL and session-private tables; everything else as written.
