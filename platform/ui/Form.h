@@ -10,11 +10,12 @@
 #include <QWidget>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Prompts.h"
 
 namespace korva::ui {
 
-class PopupMenu;
+
 
 enum CloseAction { caNone, caHide, caFree, caMinimize };
 

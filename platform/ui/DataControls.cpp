@@ -1,0 +1,597 @@
+#include "platform/ui/DataControls.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include "platform/db/Errors.h"
+#include "platform/ui/Dispatcher.h"
+#include "platform/ui/Kind.h"
+
+namespace korva::ui {
+
+namespace {
+const bool registered = [] {
+  registerKind<DbEdit>(Kind::DbEdit, "TDBEdit");
+  registerKind<DbCalcEdit>(Kind::DbCalcEdit, "TcxDBCalcEdit");
+  registerKind<DbDateEdit>(Kind::DbDateEdit, "TDBDateEdit");
+  registerKind<DbSuiteDateEdit>(Kind::DbSuiteDateEdit, "TcxDBDateEdit");
+  registerKind<DateEdit>(Kind::DateEdit, "TcxDateEdit");
+  registerKind<DbMemo>(Kind::DbMemo, "TDBMemo");
+  registerKind<DbRichMemo>(Kind::DbRichMemo, "TcxDBMemo");
+  registerKind<DbCheckBox>(Kind::DbCheckBox, "TDBCheckBox");
+  registerKind<DbRadioGroup>(Kind::DbRadioGroup, "TDBRadioGroup");
+  registerKind<DbComboBox>(Kind::DbComboBox, "TDBComboBox");
+  registerKind<DbLookupComboBox>(Kind::DbLookupComboBox, "TDBLookupComboBox");
+  registerKind<DbSpinEdit>(Kind::DbSpinEdit, "TcxDBSpinEdit");
+  return true;
+}();
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+// dd/mm/yyyy (also d/m/yyyy); an empty text is no date. Raises for anything else.
+QDate parseDate(const QString& raw) {
+  QString t = raw.trimmed();
+  if (t.isEmpty()) return {};
+  QDate d = QDate::fromString(t, kDateFormat);
+  if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+  if (!d.isValid()) throw korva::Error(QStringLiteral("'%1' is not a valid date").arg(t));
+  return d;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+  if (db::isNull(a) || db::isNull(b)) return db::isNull(a) && db::isNull(b);
+  bool okA = false, okB = false;
+  double x = a.toDouble(&okA), y = b.toDouble(&okB);
+  if (okA && okB) return x == y;
+  return a.toString() == b.toString();
+}
+}  // namespace
+
+// ---- link
+
+db::Field* FieldDataLink::field() const {
+  db::Dataset* ds = DataSet();
+  if (!ds || !Active() || fieldName.isEmpty()) return nullptr;
+  return ds->FindField(fieldName);
+}
+
+bool FieldDataLink::canModify() const {
+  db::Field* f = field();
+  return f && !f->ReadOnly() && DataSet()->CanModify();
+}
+
+DataControl::DataControl() = default;
+
+void DataControl::SetDataSource(db::DataSource* ds) {
+  link_.setDataSource(ds);
+  loadFromField();
+}
+
+void DataControl::SetDataField(const QString& name) {
+  link_.fieldName = name;
+  loadFromField();
+}
+
+void DataControl::SetReadOnly(bool on) {
+  readOnly_ = on;
+  readOnlyChanged();
+}
+
+bool DataControl::beginChange() {
+  if (effectiveReadOnly()) return false;
+  return link_.Edit();
+}
+
+// ---- edits
+
+DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {
+  setObjectName(name);
+  applyColor();
+  link_.onDataChange = [this] { loadFromField(); };
+  link_.onEditingChange = [this] { readOnlyChanged(); };
+  link_.onUpdateData = [this] { UpdateRecord(); };
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (loading_) return;
+    if (!modified_) {
+      const QString typed = text();
+      const int pos = cursorPosition();
+      if (!beginChange()) {
+        QApplication::beep();
+        loadFromField();
+        return;
+      }
+      if (text() != typed) {  // entering edit showed the record again: keep what was typed
+        loading_ = true;
+        setText(typed);
+        setCursorPosition(pos);
+        loading_ = false;
+      }
+    }
+    modified_ = true;
+  });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+QString DbEdit::editText(db::Field& f) const { return f.Text(); }
+void DbEdit::store(db::Field& f, const QString& text) { f.SetAsString(text); }
+
+void DbEdit::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  if (!f) setText(QString());
+  else setText(hasFocus() && link_.canModify() ? editText(*f) : f->DisplayText());
+  modified_ = false;
+  loading_ = false;
+  readOnlyChanged();
+}
+
+void DbEdit::writeToField() {
+  db::Field* f = Field();
+  if (!f) return;
+  store(*f, text());
+  modified_ = false;
+}
+
+void DbEdit::UpdateRecord() {
+  if (modified_) writeToField();
+}
+
+void DbEdit::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+
+void DbEdit::focusInEvent(QFocusEvent* e) {
+  ControlBase<QLineEdit>::focusInEvent(e);
+  if (!modified_) {
+    loadFromField();
+    selectAll();
+  }
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* e) {
+  ControlBase<QLineEdit>::focusOutEvent(e);
+  if (!modified_ && !hasFocus()) loadFromField();
+}
+
+DbCalcEdit::DbCalcEdit(QWidget* parent, const QString& name) : DbEdit(parent, name) {
+  setAlignment(Qt::AlignRight);
+}
+
+QString DbCalcEdit::editText(db::Field& f) const {
+  return f.IsNull() ? QString() : db::Field::floatToText(f.AsFloat());
+}
+
+void DbCalcEdit::store(db::Field& f, const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return f.Clear();
+  double v = 0;
+  if (!db::Field::textToFloat(t, &v))
+    throw korva::Error(QStringLiteral("'%1' is not a valid floating point value").arg(t));
+  f.SetAsFloat(v);
+}
+
+DbDateEdit::DbDateEdit(QWidget* parent, const QString& name) : DbEdit(parent, name) {}
+
+QString DbDateEdit::editText(db::Field& f) const {
+  return f.IsNull() ? QString() : f.AsDateTime().date().toString(kDateFormat);
+}
+
+void DbDateEdit::store(db::Field& f, const QString& text) {
+  QDate d = parseDate(text);
+  if (!d.isValid()) return f.Clear();
+  f.SetAsDateTime(QDateTime(d, QTime(0, 0)));
+}
+
+DateEdit::DateEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {
+  setObjectName(name);
+  applyColor();
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+QDate DateEdit::Date() const { return parseDate(text()); }
+void DateEdit::SetDate(const QDate& d) { setText(d.isValid() ? d.toString(kDateFormat) : QString()); }
+
+// ---- memo
+
+DbMemo::DbMemo(QWidget* parent, const QString& name) : ControlBase<QPlainTextEdit>(parent) {
+  setObjectName(name);
+  setTabChangesFocus(true);
+  applyColor();
+  link_.onDataChange = [this] { loadFromField(); };
+  link_.onEditingChange = [this] { readOnlyChanged(); };
+  link_.onUpdateData = [this] { UpdateRecord(); };
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (loading_) return;
+    if (!modified_) {
+      const QString typed = toPlainText();
+      if (!beginChange()) {
+        QApplication::beep();
+        loadFromField();
+        return;
+      }
+      if (toPlainText() != typed) {
+        loading_ = true;
+        setPlainText(typed);
+        moveCursor(QTextCursor::End);
+        loading_ = false;
+      }
+    }
+    modified_ = true;
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+void DbMemo::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  setPlainText(f ? f->AsString() : QString());
+  modified_ = false;
+  loading_ = false;
+  readOnlyChanged();
+}
+
+void DbMemo::writeToField() {
+  if (db::Field* f = Field()) {
+    f->SetAsString(toPlainText());
+    modified_ = false;
+  }
+}
+
+void DbMemo::UpdateRecord() {
+  if (modified_) writeToField();
+}
+
+void DbMemo::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+
+void DbMemo::applyColor() {
+  Control::applyColor();
+  viewport()->setPalette(palette());
+}
+
+// ---- check box
+
+DbCheckBox::DbCheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : ControlBase<QCheckBox>(parent) {
+  setObjectName(name);
+  setText(caption);
+  link_.onDataChange = [this] { loadFromField(); };
+  connect(this, &QCheckBox::toggled, this, [this] {
+    if (loading_) return;
+    bool ok = dispatch([this] {
+      if (!beginChange()) {
+        QApplication::beep();
+        loadFromField();
+        return;
+      }
+      modified_ = true;
+      writeToField();
+      if (OnClick) OnClick(this);
+    });
+    if (!ok) loadFromField();
+  });
+}
+
+void DbCheckBox::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  bool on = false;
+  if (f && !f->IsNull())
+    on = f->DataType() == db::FieldType::Boolean ? f->AsBoolean()
+                                                  : f->AsString().compare(ValueChecked, Qt::CaseInsensitive) == 0;
+  setChecked(on);
+  modified_ = false;
+  loading_ = false;
+}
+
+void DbCheckBox::writeToField() {
+  db::Field* f = Field();
+  if (!f || !modified_) return;
+  if (f->DataType() == db::FieldType::Boolean) f->SetAsVariant(isChecked());
+  else f->SetAsString(isChecked() ? ValueChecked : ValueUnchecked);
+  modified_ = false;
+}
+
+// ---- radio group
+
+DbRadioGroup::DbRadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : ControlBase<QGroupBox>(parent), group_(new QButtonGroup(this)) {
+  setObjectName(name);
+  setTitle(caption);
+  setLayout(new QGridLayout);
+  setFocusPolicy(Qt::NoFocus);
+  link_.onDataChange = [this] { loadFromField(); };
+  connect(group_, &QButtonGroup::idClicked, this, [this](int) {
+    if (loading_) return;
+    bool ok = dispatch([this] {
+      if (!beginChange()) {
+        QApplication::beep();
+        loadFromField();
+        return;
+      }
+      modified_ = true;
+      writeToField();
+      if (OnChange) OnChange(this);
+    });
+    if (!ok) loadFromField();
+  });
+}
+
+void DbRadioGroup::SetItems(const QStringList& items) {
+  items_ = items;
+  rebuild();
+}
+void DbRadioGroup::SetValues(const QStringList& values) {
+  values_ = values;
+  loadFromField();
+}
+void DbRadioGroup::SetColumns(int n) {
+  columns_ = std::max(1, n);
+  rebuild();
+}
+
+void DbRadioGroup::rebuild() {
+  for (QAbstractButton* b : group_->buttons()) {
+    group_->removeButton(b);
+    delete b;
+  }
+  auto* grid = static_cast<QGridLayout*>(layout());
+  int rows = (items_.size() + columns_ - 1) / columns_;
+  for (int i = 0; i < items_.size(); ++i) {
+    auto* rb = new QRadioButton(items_[i], this);
+    rb->setObjectName(objectName() + QLatin1Char('_') + QString::number(i));
+    group_->addButton(rb, i);
+    grid->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
+  }
+  loadFromField();
+  readOnlyChanged();
+}
+
+int DbRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void DbRadioGroup::check(int i) {
+  loading_ = true;
+  if (QAbstractButton* b = group_->button(i)) {
+    b->setChecked(true);
+  } else if (QAbstractButton* c = group_->checkedButton()) {
+    group_->setExclusive(false);
+    c->setChecked(false);
+    group_->setExclusive(true);
+  }
+  loading_ = false;
+}
+
+void DbRadioGroup::SetItemIndex(int i) {
+  if (!beginChange()) return loadFromField();
+  check(i);
+  modified_ = true;
+  writeToField();
+}
+
+void DbRadioGroup::loadFromField() {
+  db::Field* f = Field();
+  int index = -1;
+  if (f && !f->IsNull()) {
+    const QString v = f->AsString();
+    const QStringList& keys = values_.isEmpty() ? items_ : values_;
+    index = keys.indexOf(v);
+  }
+  check(index);
+  modified_ = false;
+}
+
+void DbRadioGroup::writeToField() {
+  db::Field* f = Field();
+  if (!f || !modified_) return;
+  int i = ItemIndex();
+  const QStringList& keys = values_.isEmpty() ? items_ : values_;
+  if (i < 0 || i >= keys.size()) f->Clear();
+  else f->SetAsString(keys[i]);
+  modified_ = false;
+}
+
+void DbRadioGroup::readOnlyChanged() {
+  for (QAbstractButton* b : group_->buttons()) b->setAttribute(Qt::WA_TransparentForMouseEvents, ReadOnly());
+}
+
+// ---- combo boxes
+
+DbComboBox::DbComboBox(QWidget* parent, const QString& name, bool editable) : ControlBase<QComboBox>(parent) {
+  setObjectName(name);
+  setEditable(editable);
+  applyColor();
+  link_.onDataChange = [this] { loadFromField(); };
+  link_.onUpdateData = [this] { UpdateRecord(); };
+  connect(this, &QComboBox::currentTextChanged, this, [this] {
+    if (loading_) return;
+    if (!modified_ && !beginChange()) {
+      QApplication::beep();
+      loadFromField();
+      return;
+    }
+    modified_ = true;
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+void DbComboBox::SetItems(const QStringList& items) {
+  loading_ = true;
+  clear();
+  addItems(items);
+  loading_ = false;
+  loadFromField();
+}
+
+void DbComboBox::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  const QString v = f ? f->AsString() : QString();
+  int i = findText(v);
+  if (i >= 0) setCurrentIndex(i);
+  else if (isEditable()) {
+    setCurrentIndex(-1);
+    setEditText(v);
+  } else setCurrentIndex(-1);
+  modified_ = false;
+  loading_ = false;
+}
+
+void DbComboBox::writeToField() {
+  if (db::Field* f = Field()) {
+    f->SetAsString(currentText());
+    modified_ = false;
+  }
+}
+
+void DbComboBox::UpdateRecord() {
+  if (modified_) writeToField();
+}
+
+class DbLookupComboBox::ListLink : public db::DataLink {
+public:
+  explicit ListLink(DbLookupComboBox* owner) : owner_(owner) {}
+  void ActiveChanged() override { owner_->RefreshList(); }
+  void DataSetChanged() override { owner_->RefreshList(); }
+  void DataSetScrolled(int) override {}
+  void RecordChanged(db::Field*) override {}
+
+private:
+  DbLookupComboBox* owner_;
+};
+
+DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
+    : ControlBase<QComboBox>(parent), list_(std::make_unique<ListLink>(this)) {
+  setObjectName(name);
+  setEditable(false);
+  applyColor();
+  link_.onDataChange = [this] { loadFromField(); };
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (loading_) return;
+    bool ok = dispatch([this] {
+      if (!beginChange()) {
+        QApplication::beep();
+        loadFromField();
+        return;
+      }
+      modified_ = true;
+      writeToField();
+      if (OnChange) OnChange(this);
+    });
+    if (!ok) loadFromField();
+  });
+}
+
+DbLookupComboBox::~DbLookupComboBox() = default;
+
+void DbLookupComboBox::SetListSource(db::DataSource* ds) {
+  list_->setDataSource(ds);
+  RefreshList();
+}
+
+db::DataSource* DbLookupComboBox::ListSource() const { return list_->dataSource(); }
+
+void DbLookupComboBox::RefreshList() {
+  loading_ = true;
+  clear();
+  keys_.clear();
+  db::Dataset* ds = list_->DataSet();
+  if (ds && ds->Active()) {
+    db::Field* key = ds->FindField(KeyField);
+    db::Field* shown = ds->FindField(ListField.isEmpty() ? KeyField : ListField);
+    if (key && shown) {
+      for (int row = 0; row < ds->RecordCount(); ++row)
+        ds->WithRecord(row, [&] {
+          keys_ << key->AsVariant();
+          addItem(shown->DisplayText());
+        });
+    }
+  }
+  loading_ = false;
+  loadFromField();
+}
+
+QVariant DbLookupComboBox::KeyValue() const {
+  int i = currentIndex();
+  return i >= 0 && i < keys_.size() ? keys_[i] : QVariant();
+}
+
+void DbLookupComboBox::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  int index = -1;
+  if (f)
+    for (int i = 0; i < keys_.size(); ++i)
+      if (sameValue(keys_[i], f->AsVariant())) {
+        index = i;
+        break;
+      }
+  setCurrentIndex(index);
+  modified_ = false;
+  loading_ = false;
+}
+
+void DbLookupComboBox::writeToField() {
+  db::Field* f = Field();
+  if (!f || !modified_) return;
+  f->SetAsVariant(KeyValue());
+  modified_ = false;
+}
+
+// ---- spin edit
+
+DbSpinEdit::DbSpinEdit(QWidget* parent, const QString& name) : ControlBase<QDoubleSpinBox>(parent) {
+  setObjectName(name);
+  setDecimals(0);
+  setRange(-1e12, 1e12);
+  applyColor();
+  link_.onDataChange = [this] { loadFromField(); };
+  link_.onEditingChange = [this] { readOnlyChanged(); };
+  link_.onUpdateData = [this] { UpdateRecord(); };
+  connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+    if (loading_) return;
+    if (!modified_ && !beginChange()) {
+      QApplication::beep();
+      loadFromField();
+      return;
+    }
+    modified_ = true;
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+void DbSpinEdit::loadFromField() {
+  loading_ = true;
+  db::Field* f = Field();
+  setValue(f && !f->IsNull() ? f->AsFloat() : 0.0);
+  modified_ = false;
+  loading_ = false;
+  readOnlyChanged();
+}
+
+void DbSpinEdit::writeToField() {
+  if (db::Field* f = Field()) {
+    f->SetAsFloat(value());
+    modified_ = false;
+  }
+}
+
+void DbSpinEdit::UpdateRecord() {
+  if (modified_) writeToField();
+}
+
+void DbSpinEdit::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+
+}  // namespace korva::ui

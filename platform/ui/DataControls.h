@@ -1,0 +1,262 @@
+#pragma once
+// Data-aware controls: each shows one field of the current record of a dataset reached
+// through a data source, puts the dataset into edit when the user changes the value, and
+// writes the value to the field when it leaves the control or the record is posted. A value
+// the field refuses (a text that is no number or date) raises, so the focus stays.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/db/DataSource.h"
+#include "platform/ui/Control.h"
+
+class QButtonGroup;
+
+namespace korva::ui {
+
+// A control's link to one field of a data source.
+class FieldDataLink : public db::DataLink {
+public:
+  std::function<void()> onDataChange;  // show the field's value again
+  std::function<void()> onEditingChange;
+  std::function<void()> onUpdateData;  // write the pending value
+
+  QString fieldName;
+  db::Field* field() const;  // nullptr without an open dataset or such a field
+  // The field may be written: a data source, an open dataset that can be modified, a
+  // writable field.
+  bool canModify() const;
+
+  void ActiveChanged() override { changed(); }
+  void DataSetChanged() override { changed(); }
+  void DataSetScrolled(int) override { changed(); }
+  void LayoutChanged() override { changed(); }
+  void RecordChanged(db::Field* f) override {
+    if (!f || f == field()) changed();
+  }
+  void EditingChanged() override {
+    if (onEditingChange) onEditingChange();
+  }
+  void UpdateData() override {
+    if (onUpdateData) onUpdateData();
+  }
+
+private:
+  void changed() {
+    if (onDataChange) onDataChange();
+  }
+};
+
+// What every data-aware control offers.
+class DataControl {
+public:
+  virtual ~DataControl() = default;
+  db::DataSource* DataSource() const { return link_.dataSource(); }
+  void SetDataSource(db::DataSource* ds);
+  QString DataField() const { return link_.fieldName; }
+  void SetDataField(const QString& name);
+  db::Field* Field() const { return link_.field(); }
+  // Read-only by the control's own setting (the field and the dataset may forbid more).
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool on);
+
+protected:
+  DataControl();
+  // Shows the field's current value; called whenever the data changes.
+  virtual void loadFromField() = 0;
+  // Writes the control's value to the field when it holds a change.
+  virtual void writeToField() = 0;
+  virtual void readOnlyChanged() {}
+  // The user changed the value: puts the dataset into edit; false when it cannot be written.
+  bool beginChange();
+  bool effectiveReadOnly() const { return readOnly_ || !link_.canModify(); }
+
+  FieldDataLink link_;
+  bool modified_ = false;  // the control holds a value not yet written
+  bool loading_ = false;
+
+private:
+  bool readOnly_ = false;
+};
+
+class DbEdit : public ControlBase<QLineEdit>, public DataControl {
+  Q_OBJECT
+public:
+  DbEdit(QWidget* parent, const QString& name);
+  NotifyEvent OnChange;
+  QString Text() const { return text(); }
+  void UpdateRecord() override;
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+  void readOnlyChanged() override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  // Texts while editing (the value as typed) and while showing (the field's display text).
+  virtual QString editText(db::Field& f) const;
+  virtual void store(db::Field& f, const QString& text);
+};
+
+// Data-aware numeric editor: shows the field's formatted value, edits the plain number.
+class DbCalcEdit : public DbEdit {
+  Q_OBJECT
+public:
+  DbCalcEdit(QWidget* parent, const QString& name);
+
+protected:
+  QString editText(db::Field& f) const override;
+  void store(db::Field& f, const QString& text) override;
+};
+
+// Data-aware date editor: dd/mm/yyyy; an empty text writes Null.
+class DbDateEdit : public DbEdit {
+  Q_OBJECT
+public:
+  DbDateEdit(QWidget* parent, const QString& name);
+
+protected:
+  QString editText(db::Field& f) const override;
+  void store(db::Field& f, const QString& text) override;
+};
+
+// The grid suite's data-aware date editor: the same editor under its own kind.
+class DbSuiteDateEdit : public DbDateEdit {
+  Q_OBJECT
+public:
+  using DbDateEdit::DbDateEdit;
+};
+
+// A date editor without a field: dd/mm/yyyy, an invalid QDate when empty.
+class DateEdit : public ControlBase<QLineEdit> {
+  Q_OBJECT
+public:
+  DateEdit(QWidget* parent, const QString& name);
+  NotifyEvent OnChange;
+  QDate Date() const;  // invalid when empty; raises for a text that is no date
+  void SetDate(const QDate& d);
+  bool ReadOnly() const { return isReadOnly(); }
+  void SetReadOnly(bool on) { setReadOnly(on); }
+};
+
+class DbMemo : public ControlBase<QPlainTextEdit>, public DataControl {
+  Q_OBJECT
+public:
+  DbMemo(QWidget* parent, const QString& name);
+  NotifyEvent OnChange;
+  QString Text() const { return toPlainText(); }
+  void UpdateRecord() override;
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+  void readOnlyChanged() override;
+  void applyColor() override;
+};
+
+// The grid suite's data-aware memo: the same editor under its own kind.
+class DbRichMemo : public DbMemo {
+  Q_OBJECT
+public:
+  using DbMemo::DbMemo;
+};
+
+class DbCheckBox : public ControlBase<QCheckBox>, public DataControl {
+  Q_OBJECT
+public:
+  DbCheckBox(QWidget* parent, const QString& name, const QString& caption = {});
+  NotifyEvent OnClick;
+  // The texts written for each state; a field value equal to neither shows unchecked.
+  QString ValueChecked = QStringLiteral("True");
+  QString ValueUnchecked = QStringLiteral("False");
+  bool Checked() const { return isChecked(); }
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+};
+
+class DbRadioGroup : public ControlBase<QGroupBox>, public DataControl {
+  Q_OBJECT
+public:
+  DbRadioGroup(QWidget* parent, const QString& name, const QString& caption = {});
+  NotifyEvent OnChange;
+  void SetItems(const QStringList& items);
+  QStringList Items() const { return items_; }
+  // The value written for each item; without values the item's text is written.
+  void SetValues(const QStringList& values);
+  QStringList Values() const { return values_; }
+  int ItemIndex() const;
+  void SetItemIndex(int i);  // writes the field like a user's choice
+  void SetColumns(int n);
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+  void readOnlyChanged() override;
+
+private:
+  void rebuild();
+  void check(int i);
+  QStringList items_, values_;
+  int columns_ = 1;
+  QButtonGroup* group_;
+};
+
+// The field holds the text shown; the list offers the usual values.
+class DbComboBox : public ControlBase<QComboBox>, public DataControl {
+  Q_OBJECT
+public:
+  DbComboBox(QWidget* parent, const QString& name, bool editable = true);
+  NotifyEvent OnChange;
+  void SetItems(const QStringList& items);
+  QString Text() const { return currentText(); }
+  void UpdateRecord() override;
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+};
+
+// The field holds a key; the list shows ListField of the rows of ListSource and writes the
+// KeyField of the row chosen.
+class DbLookupComboBox : public ControlBase<QComboBox>, public DataControl {
+  Q_OBJECT
+public:
+  DbLookupComboBox(QWidget* parent, const QString& name);
+  ~DbLookupComboBox() override;
+  NotifyEvent OnChange;
+  void SetListSource(db::DataSource* ds);
+  db::DataSource* ListSource() const;
+  QString KeyField, ListField;
+  QVariant KeyValue() const;
+  QString Text() const { return currentText(); }
+  void RefreshList();
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+
+private:
+  class ListLink;
+  std::unique_ptr<ListLink> list_;
+  QVariantList keys_;
+};
+
+class DbSpinEdit : public ControlBase<QDoubleSpinBox>, public DataControl {
+  Q_OBJECT
+public:
+  DbSpinEdit(QWidget* parent, const QString& name);
+  NotifyEvent OnChange;
+  void UpdateRecord() override;
+
+protected:
+  void loadFromField() override;
+  void writeToField() override;
+  void readOnlyChanged() override;
+};
+
+}  // namespace korva::ui
