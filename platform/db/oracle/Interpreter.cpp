@@ -380,6 +380,9 @@ private:
         if (s.exception >= 0) throw UserException(s.exception);
         throw DatabaseError(s.code, s.message);
       case Stmt::Kind::Reraise:
+        if (handling_.empty())
+          throw DatabaseError(367, QStringLiteral("a RAISE statement with no exception name must be inside an exception handler"),
+                              QStringLiteral("PLS"));
         std::rethrow_exception(handling_.back()->error);
       case Stmt::Kind::RaiseApplicationError:
         raiseApplicationError(s);
