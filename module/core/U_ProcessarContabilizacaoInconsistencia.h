@@ -1,0 +1,30 @@
+#pragma once
+// TF_ProcessarContabilizacaoInconsistencia: the accounting inconsistencies the server
+// recorded for the failed accounting of this session, listed and printable.
+#include <QPointer>
+
+#include "module/framework/C_Form5.h"
+#include "platform/db/Query.h"
+
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+  Q_OBJECT
+public:
+  // databaseName: the database the list is read from (the shared "Data_Base").
+  explicit TF_ProcessarContabilizacaoInconsistencia(const QString& databaseName = QStringLiteral("Data_Base"),
+                                                    QWidget* owner = nullptr);
+
+  korva::ui::SpeedButton* B_Imprime;
+  korva::db::Query Q_Inconsistencia;
+
+  // Report header texts.
+  QString sEmpresaContabil;
+  QString sPeriodoContabil;
+
+  virtual void B_ImprimeClick(QObject* Sender);
+
+protected:
+  void FormCreate(QObject* Sender) override;
+  void FormShow(QObject* Sender) override;
+};
+
+extern QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
