@@ -1,5 +1,7 @@
 #include "module/core/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "platform/report/Output.h"
+
 
 QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
 
@@ -49,6 +51,99 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                  QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
                                  QStringLiteral("  from KORVA_FIS.inconsistencia_contabilizacao i"),
                                  QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
+  CreateRelatorio();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::CreateRelatorio() {
+  using namespace korva::report;
+  Relatorio.Name = QStringLiteral("Relatorio");
+  Relatorio.DocumentName = QStringLiteral("Relação Inconsistências Contabilização");
+  Relatorio.PaperSize = QPageSize::A4;
+  Relatorio.DataSet = &Q_Inconsistencia;
+  Relatorio.BeforePrint = [this](Report& r) { RelatorioBeforePrint(r); };
+
+  QFont bold;
+  bold.setPointSize(9);
+  bold.setBold(true);
+  QFont normal;
+  normal.setPointSize(8);
+  auto label = [&](Band* band, const QString& name, const QString& caption, double left, double top, double width,
+                   const QFont& font) {
+    auto* l = band->Add<Label>(name);
+    l->Caption = caption;
+    l->Left = left;
+    l->Top = top;
+    l->Width = width;
+    l->Height = 16;
+    l->Font = font;
+    return l;
+  };
+  // Column positions: Empresa, Espécie, Documento, Descrição, Data, Chave.
+  const double colEmpresa = 0, colEspecie = 50, colDocumento = 110, colDescricao = 200, colData = 520, colChave = 600;
+
+  Band* header = Relatorio.AddBand(BandKind::PageHeader, QStringLiteral("Cabecalho"), 92);
+  QFont title = bold;
+  title.setPointSize(12);
+  label(header, QStringLiteral("pplbTitulo"), QStringLiteral("Relação Inconsistências Contabilização"), 0, 0, 600, title)
+      ->Height = 22;
+  label(header, QStringLiteral("pplbEmpresaTitulo"), QStringLiteral("Empresa:"), 0, 30, 60, bold);
+  label(header, QStringLiteral("pplbEmpresa"), QString(), 62, 30, 500, normal);
+  label(header, QStringLiteral("pplbPeriodoTitulo"), QStringLiteral("Período:"), 0, 48, 60, bold);
+  label(header, QStringLiteral("pplbPeriodo"), QString(), 62, 48, 300, normal);
+  label(header, QStringLiteral("pplbColEmpresa"), QStringLiteral("Empresa"), colEmpresa, 72, 48, bold);
+  label(header, QStringLiteral("pplbColEspecie"), QStringLiteral("Espécie"), colEspecie, 72, 58, bold);
+  label(header, QStringLiteral("pplbColDocumento"), QStringLiteral("Documento"), colDocumento, 72, 88, bold);
+  label(header, QStringLiteral("pplbColDescricao"), QStringLiteral("Descrição"), colDescricao, 72, 318, bold);
+  label(header, QStringLiteral("pplbColData"), QStringLiteral("Data"), colData, 72, 78, bold);
+  label(header, QStringLiteral("pplbColChave"), QStringLiteral("Chave"), colChave, 72, 100, bold);
+  auto* line = header->Add<Shape>(QStringLiteral("ppLinhaCabecalho"), Shape::HorizontalLine);
+  line->Top = 90;
+  line->Width = header->Width();
+  line->Height = 0;
+
+  Band* detail = Relatorio.AddBand(BandKind::Detail, QStringLiteral("Detalhe"), 18);
+  detail->Stretch = true;
+  auto data = [&](const QString& field, double left, double width) {
+    auto* t = detail->Add<DataText>(QStringLiteral("ppdb") + field);
+    t->DataSet = &Q_Inconsistencia;
+    t->DataField = field;
+    t->Left = left;
+    t->Top = 1;
+    t->Width = width;
+    t->Height = 16;
+    t->Font = normal;
+    return t;
+  };
+  data(QStringLiteral("CODIGO_EMPRESA"), colEmpresa, 48);
+  data(QStringLiteral("ESPECIE"), colEspecie, 58);
+  data(QStringLiteral("DATA"), colData, 78)->DisplayFormat = QStringLiteral("dd/mm/yyyy");
+  data(QStringLiteral("CHAVE"), colChave, 100);
+  data(QStringLiteral("DOCUMENTO"), colDocumento, 88);
+  data(QStringLiteral("DESCRICAO_ERRO"), colDescricao, 318)->WordWrap = true;  // the whole text, growing
+
+  Band* footer = Relatorio.AddBand(BandKind::PageFooter, QStringLiteral("Rodape"), 24);
+  label(footer, QStringLiteral("pplbProduto"), QStringLiteral("Korva - Ordens de Compra de Matéria Prima"), 0, 4, 300,
+        normal);
+  auto* emissao = footer->Add<SysData>(QStringLiteral("ppEmissao"), SysData::Date);
+  emissao->Prefix = QStringLiteral("Emissão: ");
+  emissao->Left = 360;
+  emissao->Top = 4;
+  emissao->Width = 150;
+  emissao->Height = 16;
+  emissao->Font = normal;
+  auto* pagina = footer->Add<SysData>(QStringLiteral("ppPagina"), SysData::PageNumber);
+  pagina->Prefix = QStringLiteral("Pag.: ");
+  pagina->Left = 600;
+  pagina->Top = 4;
+  pagina->Width = 100;
+  pagina->Height = 16;
+  pagina->Font = normal;
+  pagina->Align = Alignment::Right;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(korva::report::Report& Sender) {
+  static_cast<korva::report::Label*>(Sender.FindElement(QStringLiteral("pplbEmpresa")))->Caption = sEmpresaContabil;
+  static_cast<korva::report::Label*>(Sender.FindElement(QStringLiteral("pplbPeriodo")))->Caption = sPeriodoContabil;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
@@ -65,4 +160,6 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) { TF_Single_Form5::FormShow(Sender); }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {}
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
+  korva::report::printToPrinter(Relatorio.Generate(), true);
+}

@@ -5,6 +5,7 @@
 
 #include "module/framework/C_Form5.h"
 #include "platform/db/Query.h"
+#include "platform/report/Report.h"
 
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   Q_OBJECT
@@ -15,14 +16,18 @@ public:
 
   korva::ui::SpeedButton* B_Imprime;
   korva::db::Query Q_Inconsistencia;
+  korva::report::Report Relatorio;  // A4, one detail row per inconsistency
 
   // Report header texts.
   QString sEmpresaContabil;
   QString sPeriodoContabil;
 
   virtual void B_ImprimeClick(QObject* Sender);
+  void RelatorioBeforePrint(korva::report::Report& Sender);
 
 protected:
+  void CreateRelatorio();
+
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
 };

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/oracle/PackageRegistry.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Util.h"
 
@@ -160,24 +161,40 @@ TEST_F(ErroTest, AccountingErrorListsThisSessionsInconsistenciesAndClearsThem) {
   korva::db::Session& other = db.openSession();
   other.execute(QStringLiteral("INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (DOCUMENTO) VALUES ('OUTRA')"));
   acc.toRecord = {QStringLiteral("123"), QStringLiteral("456")};
+  db.session().execute(QStringLiteral("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
+                                      "VALUES (7, 'Frigorífico Teste')"));
+  db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(7); END;"));
+  int printed = -1;
+  korva::report::setPrinterChooser([&](QPrinter&, int pages) {
+    printed = pages;
+    return false;  // the user cancels the printer choice
+  });
 
   ScriptedModalRunner runner;
   int listed = -1;
-  QString period;
+  QStringList reportTexts;
   runner.then([&](korva::ui::Form& f) {
     ASSERT_EQ(&f, F_ProcessarContabilizacaoInconsistencia.data());
-    listed = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.RecordCount();
-    period = F_ProcessarContabilizacaoInconsistencia->sPeriodoContabil;
-    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.FieldByName("DESCRICAO").AsString(),
-              "Conta contábil não encontrada");
+    auto& list = *F_ProcessarContabilizacaoInconsistencia;
+    listed = list.Q_Inconsistencia.RecordCount();
+    EXPECT_EQ(list.Q_Inconsistencia.FieldByName("DESCRICAO").AsString(), "Conta contábil não encontrada");
+    const auto doc = list.Relatorio.Generate();
+    ASSERT_EQ(doc.PageCount(), 1);
+    reportTexts = doc.pageTexts(0);
+    list.B_Imprime->Click();
     f.SetModalResult(korva::ui::mrCancel);
   });
   const auto runs = translate(error(DatabaseError(20999, QStringLiteral("CTB_ONLINE: lançamento inválido"))), runner);
   ASSERT_EQ(runs.size(), 1) << "the list alone; the raw message is not shown";
   EXPECT_EQ(runs[0].name, "F_ProcessarContabilizacaoInconsistencia");
+  korva::report::setPrinterChooser({});
   EXPECT_EQ(listed, 2);
+  EXPECT_EQ(printed, 1);
   const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-  EXPECT_EQ(period, today + " a " + today);
+  for (const QString& expected : {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
+                                  QStringLiteral("FRIGORÍFICO TESTE"), today + " a " + today, QStringLiteral("123"),
+                                  QStringLiteral("456"), QStringLiteral("Conta contábil não encontrada")})
+    EXPECT_TRUE(reportTexts.contains(expected)) << expected.toStdString() << " in " << reportTexts.join('|').toStdString();
   EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull()) << "released";
   EXPECT_EQ(acc.zeroed, 1);
   EXPECT_EQ(rowsIn(db.session()), 0);
