@@ -327,3 +327,37 @@ TEST(Session, PackageVariablesArePerSession) {
   EXPECT_EQ(a.packageVariable(QStringLiteral("KORVA.PKG_X.V")).toInt(), 5);
   EXPECT_FALSE(b.packageVariable(QStringLiteral("KORVA.PKG_X.V")).isValid());
 }
+
+TEST(Session, CatalogStatementsSequencesUsersRolesAndSessionTables) {
+  TestDatabase db(bare());
+  Session& a = db.session();
+  Session& b = db.openSession();
+
+  a.execute(QStringLiteral("CREATE SEQUENCE KORVA_FIN.SQ_X START WITH 3"));
+  EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("CREATE SEQUENCE KORVA_FIN.SQ_X")); }),
+            QStringLiteral("ORA-00955: name is already used by an existing object"));
+  EXPECT_EQ(b.scalar(QStringLiteral("SELECT KORVA_FIN.SQ_X.NEXTVAL FROM DUAL")).toDouble(), 3.0);
+  a.execute(QStringLiteral("DROP SEQUENCE KORVA_FIN.SQ_X"));
+  EXPECT_EQ(errorText([&] { a.nextVal(QStringLiteral("KORVA_FIN.SQ_X")); }),
+            QStringLiteral("ORA-02289: sequence does not exist"));
+
+  EXPECT_NO_THROW(a.execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY segredo_do_papel")));
+  a.execute(QStringLiteral("CREATE USER NOVO IDENTIFIED BY senha_nova"));
+  Session* novo = Session::open(db.location(), {QStringLiteral("novo"), QStringLiteral("senha_nova")});
+  EXPECT_EQ(novo->userName(), QStringLiteral("NOVO"));
+  Session::close(novo);
+
+  // A session-private table declared by one session appears in the others already open,
+  // each with rows of its own.
+  a.execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER) ON COMMIT PRESERVE ROWS"));
+  EXPECT_EQ(errorText([&] {
+              b.execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER) ON COMMIT PRESERVE ROWS"));
+            }),
+            QStringLiteral("ORA-00955: name is already used by an existing object"));
+  a.execute(QStringLiteral("INSERT INTO KORVA.LISTA VALUES (1)"));
+  b.execute(QStringLiteral("INSERT INTO KORVA.LISTA VALUES (2)"));
+  b.execute(QStringLiteral("INSERT INTO KORVA.LISTA VALUES (3)"));
+  EXPECT_EQ(count(a, QStringLiteral("KORVA.LISTA")), 1.0);
+  EXPECT_EQ(count(b, QStringLiteral("KORVA.LISTA")), 2.0);
+  EXPECT_EQ(count(db.openSession(), QStringLiteral("KORVA.LISTA")), 0.0);
+}
