@@ -416,6 +416,11 @@ TEST_F(Fixture, RownumBecomesALimit) {
   ASSERT_EQ(ordered.size(), 3u);
   EXPECT_EQ(ordered[0][0], "3");
   EXPECT_EQ(ordered[2][0], "1");
+  // The top-N form: ordered inside, numbered outside.
+  const auto top = rows("SELECT * FROM (SELECT ID FROM KORVA.PESAGEM ORDER BY ID DESC) WHERE ROWNUM <= 2");
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0][0], "13");
+  EXPECT_EQ(top[1][0], "12");
   // ... and before summing.
   EXPECT_EQ(value("SELECT SUM(PESO) FROM KORVA.PESAGEM WHERE LOTE = 2 AND ROWNUM <= 2"), "12");
   // In a sub-select and in one branch of a union.
