@@ -21,6 +21,14 @@ QString upperName(const QString& s) { return s.toUpper(); }
 
 Dataset::Dataset() = default;
 
+void Dataset::closeForDestroy() {
+  BeforeOpen = AfterOpen = BeforeClose = AfterClose = nullptr;
+  BeforeScroll = AfterScroll = nullptr;
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->datasetDestroyed();
+  sources_.clear();
+  Close();
+}
+
 Dataset::~Dataset() {
   if (updateObject_ && updateObject_->dataset_ == this) updateObject_->dataset_ = nullptr;
   for (DataSource* s : std::vector<DataSource*>(sources_)) s->datasetDestroyed();
@@ -44,9 +52,23 @@ void Dataset::setState(DataSetState s) {
 }
 
 qint64 Dataset::newSlot() {
-  const qint64 slot = nextSlot_++;
-  store_.resize(static_cast<size_t>(nextSlot_) * nFields_);
-  return slot;
+  if (blockUsed_ == blockCap_) {
+    // Blocks grow with the dataset: small queries stay small, big fetches allocate rarely.
+    blockCap_ = std::clamp<qint64>(nextSlot_, 16, 4096);
+    blocks_.push_back(std::make_unique<QVariant[]>(static_cast<size_t>(blockCap_ * nFields_)));
+    blockUsed_ = 0;
+  }
+  rowPtr_.push_back(blocks_.back().get() + blockUsed_ * nFields_);
+  ++blockUsed_;
+  return nextSlot_++;
+}
+
+void Dataset::clearStore() {
+  blocks_.clear();
+  rowPtr_.clear();
+  rowPtr_.shrink_to_fit();
+  blockCap_ = blockUsed_ = 0;
+  nextSlot_ = 0;
 }
 
 int Dataset::indexOfSlot(qint64 slot) const {
@@ -177,15 +199,14 @@ void Dataset::beginFill(const std::vector<ColumnDef>& columns) {
   }
   nFields_ = static_cast<int>(fieldList_.size());
   rebuildFieldIndex();
-  store_.clear();
-  nextSlot_ = 0;
+  clearStore();
   rows_.clear();
   deleted_.clear();
   buffer_.assign(nFields_, QVariant());
 }
 
 void Dataset::reserveRows(size_t n) {
-  store_.reserve(n * nFields_);
+  rowPtr_.reserve(n);
   rows_.reserve(n);
 }
 
@@ -209,7 +230,14 @@ QVariant& Dataset::storedValue(int row, int field) { return slotValues(rows_[row
 void Dataset::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  InternalOpen();
+  try {
+    InternalOpen();
+  } catch (...) {
+    clearStore();  // a fetch that failed half-way keeps nothing
+    rows_.clear();
+    deleted_.clear();
+    throw;
+  }
   ++generation_;
   state_ = DataSetState::Browse;
   modified_ = false;
@@ -226,9 +254,7 @@ void Dataset::Close() {
   if (BeforeClose) BeforeClose(*this);
   InternalClose();
   state_ = DataSetState::Inactive;
-  store_.clear();
-  store_.shrink_to_fit();
-  nextSlot_ = 0;
+  clearStore();
   rows_.clear();
   rows_.shrink_to_fit();
   deleted_.clear();

@@ -28,7 +28,7 @@ class UpdateSql;
 class Session;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateStatus : quint8 { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
 
 enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
@@ -159,6 +159,10 @@ protected:
   // the row is readable through values/oldValues).
   virtual void applyRow(UpdateKind kind, const QVariant* values, const QVariant* oldValues);
 
+  // For destructors: a dataset being destroyed closes without events or notifications,
+  // since whatever handles them may already be gone.
+  void closeForDestroy();
+
   // Builders for InternalOpen.
   struct ColumnDef {
     QString name;
@@ -172,10 +176,10 @@ protected:
   QVariant& storedValue(int row, int field);
 
 private:
-  struct RowRef {
-    qint64 slot;
-    qint64 oldSlot = -1;
-    qint64 seq = 0;
+  struct RowRef {  // 16 bytes: one per row of a fetch
+    qint32 slot;
+    qint32 oldSlot = -1;
+    qint32 seq = 0;
     UpdateStatus status = UpdateStatus::Unmodified;
     bool pending = false;  // the record being inserted, not yet posted
   };
@@ -190,8 +194,9 @@ private:
   void scrollTo(int row, bool forwardEof = false);
   void fireScroll();
   qint64 newSlot();
-  QVariant* slotValues(qint64 slot) { return store_.data() + slot * nFields_; }
-  const QVariant* slotValues(qint64 slot) const { return store_.data() + slot * nFields_; }
+  QVariant* slotValues(qint64 slot) { return rowPtr_[slot]; }
+  const QVariant* slotValues(qint64 slot) const { return rowPtr_[slot]; }
+  void clearStore();
   int indexOfSlot(qint64 slot) const;
   void beginInsert(bool append);
   void removeRow(int index);
@@ -206,7 +211,12 @@ private:
   std::vector<Field*> fieldList_;
   std::vector<std::pair<QString, int>> fieldIndex_;  // upper-cased name -> index, sorted
   int nFields_ = 0;
-  std::vector<QVariant> store_;  // slot-major values
+  // Values live in blocks that never move (so a fetch never copies what it already read);
+  // rowPtr_ maps a slot to its values.
+  std::vector<std::unique_ptr<QVariant[]>> blocks_;
+  std::vector<QVariant*> rowPtr_;
+  qint64 blockCap_ = 0;
+  qint64 blockUsed_ = 0;
   std::vector<RowRef> rows_;
   std::vector<DeletedRow> deleted_;
   std::vector<QVariant> buffer_;  // edit buffer

@@ -1,5 +1,7 @@
 #include "platform/db/Query.h"
 
+#include <sqlite3.h>
+
 #include "platform/db/Errors.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/oracle/Lexer.h"
@@ -37,13 +39,30 @@ bool declaredType(const QString& decl, FieldType* type, int* size) {
   return true;
 }
 
+// A date text ("YYYY-MM-DD HH:MM:SS") as a day count with the time as fraction, read
+// straight from the engine's bytes: dates of a fetch are held as numbers, not as texts.
+bool dateBytesToDays(const char* s, int len, double* out) {
+  if (!s || !isDateText(s, len)) return false;
+  auto num = [s](int at, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (s[at + i] - '0');
+    return v;
+  };
+  const QDate d(num(0, 4), num(5, 2), num(8, 2));
+  if (!d.isValid()) return false;
+  static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+  const qint64 days = d.toJulianDay() - epoch;
+  const double frac = (num(11, 2) * 3600 + num(14, 2) * 60 + num(17, 2)) / 86400.0;
+  *out = days >= 0 ? days + frac : days - frac;
+  return true;
+}
+
 }  // namespace
 
 class QuerySink : public ResultSink {
 public:
-  explicit QuerySink(std::vector<bool>* computed) : computed_(computed) {}
   std::vector<ColumnInfo> cols;
-  std::vector<QVariant*> rowsOut;
+  std::vector<bool> isDate;  // declared DATE columns
   std::function<QVariant*()> append;
   std::function<void(const std::vector<ColumnInfo>&)> describe;
 
@@ -54,11 +73,18 @@ public:
   void row(const RowReader& row) override {
     QVariant* out = append();
     const int n = static_cast<int>(cols.size());
-    for (int i = 0; i < n; ++i) out[i] = row.value(i);
+    for (int i = 0; i < n; ++i) {
+      if (isDate[i] && sqlite3_column_type(row.stmt(), i) == SQLITE_TEXT) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt(), i));
+        double days = 0;
+        if (dateBytesToDays(t, sqlite3_column_bytes(row.stmt(), i), &days)) {
+          out[i] = days;
+          continue;
+        }
+      }
+      out[i] = row.value(i);
+    }
   }
-
-private:
-  std::vector<bool>* computed_;
 };
 
 Query::Query() { sql_.OnChange = [this] { sqlChanged(); }; }
@@ -66,7 +92,7 @@ Query::Query() { sql_.OnChange = [this] { sqlChanged(); }; }
 Query::Query(const QString& databaseName) : Query() { databaseName_ = databaseName; }
 
 Query::~Query() {
-  Close();
+  closeForDestroy();
   attachTo(nullptr);
 }
 
@@ -109,13 +135,15 @@ void Query::InternalOpen() {
 
   std::vector<bool> computed;
   std::vector<ColumnDef> defs;
-  QuerySink sink(&computed);
+  QuerySink sink;
   sink.describe = [&](const std::vector<ColumnInfo>& cols) {
     defs.clear();
     computed.assign(cols.size(), false);
+    sink.isDate.assign(cols.size(), false);
     for (size_t i = 0; i < cols.size(); ++i) {
       ColumnDef d{cols[i].name, FieldType::String, 1};
       if (!declaredType(cols[i].declType, &d.type, &d.size)) computed[i] = true;
+      sink.isDate[i] = !computed[i] && d.type == FieldType::DateTime;
       defs.push_back(d);
     }
     beginFill(defs);
@@ -150,11 +178,24 @@ void Query::InternalOpen() {
         if (t == QMetaType::Double) longest = std::max<int>(longest, Field::floatToText(v.toDouble()).size());
       }
     }
-    if (!any) retypeField(c, FieldType::String, 1);
-    else if (allNumbers) retypeField(c, FieldType::Float, 0);
-    else if (allDates) retypeField(c, FieldType::DateTime, 0);
-    else if (allBlobs) retypeField(c, FieldType::Blob, 0);
-    else retypeField(c, FieldType::String, longest);
+    if (!any) {
+      retypeField(c, FieldType::String, 1);
+    } else if (allNumbers) {
+      retypeField(c, FieldType::Float, 0);
+    } else if (allDates) {
+      retypeField(c, FieldType::DateTime, 0);
+      for (int r2 = 0; r2 < n; ++r2) {
+        QVariant& v = storedValue(r2, c);
+        if (isNull(v)) continue;
+        const QByteArray b = v.toString().toLatin1();
+        double days = 0;
+        if (dateBytesToDays(b.constData(), static_cast<int>(b.size()), &days)) v = days;
+      }
+    } else if (allBlobs) {
+      retypeField(c, FieldType::Blob, 0);
+    } else {
+      retypeField(c, FieldType::String, longest);
+    }
   }
 }
 
