@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <set>
 
 #include "platform/db/Errors.h"
@@ -102,7 +103,10 @@ QString upperName(const QString& s) { return s.trimmed().toUpper(); }
 
 LocationState::LocationState(const DatabaseLocation& location) : location_(location) {
   if (location.isMemory()) {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    // RAM-backed when there is room (container defaults are often small), else the temp folder.
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    const bool roomy = shm.isValid() && shm.isReady() && shm.bytesAvailable() > (qint64(512) << 20);
+    const QString base = roomy ? QStringLiteral("/dev/shm") : QDir::tempPath();
     memoryDir_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/korva-db-XXXXXX"));
     if (!memoryDir_->isValid())
       throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));

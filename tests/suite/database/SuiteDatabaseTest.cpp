@@ -137,10 +137,9 @@ TEST(SuiteDatabase, MensagemErroGivesTheTextTheErrorWindowShows) {
 
 TEST(SuiteDatabase, RightsAndCompanyOfTheSession) {
   TestDatabase db;
-  const QString limitedPassword = db.createUser(QStringLiteral("CONSULTA"));
+  const QString limitedPassword = db.loadDemoData();
   const QString noRowPassword = db.createUser(QStringLiteral("SEM_LINHA"));
-  suite::loadDemoData(db.session(), QStringLiteral("TESTE"), QStringLiteral("consulta"));
-  Session* limited = Session::open(db.location(), {QStringLiteral("CONSULTA"), limitedPassword});
+  Session* limited = Session::open(db.location(), {QString::fromLatin1(TestDatabase::kLimitedUser), limitedPassword});
   const QString rights = QStringLiteral(
       "SELECT NVL(KORVA.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(KORVA.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
       "NVL(KORVA.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
