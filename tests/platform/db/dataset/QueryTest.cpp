@@ -273,3 +273,21 @@ TEST(Query, CopyFieldsByPosition) {
   to.First();
   EXPECT_EQ(to.FieldValues("T").toString(), "Boi Gordo");
 }
+
+// Dates read by a query travel back as dates: an OLD_ date finds its row again.
+TEST(Query, DatesRoundTripThroughUpdateStatements) {
+  Fixture f;
+  Query q("Data_Base");
+  UpdateSql upd;
+  q.SQL().Add("SELECT ID, DATA FROM KORVA.P ORDER BY ID");
+  upd.ModifySQL().Add("UPDATE KORVA.P SET DATA = :DATA WHERE ID = :OLD_ID AND DATA = :OLD_DATA");
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&upd);
+  q.Open();
+  q.Next();
+  q.Edit();
+  q.FieldByName("DATA").SetAsDateTime(q.FieldByName("DATA").AsDateTime().addDays(1));
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(f.tdb.session().scalar("SELECT DATA FROM KORVA.P WHERE ID = 2").toString(), "2024-03-07 14:30:00");
+}
