@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 
@@ -75,7 +76,7 @@ QString Database::Param(const QString& name) const {
   return {};
 }
 
-void* Database::Handle() const { return impl_->session ? impl_->session->handle() : nullptr; }
+void* Database::Handle() const { return impl_->session; }
 
 void Database::SetHandle(void* handle) {
   if (!handle) {
@@ -129,7 +130,11 @@ void Database::CloseDataSets() {
 }
 
 Session& Database::session() {
-  if (impl_->session && !impl_->own) Session::fromHandle(impl_->session);  // the host may have closed it
+  if (impl_->session && !impl_->own && !engine::isLiveSession(impl_->session)) {
+    // The host closed the session it had handed over.
+    impl_->session = nullptr;
+    throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+  }
   if (!impl_->session) Open();
   return *impl_->session;
 }

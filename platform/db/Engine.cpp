@@ -225,8 +225,10 @@ QString LocationState::resolveSequence(const QString& name, const QString& defau
   if (n.contains(u'.')) return n;
   std::lock_guard lock(catalogMutex());
   const QString own = defaultSchema + u'.' + n;
-  Stmt q(catalog_, "SELECT NAME FROM SEQUENCES WHERE NAME = ?1 OR NAME LIKE ?2 ORDER BY NAME = ?1 DESC LIMIT 1");
-  q.bind(1, own).bind(2, QStringLiteral("%.") + n);
+  Stmt q(catalog_,
+         "SELECT NAME FROM SEQUENCES WHERE NAME = ?1 OR substr(NAME, -length(?2)) = ?2 "
+         "ORDER BY NAME = ?1 DESC, NAME LIMIT 1");
+  q.bind(1, own).bind(2, u'.' + n);
   return q.step() ? q.text(0) : own;
 }
 

@@ -178,7 +178,7 @@ struct Session::Impl {
     const quint64 gen = state->generation();
     if (gen == seenTableGeneration) return;
     for (const auto& def : state->sessionTables()) {
-      const QString name = def.schema + u'$' + def.table;
+      const QString name = def.schema.isEmpty() ? def.table : def.schema + u'$' + def.table;
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name=?1", -1, &st, nullptr);
       const QByteArray u = name.toUtf8();
@@ -412,16 +412,18 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
       d.state->createUser(rw->objectName, rw->secret);
       return {};
     case StatementKind::CreateSessionTable: {
-      const QString schema = rw->objectName.section(u'.', 0, 0);
-      const QString table = rw->objectName.section(u'.', 1);
+      const bool qualified = rw->objectName.contains(u'.');
+      const QString schema = qualified ? rw->objectName.section(u'.', 0, 0) : QString();
+      const QString table = qualified ? rw->objectName.section(u'.', 1) : rw->objectName;
       if (d.state->isSessionTable(schema, table))
         throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
       d.execRaw(rw->sql);
       try {
         d.state->addSessionTable({schema, table, rw->sql});
       } catch (...) {
-        sqlite3_exec(d.db, ("DROP TABLE " + oracle::sessionTableName(schema, table)).toUtf8().constData(), nullptr,
-                     nullptr, nullptr);
+        const QString privateName =
+            qualified ? oracle::sessionTableName(schema, table) : QStringLiteral("main.") + quoteIdent(table);
+        sqlite3_exec(d.db, ("DROP TABLE " + privateName).toUtf8().constData(), nullptr, nullptr, nullptr);
         throw;
       }
       d.seenTableGeneration = d.state->generation();

@@ -111,3 +111,14 @@ TEST(Database, ConnectsByItselfRunsAfterConnectAndClosesItsOwnSession) {
     EXPECT_FALSE(e.text().contains(QStringLiteral("segredo")));
   }
 }
+
+TEST(Database, SessionClosedByTheHostIsNotUsedAgain) {
+  TestDatabase host(bare());
+  Database db;
+  Session& hostSession = host.openSession();
+  db.SetHandle(hostSession.handle());
+  Session::close(&hostSession);
+  EXPECT_THROW(db.session(), DatabaseError);
+  EXPECT_FALSE(db.Connected());
+  EXPECT_EQ(db.Handle(), nullptr);
+}
