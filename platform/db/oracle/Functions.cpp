@@ -314,6 +314,8 @@ void sumAdd(sqlite3_context* c, sqlite3_value* v, int sign) {
     }
   } catch (const DatabaseError& e) {
     reportError(c, e.text());
+  } catch (...) {
+    reportError(c, QStringLiteral("ORA-00600: internal error"));
   }
 }
 
@@ -507,7 +509,9 @@ void fnToChar(sqlite3_context* c, const std::vector<Arg>& a) {
   Date d;
   const bool hasFmt = a.size() > 1 && !a[1].null();
   if (a[0].date(d)) {
-    resultText(c, hasFmt ? sql::formatDate(d, a[1].text()) : sql::defaultDateText(d));
+    const QString nls = a.size() > 2 ? a[2].text().toUpper() : QString();
+    const bool english = nls.contains(QLatin1String("ENGLISH")) || nls.contains(QLatin1String("AMERICAN"));
+    resultText(c, hasFmt ? sql::formatDate(d, a[1].text(), english) : sql::defaultDateText(d));
     return;
   }
   if (!hasFmt) {
@@ -878,7 +882,7 @@ const Registration kFunctions[] = {
     {"LEAST", -1, -1, g<fnLeast>, true, false},
     {"TRUNC", 1, 2, g<fnTrunc>, true, false},
     {"ROUND", 1, 2, g<fnRound>, true, false},
-    {"TO_CHAR", 1, 2, g<fnToChar>, true, false},
+    {"TO_CHAR", 1, 3, g<fnToChar>, true, false},
     {"TO_DATE", 1, 2, g<fnToDate>, false, false},  // a partial format takes today's year and month
     {"TO_NUMBER", 1, 2, g<fnToNumber>, true, false},
     {"ADD_MONTHS", 2, 2, g<fnAddMonths>, true, false},

@@ -23,6 +23,8 @@ const char16_t* const kMonthsShort[] = {u"JAN", u"FEV", u"MAR", u"ABR", u"MAI", 
                                         u"JUL", u"AGO", u"SET", u"OUT", u"NOV", u"DEZ"};
 const char16_t* const kMonthsEnglish[] = {u"JANUARY", u"FEBRUARY", u"MARCH",     u"APRIL",   u"MAY",      u"JUNE",
                                           u"JULY",    u"AUGUST",   u"SEPTEMBER", u"OCTOBER", u"NOVEMBER", u"DECEMBER"};
+const char16_t* const kDaysEnglish[] = {u"SUNDAY",   u"MONDAY", u"TUESDAY", u"WEDNESDAY",
+                                        u"THURSDAY", u"FRIDAY", u"SATURDAY"};
 const char16_t* const kDays[] = {u"DOMINGO",      u"SEGUNDA-FEIRA", u"TERÇA-FEIRA", u"QUARTA-FEIRA",
                                  u"QUINTA-FEIRA", u"SEXTA-FEIRA",   u"SÁBADO"};
 const char16_t* const kDaysShort[] = {u"DOM", u"SEG", u"TER", u"QUA", u"QUI", u"SEX", u"SÁB"};
@@ -215,7 +217,7 @@ bool isFormatPunctuation(QChar c) {
 
 }  // namespace
 
-QString formatDate(const Date& d, const QString& fmt) {
+QString formatDate(const Date& d, const QString& fmt, bool english) {
   const QDate date = QDate::fromJulianDay(d.jd);
   QString out;
   FormatReader r(fmt);
@@ -246,19 +248,25 @@ QString formatDate(const Date& d, const QString& fmt) {
     } else if (r.take("YY", w) || r.take("RR", w)) {
       out += num(date.year() % 100, 2);
     } else if (r.take("MONTH", w)) {
-      out += caseLike(pad(QString::fromUtf16(kMonths[date.month() - 1]), kMonthWidth), w);
+      const QString name = QString::fromUtf16((english ? kMonthsEnglish : kMonths)[date.month() - 1]);
+      out += caseLike(pad(name, kMonthWidth), w);
     } else if (r.take("MON", w)) {
-      out += caseLike(QString::fromUtf16(kMonthsShort[date.month() - 1]), w);
+      const QString name = english ? QString::fromUtf16(kMonthsEnglish[date.month() - 1]).left(3)
+                                   : QString::fromUtf16(kMonthsShort[date.month() - 1]);
+      out += caseLike(name, w);
     } else if (r.take("MM", w)) {
       out += num(date.month(), 2);
     } else if (r.take("DAY", w)) {
-      out += caseLike(pad(QString::fromUtf16(kDays[d.dayOfWeek() - 1]), kDayWidth), w);
+      const QString name = QString::fromUtf16((english ? kDaysEnglish : kDays)[d.dayOfWeek() - 1]);
+      out += caseLike(pad(name, english ? 9 : kDayWidth), w);
     } else if (r.take("DDD", w)) {
       out += num(date.dayOfYear(), 3);
     } else if (r.take("DD", w)) {
       out += num(date.day(), 2);
     } else if (r.take("DY", w)) {
-      out += caseLike(QString::fromUtf16(kDaysShort[d.dayOfWeek() - 1]), w);
+      const QString name = english ? QString::fromUtf16(kDaysEnglish[d.dayOfWeek() - 1]).left(3)
+                                   : QString::fromUtf16(kDaysShort[d.dayOfWeek() - 1]);
+      out += caseLike(name, w);
     } else if (r.take("D", w)) {
       out += QString::number(d.dayOfWeek());
     } else if (r.take("HH24", w)) {

@@ -44,8 +44,9 @@ bool parseNumber(const QString& text, Number& out);
 QString numberText(double v);
 QString numberText(const Number& n);
 
-// TO_CHAR(date, fmt); throws DatabaseError on an unknown format element.
-QString formatDate(const Date& d, const QString& fmt);
+// TO_CHAR(date, fmt[, 'NLS_DATE_LANGUAGE=...']); names are Portuguese, English when the
+// language asks for it. Throws DatabaseError on an unknown format element.
+QString formatDate(const Date& d, const QString& fmt, bool english = false);
 // TO_DATE(text, fmt); throws DatabaseError (ORA-018xx) on text that does not fit.
 Date parseDateFormat(const QString& text, const QString& fmt);
 // TO_CHAR(number, fmt).
