@@ -409,17 +409,21 @@ bool Dataset::Locate(const QString& fieldNames, const QVariant& values, LocateOp
 
 Bookmark Dataset::GetBookmark() const {
   if (!Active() || cur_ < 0) return {};
-  return {rows_[cur_].slot, generation_};
+  return {rows_[cur_].slot, generation_, cur_};
 }
 
-bool Dataset::BookmarkValid(const Bookmark& b) const {
-  return Active() && !b.isNull() && b.generation == generation_ && indexOfSlot(b.id) >= 0;
+int Dataset::bookmarkRow(const Bookmark& b) const {
+  if (!Active() || b.isNull()) return -1;
+  if (b.generation == generation_) return indexOfSlot(b.id);
+  return b.position >= 0 && b.position < RecordCount() ? b.position : -1;
 }
+
+bool Dataset::BookmarkValid(const Bookmark& b) const { return bookmarkRow(b) >= 0; }
 
 void Dataset::GotoBookmark(const Bookmark& b) {
   checkBrowsable();
-  if (!BookmarkValid(b)) throw Error(QStringLiteral("Record not found"));
-  const int i = indexOfSlot(b.id);
+  const int i = bookmarkRow(b);
+  if (i < 0) throw Error(QStringLiteral("Record not found"));
   if (i != cur_) scrollTo(i);
   eof_ = false;
   bof_ = false;

@@ -34,10 +34,13 @@ enum class UpdateKind { Modify, Insert, Delete };
 enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using LocateOptions = unsigned;
 
-// A remembered row; valid until the row leaves the dataset or the dataset closes.
+// A remembered row. While the dataset stays open it follows its row (valid until the row
+// leaves); after the dataset was reopened it stands for the same position, as a refreshed
+// list goes back to where the user was.
 struct Bookmark {
   qint64 id = -1;
   qint64 generation = -1;
+  int position = -1;
   bool isNull() const { return id < 0; }
 };
 
@@ -198,6 +201,7 @@ private:
   const QVariant* slotValues(qint64 slot) const { return rowPtr_[slot]; }
   void clearStore();
   int indexOfSlot(qint64 slot) const;
+  int bookmarkRow(const Bookmark& b) const;
   void beginInsert(bool append);
   void removeRow(int index);
   void applyOne(const RowRef& r, UpdateKind kind);

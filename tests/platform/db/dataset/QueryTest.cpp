@@ -183,12 +183,22 @@ TEST(Query, LocateBookmarksAndNavigation) {
   EXPECT_EQ(q.RecNo(), 2);
 
   const Bookmark b = q.GetBookmark();
+  q.SetCachedUpdates(true);
   q.First();
+  q.Insert();  // a row inserted before it: the bookmark follows its row
+  q.FieldByName("ID").SetAsFloat(0);
+  q.Post();
   q.GotoBookmark(b);
   EXPECT_EQ(q.FieldByName("ID").AsInteger(), 2);
-  q.Close();
+  q.Delete();
+  EXPECT_FALSE(q.BookmarkValid(b));
+  q.CancelUpdates();
+  q.Close();  // a reopened list goes back to the same position
   q.Open();
-  EXPECT_FALSE(q.BookmarkValid(b));  // a reopened dataset has new rows
+  ASSERT_TRUE(q.BookmarkValid(b));
+  q.GotoBookmark(b);
+  EXPECT_EQ(q.RecNo(), 2);
+  q.First();
 
   int scrolls = 0;
   q.AfterScroll = [&](Dataset&) { ++scrolls; };
