@@ -251,8 +251,28 @@ struct Session::Impl {
   void bindAll(sqlite3_stmt* st, const QStringList& names, ParamAccess* params) {
     for (int i = 0; i < names.size(); ++i) {
       if (!params || !params->has(names[i])) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
-      bindValue(st, i + 1, params->value(names[i]));
+      bindValue(st, i + 1, asDeclared(params->value(names[i]), params->type(names[i])));
     }
+  }
+
+  // A text value of a parameter declared as a date or a number travels as that type, as the
+  // server would convert it (dates in the day-first form the module writes).
+  static QVariant asDeclared(const QVariant& v, FieldType type) {
+    if (v.typeId() != QMetaType::QString || isNull(v)) return v;
+    const QString text = v.toString().trimmed();
+    if (type == FieldType::DateTime) {
+      if (isDateText(text)) return text;
+      for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid()) return dt;
+      }
+    } else if (type == FieldType::Float || type == FieldType::Integer) {
+      bool ok = false;
+      double d = text.toDouble(&ok);
+      if (!ok) d = QString(text).remove(u'.').replace(u',', u'.').toDouble(&ok);
+      if (ok) return d;
+    }
+    return v;
   }
 
   static void bindText(sqlite3_stmt* st, int i, const QString& s) {
@@ -287,10 +307,16 @@ struct Session::Impl {
         sqlite3_bind_double(st, i, v.toDouble());
         break;
       case QMetaType::QDateTime:
-        bindText(st, i, dateToText(v.toDateTime()));
+        if (v.toDateTime().isValid())
+          bindText(st, i, dateToText(v.toDateTime()));
+        else
+          sqlite3_bind_null(st, i);
         break;
       case QMetaType::QDate:
-        bindText(st, i, dateToText(QDateTime(v.toDate(), QTime(0, 0))));
+        if (v.toDate().isValid())
+          bindText(st, i, dateToText(QDateTime(v.toDate(), QTime(0, 0))));
+        else
+          sqlite3_bind_null(st, i);
         break;
       case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();

@@ -207,6 +207,37 @@ TEST(Session, BindingAndReadingValues) {
   EXPECT_EQ(count(s, QStringLiteral("KORVA.V")), 1.0);
 }
 
+TEST(Session, TextBoundToADeclaredDateOrNumberTravelsAsThatType) {
+  TestDatabase db(bare());
+  struct Typed : ParamAccess {
+    QVariant v;
+    FieldType t = FieldType::Unknown;
+    bool has(const QString&) const override { return true; }
+    QVariant value(const QString&) const override { return v; }
+    FieldType type(const QString&) const override { return t; }
+    void setValue(const QString&, const QVariant&) override {}
+  };
+  const struct {
+    FieldType type;
+    QVariant in;
+    QVariant out;
+  } cases[] = {
+      {FieldType::DateTime, QStringLiteral("16/12/2026"), QStringLiteral("2026-12-16 00:00:00")},
+      {FieldType::DateTime, QStringLiteral("16/12/2026 08:05"), QStringLiteral("2026-12-16 08:05:00")},
+      {FieldType::DateTime, QDateTime(), QVariant()},
+      {FieldType::Float, QStringLiteral("1.234,5"), 1234.5},
+      {FieldType::Integer, QStringLiteral("12"), 12.0},
+      {FieldType::Unknown, QStringLiteral("16/12/2026"), QStringLiteral("16/12/2026")},
+      {FieldType::Float, QStringLiteral("abc"), QStringLiteral("abc")},
+  };
+  for (const auto& c : cases) {
+    Typed p;
+    p.v = c.in;
+    p.t = c.type;
+    EXPECT_EQ(db.session().scalar(QStringLiteral("SELECT :x FROM DUAL"), &p), c.out) << c.in.toString().toStdString();
+  }
+}
+
 TEST(Session, NestedRunOfTheSameStatementFromARowCallback) {
   TestDatabase db(bare());
   Session& s = db.session();
