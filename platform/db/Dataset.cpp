@@ -101,6 +101,8 @@ QVariant Dataset::oldCell(int fieldIndex) const {
 }
 
 void Dataset::setCell(Field& field, const QVariant& v) {
+  if (field.index_ < 0 || field.dataset_ != this)
+    throw Error(QStringLiteral("Field '%1' is no longer part of the dataset").arg(field.FieldName()));
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     throw Error(QStringLiteral("Dataset not in edit or insert mode"));
   buffer_[field.index_] = v;
@@ -196,6 +198,13 @@ void Dataset::beginFill(const std::vector<ColumnDef>& columns) {
     }
     fieldList_.push_back(f.get());
     fields_.push_back(std::move(f));
+  }
+  // Fields the new columns no longer have stay allocated (a control may still point at one)
+  // but read as Null and refuse writes.
+  for (auto& o : old) {
+    if (!o) continue;
+    o->index_ = -1;
+    retired_.push_back(std::move(o));
   }
   nFields_ = static_cast<int>(fieldList_.size());
   rebuildFieldIndex();

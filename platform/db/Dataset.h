@@ -213,6 +213,7 @@ private:
   DataSetState state_ = DataSetState::Inactive;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<Field*> fieldList_;
+  std::vector<std::unique_ptr<Field>> retired_;
   std::vector<std::pair<QString, int>> fieldIndex_;  // upper-cased name -> index, sorted
   int nFields_ = 0;
   // Values live in blocks that never move (so a fetch never copies what it already read);

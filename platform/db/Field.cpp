@@ -108,9 +108,10 @@ QString Field::floatToText(double v) {
   if (v == 0) return QStringLiteral("0");
   QString s;
   const double a = std::fabs(v);
-  if (a >= 1e15 || a < 1e-4)
-    s = QString::number(v, 'g', QLocale::FloatingPointShortest).toUpper();
-  else
+  if (a >= 1e15 || a < 1e-4) {
+    s = QString::number(v, 'g', QLocale::FloatingPointShortest).toUpper();  // 1E15, 1E-5
+    s.replace(QLatin1String("E+"), QLatin1String("E"));
+  } else
     s = QString::number(v, 'f', QLocale::FloatingPointShortest);
   s.replace(QLatin1Char('.'), QLatin1Char(','));
   return s;

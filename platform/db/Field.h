@@ -4,7 +4,12 @@
 //
 // Texts follow the Brazilian conventions of the suite's users: a float shows the comma as
 // its decimal separator ("1234,5"), a date shows as "dd/mm/yyyy" (with " hh:nn:ss" when it
-// carries a time). Typed input accepts "1.234,56" as well as "1234.56".
+// carries a time). Typed input accepts "1.234,56" as well as "1234.56". Texts are not cut to
+// Size: a computed column's size is only the longest value it happened to hold.
+//
+// A Field object lives as long as its dataset. Reopening keeps the objects of the columns
+// that keep their names (with their display settings and hooks); a field whose column
+// vanished reads as Null and refuses writes.
 #include <QDateTime>
 #include <QString>
 #include <QVariant>

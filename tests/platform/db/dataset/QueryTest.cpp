@@ -301,3 +301,22 @@ TEST(Query, DatesRoundTripThroughUpdateStatements) {
   q.CommitUpdates();
   EXPECT_EQ(f.tdb.session().scalar("SELECT DATA FROM KORVA.P WHERE ID = 2").toString(), "2024-03-07 14:30:00");
 }
+
+// Controls keep Field pointers across a reopen; a vanished column reads Null and refuses writes.
+TEST(Query, FieldObjectsSurviveAReopen) {
+  Fixture f;
+  Query q("Data_Base");
+  q.SQL().Add("SELECT ID, NOME FROM KORVA.P ORDER BY ID");
+  q.SetCachedUpdates(true);
+  q.Open();
+  Field* id = &q.FieldByName("ID");
+  Field* nome = &q.FieldByName("NOME");
+  id->SetDisplayFormat("0.00");
+  q.SQL().SetText("SELECT ID, DATA FROM KORVA.P ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(&q.FieldByName("ID"), id);
+  EXPECT_EQ(id->DisplayText(), "1,00");
+  EXPECT_TRUE(nome->IsNull());
+  q.Edit();
+  EXPECT_EQ(errorOf([&] { nome->SetAsString("x"); }), "Field 'NOME' is no longer part of the dataset");
+}
