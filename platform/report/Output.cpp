@@ -61,6 +61,10 @@ void printToPdf(const Document& doc, const QString& fileName) {
 
 void setPrinterChooser(PrinterChooser c) { chooser() = std::move(c); }
 
+bool choosePrinter(QPrinter& printer, int pageCount) {
+  return chooser() ? chooser()(printer, pageCount) : dialogChooser(printer, pageCount);
+}
+
 void printTo(const Document& doc, QPrinter& printer) {
   if (doc.PageCount() == 0) return;
   printer.setDocName(doc.title);
@@ -81,8 +85,7 @@ bool printToPrinter(const Document& doc, bool askPrinter) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(doc.pageLayout());
   if (askPrinter) {
-    const bool ok = chooser() ? chooser()(printer, doc.PageCount()) : dialogChooser(printer, doc.PageCount());
-    if (!ok) return false;
+    if (!choosePrinter(printer, doc.PageCount())) return false;
   }
   printTo(doc, printer);
   return true;

@@ -21,6 +21,9 @@ using PrinterChooser = std::function<bool(QPrinter& printer, int pageCount)>;
 // The chooser in use; an empty one restores the print dialog.
 void setPrinterChooser(PrinterChooser chooser);
 
+// Runs the chooser (or the print dialog) on printer; false when cancelled.
+bool choosePrinter(QPrinter& printer, int pageCount);
+
 // Prints to the printer, after the chooser when askPrinter (else to the default printer,
 // every page). False when the user cancelled. Throws korva::Error when printing fails.
 bool printToPrinter(const Document& doc, bool askPrinter = true);

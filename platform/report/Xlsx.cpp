@@ -84,6 +84,10 @@ void XlsxWorkbook::WriteText(int sheet, int row, int col, const QString& v) {
   check(worksheet_write_string(sheetAt(d->sheets, sheet), row, col, v.toUtf8().constData(), nullptr));
 }
 
+void XlsxWorkbook::SetColumnWidth(int sheet, int col, double width) {
+  check(worksheet_set_column(sheetAt(d->sheets, sheet), col, col, width, nullptr));
+}
+
 void XlsxWorkbook::Close() {
   lxw_workbook* b = d->book;
   d->book = nullptr;

@@ -23,6 +23,8 @@ public:
   void WriteInteger(int sheet, int row, int col, qint64 v);
   void WriteDateTime(int sheet, int row, int col, const QDateTime& v);
   void WriteText(int sheet, int row, int col, const QString& v);
+  // Width in characters of the default font.
+  void SetColumnWidth(int sheet, int col, double width);
 
   void Close();
 
