@@ -1,0 +1,222 @@
+// Data-aware controls: showing the field, entering edit on typing, writing on exit and on
+// post, refused values keeping the focus, read-only states, exact kinds.
+#include <gtest/gtest.h>
+
+#include "platform/db/Errors.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Kind.h"
+#include "tests/platform/ui/MemDataset.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+using namespace korva::ui;
+using korva::db::DataSetState;
+using korva::db::FieldType;
+using korva::ui::test::ErrorRecorder;
+using korva::ui::test::MemDataset;
+using korva::ui::test::pressKey;
+using korva::ui::test::typeText;
+
+namespace {
+
+struct DataControlsTest : ::testing::Test {
+  MemDataset ds{{{"NOME", FieldType::String, 40},
+                 {"VALOR", FieldType::Float},
+                 {"DATA", FieldType::DateTime},
+                 {"ATIVO", FieldType::String, 1},
+                 {"ID_BANCO", FieldType::Float},
+                 {"OBS", FieldType::Memo}},
+                {{"Ana", 10.5, QDateTime(QDate(2026, 1, 2), QTime()), "S", 237.0, "linha 1"},
+                 {"Bia", QVariant(), QVariant(), "N", 1.0, QVariant()}}};
+  MemDataset banks{{{"CODIGO", FieldType::Float}, {"NOME", FieldType::String, 30}},
+                   {{1.0, "Banco do Brasil"}, {237.0, "Bradesco"}, {341.0, "Itaú"}}};
+  korva::db::DataSource src{&ds};
+  korva::db::DataSource bankSrc{&banks};
+  ScriptedModalRunner runner;
+  ScriptedPrompts prompts;
+  Form form;
+  DbEdit* nome = new DbEdit(&form, "EdNome");
+  DbCalcEdit* valor = new DbCalcEdit(&form, "EdValor");
+  DbDateEdit* data = new DbDateEdit(&form, "EdData");
+
+  DataControlsTest() {
+    ds.Open();
+    banks.Open();
+    int y = 0;
+    for (DataControl* c : std::initializer_list<DataControl*>{nome, valor, data}) {
+      c->SetDataSource(&src);
+      dynamic_cast<QWidget*>(c)->setGeometry(0, y += 30, 120, 24);
+    }
+    nome->SetDataField("NOME");
+    valor->SetDataField("VALOR");
+    data->SetDataField("DATA");
+    form.resize(300, 300);
+  }
+  // Runs body with the form shown modally (offscreen) and active.
+  void shown(const std::function<void(Form&)>& body) {
+    runner.then([&](Form& f) {
+      body(f);
+      f.SetModalResult(mrOk);
+    });
+    form.ShowModal();
+  }
+};
+
+TEST_F(DataControlsTest, ShowTheCurrentRecordAndFollowTheCursor) {
+  EXPECT_EQ(nome->text(), "Ana");
+  EXPECT_EQ(data->text(), ds.FieldByName("DATA").DisplayText());
+  ds.Next();
+  EXPECT_EQ(nome->text(), "Bia");
+  EXPECT_EQ(valor->text(), "");
+  ds.Edit();
+  ds.FieldByName("NOME").SetAsString("Bruna");  // written by code: the control shows it
+  EXPECT_EQ(nome->text(), "Bruna");
+}
+
+TEST_F(DataControlsTest, TypingEntersEditAndLeavingWritesTheField) {
+  shown([&](Form& f) {
+    f.SetActiveControl(nome);
+    nome->selectAll();
+    typeText(&f, "Carla");
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Ana");  // not yet written
+    f.SetActiveControl(valor);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Carla");
+  });
+}
+
+TEST_F(DataControlsTest, PostWritesTheTextStillBeingTyped) {
+  shown([&](Form& f) {
+    f.SetActiveControl(valor);
+    valor->selectAll();
+    typeText(&f, "1234,5");
+    ds.Post();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("VALOR").AsFloat(), 1234.5);
+  });
+}
+
+TEST_F(DataControlsTest, AValueTheFieldRefusesKeepsTheFocus) {
+  ErrorRecorder errors;
+  shown([&](Form& f) {
+    f.SetActiveControl(data);
+    data->selectAll();
+    typeText(&f, "31/02/2026");
+    EXPECT_THROW(f.SetActiveControl(nome), korva::Error);
+    EXPECT_EQ(f.ActiveControl(), data);
+    pressKey(&f, Qt::Key_Tab);  // the user's own move: refused the same way, through the handler
+    QApplication::processEvents();
+    EXPECT_EQ(f.ActiveControl(), data);
+    EXPECT_EQ(ds.FieldByName("DATA").AsDateTime().date(), QDate(2026, 1, 2));
+    data->setText("");
+    data->textEdited("");
+    f.SetActiveControl(nome);  // an empty date is Null
+    EXPECT_TRUE(ds.FieldByName("DATA").IsNull());
+  });
+  ASSERT_FALSE(errors.texts.isEmpty());
+  EXPECT_TRUE(errors.texts.first().contains("31/02/2026"));
+}
+
+TEST_F(DataControlsTest, ReadOnlyControlsAndDatasetsRefuseTyping) {
+  nome->SetReadOnly(true);
+  EXPECT_TRUE(nome->isReadOnly());
+  MemDataset fixed{{{"NOME", FieldType::String, 10}}, {{"Ana"}}};
+  fixed.SetCachedUpdates(false);  // no cache, no update object: cannot be modified
+  fixed.Open();
+  korva::db::DataSource fixedSrc(&fixed);
+  valor->SetDataSource(&fixedSrc);
+  valor->SetDataField("NOME");
+  EXPECT_TRUE(valor->isReadOnly());
+  shown([&](Form& f) {
+    f.SetActiveControl(nome);
+    typeText(&f, "zz");
+    EXPECT_EQ(nome->text(), "Ana");
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+  });
+}
+
+TEST_F(DataControlsTest, ChoosingControlsWriteAtOnce) {
+  auto* ativo = new DbCheckBox(&form, "CbAtivo", "Ativo");
+  ativo->ValueChecked = "S";
+  ativo->ValueUnchecked = "N";
+  ativo->SetDataSource(&src);
+  ativo->SetDataField("ATIVO");
+  auto* radio = new DbRadioGroup(&form, "RgAtivo");
+  radio->SetItems({"Sim", "Não"});
+  radio->SetValues({"S", "N"});
+  radio->SetDataSource(&src);
+  radio->SetDataField("ATIVO");
+  auto* banco = new DbLookupComboBox(&form, "LcBanco");
+  banco->KeyField = "CODIGO";
+  banco->ListField = "NOME";
+  banco->SetListSource(&bankSrc);
+  banco->SetDataSource(&src);
+  banco->SetDataField("ID_BANCO");
+
+  EXPECT_TRUE(ativo->isChecked());
+  EXPECT_EQ(radio->ItemIndex(), 0);
+  EXPECT_EQ(banco->currentText(), "Bradesco");
+  ativo->click();
+  EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+  EXPECT_EQ(radio->ItemIndex(), 1);  // the other control of the field follows
+  banco->setCurrentIndex(2);
+  EXPECT_DOUBLE_EQ(ds.FieldByName("ID_BANCO").AsFloat(), 341.0);
+  ds.Cancel();
+  EXPECT_TRUE(ativo->isChecked());
+  EXPECT_EQ(banco->currentText(), "Bradesco");
+  ds.Next();
+  EXPECT_FALSE(ativo->isChecked());
+  EXPECT_EQ(banco->currentText(), "Banco do Brasil");
+}
+
+TEST_F(DataControlsTest, MemoAndSpinEditWriteOnPost) {
+  auto* obs = new DbMemo(&form, "MmObs");
+  obs->SetDataSource(&src);
+  obs->SetDataField("OBS");
+  auto* spin = new DbSpinEdit(&form, "SeBanco");
+  spin->SetDataSource(&src);
+  spin->SetDataField("ID_BANCO");
+  EXPECT_EQ(obs->toPlainText(), "linha 1");
+  EXPECT_EQ(spin->value(), 237);
+  obs->setPlainText("linha 1\nlinha 2");
+  spin->setValue(341);
+  EXPECT_EQ(ds.State(), DataSetState::Edit);
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("OBS").AsString(), "linha 1\nlinha 2");
+  EXPECT_DOUBLE_EQ(ds.FieldByName("ID_BANCO").AsFloat(), 341.0);
+}
+
+TEST_F(DataControlsTest, EachControlReportsItsExactKind) {
+  struct Case {
+    QWidget* w;
+    const char* name;
+  };
+  const Case cases[] = {
+      {nome, "TDBEdit"},
+      {valor, "TcxDBCalcEdit"},
+      {data, "TDBDateEdit"},
+      {new DbSuiteDateEdit(&form, "a"), "TcxDBDateEdit"},
+      {new DateEdit(&form, "b"), "TcxDateEdit"},
+      {new DbMemo(&form, "c"), "TDBMemo"},
+      {new DbRichMemo(&form, "d"), "TcxDBMemo"},
+      {new DbCheckBox(&form, "e"), "TDBCheckBox"},
+      {new DbRadioGroup(&form, "f"), "TDBRadioGroup"},
+      {new DbComboBox(&form, "g"), "TDBComboBox"},
+      {new DbLookupComboBox(&form, "h"), "TDBLookupComboBox"},
+      {new DbSpinEdit(&form, "i"), "TcxDBSpinEdit"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(className(c.w), c.name);
+  EXPECT_EQ(kindOf(data), Kind::DbDateEdit);  // not the edit it is made from
+  EXPECT_EQ(kindOf(valor), Kind::DbCalcEdit);
+}
+
+TEST_F(DataControlsTest, DisabledEditorsShowTheButtonFace) {
+  nome->SetColor(clMenu());
+  EXPECT_EQ(nome->palette().color(QPalette::Active, QPalette::Base), clMenu());
+  nome->setEnabled(false);
+  EXPECT_EQ(nome->palette().color(QPalette::Disabled, QPalette::Base), clBtnFace());
+  nome->setEnabled(true);
+  nome->SetColor(clWhite());
+  EXPECT_EQ(nome->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+}
+
+}  // namespace
