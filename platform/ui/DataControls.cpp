@@ -8,6 +8,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
 
 namespace korva::ui {
 
@@ -98,7 +99,7 @@ DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(pa
       const QString typed = text();
       const int pos = cursorPosition();
       if (!beginChange()) {
-        QApplication::beep();
+        Beep();
         loadFromField();
         return;
       }
@@ -213,7 +214,7 @@ DbMemo::DbMemo(QWidget* parent, const QString& name) : ControlBase<QPlainTextEdi
     if (!modified_) {
       const QString typed = toPlainText();
       if (!beginChange()) {
-        QApplication::beep();
+        Beep();
         loadFromField();
         return;
       }
@@ -269,7 +270,7 @@ DbCheckBox::DbCheckBox(QWidget* parent, const QString& name, const QString& capt
     if (loading_) return;
     bool ok = dispatch([this] {
       if (!beginChange()) {
-        QApplication::beep();
+        Beep();
         loadFromField();
         return;
       }
@@ -314,7 +315,7 @@ DbRadioGroup::DbRadioGroup(QWidget* parent, const QString& name, const QString& 
     if (loading_) return;
     bool ok = dispatch([this] {
       if (!beginChange()) {
-        QApplication::beep();
+        Beep();
         loadFromField();
         return;
       }
@@ -414,7 +415,7 @@ DbComboBox::DbComboBox(QWidget* parent, const QString& name, bool editable) : Co
   connect(this, &QComboBox::currentTextChanged, this, [this] {
     if (loading_) return;
     if (!modified_ && !beginChange()) {
-      QApplication::beep();
+      Beep();
       loadFromField();
       return;
     }
@@ -480,7 +481,7 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
     if (loading_) return;
     bool ok = dispatch([this] {
       if (!beginChange()) {
-        QApplication::beep();
+        Beep();
         loadFromField();
         return;
       }
@@ -561,7 +562,7 @@ DbSpinEdit::DbSpinEdit(QWidget* parent, const QString& name) : ControlBase<QDoub
   connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
     if (loading_) return;
     if (!modified_ && !beginChange()) {
-      QApplication::beep();
+      Beep();
       loadFromField();
       return;
     }

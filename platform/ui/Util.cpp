@@ -28,6 +28,19 @@ HourglassGuard::~HourglassGuard() {
 
 bool hourglassShown() { return hourglassDepth() > 0; }
 
+namespace {
+int& beeps() {
+  static int n = 0;
+  return n;
+}
+}  // namespace
+
+void Beep() {
+  ++beeps();
+  QApplication::beep();
+}
+int beepCount() { return beeps(); }
+
 namespace Clipboard {
 void SetAsText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 QString AsText() { return QGuiApplication::clipboard()->text(); }

@@ -19,6 +19,10 @@ public:
 };
 bool hourglassShown();
 
+// The system beep of refused keys; counted so tests can see it.
+void Beep();
+int beepCount();
+
 namespace Clipboard {
 void SetAsText(const QString& text);
 QString AsText();

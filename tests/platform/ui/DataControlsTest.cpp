@@ -6,6 +6,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
 #include "tests/platform/ui/MemDataset.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -128,7 +129,11 @@ TEST_F(DataControlsTest, ReadOnlyControlsAndDatasetsRefuseTyping) {
   EXPECT_TRUE(valor->isReadOnly());
   shown([&](Form& f) {
     f.SetActiveControl(nome);
+    const int beeps = beepCount();
+    nome->setReadOnly(false);  // even with the editor open, the control's own setting refuses the text
+    nome->selectAll();
     typeText(&f, "zz");
+    EXPECT_EQ(beepCount(), beeps + 1);  // the refused key; the editor is read-only again after it
     EXPECT_EQ(nome->text(), "Ana");
     EXPECT_EQ(ds.State(), DataSetState::Browse);
   });
