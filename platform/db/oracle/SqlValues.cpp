@@ -178,6 +178,7 @@ QString numberText(const Number& n) { return n.isInt ? QString::number(n.i) : nu
 
 double roundDecimal(double v, int n) {
   if (!std::isfinite(v) || n > 15) return v;
+  if (n < -300) return 0;
   const double scale = std::pow(10.0, n);
   const double scaled = decimalRound(v * scale);
   return decimalRound(std::round(scaled) / scale);
@@ -185,6 +186,7 @@ double roundDecimal(double v, int n) {
 
 double truncDecimal(double v, int n) {
   if (!std::isfinite(v) || n > 15) return v;
+  if (n < -300) return 0;
   const double scale = std::pow(10.0, n);
   const double scaled = decimalRound(v * scale);
   return decimalRound(std::trunc(scaled) / scale);
