@@ -320,3 +320,31 @@ TEST(Query, FieldObjectsSurviveAReopen) {
   q.Edit();
   EXPECT_EQ(errorOf([&] { nome->SetAsString("x"); }), "Field 'NOME' is no longer part of the dataset");
 }
+
+// Windows destroy their parts in any order: nobody is left pointing at a dead peer.
+TEST(Query, DatasetsSourcesAndLinksOutliveEachOther) {
+  Fixture f;
+  RecordingLink link;
+  {
+    auto q = std::make_unique<Query>("Data_Base");
+    q->SQL().Add("SELECT ID FROM KORVA.P");
+    q->Open();
+    {
+      DataSource ds(q.get());
+      link.setDataSource(&ds);
+    }  // the source goes first
+    EXPECT_EQ(link.dataSource(), nullptr);
+    q->Next();  // nobody to tell, nothing breaks
+
+    DataSource ds2(q.get());
+    link.setDataSource(&ds2);
+    int closes = 0;
+    q->AfterClose = [&](Dataset&) { ++closes; };
+    q.reset();  // the dataset goes first: closed without events, the source forgets it
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(ds2.DataSet(), nullptr);
+    EXPECT_FALSE(link.Active());
+    link.setDataSource(nullptr);
+  }
+  EXPECT_EQ(f.database.DataSets().size(), 0u);
+}
