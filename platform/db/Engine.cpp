@@ -534,6 +534,9 @@ void throwSqliteError(int rc, const FailureContext& ctx) {
   QString prefix, message;
   if (parseOracleText(msg, code, prefix, message)) throw DatabaseError(code, message, prefix);
 
+  // A transaction that read a schema before another session committed to it cannot write
+  // there any more (its snapshot is stale): the serialization failure, not a lock wait.
+  if (ext == SQLITE_BUSY_SNAPSHOT) throwMapped(8177, QStringLiteral("can't serialize access for this transaction"));
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     throwMapped(54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
 

@@ -336,6 +336,18 @@ struct Session::Impl {
     for (const QString& sp : savepoints) execRaw(QStringLiteral("SAVEPOINT ") + quoteIdent(sp));
   }
 
+  // True while the open transaction holds no write on any database of the connection.
+  // (and no other statement of it is running, as a rollback would cut that one short).
+  bool onlyReadSoFar(sqlite3_stmt* running) const {
+    if (autocommit()) return false;
+    for (sqlite3_stmt* o = sqlite3_next_stmt(db, nullptr); o; o = sqlite3_next_stmt(db, o))
+      if (o != running && sqlite3_stmt_busy(o)) return false;
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return false;
+    for (const QString& s : schemaNames())
+      if (sqlite3_txn_state(db, s.toUtf8().constData()) == SQLITE_TXN_WRITE) return false;
+    return true;
+  }
+
   QString qualifySequence(const QString& name) const { return state->resolveSequence(name, user); }
 };
 
@@ -479,13 +491,25 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
   }
   const sqlite3_int64 before = sqlite3_total_changes64(d.db);
   const RowReader reader(st);
+  bool delivered = false;
+  int restarts = 0;
   for (;;) {
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
+      delivered = true;
       if (sink) sink->row(reader);
       continue;
     }
     if (rc == SQLITE_DONE) break;
+    if (sqlite3_extended_errcode(d.db) == SQLITE_BUSY_SNAPSHOT && !delivered && restarts++ < 3 &&
+        d.onlyReadSoFar(st)) {
+      // Another session committed to a schema this transaction had only read: as Oracle reads
+      // committed data statement by statement, begin the transaction afresh and write.
+      sqlite3_reset(st);
+      d.execRaw(QStringLiteral("ROLLBACK"));
+      d.reopenAfterEnd();
+      continue;
+    }
     const bool lostTx = d.explicitTx && d.autocommit();
     if (lostTx) d.explicitTx = false;
     engine::throwSqliteError(rc, {d.db, rw->sql});

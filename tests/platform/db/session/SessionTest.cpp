@@ -392,3 +392,32 @@ TEST(Session, CatalogStatementsSequencesUsersRolesAndSessionTables) {
   EXPECT_EQ(count(b, QStringLiteral("KORVA.LISTA")), 2.0);
   EXPECT_EQ(count(db.openSession(), QStringLiteral("KORVA.LISTA")), 0.0);
 }
+
+TEST(Session, WritingWhereAnotherSessionCommittedSinceThisTransactionReadThere) {
+  TestDatabase db(bare());
+  Session& a = db.session();
+  Session& b = db.openSession();
+  a.execute(QStringLiteral("CREATE TABLE KORVA_MAT.LOG (ID NUMBER)"));
+  a.execute(QStringLiteral("CREATE TABLE KORVA_PEC.OC (ID NUMBER)"));
+
+  // Nothing written yet: the transaction goes on as if it had begun now (read committed).
+  a.startTransaction();
+  EXPECT_EQ(count(a, QStringLiteral("KORVA_MAT.LOG")), 0.0);
+  b.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (1)"));
+  a.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (2)"));
+  EXPECT_TRUE(a.inTransaction());
+  a.commit();
+  EXPECT_EQ(count(b, QStringLiteral("KORVA_MAT.LOG")), 2.0);
+
+  // With writes of its own the transaction cannot move: a serialization failure, and the
+  // transaction stays open with what it wrote.
+  a.startTransaction();
+  a.execute(QStringLiteral("INSERT INTO KORVA_PEC.OC VALUES (1)"));
+  EXPECT_EQ(count(a, QStringLiteral("KORVA_MAT.LOG")), 2.0);
+  b.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (3)"));
+  EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (4)")); }),
+            QStringLiteral("ORA-08177: can't serialize access for this transaction"));
+  EXPECT_TRUE(a.inTransaction());
+  EXPECT_EQ(count(a, QStringLiteral("KORVA_PEC.OC")), 1.0);
+  a.rollback();
+}
