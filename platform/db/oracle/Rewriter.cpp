@@ -297,6 +297,12 @@ private:
         out += query(i, end);
         continue;
       }
+      if (word(i, "ORDER") && word(i + 1, "BY") && !skip_[i]) {
+        out += src(i) + src(i + 1);
+        i += 2;
+        out += orderTerms(i, end);
+        continue;
+      }
       if (word(i, "MINUS")) {
         out += t_[i].lead + QStringLiteral("EXCEPT");
         ++i;
@@ -329,6 +335,26 @@ private:
         out += p.all();
         continue;
       }
+      out += src(i++);
+    }
+    return out;
+  }
+
+  // Oracle sorts NULL after every value ascending and before them descending; SQLite the
+  // other way round. Terms without their own NULLS FIRST/LAST get Oracle's explicitly.
+  QString orderTerms(int& i, int end) {
+    QString out;
+    while (i < end) {
+      int e = i;
+      while (e < end && !isOp(e, ",") && !isOp(e, ";") && !(word(e, "FOR") && word(e + 1, "UPDATE")) && !word(e, "ROWS") &&
+             !word(e, "RANGE") && !word(e, "LIMIT") && !isSetOp(e))
+        e = isOp(e, "(") ? match_[e] + 1 : e + 1;
+      if (e == i) break;
+      const bool explicitNulls = e - i >= 2 && word(e - 2, "NULLS");
+      const bool desc = word(e - 1, "DESC");
+      out += seq(i, e);
+      if (!explicitNulls) out += desc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+      if (!isOp(e, ",")) break;
       out += src(i++);
     }
     return out;

@@ -283,7 +283,7 @@ TEST_F(Fixture, MarkersAndSwitchedOffBlocksStayAsWritten) {
   const auto r = rewrite(sql, catalog);
   EXPECT_EQ(r->params, QStringList{"LOTE"});
   EXPECT_TRUE(r->sql.contains(QStringLiteral("/*CRITERIO-01(R) AND P.NOME = ::NOME AND P.DATA > ::DATA CRITERIO-01(R)*/\n"
-                                             "/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY P.ID")));
+                                             "/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY P.ID NULLS LAST")));
   EXPECT_TRUE(r->sql.startsWith(QStringLiteral("SELECT /*PRG# 3362*/ P.ID AS \"Número\"")));
   EXPECT_EQ(rows(sql, {{"LOTE", "2"}}).size(), 3u);
 }
@@ -438,6 +438,21 @@ TEST_F(Fixture, RownumBecomesALimit) {
       "ORDER BY A.ID DESC");
   ASSERT_EQ(joined.size(), 2u);
   EXPECT_GT(joined[0][0].toInt(), joined[1][0].toInt());
+}
+
+TEST_F(Fixture, NullsSortAsInOracle) {
+  auto ids = [&](const char* sql) {
+    QStringList out;
+    for (const QStringList& r : rows(QString::fromUtf8(sql))) out << r[0];
+    return out.join(u' ');
+  };
+  EXPECT_EQ(ids("SELECT ID FROM KORVA.PESAGEM WHERE LOTE = 2 ORDER BY DATA"), "11 12 13");
+  EXPECT_EQ(ids("SELECT ID FROM KORVA.PESAGEM WHERE LOTE = 2 ORDER BY DATA DESC, ID"), "13 12 11");
+  EXPECT_EQ(ids("SELECT ID FROM KORVA.PESAGEM WHERE LOTE = 2 ORDER BY DATA ASC NULLS FIRST"), "13 11 12");
+  EXPECT_EQ(ids("SELECT ID FROM KORVA.PESAGEM WHERE LOTE = 2 ORDER BY NOME, ID"), "11 13 12");
+  EXPECT_EQ(ids("SELECT ID FROM (SELECT ID, ROW_NUMBER() OVER (ORDER BY DATA DESC) N FROM KORVA.PESAGEM WHERE LOTE = 2) "
+                "ORDER BY N"),
+            "13 12 11");
 }
 
 TEST_F(Fixture, ColumnsAreNamedAsOracleNamesThem) {
