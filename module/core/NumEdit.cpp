@@ -11,6 +11,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ QString withThousands(const QString& fixed, QChar decimal, QChar thousand) {
 }
 
 }  // namespace
-
-std::function<void()>& NumEditBeep() {
-  static std::function<void()> beep = [] { QApplication::beep(); };
-  return beep;
-}
 
 TNumEdit::TNumEdit(QWidget* parent) : korva::ui::ControlBase<QLineEdit>(parent) {
   static const bool registered = (korva::ui::registerKind<TNumEdit>(korva::ui::Kind::Other, "TNumEdit"), true);
@@ -128,9 +124,7 @@ bool TNumEdit::inRange(double value) const {
   return minValue_ <= value && value <= maxValue_;
 }
 
-void TNumEdit::refuse() {
-  if (NumEditBeep()) NumEditBeep()();
-}
+void TNumEdit::refuse() { korva::ui::Beep(); }
 
 void TNumEdit::UpdateRecord() {
   if (inRange(Value())) return;

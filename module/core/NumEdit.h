@@ -69,6 +69,3 @@ private:
   double minValue_ = 0;
   bool selectOnRelease_ = false;
 };
-
-// The beep of refused keys and refused exits; tests replace it to hear it.
-std::function<void()>& NumEditBeep();

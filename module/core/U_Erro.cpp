@@ -48,6 +48,13 @@ TF_Erro::TF_Erro(QWidget* owner) : korva::ui::Form(owner) {
   korva::ui::setPopupMenu(Memo1, PopupMenu1);
 
   Q_Mensagem.SetName(QStringLiteral("Q_Mensagem"));
+  border_.sizeable = false;
+  border_.centred = true;
+}
+
+void TF_Erro::showEvent(QShowEvent* e) {
+  border_.apply(*this);
+  korva::ui::Form::showEvent(e);
 }
 
 void TF_Erro::SpeedButton1Click(QObject*) { SetModalResult(korva::ui::mrOk); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 
+#include "module/framework/C_Global_Form5.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -34,6 +35,9 @@ public:
   void SpeedButton1Click(QObject* Sender);
   void Copiarinformaestcnicas1Click(QObject* Sender);
 
+protected:
+  void showEvent(QShowEvent* e) override;
+
 private:
   void ShowTranslated(const QString& message);
   QString TranslatedText(const QString& message);
@@ -41,6 +45,7 @@ private:
   void RunBlock(const QStringList& lines);
 
   korva::db::Query Q_Mensagem;
+  framework::BorderSettings border_;
 };
 
 // Created at load; clears itself when the window dies.

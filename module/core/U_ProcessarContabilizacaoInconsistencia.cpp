@@ -1,5 +1,7 @@
 #include "module/core/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include <QResizeEvent>
+
 #include "platform/report/Output.h"
 
 
@@ -51,7 +53,25 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                  QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
                                  QStringLiteral("  from KORVA_FIS.inconsistencia_contabilizacao i"),
                                  QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
+  DS_Inconsistencia.SetDataSet(&Q_Inconsistencia);
+  GridInconsistencia = new korva::ui::GridView(this, QStringLiteral("GridInconsistencia"));
+  GridInconsistencia->SetDataSource(&DS_Inconsistencia);
+  GridInconsistencia->SetReadOnly(true);
+  GridInconsistencia->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 60);
+  GridInconsistencia->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 80);
+  GridInconsistencia->AddColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave"), 100);
+  GridInconsistencia->AddColumn(QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 70);
+  GridInconsistencia->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 90);
+  GridInconsistencia->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 340);
+  GridInconsistencia->setGeometry(0, Panel_ToolBar->height(), width(), height() - Panel_ToolBar->height());
+
   CreateRelatorio();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent* e) {
+  TF_Single_Form5::resizeEvent(e);
+  const int top = Panel_ToolBar->height();
+  GridInconsistencia->setGeometry(0, top, e->size().width(), e->size().height() - top);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::CreateRelatorio() {

@@ -4,8 +4,10 @@
 #include <QPointer>
 
 #include "module/framework/C_Form5.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Grids.h"
 
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   Q_OBJECT
@@ -16,6 +18,8 @@ public:
 
   korva::ui::SpeedButton* B_Imprime;
   korva::db::Query Q_Inconsistencia;
+  korva::db::DataSource DS_Inconsistencia;
+  korva::ui::GridView* GridInconsistencia;
   korva::report::Report Relatorio;  // A4, one detail row per inconsistency
 
   // Report header texts.
@@ -30,6 +34,7 @@ protected:
 
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
+  void resizeEvent(QResizeEvent* e) override;
 };
 
 extern QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;

@@ -1,9 +1,7 @@
 #include "module/framework/C_Consult_Form5.h"
 
-#include <QApplication>
-#include <QCursor>
-
 #include "platform/db/Query.h"
+#include "platform/ui/Util.h"
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner) {
   B_Localiza = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
@@ -30,11 +28,15 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner) {
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*) { SetActiveControl(nullptr); }
 
-void TF_Consult_Form5::CliqueTitulo(korva::db::Query& Query, const QString& FieldName) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    ~Restore() { QApplication::restoreOverrideCursor(); }
-  } restore;
+void TF_Consult_Form5::CliqueTitulo(QObject* Sender, korva::ui::GridColumn& Column) {
+  auto* grid = qobject_cast<korva::ui::DbGrid*>(Sender);
+  if (!grid || !grid->DataSource()) return;
+  if (auto* query = dynamic_cast<korva::db::Query*>(grid->DataSource()->DataSet()))
+    OrdenaConsulta(*query, Column.FieldName);
+}
+
+void TF_Consult_Form5::OrdenaConsulta(korva::db::Query& Query, const QString& FieldName) {
+  korva::ui::HourglassGuard hourglass;
   const QString marker = QStringLiteral("/* Clausula ORDER BY */");
   korva::db::SqlLines& sql = Query.SQL();
   int found = -1;

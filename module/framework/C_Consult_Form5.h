@@ -1,9 +1,8 @@
 #pragma once
 // TF_Consult_Form5: the consult window base. Adds the search, detail, print and chart
 // buttons; b_detalhe, b_imprime and b_grafico have no handler here (descendants bind them).
-#include <QAbstractItemView>
-
 #include "module/framework/C_Form5.h"
+#include "platform/ui/Grids.h"
 
 namespace korva::db {
 class Query;
@@ -23,8 +22,10 @@ public:
   // their own search and call this one first.
   virtual void B_LocalizaClick(QObject* Sender);
 
-  // Re-sorts a grid's query by a column's field, ascending: the lines from the last
+  // Bound by descendants to the title clicks of their data grids (Sender: the grid).
+  // Re-sorts the grid's query by the column's field, ascending: the lines from the last
   // "/* Clausula ORDER BY */" marker on are replaced (the WHERE marker is appended when
   // there was none), then the query is opened again.
-  static void CliqueTitulo(korva::db::Query& Query, const QString& FieldName);
+  void CliqueTitulo(QObject* Sender, korva::ui::GridColumn& Column);
+  static void OrdenaConsulta(korva::db::Query& Query, const QString& FieldName);
 };

@@ -1,10 +1,10 @@
 #include "module/framework/C_Global_Form5.h"
 
-#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "platform/ui/Grids.h"
 #include "platform/ui/Kind.h"
 
 namespace framework {
@@ -34,18 +34,6 @@ namespace {
 
 bool isMemo(Kind k) { return k == Kind::Memo || k == Kind::DbMemo || k == Kind::DbRichMemo; }
 
-// Moves a data grid's selected column one to the right, wrapping to the first.
-void nextGridColumn(QWidget* grid) {
-  auto* view = qobject_cast<QAbstractItemView*>(grid);
-  if (!view || !view->model()) return;
-  const int columns = view->model()->columnCount();
-  if (columns <= 0) return;
-  QModelIndex current = view->currentIndex();
-  const int row = current.isValid() ? current.row() : 0;
-  const int column = current.isValid() && current.column() < columns - 1 ? current.column() + 1 : 0;
-  view->setCurrentIndex(view->model()->index(row, column));
-}
-
 }  // namespace
 
 void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
@@ -53,7 +41,7 @@ void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
   QWidget* active = form.ActiveControl();
   const Kind kind = korva::ui::kindOf(active);
   if (kind == Kind::DbGrid) {
-    nextGridColumn(active);
+    if (auto* grid = qobject_cast<korva::ui::DbGrid*>(active)) grid->SelectNextColumnWrapping();
     return;
   }
   if ((keeps & KeepsMemos) && isMemo(kind)) return;

@@ -178,6 +178,10 @@ TEST_F(ErroTest, AccountingErrorListsThisSessionsInconsistenciesAndClearsThem) {
     auto& list = *F_ProcessarContabilizacaoInconsistencia;
     listed = list.Q_Inconsistencia.RecordCount();
     EXPECT_EQ(list.Q_Inconsistencia.FieldByName("DESCRICAO").AsString(), "Conta contábil não encontrada");
+    QStringList titles;
+    for (int i = 0; i < list.GridInconsistencia->ColumnCount(); ++i) titles << list.GridInconsistencia->Column(i).Title;
+    EXPECT_EQ(titles, QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+    EXPECT_EQ(list.GridInconsistencia->model()->rowCount(), 2);
     const auto doc = list.Relatorio.Generate();
     ASSERT_EQ(doc.PageCount(), 1);
     reportTexts = doc.pageTexts(0);

@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ protected:
   void SetUp() override {
     savedLocale_ = QLocale();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    savedBeep_ = NumEditBeep();
-    NumEditBeep() = [this] { ++beeps; };
+    beepsBefore_ = korva::ui::beepCount();
     window = std::make_unique<korva::ui::Form>();
     edit = new TNumEdit(window.get());
     edit->setObjectName("E_Valor");
@@ -38,7 +38,6 @@ protected:
   }
   void TearDown() override {
     window.reset();
-    NumEditBeep() = savedBeep_;
     QLocale::setDefault(savedLocale_);
   }
 
@@ -66,14 +65,14 @@ protected:
     QApplication::processEvents();
   }
 
-  int beeps = 0;
+  int beeps() const { return korva::ui::beepCount() - beepsBefore_; }
   std::unique_ptr<korva::ui::Form> window;
   TNumEdit* edit = nullptr;
   QLineEdit* other = nullptr;
 
 private:
   QLocale savedLocale_;
-  std::function<void()> savedBeep_;
+  int beepsBefore_ = 0;
 };
 
 TEST_F(NumEditTest, TypedNumberReadsAndShowsWithSeparators) {
@@ -93,7 +92,7 @@ TEST_F(NumEditTest, TypedNumberReadsAndShowsWithSeparators) {
   clear();
   type("7.25");
   EXPECT_EQ(edit->text(), "7,25");
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(NumEditTest, ValueRoundTripAndReading) {
@@ -139,16 +138,16 @@ TEST_F(NumEditTest, RefusedKeysBeepAndChangeNothing) {
   type("12");
   type("a");
   EXPECT_EQ(edit->text(), "12");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps(), 1);
   key(Qt::Key_Z, QString(QChar(26)), Qt::ControlModifier);  // Ctrl+Z is not a clipboard key
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps(), 2);
   EXPECT_EQ(edit->text(), "12");
 
   edit->SetDecimals(0);
   clear();
   type("5,");
   EXPECT_EQ(edit->text(), "5");
-  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(beeps(), 3);
 
   // Navigation keys are not filtered.
   edit->SetDecimals(2);
@@ -156,7 +155,7 @@ TEST_F(NumEditTest, RefusedKeysBeepAndChangeNothing) {
   edit->setCursorPosition(0);
   key(Qt::Key_End);
   EXPECT_EQ(edit->cursorPosition(), 5);
-  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(beeps(), 3);
 }
 
 TEST_F(NumEditTest, DecimalsAreKept) {
@@ -164,12 +163,12 @@ TEST_F(NumEditTest, DecimalsAreKept) {
   type("1,23");
   type("4");  // a third decimal at the end
   EXPECT_EQ(edit->text(), "1,23");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps(), 1);
   // Before the end, typing drops the last digit first.
   edit->setCursorPosition(2);
   type("9");
   EXPECT_EQ(edit->text(), "1,92");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps(), 1);
   // Backspace at the end still works.
   edit->setCursorPosition(4);
   key(Qt::Key_Backspace);
@@ -186,7 +185,7 @@ TEST_F(NumEditTest, DecimalsAreKept) {
   edit->setCursorPosition(1);
   type(",");
   EXPECT_EQ(edit->text(), "1,23");
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(NumEditTest, MinusTogglesTheSign) {
@@ -212,7 +211,7 @@ TEST_F(NumEditTest, MinusTogglesTheSign) {
   edit->setCursorPosition(0);
   type("7");
   EXPECT_EQ(edit->text(), "-3,00");
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(NumEditTest, ReportsItsOwnKind) {
@@ -228,7 +227,7 @@ TEST_F(NumEditTest, KeyPressEventRunsFirst) {
   clear();
   type("1x5");
   EXPECT_EQ(edit->text(), "19");
-  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
@@ -238,7 +237,7 @@ TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
   leave();
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(edit->selectedText(), edit->text());
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps(), 1);
 
   int calls = 0;
   edit->OnOutOfRange = [&](QObject* sender) {
@@ -248,7 +247,7 @@ TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
   leave();
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(beeps, 1) << "the event replaces the beep";
+  EXPECT_EQ(beeps(), 1) << "the event replaces the beep";
 
   // The window's own focus moves stop at the refusal too.
   int exits = 0;
