@@ -52,10 +52,15 @@ protected:
   void SetUp() override {
     accounting = &acc;
     registerAccountingPackage();
-    db.session().execute(QStringLiteral(
-        "CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER, DATA DATE, "
-        "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(60), DESCRICAO_ERRO VARCHAR2(4000)) "
-        "ON COMMIT PRESERVE ROWS"));
+    // The session-private list the accounting package fills (the suite schema may have it).
+    try {
+      db.session().execute(QStringLiteral(
+          "CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER, DATA DATE, "
+          "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(60), DESCRICAO_ERRO VARCHAR2(4000)) "
+          "ON COMMIT PRESERVE ROWS"));
+    } catch (const DatabaseError& e) {
+      if (e.code() != 955) throw;  // name already used
+    }
     database = std::make_unique<korva::db::Database>(QStringLiteral("Data_Base"));
     database->SetHandle(db.session().handle());
     erro = new TF_Erro;
