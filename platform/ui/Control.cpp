@@ -46,6 +46,13 @@ void Control::applyColor() {
 Form* Control::ParentForm() const { return formOf(self_); }
 
 namespace {
+// The control a click was taking the focus to when an exit rule refused: that click is
+// dropped (the window system moves the focus before the control sees the press).
+QPointer<QWidget>& refusedTarget() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
 bool movesAcrossWindows(Qt::FocusReason r) {
   return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
 }
@@ -60,15 +67,18 @@ void Control::controlFocusOut(QFocusEvent* e) {
   if (movesAcrossWindows(e->reason())) return;
   if (exitDone_) return;  // the form already ran the exit rule for this move
   if (!dispatch([this] { DoExit(); })) {
-    // Refused: the focus goes back where it was.
+    // Refused: the focus goes back where it was, and the click that moved it is dropped.
+    refusedTarget() = QApplication::focusWidget();
     QPointer<QWidget> w(self_);
     QTimer::singleShot(0, self_, [w] {
+      refusedTarget() = nullptr;
       if (w) w->setFocus(Qt::OtherFocusReason);
     });
   }
 }
 
 bool Control::controlMousePress() {
+  if (refusedTarget() && refusedTarget() == self_) return false;
   if (!(self_->focusPolicy() & Qt::ClickFocus) || self_->hasFocus()) return true;
   Form* f = formOf(self_);
   if (!f) return true;

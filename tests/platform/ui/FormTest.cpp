@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Controls.h"
@@ -229,14 +230,23 @@ TEST_F(FormTest, AnExitRuleThatRefusesKeepsTheFocus) {
     // clearing the active control runs the rule at once and stops the caller
     EXPECT_THROW(f.SetActiveControl(nullptr), korva::Abort);
     EXPECT_EQ(f.ActiveControl(), dlg->Edit1);
+    // a click on a button that takes the focus: refused before the button acts
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, dlg->B_OK->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(dlg->B_OK, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, dlg->B_OK->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(dlg->B_OK, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    EXPECT_EQ(f.ActiveControl(), dlg->Edit1);
     dlg->Edit1->setText("10");
     pressKey(&f, Qt::Key_Return);
     EXPECT_EQ(f.ActiveControl(), dlg->Edit2);
     f.SetModalResult(mrOk);
   });
   dlg->ShowModal();
-  EXPECT_EQ(exits, 3);
-  EXPECT_EQ(prompts.texts(), QStringList({"Informe o código!", "Informe o código!"}));
+  EXPECT_EQ(exits, 4);
+  EXPECT_EQ(prompts.texts(), QStringList(3, "Informe o código!"));
   EXPECT_TRUE(errors.texts.isEmpty());  // the silent abort never reaches the handler
 }
 
