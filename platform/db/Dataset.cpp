@@ -51,16 +51,37 @@ void Dataset::setState(DataSetState s) {
   notify(DataEvent::EditingChanged);
 }
 
-qint64 Dataset::newSlot() {
+// Unconstructed room for one row; the caller constructs its nFields_ values at once.
+QVariant* Dataset::rawSlot(qint64* slot) {
   if (blockUsed_ == blockCap_) {
     // Blocks grow with the dataset: small queries stay small, big fetches allocate rarely.
     blockCap_ = std::clamp<qint64>(nextSlot_, 16, 4096);
-    blocks_.push_back(std::make_unique<QVariant[]>(static_cast<size_t>(blockCap_ * nFields_)));
+    blocks_.push_back(std::make_unique<Block>(static_cast<size_t>(blockCap_ * nFields_)));
     blockUsed_ = 0;
   }
-  rowPtr_.push_back(blocks_.back().get() + blockUsed_ * nFields_);
+  QVariant* p = blocks_.back()->data + blockUsed_ * nFields_;
+  rowPtr_.push_back(p);
   ++blockUsed_;
-  return nextSlot_++;
+  *slot = nextSlot_++;
+  return p;
+}
+
+qint64 Dataset::newSlot() {
+  qint64 slot = 0;
+  QVariant* p = rawSlot(&slot);
+  for (int i = 0; i < nFields_; ++i) new (p + i) QVariant();
+  blocks_.back()->constructed += nFields_;
+  return slot;
+}
+
+void Dataset::appendRowMoving(QVariant* values) {
+  qint64 slot = 0;
+  QVariant* p = rawSlot(&slot);
+  for (int i = 0; i < nFields_; ++i) new (p + i) QVariant(std::move(values[i]));  // noexcept
+  blocks_.back()->constructed += nFields_;
+  RowRef r;
+  r.slot = static_cast<qint32>(slot);
+  rows_.push_back(r);
 }
 
 void Dataset::clearStore() {

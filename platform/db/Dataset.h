@@ -174,6 +174,8 @@ protected:
   };
   void beginFill(const std::vector<ColumnDef>& columns);
   QVariant* appendRow();  // fieldCount() values to fill
+  // Fast fill: moves fieldCount() values (left null) into a new row.
+  void appendRowMoving(QVariant* values);
   void reserveRows(size_t n);
   void retypeField(int index, FieldType type, int size);
   QVariant& storedValue(int row, int field);
@@ -217,8 +219,20 @@ private:
   std::vector<std::pair<QString, int>> fieldIndex_;  // upper-cased name -> index, sorted
   int nFields_ = 0;
   // Values live in blocks that never move (so a fetch never copies what it already read);
-  // rowPtr_ maps a slot to its values.
-  std::vector<std::unique_ptr<QVariant[]>> blocks_;
+  // rowPtr_ maps a slot to its values. A block's values are constructed as rows are added.
+  struct Block {
+    explicit Block(size_t n) : data(static_cast<QVariant*>(::operator new(n * sizeof(QVariant)))) {}
+    ~Block() {
+      for (size_t i = 0; i < constructed; ++i) data[i].~QVariant();
+      ::operator delete(data);
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    QVariant* data;
+    size_t constructed = 0;
+  };
+  QVariant* rawSlot(qint64* slot);
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<QVariant*> rowPtr_;
   qint64 blockCap_ = 0;
   qint64 blockUsed_ = 0;

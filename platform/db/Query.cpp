@@ -63,7 +63,8 @@ class QuerySink : public ResultSink {
 public:
   std::vector<ColumnInfo> cols;
   std::vector<bool> isDate;  // declared DATE columns
-  std::function<QVariant*()> append;
+  std::function<void(QVariant*)> append;
+  std::vector<QVariant> scratch;
   std::function<void(const std::vector<ColumnInfo>&)> describe;
 
   void columns(const std::vector<ColumnInfo>& columns) override {
@@ -71,8 +72,10 @@ public:
     describe(columns);
   }
   void row(const RowReader& row) override {
-    QVariant* out = append();
+    // Read into a reused row, then move into the dataset: fresh memory is written once.
     const int n = static_cast<int>(cols.size());
+    if (static_cast<int>(scratch.size()) != n) scratch.resize(n);
+    QVariant* out = scratch.data();
     for (int i = 0; i < n; ++i) {
       if (isDate[i] && sqlite3_column_type(row.stmt(), i) == SQLITE_TEXT) {
         const char* t = reinterpret_cast<const char*>(sqlite3_column_text(row.stmt(), i));
@@ -84,6 +87,7 @@ public:
       }
       out[i] = row.value(i);
     }
+    append(out);
   }
 };
 
@@ -149,7 +153,7 @@ void Query::InternalOpen() {
     beginFill(defs);
     reserveRows(64);
   };
-  sink.append = [this] { return appendRow(); };
+  sink.append = [this](QVariant* values) { appendRowMoving(values); };
   const ExecResult r = session.execute(sql_.Text(), &params_, &sink);
   if (sink.cols.empty() && defs.empty()) {
     if (!r.isQuery) throw DatabaseError(QStringLiteral("The statement returns no rows: use ExecSQL"));
