@@ -270,6 +270,9 @@ TEST(Session, SqliteFailuresBecomeOracleErrors) {
                            " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (ID_PAI) REFERENCES PAI (ID))"));
   s.execute(QStringLiteral("INSERT INTO KORVA_PEC.PAI VALUES (1, 'A')"));
   s.execute(QStringLiteral("INSERT INTO KORVA_PEC.FILHO VALUES (1, 1)"));
+  s.execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER NOT NULL, NUMERO NUMBER,"
+                           " CONSTRAINT PK_LISTA PRIMARY KEY (CHAVE)) ON COMMIT PRESERVE ROWS"));
+  s.execute(QStringLiteral("INSERT INTO KORVA.LISTA (CHAVE) VALUES (1)"));
   sqlite3_create_function(s.raw(), "FALHA", 0, SQLITE_UTF8, nullptr, raiseOracle, nullptr, nullptr);
 
   const struct {
@@ -286,6 +289,9 @@ TEST(Session, SqliteFailuresBecomeOracleErrors) {
        "ORA-02291: integrity constraint (KORVA_PEC.FK_FILHO_PAI) violated - parent key not found"},
       {"DELETE FROM KORVA_PEC.PAI WHERE ID = 1",
        "ORA-02292: integrity constraint (KORVA_PEC.FK_FILHO_PAI) violated - child record found"},
+      {"INSERT INTO KORVA.LISTA (CHAVE) VALUES (1)", "ORA-00001: unique constraint (KORVA.PK_LISTA) violated"},
+      {"INSERT INTO KORVA.LISTA (NUMERO) VALUES (1)",
+       "ORA-01400: cannot insert NULL into (\"KORVA\".\"LISTA\".\"CHAVE\")"},
       {"SELECT * FROM KORVA_PEC.NADA", "ORA-00942: table or view does not exist"},
       {"SELECT XYZ FROM KORVA_PEC.PAI", "ORA-00904: \"XYZ\": invalid identifier"},
       {"SELECT ID FROM KORVA_PEC.PAI WHERE", "ORA-00921: unexpected end of SQL command"},
