@@ -65,8 +65,8 @@ std::vector<Statement> parseScript(const QString& text) {
 
 bool createsCatalogObject(const QString& sql) {
   static const QRegularExpression re(
-      QStringLiteral("^(?:\\s|--[^\\n]*\\n)*CREATE\\s+(SEQUENCE|GLOBAL\\s+TEMPORARY\\s+TABLE)\\b"),
-      QRegularExpression::CaseInsensitiveOption);
+      QStringLiteral("^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/)*CREATE\\s+(SEQUENCE|GLOBAL\\s+TEMPORARY\\s+TABLE)\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   return re.match(sql).hasMatch();
 }
 
