@@ -789,12 +789,15 @@ private:
     return k == e;
   }
 
+  // Aggregates and analytic functions work on the rows ROWNUM leaves, so with them the limit
+  // cannot simply follow the query.
   bool selectListHasAggregate(int s, int e) const {
     for (int k = s; k < e; ++k) {
       if (isOp(k, "(")) {
         k = match_[k];
         continue;
       }
+      if (word(k, "OVER")) return true;
       if ((word(k, "COUNT") || word(k, "SUM") || word(k, "AVG") || word(k, "MIN") || word(k, "MAX")) && isOp(k + 1, "(") &&
           !word(match_[k + 1] + 1, "OVER"))
         return true;

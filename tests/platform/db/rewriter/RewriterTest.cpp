@@ -425,6 +425,7 @@ TEST_F(Fixture, RownumBecomesALimit) {
   EXPECT_EQ(top[1][0], "12");
   // ... and before summing.
   EXPECT_EQ(value("SELECT SUM(PESO) FROM KORVA.PESAGEM WHERE LOTE = 2 AND ROWNUM <= 2"), "12");
+  EXPECT_EQ(value("SELECT COUNT(*) OVER () FROM KORVA.PESAGEM WHERE LOTE = 2 AND ROWNUM <= 2"), "2");
   // In a sub-select and in one branch of a union.
   EXPECT_EQ(value("SELECT COUNT(*) FROM KORVA.PESAGEM P WHERE P.ID = (SELECT ID FROM KORVA.PESAGEM WHERE LOTE = 2 AND "
                   "ROWNUM = 1)"),
