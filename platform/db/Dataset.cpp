@@ -551,17 +551,15 @@ void Dataset::Post() {
     if (r.status == UpdateStatus::Unmodified) {
       // Keep the database values for OLD_ parameters and CancelUpdates.
       const qint64 old = newSlot();
-      RowRef& rr = rows_[cur_];  // newSlot may not move rows_, but keep the reference fresh
-      std::copy(slotValues(rr.slot), slotValues(rr.slot) + nFields_, slotValues(old));
-      rr.oldSlot = old;
-      rr.status = UpdateStatus::Modified;
-      rr.seq = ++seq_;
+      std::copy(slotValues(r.slot), slotValues(r.slot) + nFields_, slotValues(old));
+      r.oldSlot = static_cast<qint32>(old);
+      r.status = UpdateStatus::Modified;
+      r.seq = static_cast<qint32>(++seq_);
     } else if (r.pending) {
-      r.seq = ++seq_;
+      r.seq = static_cast<qint32>(++seq_);
     }
-    RowRef& rr = rows_[cur_];
-    std::copy(buffer_.begin(), buffer_.end(), slotValues(rr.slot));
-    rr.pending = false;
+    std::copy(buffer_.begin(), buffer_.end(), slotValues(r.slot));
+    r.pending = false;
   }
   modified_ = false;
   state_ = DataSetState::Browse;
