@@ -26,7 +26,7 @@ namespace {
   throw DatabaseError(900, QStringLiteral("SQL construct not supported: %1").arg(construct));
 }
 
-[[noreturn]] void syntaxError(const QString& what) { throw DatabaseError(900, what); }
+[[noreturn]] void syntaxError(int code, const char* text) { throw DatabaseError(code, QString::fromLatin1(text)); }
 
 // Words that never start an operand: they end an operand chain.
 const QSet<QString>& reservedWords() {
@@ -105,13 +105,13 @@ public:
       if (isOp(i, "(")) {
         stack.push_back(i);
       } else if (isOp(i, ")")) {
-        if (stack.empty()) syntaxError(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        if (stack.empty()) syntaxError(933, "SQL command not properly ended");
         match_[stack.back()] = i;
         match_[i] = stack.back();
         stack.pop_back();
       }
     }
-    if (!stack.empty()) syntaxError(QStringLiteral("missing right parenthesis"));
+    if (!stack.empty()) syntaxError(907, "missing right parenthesis");
     skip_.assign(n_, false);
   }
 
@@ -194,7 +194,7 @@ private:
 
   // [schema.]name, upper-cased, advancing i.
   QString qualifiedName(int& i) {
-    if (!isName(i) && !(i < n_ && t_[i].kind == TokenKind::Ident)) syntaxError(QStringLiteral("ORA-00903: invalid name"));
+    if (!isName(i) && !(i < n_ && t_[i].kind == TokenKind::Ident)) syntaxError(903, "invalid name");
     QString name = nameOf(i++);
     while (isOp(i, ".") && i + 1 < n_) {
       name += u'.' + nameOf(i + 1);
@@ -207,7 +207,7 @@ private:
   void setRole() {
     r_.kind = StatementKind::SetRole;
     r_.params.clear();
-    if (n_ < 3) syntaxError(QStringLiteral("ORA-01919: role does not exist"));
+    if (n_ < 3) syntaxError(1919, "role does not exist");
     r_.roleName = nameOf(2);
     for (int i = 3; i + 2 < n_ + 1; ++i) {
       if (word(i, "IDENTIFIED") && word(i + 1, "BY") && i + 2 < n_) {
@@ -220,7 +220,7 @@ private:
   void createUser() {
     r_.kind = StatementKind::CreateUser;
     r_.params.clear();
-    if (n_ < 6 || !word(3, "IDENTIFIED") || !word(4, "BY")) syntaxError(QStringLiteral("ORA-00922: missing or invalid option"));
+    if (n_ < 6 || !word(3, "IDENTIFIED") || !word(4, "BY")) syntaxError(922, "missing or invalid option");
     r_.objectName = nameOf(2);
     r_.secret = t_[5].kind == TokenKind::QuotedIdent ? t_[5].name() : t_[5].text;
   }
@@ -232,7 +232,7 @@ private:
     auto number = [&](int& k) -> qint64 {
       bool neg = false;
       if (isOp(k, "-") || isOp(k, "+")) neg = isOp(k++, "-");
-      if (k >= n_ || t_[k].kind != TokenKind::Number) syntaxError(QStringLiteral("ORA-01722: invalid number"));
+      if (k >= n_ || t_[k].kind != TokenKind::Number) syntaxError(1722, "invalid number");
       const qint64 v = t_[k++].text.toLongLong();
       return neg ? -v : v;
     };
@@ -258,7 +258,7 @@ private:
     const QString schema = parts >= 2 ? nameOf(nameStart) : QString();
     const QString table = nameOf(i - 1);
     r_.objectName = qualified;
-    if (!isOp(i, "(")) syntaxError(QStringLiteral("ORA-00906: missing left parenthesis"));
+    if (!isOp(i, "(")) syntaxError(906, "missing left parenthesis");
     const int close = match_[i];
     QString body;
     for (int k = i; k <= close; ++k) body += src(k);
@@ -378,7 +378,7 @@ private:
     while (i < end && !skip_[i] && isBinaryOp(t_[i])) {
       const int opIndex = i++;
       Piece rhs;
-      if (!operand(i, end, rhs)) syntaxError(QStringLiteral("ORA-00936: missing expression"));
+      if (!operand(i, end, rhs)) syntaxError(936, "missing expression");
       ops.push_back(t_[opIndex].text);
       opLeads.push_back(t_[opIndex].lead);
       operands.push_back(rhs);
@@ -420,7 +420,7 @@ private:
     if (isOp(i, "+") || isOp(i, "-")) {
       ++i;
       Piece inner;
-      if (!operand(i, end, inner)) syntaxError(QStringLiteral("ORA-00936: missing expression"));
+      if (!operand(i, end, inner)) syntaxError(936, "missing expression");
       out.body = t.text + inner.lead.trimmed() + inner.body;
       if (!inner.lead.trimmed().isEmpty()) out.body = t.text + inner.lead + inner.body;
       return true;
@@ -490,7 +490,7 @@ private:
       if (word(k, "CASE")) ++depth;
       if (word(k, "END") && --depth == 0) return k;
     }
-    syntaxError(QStringLiteral("ORA-00905: missing keyword"));
+    syntaxError(905, "missing keyword");
   }
 
   // A (dotted) name, maybe a call.

@@ -406,6 +406,21 @@ TEST_F(Fixture, ConstructsWithoutAFaithfulTranslationAreRefused) {
   }
 }
 
+TEST_F(Fixture, MalformedStatementsGetOracleSyntaxErrors) {
+  auto code = [&](const char* sql) {
+    try {
+      rewrite(QString::fromUtf8(sql), catalog);
+    } catch (const DatabaseError& e) {
+      return e.code();
+    }
+    return 0;
+  };
+  EXPECT_EQ(code("SELECT 1 + FROM DUAL"), 936);
+  EXPECT_EQ(code("SELECT (1 FROM DUAL"), 907);
+  EXPECT_EQ(code("SELECT 1) FROM DUAL"), 933);
+  EXPECT_EQ(code("SELECT CASE WHEN 1 = 1 THEN 2 FROM DUAL"), 905);
+}
+
 TEST_F(Fixture, RownumBecomesALimit) {
   EXPECT_EQ(rows("SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM <= 2").size(), 2u);
   EXPECT_EQ(rows("SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM < 2").size(), 1u);
