@@ -53,28 +53,33 @@ QPointer<QWidget>& refusedTarget() {
   return w;
 }
 
+// Set while the focus goes back to a control whose exit was refused: it never really left.
+bool& refocusing() {
+  static bool on = false;
+  return on;
+}
+
 bool movesAcrossWindows(Qt::FocusReason r) {
   return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
 }
 }  // namespace
 
 void Control::controlFocusIn(QFocusEvent* e) {
-  if (movesAcrossWindows(e->reason())) return;
+  if (movesAcrossWindows(e->reason()) || refocusing()) return;
   if (OnEnter) dispatch([this] { OnEnter(self_); });
 }
 
 void Control::controlFocusOut(QFocusEvent* e) {
-  if (movesAcrossWindows(e->reason())) return;
+  if (movesAcrossWindows(e->reason()) || refocusing()) return;
   if (exitDone_) return;  // the form already ran the exit rule for this move
-  if (!dispatch([this] { DoExit(); })) {
-    // Refused: the focus goes back where it was, and the click that moved it is dropped.
-    refusedTarget() = QApplication::focusWidget();
-    QPointer<QWidget> w(self_);
-    QTimer::singleShot(0, self_, [w] {
-      refusedTarget() = nullptr;
-      if (w) w->setFocus(Qt::OtherFocusReason);
-    });
-  }
+  if (dispatch([this] { DoExit(); })) return;
+  // Refused: the focus goes back at once, before the control it was going to hears of it,
+  // and the click that moved it (if any) is dropped.
+  refusedTarget() = QApplication::focusWidget();
+  refocusing() = true;
+  self_->setFocus(Qt::OtherFocusReason);
+  refocusing() = false;
+  QTimer::singleShot(0, [] { refusedTarget() = nullptr; });
 }
 
 bool Control::controlMousePress() {

@@ -98,6 +98,8 @@ TEST_F(DataControlsTest, PostWritesTheTextStillBeingTyped) {
 
 TEST_F(DataControlsTest, AValueTheFieldRefusesKeepsTheFocus) {
   ErrorRecorder errors;
+  int nomeEnters = 0;
+  nome->OnEnter = [&](QObject*) { ++nomeEnters; };
   shown([&](Form& f) {
     f.SetActiveControl(data);
     data->selectAll();
@@ -107,6 +109,8 @@ TEST_F(DataControlsTest, AValueTheFieldRefusesKeepsTheFocus) {
     pressKey(&f, Qt::Key_Tab);  // the user's own move: refused the same way, through the handler
     QApplication::processEvents();
     EXPECT_EQ(f.ActiveControl(), data);
+    EXPECT_TRUE(data->hasFocus());
+    EXPECT_EQ(nomeEnters, 0);  // the control the focus was going to never entered
     EXPECT_EQ(ds.FieldByName("DATA").AsDateTime().date(), QDate(2026, 1, 2));
     data->setText("");
     data->textEdited("");
