@@ -30,6 +30,9 @@ TF_Erro::TF_Erro(QWidget* owner) : korva::ui::Form(owner) {
   Memo1->setGeometry(80, 16, 383, 136);
   Memo1->SetReadOnly(true);
   Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QPalette memoPal = Memo1->palette();
   memoPal.setColor(QPalette::Text, QColor(0, 0, 128));  // navy
   Memo1->setPalette(memoPal);

@@ -41,11 +41,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
   B_Imprime = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
   B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-  B_Sair->setParent(nullptr);
   ToolBar1->AddControl(B_Imprime);
-  B_Sair->setParent(ToolBar1);
-  ToolBar1->AddControl(B_Sair);
-  B_Sair->show();
+  framework::ArrangeToolBar({B_Imprime, B_Sair});
   B_Imprime->OnClick = [this](QObject* s) { B_ImprimeClick(s); };
 
   Q_Inconsistencia.SetName(QStringLiteral("Q_Inconsistencia"));

@@ -14,14 +14,11 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner) {
   b_grafico = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"));
   b_grafico->setToolTip(QStringLiteral("Exibir o gráfico da consulta"));
   b_grafico->setVisible(false);
-  // The search and the others come before the exit button.
-  B_Sair->setParent(nullptr);
   for (QWidget* b : {static_cast<QWidget*>(B_Localiza), static_cast<QWidget*>(b_detalhe),
                      static_cast<QWidget*>(b_imprime), static_cast<QWidget*>(b_grafico)})
     ToolBar1->AddControl(b);
-  B_Sair->setParent(ToolBar1);
-  ToolBar1->AddControl(B_Sair);
-  B_Sair->show();
+  // The search and the others come before the exit button.
+  framework::ArrangeToolBar({B_Localiza, b_detalhe, b_imprime, b_grafico, B_Sair});
   B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
   B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
 }

@@ -50,6 +50,15 @@ void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
   form.SelectNext(true);
 }
 
+void ArrangeToolBar(const QList<QWidget*>& buttons) {
+  int x = 0;
+  for (QWidget* w : buttons) {
+    if (w->isHidden()) continue;
+    w->move(x, 0);
+    x += w->width();
+  }
+}
+
 void BorderSettings::apply(QWidget& window) {
   if (applied_) return;
   applied_ = true;

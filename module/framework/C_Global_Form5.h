@@ -31,6 +31,10 @@ enum EnterKeeps : unsigned { KeepsMemos = 1u << 0, KeepsGridSites = 1u << 1 };
 // focus moves to the next control in tab order.
 void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps);
 
+// Lays buttons out on their toolbar from the left in the order given, hidden ones skipped
+// (bases that add buttons before an inherited one use it).
+void ArrangeToolBar(const QList<QWidget*>& buttons);
+
 // Border and position settings of the bases, applied when the window is first shown.
 class BorderSettings {
 public:

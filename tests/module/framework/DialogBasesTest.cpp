@@ -104,7 +104,9 @@ TEST(DialogBases, ConsultButtons) {
   EXPECT_EQ(f->b_imprime->toolTip(), "Imprimir os dados da consulta");
   EXPECT_FALSE(f->b_grafico->isVisibleTo(f.get()));
   EXPECT_TRUE(f->B_Sair->isVisibleTo(f.get()));
-  EXPECT_GT(f->B_Sair->x(), f->b_imprime->x()) << "the exit button comes last";
+  EXPECT_EQ(f->B_Localiza->x(), 0);
+  EXPECT_EQ(f->b_detalhe->x(), f->B_Localiza->width());
+  EXPECT_EQ(f->B_Sair->x(), f->b_imprime->x() + f->b_imprime->width()) << "the exit button comes last";
 
   // B_Localiza leaves the active control: its exit rule runs at once.
   auto* edit = new Edit(f.get(), QStringLiteral("E1"));
