@@ -82,6 +82,8 @@ public:
   int MoveBy(int distance);
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
+  // The record being inserted counts as a row: Insert places it before the current row,
+  // Append after the last; Cancel takes it away again.
   bool IsEmpty() const { return rows_.empty(); }
   int RecordCount() const { return static_cast<int>(rows_.size()); }
   int RecNo() const;         // 1-based; 0 when empty or inactive

@@ -2,9 +2,10 @@
 // An update object: the insert, modify and delete statements that write a dataset's cached
 // changes. In a statement, :FIELD binds the row's new value and :OLD_FIELD its value as the
 // database holds it (quoted names too: :"OLD_Número Ordem Compra"), both by field name,
-// case-insensitively. A statement that holds only comments executes nothing. A plain
-// INSERT/UPDATE/DELETE that changes no row fails with "Update failed" (the row changed or
-// vanished under us); blocks are not checked.
+// case-insensitively; a name that matches no field is left unbound (the engine refuses the
+// statement). A statement that holds only comments executes nothing. A plain
+// INSERT/UPDATE/DELETE/MERGE that changes no row fails with "Update failed" (the row changed
+// or vanished under us); blocks are not checked.
 #include <QString>
 
 #include "platform/db/SqlLines.h"
