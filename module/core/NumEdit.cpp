@@ -46,7 +46,8 @@ QString withThousands(const QString& fixed, QChar decimal, QChar thousand) {
 
 }  // namespace
 
-TNumEdit::TNumEdit(QWidget* parent) : korva::ui::ControlBase<QLineEdit>(parent) {
+TNumEdit::TNumEdit(QWidget* parent, const QString& name) : korva::ui::ControlBase<QLineEdit>(parent) {
+  setObjectName(name);
   static const bool registered = (korva::ui::registerKind<TNumEdit>(korva::ui::Kind::Other, "TNumEdit"), true);
   (void)registered;
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,7 +17,7 @@ class TNumEdit : public korva::ui::ControlBase<QLineEdit> {
 public:
   enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-  explicit TNumEdit(QWidget* parent = nullptr);
+  explicit TNumEdit(QWidget* parent = nullptr, const QString& name = {});
 
   double Value() const;
   void SetValue(double value);

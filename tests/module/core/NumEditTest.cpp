@@ -26,8 +26,7 @@ protected:
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     beepsBefore_ = korva::ui::beepCount();
     window = std::make_unique<korva::ui::Form>();
-    edit = new TNumEdit(window.get());
-    edit->setObjectName("E_Valor");
+    edit = new TNumEdit(window.get(), QStringLiteral("E_Valor"));
     other = new QLineEdit(window.get());
     other->move(0, 40);
     window->show();
