@@ -521,6 +521,9 @@ private:
     if (parts.size() == 1 && parts[0] == u"LEVEL" && t_[start].kind == TokenKind::Ident)
       unsupported(QStringLiteral("LEVEL"));
 
+    if (call && parts.size() == 1 && parts[0] == u"TRIM" && t_[start].kind == TokenKind::Ident) {
+      if (trimFrom(i, out)) return true;
+    }
     if (call) {
       const int close = match_[i];
       int k = i + 1;
@@ -594,6 +597,36 @@ private:
 
   bool isSessionTableName(const QStringList& parts) const {
     return (parts[0] == u"KORVA" && parts[1] == u"DUAL") || askSessionTable(parts[0], parts[1]);
+  }
+
+  // TRIM([LEADING|TRAILING|BOTH] [set] FROM s) -> LTRIM/RTRIM/TRIM(s, set). i is at "(";
+  // false (nothing consumed) for the plain TRIM(s).
+  bool trimFrom(int& i, Piece& out) {
+    const int close = match_[i];
+    int from = -1;
+    for (int k = i + 1; k < close; ++k) {
+      if (isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (word(k, "FROM")) {
+        from = k;
+        break;
+      }
+    }
+    if (from < 0) return false;
+    int k = i + 1;
+    QString fn = QStringLiteral("TRIM");
+    if (word(k, "LEADING")) fn = QStringLiteral("LTRIM");
+    else if (word(k, "TRAILING")) fn = QStringLiteral("RTRIM");
+    if (word(k, "LEADING") || word(k, "TRAILING") || word(k, "BOTH")) ++k;
+    const QString set = k < from ? seq(k, from) : QString();
+    k = from + 1;
+    const QString text = seq(k, close);
+    out.body = fn + u'(' + text.trimmed() + (set.trimmed().isEmpty() ? QString() : QStringLiteral(", ") + set.trimmed()) +
+               u')';
+    i = close + 1;
+    return true;
   }
 
   // DUAL and session-private tables; everything else as written.

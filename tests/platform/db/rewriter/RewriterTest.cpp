@@ -209,6 +209,9 @@ TEST_F(Fixture, ExpressionsGiveOracleResults) {
       {"SELECT LENGTH('ação') FROM DUAL", "4"},
       {"SELECT REPLACE('a-b-c', '-') || REPLACE('a-b', '-', '+') FROM DUAL", "abca+b"},
       {"SELECT TRIM('  x  ') || LTRIM('xxy', 'x') || RTRIM('yxx', 'x') FROM DUAL", "xyy"},
+      {"SELECT TRIM(LEADING '0' FROM '0070') || '|' || TRIM(TRAILING '0' FROM '0070') || '|' || TRIM('0' FROM '0070') || "
+       "'|' || TRIM(BOTH FROM ' a ') FROM DUAL",
+       "70|007|7|a"},
       {"SELECT CHR(65) || ASCII('a') FROM DUAL", "A97"},
       {"SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'a%'", "0"},
       {"SELECT COUNT(*) FROM DUAL WHERE 'a_c' LIKE 'a\\_%' ESCAPE '\\'", "1"},
