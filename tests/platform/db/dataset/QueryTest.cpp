@@ -160,6 +160,13 @@ TEST(Query, ParametersKeepValuesAcrossSqlChangesByName) {
   del.ParamByName("ID").SetAsInteger(3);
   del.ExecSQL();
   EXPECT_EQ(del.RowsAffected(), 2);
+
+  Query block("Data_Base");  // an OUT bind comes back into its parameter
+  block.SQL().Add("BEGIN :TOTAL := :PARCELA * 2; END;");
+  block.ParamByName("PARCELA").SetAsFloat(21);
+  block.ParamByName("TOTAL").SetParamType(ParamType::Output);
+  block.ExecSQL();
+  EXPECT_EQ(block.ParamByName("TOTAL").AsFloat(), 42.0);
 }
 
 TEST(Query, LocateBookmarksAndNavigation) {
