@@ -131,6 +131,18 @@ LocationState::LocationState(const DatabaseLocation& location) : location_(locat
        " CREATE_SQL TEXT NOT NULL, PRIMARY KEY(SCHEMA_NAME, TABLE_NAME))");
   if (location.isMemory()) exec("PRAGMA synchronous=OFF");
   loadSessionTables();
+  Stmt v(catalog_, "PRAGMA data_version");
+  if (v.step()) catalogDataVersion_ = v.int64(0);
+}
+
+void LocationState::refresh() {
+  std::lock_guard lock(catalogMutex());
+  Stmt v(catalog_, "PRAGMA data_version");  // changes only when another connection committed
+  if (!v.step() || v.int64(0) == catalogDataVersion_) return;
+  catalogDataVersion_ = v.int64(0);
+  const size_t before = sessionTables_.size();
+  loadSessionTables();
+  if (sessionTables_.size() != before) ++generation_;
 }
 
 LocationState::~LocationState() { sqlite3_close_v2(catalog_); }

@@ -55,6 +55,8 @@ public:
   std::vector<SessionTableDef> sessionTables();
   bool isSessionTable(const QString& schema, const QString& table) const;
   quint64 generation() const { return generation_.load(); }
+  // Picks up session tables another process declared in the catalog since it was read.
+  void refresh();
 
 private:
   void exec(const char* sql);
@@ -66,6 +68,7 @@ private:
   sqlite3* catalog_ = nullptr;
   std::vector<SessionTableDef> sessionTables_;  // guarded by the process-wide catalog mutex
   std::atomic<quint64> generation_{1};
+  qint64 catalogDataVersion_ = 0;
 };
 
 // The state of a location, created on first use and kept for the life of the process

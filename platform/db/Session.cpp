@@ -362,6 +362,7 @@ Session* Session::open(const DatabaseLocation& location, const ConnectParams& pa
   if (location.isMemory() ? location.memoryName.isEmpty() : location.folder.isEmpty() || !QDir(location.folder).exists())
     throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
   auto state = engine::locationState(location);
+  state->refresh();
   const qint64 uid = state->checkUser(params.user, params.password);
   if (uid < 0) throw DatabaseError(1017, QStringLiteral("invalid username/password; logon denied"));
 

@@ -427,3 +427,15 @@ TEST(Session, WritingWhereAnotherSessionCommittedSinceThisTransactionReadThere) 
   EXPECT_EQ(count(a, QStringLiteral("KORVA_PEC.OC")), 1.0);
   a.rollback();
 }
+
+TEST(Session, SessionTableDeclaredByAnotherProcessIsSeenByNewSessions) {
+  TestDatabase db(bare(true));
+  // A second catalog reader on the same folder stands for another process.
+  engine::LocationState otherProcess(db.location());
+  otherProcess.addSessionTable({QStringLiteral("KORVA"), QStringLiteral("FORA"),
+                                QStringLiteral("CREATE TABLE IF NOT EXISTS main.\"KORVA$FORA\" (X NUMBER)")});
+  Session& later = db.openSession();
+  later.execute(QStringLiteral("INSERT INTO KORVA.FORA VALUES (1)"));
+  EXPECT_EQ(count(later, QStringLiteral("KORVA.FORA")), 1.0);
+  EXPECT_EQ(count(db.session(), QStringLiteral("KORVA.FORA")), 0.0);  // and the open ones, at their next statement
+}
