@@ -2,6 +2,8 @@
 // re-queried per row, visibility decided before printing, PDF output read back as text.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -241,4 +243,44 @@ TEST(Report, PdfToAnUnwritablePathFails) {
   r.AddBand(BandKind::Title, "T", 20);
   Document doc = r.Generate();
   EXPECT_THROW(printToPdf(doc, "/nonexistent-folder/x.pdf"), korva::Error);
+}
+
+TEST(Report, PrinterGetsThePageRangeChosenAndNothingWhenCancelled) {
+  OrdersDatabase f;
+  f.addRows(3);
+  db::Query q("Data_Base");
+  q.SQL().Add("SELECT N, NOME FROM KORVA.LINHAS ORDER BY N");
+  q.Open();
+  Report r;
+  r.DataSet = &q;
+  Band* detail = r.AddBand(BandKind::Detail, "Detalhe", 16);
+  detail->ForceNewPage = true;
+  auto* nome = place<DataText>(detail, "Nome", 0, 200);
+  nome->DataSet = &q;
+  nome->DataField = "NOME";
+  Document doc = r.Generate();
+  ASSERT_EQ(doc.PageCount(), 3);
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath("impressora.pdf");
+  int offered = 0;
+  bool accept = false;
+  setPrinterChooser([&](QPrinter& p, int pageCount) {
+    offered = pageCount;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(file);
+    p.setPrintRange(QPrinter::PageRange);
+    p.setFromTo(2, 3);
+    return accept;
+  });
+  EXPECT_FALSE(printToPrinter(doc));
+  EXPECT_FALSE(QFile::exists(file));
+  accept = true;
+  EXPECT_TRUE(printToPrinter(doc));
+  setPrinterChooser({});
+  EXPECT_EQ(offered, 3);
+  const QStringList pages = korva::report::test::pdfPages(file);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("Linha numero 2"));
+  EXPECT_TRUE(pages[1].contains("Linha numero 3"));
 }
