@@ -407,14 +407,14 @@ QStringList queryColumn(sqlite3* db, const QString& sql, int column = 0) {
 }
 
 QString quoteId(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+QString literal(const QString& s) { return u'\'' + QString(s).replace(u'\'', QLatin1String("''")) + u'\''; }
 
 // The attached schema holding a table, when the message did not say.
 QString schemaOfTable(sqlite3* db, const QString& table) {
   if (!db) return {};
   for (const QString& s : schemaNames()) {
     const QStringList hit = queryColumn(
-        db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=%2")
-                .arg(quoteId(s), u'\'' + QString(table).replace(u'\'', QLatin1String("''")) + u'\''));
+        db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(s), literal(table)));
     if (!hit.isEmpty()) return s;
   }
   return {};
@@ -423,8 +423,7 @@ QString schemaOfTable(sqlite3* db, const QString& table) {
 QString createSqlOf(sqlite3* db, const QString& schema, const QString& table) {
   const QString dbName = schema.isEmpty() ? QStringLiteral("main") : schema;
   const QStringList s = queryColumn(
-      db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' AND name=%2")
-              .arg(quoteId(dbName), u'\'' + QString(table).replace(u'\'', QLatin1String("''")) + u'\''));
+      db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(dbName), literal(table)));
   return s.value(0);
 }
 
@@ -466,19 +465,21 @@ QString declaredConstraint(const QString& createSql, const QString& kind, const 
   splitTable(qualifiedTable, schema, table);
   if (schema.isEmpty()) schema = targetOf(ctx.sql).schema;
   if (schema.isEmpty()) schema = schemaOfTable(ctx.db, table);
-  const QString create = createSqlOf(ctx.db, schema.isEmpty() || qualifiedTable.contains(u'$') ? QString() : schema,
-                                     qualifiedTable.contains(u'$') ? schema + u'$' + table : table);
-  QString name = declaredConstraint(create, primary ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"), cols);
+  // Where SQLite keeps the table: a session-private copy lives in main as SCHEMA$TABLE.
+  const bool privateCopy = qualifiedTable.contains(u'$');
+  const QString dbName = privateCopy || schema.isEmpty() ? QStringLiteral("main") : schema;
+  const QString tableName = privateCopy ? schema + u'$' + table : table;
+
+  QString name = declaredConstraint(createSqlOf(ctx.db, dbName == QLatin1String("main") ? QString() : dbName, tableName),
+                                    primary ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"), cols);
   if (name.isEmpty() && !primary && ctx.db) {
     // A unique index made with CREATE UNIQUE INDEX carries its own name.
-    const QString dbName = schema.isEmpty() || qualifiedTable.contains(u'$') ? QStringLiteral("main") : schema;
-    const QString tname = qualifiedTable.contains(u'$') ? schema + u'$' + table : table;
-    for (const QString& idx : queryColumn(
-             ctx.db, QStringLiteral("SELECT name FROM pragma_index_list(%1, %2) WHERE \"unique\" AND origin='c'")
-                         .arg(u'\'' + tname + u'\'', u'\'' + dbName + u'\''))) {
+    for (const QString& idx :
+         queryColumn(ctx.db, QStringLiteral("SELECT name FROM pragma_index_list(%1, %2) WHERE \"unique\" AND origin='c'")
+                                 .arg(literal(tableName), literal(dbName)))) {
       QStringList icols;
-      for (const QString& c : queryColumn(ctx.db, QStringLiteral("SELECT name FROM pragma_index_info(%1, %2)")
-                                                      .arg(u'\'' + idx + u'\'', u'\'' + dbName + u'\'')))
+      for (const QString& c : queryColumn(
+               ctx.db, QStringLiteral("SELECT name FROM pragma_index_info(%1, %2)").arg(literal(idx), literal(dbName))))
         icols << c.toUpper();
       if (icols == cols) name = idx.toUpper();
     }
@@ -497,7 +498,7 @@ QString declaredConstraint(const QString& createSql, const QString& kind, const 
       for (const QString& child : queryColumn(
                ctx.db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(quoteId(schema)))) {
         const QStringList parents = queryColumn(
-            ctx.db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1', '%2')").arg(child, schema));
+            ctx.db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(%1, %2)").arg(literal(child), literal(schema)));
         if (parents.contains(t.table, Qt::CaseInsensitive)) {
           name = declaredConstraint(createSqlOf(ctx.db, schema, child), QStringLiteral("FOREIGN KEY"), {});
           if (name.isEmpty()) name = QStringLiteral("FK_") + child.toUpper();
