@@ -91,7 +91,10 @@ private:
 
   // Prints a report's own bands: title, column header (sub-reports), groups, detail, summary.
   void body(Report& r, double x, bool isMain) {
-    if (!isMain && r.BeforePrint) r.BeforePrint(r);
+    if (!isMain) {
+      r.printDateTime_ = main_.printDateTime_;  // one print date for the whole document
+      if (r.BeforePrint) r.BeforePrint(r);
+    }
     if (Band* t = r.FindBand(BandKind::Title)) printBand(*t, x, true);
     if (isMain) {
       titleDone_ = true;
