@@ -909,10 +909,12 @@ const Registration kFunctions[] = {
     {"POWER", 2, 2, g<fnPower>, true, false},
     {"SIGN", 1, 1, g<fnSign>, true, false},
     {"SQRT", 1, 1, g<fnSqrt>, true, false},
-    {"ORA_SYSDATE", 0, 0, g<fnSysdate>, false, true},
-    {"ORA_USER", 0, 0, g<fnUser>, false, true},
-    {"ORA_UID", 0, 0, g<fnUid>, false, true},
-    {"ORA_SYS_CONTEXT", 2, 2, g<fnSysContext>, false, true},
+    // Marked deterministic so SQLite evaluates them once per run of a statement: Oracle's
+    // SYSDATE is the same for every row a statement touches.
+    {"ORA_SYSDATE", 0, 0, g<fnSysdate>, true, true},
+    {"ORA_USER", 0, 0, g<fnUser>, true, true},
+    {"ORA_UID", 0, 0, g<fnUid>, true, true},
+    {"ORA_SYS_CONTEXT", 2, 2, g<fnSysContext>, true, true},
     {"ORA_NEXTVAL", 1, 1, g<fnNextVal>, false, true},
     {"ORA_CURRVAL", 1, 1, g<fnCurrVal>, false, true},
     {"ORA_PKGVAR", 1, 1, g<fnPkgVar>, false, true},
