@@ -11,6 +11,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/oracle/Functions.h"
 #include "platform/db/oracle/Interpreter.h"
+#include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "platform/db/oracle/Rewriter.h"
 
@@ -222,11 +223,21 @@ struct Session::Impl {
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &st, nullptr);
+                                      &st, &tail);
     if (rc != SQLITE_OK) {
       sqlite3_finalize(st);
       engine::throwSqliteError(rc, {db, sql});
+    }
+    // One statement per call, as the server takes it: a second one is refused, not dropped.
+    if (st && tail) {
+      QString rest = QString::fromUtf8(tail, static_cast<int>(u.constData() + u.size() - tail));
+      rest.remove(u';');
+      if (!oracle::isOnlyComments(rest)) {
+        sqlite3_finalize(st);
+        throw DatabaseError(911, QStringLiteral("invalid character"));
+      }
     }
     if (!st) {  // nothing but comments
       lease.stmt = nullptr;

@@ -299,6 +299,7 @@ TEST(Session, SqliteFailuresBecomeOracleErrors) {
       {"SELEC ID FROM KORVA_PEC.PAI", "ORA-00900: invalid SQL statement"},
       {"SELECT FALHA() FROM DUAL", "ORA-20001: Pedido não encontrado\nORA-06512: at line 1"},
       {"CREATE TABLE KORVA_PEC.PAI (ID NUMBER)", "ORA-00955: name is already used by an existing object"},
+      {"DELETE FROM KORVA_PEC.FILHO; DELETE FROM KORVA_PEC.PAI", "ORA-00911: invalid character"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
