@@ -117,7 +117,7 @@ TEST(Database, SessionClosedByTheHostIsNotUsedAgain) {
   Database db;
   Session& hostSession = host.openSession();
   db.SetHandle(hostSession.handle());
-  Session::close(&hostSession);
+  host.closeSession(hostSession);
   EXPECT_THROW(db.session(), DatabaseError);
   EXPECT_FALSE(db.Connected());
   EXPECT_EQ(db.Handle(), nullptr);

@@ -59,9 +59,9 @@ TEST(Session, ForeignHandleIsRefusedWithThePlatformText) {
     }
   }
   EXPECT_EQ(Session::fromHandle(db.session().handle()), &db.session());
-  Session* closed = &db.openSession();
-  void* h = closed->handle();
-  Session::close(closed);
+  Session& closed = db.openSession();
+  void* h = closed.handle();
+  db.closeSession(closed);
   EXPECT_THROW(Session::fromHandle(h), DatabaseError);
 }
 
@@ -163,7 +163,7 @@ TEST(Session, DataOnDiskSurvivesTheSessionsAndInMemoryWhileTheLocationLives) {
     TestDatabase db(bare(onDisk));
     db.session().execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER)"));
     db.session().execute(QStringLiteral("INSERT INTO KORVA.T VALUES (7)"));
-    Session::close(&db.openSession());
+    db.closeSession(db.openSession());
     Session* later = Session::open(db.location(), db.connectParams());
     EXPECT_EQ(later->scalar(QStringLiteral("SELECT ID FROM KORVA.T")).toDouble(), 7.0);
     Session::close(later);
