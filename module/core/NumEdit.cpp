@@ -194,6 +194,8 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
     return;
   }
+  // A read-only control changes nothing, not even the sign; copying still works.
+  if (isReadOnly() && key != kCtrlC) return;
   if (!filterKey(key)) return;
   if (key == kCtrlC || key == kCtrlV || key == kCtrlX) {
     QLineEdit::keyPressEvent(event);

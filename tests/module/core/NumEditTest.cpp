@@ -218,6 +218,15 @@ TEST_F(NumEditTest, ReportsItsOwnKind) {
   EXPECT_EQ(korva::ui::kindOf(edit), korva::ui::Kind::Other) << "not one of the platform's edits";
 }
 
+TEST_F(NumEditTest, ReadOnlyTypesNothing) {
+  edit->SetValue(12);
+  edit->setReadOnly(true);
+  edit->setCursorPosition(1);
+  type("-5,");
+  key(Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "12,00");
+}
+
 TEST_F(NumEditTest, KeyPressEventRunsFirst) {
   edit->OnKeyPress = [](QObject*, QChar& k) {
     if (k == QLatin1Char('x')) k = QLatin1Char('9');
