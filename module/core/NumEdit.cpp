@@ -1,13 +1,12 @@
 #include "module/core/NumEdit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <cmath>
+#include <algorithm>
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Kind.h"
