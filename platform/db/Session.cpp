@@ -370,8 +370,11 @@ Session::Session() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
 Session::~Session() = default;
 
 Session* Session::open(const DatabaseLocation& location, const ConnectParams& params) {
-  if (location.isMemory() ? location.memoryName.isEmpty() : location.folder.isEmpty() || !QDir(location.folder).exists())
-    throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+  // A folder that holds no database is refused before anything is written into it.
+  const bool unknown = location.isMemory()
+                           ? location.memoryName.isEmpty()
+                           : location.folder.isEmpty() || !QDir(location.folder).exists(QStringLiteral("SYSTEM.db"));
+  if (unknown) throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
   auto state = engine::locationState(location);
   state->refresh();
   const qint64 uid = state->checkUser(params.user, params.password);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
@@ -71,6 +74,10 @@ TEST(Session, WrongPasswordAndUnknownUserAreRefused) {
             QStringLiteral("ORA-01017: invalid username/password; logon denied"));
   EXPECT_EQ(errorText([&] { Session::open(db.location(), {QStringLiteral("NOBODY"), QStringLiteral("x")}); }),
             QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+  QTemporaryDir empty;
+  EXPECT_EQ(errorText([&] { Session::open(DatabaseLocation::onDisk(empty.path()), db.connectParams()); }),
+            QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+  EXPECT_TRUE(QDir(empty.path()).isEmpty());
   // The user name is not case-sensitive; the session reports it upper-cased.
   Session* s = Session::open(db.location(), {QStringLiteral("teste"), db.connectParams().password});
   EXPECT_EQ(s->userName(), QStringLiteral("TESTE"));
