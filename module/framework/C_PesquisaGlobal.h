@@ -3,6 +3,7 @@
 // :WordSearch parameter when the search panel is wanted), sets ResultField and WordSearch,
 // then calls Open.
 #include <QRadioButton>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -54,3 +55,6 @@ public:
 // Re-orders a grid over a query by the clicked column; repeated clicks on one column
 // alternate between ascending and descending.
 void OrdenaPorColuna(korva::ui::DbGrid* Grid, korva::ui::GridColumn& Column);
+
+// Created at load by the library and reused by every caller.
+extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

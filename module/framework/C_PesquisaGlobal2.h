@@ -2,6 +2,7 @@
 // TF_PesquisaGlobal2: the lookup dialog one generation older than TF_PesquisaGlobal5 (no
 // ordering argument, its own operator order, no one-row confirmation, ROWID listed).
 #include <QRadioButton>
+#include <QPointer>
 #include <QVariant>
 
 #include "module/framework/C_Global_Form5.h"
@@ -44,3 +45,6 @@ public:
                 pgStyle Style);
   QString Predicado(const QString& operador, const QString& valor);
 };
+
+// Created at load by the library and reused by every caller.
+extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;

@@ -3,6 +3,7 @@
 // lists its rows and lets the user narrow them by column, operator and text; the value of
 // one column of the chosen row goes back to the caller (Null on a cancel).
 #include <QRadioButton>
+#include <QPointer>
 #include <QVariant>
 
 #include "module/framework/C_Global_Form5.h"
@@ -53,3 +54,6 @@ public:
   // The comparison that follows the column expression; binds the value as a parameter.
   QString Predicado(const QString& operador, const QString& valor);
 };
+
+// Created at load by the library and reused by every caller.
+extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

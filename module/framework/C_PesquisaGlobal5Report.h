@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStringList>
+#include <QPointer>
 #include <QVariant>
 
 #include "module/framework/C_Global_Form5.h"
@@ -64,3 +65,6 @@ public:
   QStringList* Open();
   QString Predicado(const QString& operador, const QString& valor);
 };
+
+// Created at load by the library and reused by every caller.
+extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;

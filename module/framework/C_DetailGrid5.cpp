@@ -1,0 +1,352 @@
+#include "module/framework/C_DetailGrid5.h"
+
+#include <QResizeEvent>
+#include <QScopeGuard>
+
+#include "module/core/U_KORVA.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dispatcher.h"
+#include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
+
+using korva::db::DataSetState;
+using korva::ui::Texts;
+
+namespace framework {
+
+namespace {
+
+void setEnabledOf(QObject* o, bool on) {
+  if (auto* w = qobject_cast<QWidget*>(o))
+    w->setEnabled(on);
+  else if (auto* a = qobject_cast<QAction*>(o))
+    a->setEnabled(on);
+}
+
+bool enabledOf(QObject* o) {
+  if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
+  if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+  return false;
+}
+
+bool canFocus(QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+}  // namespace
+
+void ReadOnlyWalk::Enter(korva::ui::Form& form, QObject* keepButton, QObject* keepItem) {
+  // A second read-only use before anything restored: the states kept the first time are the
+  // real ones; the present ones are the disabled states of that use.
+  const bool keepSaved = !Entries.empty() || parked_;
+  if (form.OnShow || !parked_) {
+    ParkedShow = form.OnShow;
+    parked_ = true;
+  }
+  form.OnShow = nullptr;
+  for (QObject* o : form.Components()) {
+    const QString cls = korva::ui::className(o);
+    const bool button = cls == QLatin1String("TSpeedButton") && o != keepButton;
+    const bool item = cls == QLatin1String("TMenuItem") && o != keepItem;
+    const bool grid = cls == QLatin1String("TDBGrid");
+    if (!button && !item && !grid) continue;
+    auto* dbgrid = grid ? qobject_cast<korva::ui::DbGrid*>(o) : nullptr;
+    if (grid && !dbgrid) continue;
+    if (!keepSaved && static_cast<int>(Entries.size()) < Capacity)
+      Entries.push_back(SavedObject{o, cls, grid ? dbgrid->ReadOnly() : enabledOf(o)});
+    if (grid)
+      dbgrid->SetReadOnly(true);
+    else
+      setEnabledOf(o, false);
+  }
+}
+
+void ReadOnlyWalk::PutShowBack(korva::ui::Form& form) {
+  if (!form.OnShow && parked_) form.OnShow = ParkedShow;
+}
+
+void ReadOnlyWalk::Restore(korva::ui::Form& form) {
+  if (parked_) form.OnShow = ParkedShow;
+  for (const SavedObject& s : Entries) {
+    if (!s.Component) continue;
+    if (s.ClassName == QLatin1String("TSpeedButton") || s.ClassName == QLatin1String("TMenuItem"))
+      setEnabledOf(s.Component, s.Saved);
+    else if (s.ClassName == QLatin1String("TDBGrid"))
+      if (auto* g = qobject_cast<korva::ui::DbGrid*>(s.Component.data())) g->SetReadOnly(s.Saved);
+  }
+  Entries.clear();
+  parked_ = false;
+  ParkedShow = nullptr;
+}
+
+void RecusaDireito(const QString& texto) {
+  korva::ui::MessageDlg(texto, korva::ui::MsgType::Error, korva::ui::mbOK);
+  throw korva::Abort();
+}
+
+void GravaRegistro(korva::db::Query& table, const std::function<void(int)>& onCommit, bool readOnly) {
+  if (readOnly) RecusaDireito(QStringLiteral("Usuário sem permissão para alterar registros!"));
+  korva::db::Database& db = table.database();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    table.Post();
+    table.ApplyUpdates();
+    if (onCommit) onCommit(0);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    table.Edit();
+    throw;
+  }
+  table.CommitUpdates();
+}
+
+void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>& onCommit) {
+  korva::db::Database& db = table.database();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    table.Delete();
+    table.ApplyUpdates();
+    if (onCommit) onCommit(1);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    table.CancelUpdates();
+    throw;
+  }
+  table.CommitUpdates();
+}
+
+void ExecutaSaidaCampo(korva::ui::Form& form) {
+  QPointer<QWidget> active = form.ActiveControl();
+  auto* edit = active ? dynamic_cast<korva::ui::DataControl*>(active.data()) : nullptr;
+  auto* control = edit ? dynamic_cast<korva::ui::Control*>(active.data()) : nullptr;
+  korva::ui::NotifyEvent onExit;
+  if (control) {
+    onExit = control->OnExit;
+    control->OnExit = nullptr;
+  }
+  auto restore = [&] {
+    if (control && active) control->OnExit = onExit;
+    if (canFocus(active)) form.SetActiveControl(active);
+  };
+  try {
+    form.SetActiveControl(nullptr);
+    if (onExit) onExit(active.data());
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+}  // namespace framework
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : korva::ui::Form(owner) {
+  SetName(QStringLiteral("F_DetailGrid5"));
+  resize(560, 380);
+  panel_.create(this);
+  Panel_ToolBar = panel_.Panel_ToolBar;
+  ToolBar1 = panel_.ToolBar1;
+  auto button = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* b = new korva::ui::SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->AddControl(b);
+    return b;
+  };
+  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Gravar e inserir um registro"));
+  B_Grava = button("B_Grava", QStringLiteral("&Grava"), QStringLiteral("Gravar e fechar a tela"));
+  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+  framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair});
+  B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+
+  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+  Grava1 = PopupMenu1->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
+  Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
+  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
+  SetPopupMenu(PopupMenu1);
+  PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+  Adiciona1 = PopupMenu2->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+  Modifica1 = PopupMenu2->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
+  Exclui1 = PopupMenu2->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+  siLang_F_DetailGrid5 = new korva::ui::Translator(this, QStringLiteral("siLang_F_DetailGrid5"));
+  auto* t = siLang_F_DetailGrid5;
+  for (const char* n : {"B_Novo", "Novo1"})
+    t->AddCaption(QString::fromLatin1(n), Texts{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")});
+  for (const char* n : {"B_Grava", "Grava1"})
+    t->AddCaption(QString::fromLatin1(n), Texts{QStringLiteral("&Grava"), QStringLiteral("&Grava"), QStringLiteral("&Grava")});
+  for (const char* n : {"B_Sair", "Sair1"})
+    t->AddCaption(QString::fromLatin1(n), Texts{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+  t->AddCaption(QStringLiteral("Adiciona1"),
+                Texts{QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
+  t->AddCaption(QStringLiteral("Exclui1"),
+                Texts{QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
+  t->AddString(QStringLiteral("IDS_0"), Texts{QStringLiteral("Deseja excluir registro?"),
+                                               QStringLiteral("Desea borrar el registro?"),
+                                               QStringLiteral("Do you delete record?")});
+  t->AddString(QStringLiteral("IDS_1"), Texts{QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                               QStringLiteral("Desea gravar el registro?"),
+                                               QStringLiteral("Do you save record?")});
+  border_.sizeable = false;
+  border_.centred = true;
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  SetKeyPreview(true);
+}
+
+TF_DetailGrid5::~TF_DetailGrid5() = default;
+
+void TF_DetailGrid5::showEvent(QShowEvent* e) {
+  border_.apply(*this);
+  korva::ui::Form::showEvent(e);
+}
+
+void TF_DetailGrid5::resizeEvent(QResizeEvent* e) {
+  korva::ui::Form::resizeEvent(e);
+  panel_.fit(e->size().width());
+}
+
+void TF_DetailGrid5::FormCreate(QObject* Sender) {
+  korva::ui::Form::FormCreate(Sender);
+  OnCommit = [](int) {};
+  OnCancel = [] {};
+  if (!FirstTabField) FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(QObject* Sender) {
+  korva::ui::Form::FormShow(Sender);
+  if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible())
+    SetActiveControl(FirstTabField);
+}
+
+void TF_DetailGrid5::FormActivate(QObject* Sender) {
+  korva::ui::Form::FormActivate(Sender);
+  if (!SaveObjectsNow) return;
+  SavedObjects.Enter(*this, B_Sair, Sair1);
+  SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::LeDireitos() {
+  const framework::Direitos d = framework::LeDireitos();
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+}
+
+void TF_DetailGrid5::NovoRegistro(korva::db::Query* MTable) {
+  MainTable = MTable;
+  LeDireitos();
+  if (NO_Insert) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para incluir registros!"));
+  SavedObjects.Restore(*this);
+  SaveObjectsNow = false;
+  somenteLeitura_ = false;
+  Novo();
+  ShowModal();
+  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+}
+
+void TF_DetailGrid5::AlteraRegistro(korva::db::Query* MTable) {
+  MainTable = MTable;
+  LeDireitos();
+  SavedObjects.PutShowBack(*this);
+  SaveObjectsNow = NO_Update;
+  somenteLeitura_ = NO_Update;
+  Altera();
+  ShowModal();
+  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(korva::db::Query* MTable, bool Pergunta, int Retorno) {
+  if (Pergunta)
+    Retorno = korva::ui::MessageDlg(siLang_F_DetailGrid5->String(QStringLiteral("IDS_0")),
+                                    korva::ui::MsgType::Confirmation, korva::ui::mbYesNo);
+  if (Retorno != korva::ui::mrYes) return;
+  LeDireitos();
+  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
+  MainTable = MTable;
+  framework::ExcluiRegistroAtual(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid5::ConsultaRegistro(korva::db::Query* MTable) {
+  MainTable = MTable;
+  const bool grava = B_Grava->isEnabled(), novo = B_Novo->isEnabled();
+  const bool grava1 = Grava1->isEnabled(), novo1 = Novo1->isEnabled();
+  B_Grava->setEnabled(false);
+  B_Novo->setEnabled(false);
+  Grava1->setEnabled(false);
+  Novo1->setEnabled(false);
+  auto back = qScopeGuard([&] {
+    B_Grava->setEnabled(grava);
+    B_Novo->setEnabled(novo);
+    Grava1->setEnabled(grava1);
+    Novo1->setEnabled(novo1);
+  });
+  ShowModal();
+}
+
+void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+void TF_DetailGrid5::Altera() { MainTable->Edit(); }
+void TF_DetailGrid5::Cancela() {
+  MainTable->CancelUpdates();
+}
+void TF_DetailGrid5::Grava() { framework::GravaRegistro(*MainTable, OnCommit, somenteLeitura_); }
+void TF_DetailGrid5::ExecutaOnExit() { framework::ExecutaSaidaCampo(*this); }
+
+void TF_DetailGrid5::B_NovoClick(QObject* Sender) {
+  if (NO_Insert) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para incluir registros!"));
+  ExecutaOnExit();
+  Grava();
+  Novo();
+  if (OnShow) OnShow(Sender);
+}
+
+void TF_DetailGrid5::B_GravaClick(QObject*) {
+  ExecutaOnExit();
+  Grava();
+  Close();
+}
+
+void TF_DetailGrid5::B_SairClick(QObject*) { Close(); }
+void TF_DetailGrid5::Novo1Click(QObject*) { B_Novo->Click(); }
+void TF_DetailGrid5::Grava1Click(QObject*) { B_Grava->Click(); }
+void TF_DetailGrid5::Sair1Click(QObject*) { B_Sair->Click(); }
+
+void TF_DetailGrid5::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
+  korva::ui::Form::FormClose(Sender, Action);
+  if (!MainTable || NO_Update) return;
+  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) ExecutaOnExit();
+  if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+  const int r = korva::ui::MessageDlg(siLang_F_DetailGrid5->String(QStringLiteral("IDS_1")),
+                                      korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
+  if (r == korva::ui::mrYes) {
+    try {
+      Grava();
+    } catch (...) {
+      Action = korva::ui::caNone;
+      korva::ui::handleCurrentException();
+    }
+  } else if (r == korva::ui::mrNo) {
+    Cancela();
+  } else {
+    Action = korva::ui::caNone;
+  }
+}
+
+void TF_DetailGrid5::FormKeyPress(QObject* Sender, QChar& Key) {
+  korva::ui::Form::FormKeyPress(Sender, Key);
+  framework::EnterMovesFocus(*this, Key, framework::KeepsMemos);
+}
+
+void TF_DetailGrid5::CliqueTitulo(QObject* Sender, korva::ui::GridColumn& Column) {
+  korva::ui::HourglassGuard hourglass;
+  korva::db::Query* query = framework::QueryDoGrid(qobject_cast<korva::ui::DbGrid*>(Sender));
+  if (!query) return;
+  framework::OrdenaPorCampo(query->SQL(), Column.FieldName, framework::MarcaWhere::SeSemOrderBy);
+  query->Open();
+}

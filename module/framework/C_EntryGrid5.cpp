@@ -1,0 +1,330 @@
+#include "module/framework/C_EntryGrid5.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScopeGuard>
+
+#include "module/core/U_KORVA.h"
+#include "module/framework/C_FiltroGlobal2.h"
+#include "module/framework/U_Listagem5.h"
+#include "platform/ui/Util.h"
+
+using korva::ui::SpeedButton;
+using korva::ui::Texts;
+
+namespace framework {
+
+Direitos LeDireitos() {
+  korva::db::Query q(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral(
+      "SELECT NVL(KORVA.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(KORVA.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+      "NVL(KORVA.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL"));
+  q.Open();
+  Direitos d;
+  d.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
+  d.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
+  d.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+  return d;
+}
+
+QString NomeEntreAspas(const QString& FieldName) {
+  QString n = FieldName;
+  n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+void OrdenaPorCampo(korva::db::SqlLines& sql, const QString& FieldName, MarcaWhere regra, const QString& sufixo) {
+  const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
+  const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
+  const bool tinhaWhere = sql.Text().contains(whereMarker);
+  int found = -1;
+  for (int i = sql.Count() - 1; i >= 0; --i)
+    if (sql[i].contains(orderMarker)) {
+      found = i;
+      break;
+    }
+  sql.BeginUpdate();
+  if (found > 0)
+    while (sql.Count() > found) sql.Delete(sql.Count() - 1);
+  const bool semWhere = regra == MarcaWhere::SeTextoSemWhere ? !tinhaWhere : found < 0;
+  if (semWhere) sql.Add(whereMarker);
+  sql.Add(orderMarker);
+  sql.Add(QStringLiteral("ORDER BY ") + NomeEntreAspas(FieldName) + sufixo);
+  sql.EndUpdate();
+}
+
+korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid) {
+  if (!grid || !grid->DataSource()) return nullptr;
+  return dynamic_cast<korva::db::Query*>(grid->DataSource()->DataSet());
+}
+
+}  // namespace framework
+
+void CopiaRegistros(korva::db::Query*& Destino, korva::db::Dataset* Origem) {
+  Destino->Close();
+  Destino->Open();
+  if (!Origem || !Origem->Active()) return;
+  Origem->First();
+  while (!Origem->Eof()) {
+    Destino->Append();
+    const int n = std::min(Destino->FieldCount(), Origem->FieldCount());
+    for (int i = 0; i < n; ++i) Destino->FieldAt(i).SetAsVariant(Origem->FieldAt(i).AsVariant());
+    Destino->Post();
+    Origem->Next();
+  }
+}
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : korva::ui::Form(owner) {
+  SetName(QStringLiteral("F_EntryGrid5"));
+  resize(640, 420);
+  panel_.create(this);
+  Panel_ToolBar = panel_.Panel_ToolBar;
+  ToolBar1 = panel_.ToolBar1;
+  auto button = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* b = new SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->AddControl(b);
+    return b;
+  };
+  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+  B_Altera = button("B_Altera", QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
+  B_Exclui = button("B_Exclui", QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
+  B_Localiza = button("B_Localiza", QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
+  B_Pesquisa_Principal =
+      button("B_Pesquisa_Principal", QStringLiteral("&Pesquisa"), QStringLiteral("Localiza um registro"));
+  B_Pesquisa_Principal->setVisible(false);
+  B_Filtro = button("B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+  B_Print = button("B_Print", QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
+  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+  framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, B_Sair});
+
+  B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
+  B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
+  B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+  B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
+  B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
+  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+
+  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+  Altera1 = PopupMenu1->AddItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                                QKeySequence(Qt::ALT | Qt::Key_Return));
+  Exclui1 = PopupMenu1->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  Filtro1 = PopupMenu1->AddItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
+  Imprime1 =
+      PopupMenu1->AddItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
+  Altera1->OnClick = [this](QObject* s) { Altera1Click(s); };
+  Exclui1->OnClick = [this](QObject* s) { Exclui1Click(s); };
+  Filtro1->OnClick = [this](QObject* s) { Filtro1Click(s); };
+  Imprime1->OnClick = [this](QObject* s) { Imprime1Click(s); };
+  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
+  SetPopupMenu(PopupMenu1);
+
+  ownedMain_ = std::make_unique<korva::db::Query>(QStringLiteral("Data_Base"));
+  MainTable = ownedMain_.get();
+  ownedUpd_ = std::make_unique<korva::db::UpdateSql>();
+  UPD_MainTable = ownedUpd_.get();
+  MainTable->SetCachedUpdates(true);
+  MainTable->SetUpdateObject(UPD_MainTable);
+  ownedSource_ = std::make_unique<korva::db::DataSource>(MainTable);
+  DS_MainTable = ownedSource_.get();
+  MainTable->AfterOpen = [this](korva::db::Dataset& d) { MainTableAfterOpen(d); };
+  MainTable->AfterPost = [this](korva::db::Dataset& d) { MainTableAfterPost(d); };
+  MainTable->AfterDelete = [this](korva::db::Dataset& d) { MainTableAfterDelete(d); };
+
+  ownedCriterio_ = std::make_unique<korva::db::Query>(QStringLiteral("Data_Base"));
+  Q_Criterio_Filtro2 = ownedCriterio_.get();
+  Q_Criterio_Filtro2->SQL().Assign({QStringLiteral("select '  ' conector,"),
+                                    QStringLiteral("       '                              ' campo,"),
+                                    QStringLiteral("       '               ' operador,"),
+                                    QStringLiteral("       '                                        ' valor1,"),
+                                    QStringLiteral("       '                                        ' valor2"),
+                                    QStringLiteral("from dual"), QStringLiteral("where 1 = 0")});
+  ownedUpdCriterio_ = std::make_unique<korva::db::UpdateSql>();
+  Upd_Criterio = ownedUpdCriterio_.get();
+  Upd_Criterio->InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
+  Upd_Criterio->ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
+  Upd_Criterio->DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
+  Q_Criterio_Filtro2->SetCachedUpdates(true);
+  Q_Criterio_Filtro2->SetUpdateObject(Upd_Criterio);
+
+  siLang_F_EntryGrid5 = new korva::ui::Translator(this, QStringLiteral("siLang_F_EntryGrid5"));
+  auto* t = siLang_F_EntryGrid5;
+  t->AddCaption(QStringLiteral("B_Novo"), Texts{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")});
+  t->AddCaption(QStringLiteral("B_Altera"),
+                Texts{QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit")});
+  t->AddCaption(QStringLiteral("B_Exclui"),
+                Texts{QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
+  t->AddCaption(QStringLiteral("B_Localiza"),
+                Texts{QStringLiteral("&Localiza"), QStringLiteral("En&contra"), QStringLiteral("&Find")});
+  t->AddCaption(QStringLiteral("B_Filtro"),
+                Texts{QStringLiteral("&Filtro"), QStringLiteral("&Filtro"), QStringLiteral("&Filter")});
+  t->AddCaption(QStringLiteral("B_Print"),
+                Texts{QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
+  t->AddCaption(QStringLiteral("B_Sair"), Texts{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+  t->AddCaption(QStringLiteral("Novo1"), Texts{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")});
+  t->AddCaption(QStringLiteral("Altera1"),
+                Texts{QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit")});
+  t->AddCaption(QStringLiteral("Exclui1"),
+                Texts{QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
+  t->AddCaption(QStringLiteral("Filtro1"),
+                Texts{QStringLiteral("&Filtro"), QStringLiteral("&Filtro"), QStringLiteral("&Filter")});
+  t->AddCaption(QStringLiteral("Imprime1"),
+                Texts{QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")});
+  t->AddCaption(QStringLiteral("Sair1"), Texts{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+  t->AddString(QStringLiteral("IDS_0"), Texts{QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
+  using korva::ui::MsgCaption;
+  const struct {
+    MsgCaption item;
+    const char* pt;
+    const char* es;
+    const char* en;
+  } captions[] = {
+      {MsgCaption::Yes, "&Sim", "&Si", "&Yes"},
+      {MsgCaption::No, "&Não", "&No", "&No"},
+      {MsgCaption::OK, "OK", "OK", "OK"},
+      {MsgCaption::Cancel, "Cancela", "Cancela", "Cancel"},
+      {MsgCaption::Abort, "&Aborta", "", "&Abort"},
+      {MsgCaption::Confirm, "Confirmação", "", "Confirm"},
+      {MsgCaption::Error, "Erro", "Error", "Error"},
+      {MsgCaption::Information, "Informação", "Informacíon", "Information"},
+      {MsgCaption::Warning, "Advertência", "", "Warning"},
+  };
+  for (const auto& c : captions) {
+    t->SetMessageCaption(korva::ui::Portuguese, c.item, QString::fromUtf8(c.pt));
+    t->SetMessageCaption(korva::ui::Spanish, c.item, QString::fromUtf8(c.es));
+    t->SetMessageCaption(korva::ui::English, c.item, QString::fromUtf8(c.en));
+  }
+  border_.sizeable = true;
+  border_.centred = true;
+}
+
+TF_EntryGrid5::~TF_EntryGrid5() {
+  // The data source goes before its dataset, the datasets before their update objects.
+  ownedSource_.reset();
+  ownedMain_.reset();
+  ownedCriterio_.reset();
+}
+
+void TF_EntryGrid5::showEvent(QShowEvent* e) {
+  border_.apply(*this);
+  korva::ui::Form::showEvent(e);
+}
+
+void TF_EntryGrid5::resizeEvent(QResizeEvent* e) {
+  korva::ui::Form::resizeEvent(e);
+  panel_.fit(e->size().width());
+}
+
+void TF_EntryGrid5::FormCreate(QObject* Sender) {
+  korva::ui::Form::FormCreate(Sender);
+  JanelaBrowseCriada = true;
+}
+
+void TF_EntryGrid5::FormShow(QObject* Sender) {
+  korva::ui::Form::FormShow(Sender);
+  Q_Criterio_Filtro2->Open();
+  QApplication::processEvents();
+  const framework::Direitos d = framework::LeDireitos();
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+  MainTable->Open();
+  Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+  B_Novo->setEnabled(!NO_Insert);
+  const bool comRegistro = MainTable->Active() && !MainTable->IsEmpty();
+  if (comRegistro) {
+    if (B_Altera->isVisibleTo(this)) B_Altera->setEnabled(true);
+    if (B_Print->isVisibleTo(this)) B_Print->setEnabled(true);
+    if (B_Exclui->isVisibleTo(this)) B_Exclui->setEnabled(!NO_Delete);
+  } else {
+    for (SpeedButton* b : {B_Altera, B_Exclui, B_Print})
+      if (b->isVisibleTo(this)) b->setEnabled(false);
+  }
+  Novo1->setEnabled(B_Novo->isEnabled());
+  Altera1->setEnabled(B_Altera->isEnabled());
+  Exclui1->setEnabled(B_Exclui->isEnabled());
+  Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::B_AlteraClick(QObject*) {}
+void TF_EntryGrid5::B_ExcluiClick(QObject*) {}
+void TF_EntryGrid5::B_LocalizaClick(QObject*) { SetActiveControl(nullptr); }
+
+void TF_EntryGrid5::B_FiltroClick(QObject*) {
+  F_FiltroGlobal2 = korva::ui::Form::Create<TF_FiltroGlobal2>(this);
+  TF_FiltroGlobal2* dialog = F_FiltroGlobal2;
+  auto release = qScopeGuard([dialog] { dialog->Free(); });
+  CopiaRegistros(dialog->Q_Criterio, Q_Criterio_Filtro2);
+  dialog->Filtro(MainTable);
+  if (dialog->OK) CopiaRegistros(Q_Criterio_Filtro2, dialog->Q_Criterio);
+}
+
+void TF_EntryGrid5::B_PrintClick(QObject*) {
+  if (!Grid && !cxGridTV && !cxGridBandTV) return;
+  auto listagem = std::make_unique<TF_Listagem5>();
+  if (Grid)
+    listagem->CriaRelatorio(*Grid);
+  else if (cxGridTV)
+    listagem->CriaRelatorio(*cxGridTV);
+  else
+    listagem->CriaRelatorio(*cxGridBandTV);
+  listagem->QRLabel1->Caption = siLang_F_EntryGrid5->String(QStringLiteral("IDS_0")) + Caption();
+  listagem->Preview();
+}
+
+void TF_EntryGrid5::B_SairClick(QObject*) { Close(); }
+void TF_EntryGrid5::Novo1Click(QObject*) { B_Novo->Click(); }
+void TF_EntryGrid5::Altera1Click(QObject*) { B_Altera->Click(); }
+void TF_EntryGrid5::Exclui1Click(QObject*) { B_Exclui->Click(); }
+void TF_EntryGrid5::Filtro1Click(QObject*) { B_Filtro->Click(); }
+void TF_EntryGrid5::Imprime1Click(QObject*) { B_Print->Click(); }
+void TF_EntryGrid5::Sair1Click(QObject*) { B_Sair->Click(); }
+
+void TF_EntryGrid5::MainTableAfterOpen(korva::db::Dataset&) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterPost(korva::db::Dataset&) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterDelete(korva::db::Dataset&) { Ativa_Desativa_Botoes(); }
+
+void TF_EntryGrid5::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
+  korva::ui::Form::FormClose(Sender, Action);
+  Q_Criterio_Filtro2->Close();
+}
+
+void TF_EntryGrid5::FormDestroy(QObject* Sender) {
+  korva::ui::Form::FormDestroy(Sender);
+  MainTable->Close();
+}
+
+void TF_EntryGrid5::FormKeyPress(QObject* Sender, QChar& Key) {
+  korva::ui::Form::FormKeyPress(Sender, Key);
+  framework::EnterMovesFocus(*this, Key, framework::KeepsMemos | framework::KeepsGridSites);
+}
+
+void TF_EntryGrid5::CliqueTitulo(QObject* Sender, korva::ui::GridColumn& Column) {
+  korva::ui::HourglassGuard hourglass;
+  korva::db::Query* query = framework::QueryDoGrid(qobject_cast<korva::ui::DbGrid*>(Sender));
+  if (!query) return;
+  framework::OrdenaPorCampo(query->SQL(), Column.FieldName, framework::MarcaWhere::SeTextoSemWhere);
+  query->Open();
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(korva::ui::GridView* pGrid, korva::ui::GridColumn&) {
+  korva::ui::HourglassGuard hourglass;
+  if (!pGrid || !pGrid->DataSource()) return;
+  auto* query = dynamic_cast<korva::db::Query*>(pGrid->DataSource()->DataSet());
+  const int focused = pGrid->FocusedColumn();
+  if (!query || focused < 0) return;
+  const korva::ui::GridColumn& c = pGrid->Column(focused);
+  const QString direcao =
+      SeEntao(c.SortOrder == korva::ui::GridColumn::Ascending, QStringLiteral("ASC"), QStringLiteral("DESC")).toString();
+  framework::OrdenaPorCampo(query->SQL(), c.FieldName, framework::MarcaWhere::SeTextoSemWhere,
+                            QLatin1Char(' ') + direcao);
+  query->Open();
+}
