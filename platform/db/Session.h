@@ -1,6 +1,7 @@
 #pragma once
 // A session of the stand-in database server: one SQLite connection with every schema
-// attached (one file each, WAL, on disk; shared in-memory files for tests), its own
+// attached (one file each, WAL; a "memory" location keeps its files in a private folder in
+// shared memory, removed when the location is dropped), its own
 // session-private tables, package variables and transaction. The host opens a session
 // and passes its handle (the Session pointer); the module's Database adopts it.
 //
@@ -25,7 +26,7 @@ namespace korva::db {
 // Where a database lives.
 struct DatabaseLocation {
   QString folder;      // on disk: <folder>/<SCHEMA>.db and <folder>/SYSTEM.db
-  QString memoryName;  // in memory: shared by the sessions of this process under that name
+  QString memoryName;  // throw-away: files in a private shared-memory folder, shared by this process's sessions
 
   static DatabaseLocation onDisk(const QString& folder);
   static DatabaseLocation inMemory(const QString& name = {});  // a fresh unique name when empty
