@@ -78,8 +78,6 @@ void TF_Print_Form5::guardedClick(const NotifyEvent& handler, QObject* Sender) {
   if (handler) handler(Sender);
 }
 
-void TF_Print_Form5::FormKeyPress(QObject* Sender, QChar& Key) { TF_Single_Form5::FormKeyPress(Sender, Key); }
-
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}
 void TF_Print_Form5::B_ImprimeClick(QObject*) {}
 

@@ -53,7 +53,6 @@ public:
 
 protected:
   void FormCreate(QObject* Sender) override;
-  void FormKeyPress(QObject* Sender, QChar& Key) override;
 
 private:
   void guardedClick(const korva::ui::NotifyEvent& handler, QObject* Sender);

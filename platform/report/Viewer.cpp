@@ -7,6 +7,7 @@
 
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Dispatcher.h"
 
 namespace korva::report {
 
@@ -141,7 +142,20 @@ void Viewer::paintEvent(QPaintEvent*) {
   try {
     ensureGenerated();
   } catch (...) {
-    return;  // the window that runs the preview reports layout errors when it generates
+    // Laid out once only: the error is reported after painting, through the dispatcher.
+    generated_ = true;
+    const std::exception_ptr error = std::current_exception();
+    QMetaObject::invokeMethod(
+        this,
+        [error] {
+          try {
+            std::rethrow_exception(error);
+          } catch (...) {
+            korva::ui::handleCurrentException();
+          }
+        },
+        Qt::QueuedConnection);
+    return;
   }
   if (page_ == 0) return;
   const QSizeF size = pagePixels();

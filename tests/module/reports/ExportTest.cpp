@@ -229,3 +229,26 @@ TEST(PrintForm5, SecondClickWhileTheFirstRunsIsIgnored) {
   EXPECT_EQ(f->runs, 3);
   f->Free();
 }
+
+TEST(ExportarExcelAutomacao, TypesByTextAndLimitsTheColumns) {
+  Exporter e;
+  MemTable t({{"VALOR", FieldType::String, 20}, {"DIA", FieldType::String, 20}, {"NOME", FieldType::String, 20},
+              {"EXTRA", FieldType::String, 20}},
+             {{QStringLiteral("1.234,5"), QStringLiteral("05/03/2026"), QStringLiteral("Boi"), QStringLiteral("x")}});
+  t.Open();
+  const QString file = e.dir.filePath("auto.xlsx");
+  e.form->exportar_excel(t, file, 3);
+  EXPECT_EQ(e.desk.prompts.texts(), QStringList{"Relatório exportado com sucesso"});
+  const QString sheet = korva::report::test::unzipEntry(file, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(cell(sheet, "A2").contains("<v>1234.5</v>")) << cell(sheet, "A2").toStdString();
+  EXPECT_TRUE(cell(sheet, "B2").contains("<v>46086</v>")) << cell(sheet, "B2").toStdString();
+  EXPECT_TRUE(cell(sheet, "C2").contains("t=\"s\""));
+  EXPECT_TRUE(cell(sheet, "D1").isEmpty()) << "only the first three columns";
+  EXPECT_TRUE(cell(sheet, "D2").isEmpty());
+
+  e.desk.prompts.clear();
+  e.desk.prompts.answer(mrNo);
+  e.form->exportar_excel(t, file, 0);
+  EXPECT_EQ(e.desk.prompts.texts(), QStringList{"O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?"});
+  EXPECT_TRUE(cell(korva::report::test::unzipEntry(file, "xl/worksheets/sheet1.xml"), "D1").isEmpty());
+}
