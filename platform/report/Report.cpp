@@ -60,10 +60,6 @@ public:
   }
 
   void addOp(DrawOp op) { doc_.pages.back().ops.push_back(std::move(op)); }
-  int pageIndex() const { return doc_.PageCount() - 1; }
-  const Document& document() const { return doc_; }
-  const Report& mainReport() const { return main_; }
-  double left() const { return left_; }
 
 private:
   double bodyBottom() const { return bottom_ - footerHeight_; }
