@@ -19,6 +19,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/db/oracle/Lexer.h"
+#include "suite/database/demo/DemoLogo.h"
 #include "suite/database/packages/Packages.h"
 
 namespace korva::suite {
@@ -150,7 +151,9 @@ void registerPackages() { packages::registerAll(); }
 
 void loadDemoData(Session& session, const QString& fullUser, const QString& limitedUser) {
   const QString text = readResource(QStringLiteral(":/database/demo/demo.sql"));
-  db::ParamMap p{{QStringLiteral("usuario"), fullUser.toUpper()}, {QStringLiteral("usuario_consulta"), limitedUser.toUpper()}};
+  db::ParamMap p{{QStringLiteral("usuario"), fullUser.toUpper()},
+                 {QStringLiteral("usuario_consulta"), limitedUser.toUpper()},
+                 {QStringLiteral("logotipo"), demoLogo()}};
   session.startTransaction();
   try {
     QString current;

@@ -1,19 +1,27 @@
-// korva-host: the suite's host program. For now it prepares the database and shows what is
-// in it: "--create-demo DIR" makes the demo database in DIR and its settings file;
-// "--config FILE" (default: korva-host.ini beside the program) opens a session with the
-// settings, brings the schema up to date and lists every schema with its tables.
-#include <sqlite3.h>
+// korva-host: the suite's host program.
+//
+//   korva-host --create-demo DIR
+//       makes the demo database in DIR/db and its settings file DIR/korva-host.ini.
+//   korva-host [--config FILE] [--language N] [--non-modal] [--library PATH] [--close-after-shown]
+//       opens a session with the settings (default: korva-host.ini beside the program), brings
+//       the schema up to date, leaves the session parameters for the module, loads the module
+//       with dlopen and calls DBSync, Ex_F_OrdemCompra (modal unless --non-modal, in which case
+//       the host runs its own event loop until the module ends it) and LibExit, then unloads it.
+//       --close-after-shown closes the module's windows once they are shown, printing the
+//       caption of each, and prints how many session parameter rows are left at the end.
+#include <dlfcn.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
-#include <cstdio>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/ui/Dispatcher.h"
 #include "suite/database/SuiteDatabase.h"
 
 using namespace korva;
@@ -30,6 +38,10 @@ QTextStream& err() {
   return s;
 }
 
+const char kUsage[] =
+    "usage: korva-host --create-demo DIR\n"
+    "       korva-host [--config FILE] [--language N] [--non-modal] [--library PATH] [--close-after-shown]\n";
+
 // The settings file holds passwords: it is made readable by its owner only before anything
 // is written to it.
 bool writeSettings(const QString& file, const QString& server, const suite::DemoCredentials& c) {
@@ -41,6 +53,7 @@ bool writeSettings(const QString& file, const QString& server, const suite::Demo
     << "server_name=" << server << "\n"
     << "user_name=" << c.user << "\n"
     << "password=" << c.password << "\n"
+    << "default_company=1\n"
     << "\n[demo]\n"
     << "limited_user_name=" << c.limitedUser << "\n"
     << "limited_password=" << c.limitedPassword << "\n";
@@ -64,62 +77,149 @@ int createDemo(const QString& dir) {
   return 0;
 }
 
-QStringList tablesOf(db::Session& s, const QString& schema) {
-  QStringList names;
-  sqlite3_stmt* st = nullptr;
-  const QByteArray sql = QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' ORDER BY name")
-                             .arg(schema)
-                             .toUtf8();
-  if (sqlite3_prepare_v2(s.raw(), sql.constData(), -1, &st, nullptr) == SQLITE_OK)
-    while (sqlite3_step(st) == SQLITE_ROW) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return names;
+struct Options {
+  QString config;
+  QString library;
+  QString language = QStringLiteral("1");
+  bool modal = true;
+  bool closeAfterShown = false;
+};
+
+// The parameters the host leaves for the libraries it loads: session-private rows, which
+// the module reads and deletes at once.
+void writeSessionParameters(db::Session& s, const QList<std::pair<QString, QString>>& params) {
+  int order = 10;
+  for (const auto& [name, value] : params) {
+    db::ParamMap p{{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
+                   {QStringLiteral("c_value"), value},
+                   {QStringLiteral("n_value"), order}};
+    s.execute(QStringLiteral("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:name, :c_value, :n_value)"),
+              &p);
+    order += 10;
+  }
 }
 
-int listDatabase(const QString& iniFile) {
-  if (!QFileInfo::exists(iniFile)) {
-    err() << "korva-host: settings file " << iniFile << " not found\n";
+QString findLibrary(const QString& given) {
+  if (!given.isEmpty()) return given;
+  const QString env = qEnvironmentVariable("KORVA_MODULE_LIBRARY");
+  if (!env.isEmpty()) return env;
+  const QDir here(QCoreApplication::applicationDirPath());
+  for (const QString& candidate : {here.filePath(QStringLiteral("libordemcompra.so")),
+                                   here.filePath(QStringLiteral("../module/libordemcompra.so"))})
+    if (QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
+  return QStringLiteral("libordemcompra.so");  // the loader's search path
+}
+
+// Closes the module's visible windows once they are shown, saying which they were.
+void closeWhenShown() {
+  QTimer::singleShot(300, [] {
+    bool any = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      any = true;
+      out() << "shown: " << w->windowTitle() << "\n";
+      out().flush();
+      w->close();
+    }
+    if (!any) {
+      out() << "shown: -\n";
+      out().flush();
+      QCoreApplication::exit(0);
+    }
+  });
+}
+
+int runModule(const Options& o) {
+  if (!QFileInfo::exists(o.config)) {
+    err() << "korva-host: settings file " << o.config << " not found\n";
     return 1;
   }
-  QSettings ini(iniFile, QSettings::IniFormat);
-  const auto location = db::DatabaseLocation::parse(ini.value(QStringLiteral("database/server_name")).toString());
-  const db::ConnectParams params{ini.value(QStringLiteral("database/user_name")).toString(),
-                                 ini.value(QStringLiteral("database/password")).toString()};
+  QSettings ini(o.config, QSettings::IniFormat);
+  const QString server = ini.value(QStringLiteral("database/server_name")).toString();
+  const QString user = ini.value(QStringLiteral("database/user_name")).toString();
+  const QString password = ini.value(QStringLiteral("database/password")).toString();
+  const QString company = ini.value(QStringLiteral("database/default_company"), QStringLiteral("1")).toString();
+
   suite::registerPackages();
-  db::Session* s = db::Session::open(location, params);
-  const int version = suite::upgrade(*s);
-  out() << "Connected as " << s->userName() << " to " << location.toServerName() << " (schema version " << version
-        << ")\n";
-  const QStringList privateTables = tablesOf(*s, QStringLiteral("main"));
-  for (const QString& schema : db::schemaNames()) {
-    QStringList tables = tablesOf(*s, schema);
-    for (const QString& t : privateTables)
-      if (t.startsWith(schema + u'$')) tables << t.mid(schema.size() + 1) + QStringLiteral(" (session)");
-    out() << schema << ": " << (tables.isEmpty() ? QStringLiteral("-") : tables.join(QStringLiteral(", "))) << "\n";
+  db::Session* s = db::Session::open(db::DatabaseLocation::parse(server), {user, password});
+  suite::upgrade(*s);
+  writeSessionParameters(*s, {{QStringLiteral("SERVER NAME"), server},
+                              {QStringLiteral("USER NAME"), user},
+                              {QStringLiteral("PASSWORD"), password},
+                              {QStringLiteral("DEFAULT COMPANY"), company},
+                              {QStringLiteral("LANGUAGE"), o.language}});
+
+  const QString libraryPath = findLibrary(o.library);
+  void* library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    err() << "korva-host: cannot load " << libraryPath << ": " << dlerror() << "\n";
+    db::Session::close(s);
+    return 1;
   }
+  using DBSyncFn = void (*)(void*, void*, void*);
+  using ExFn = void (*)(void*, bool);
+  using LibExitFn = void (*)();
+  auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
+  auto exOrdemCompra = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_OrdemCompra"));
+  auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+  if (!dbSync || !exOrdemCompra || !libExit) {
+    err() << "korva-host: " << libraryPath << " lacks DBSync, Ex_F_OrdemCompra or LibExit\n";
+    dlclose(library);
+    db::Session::close(s);
+    return 1;
+  }
+
+  int rc = 0;
+  try {
+    dbSync(nullptr, s->handle(), nullptr);
+    if (o.closeAfterShown) closeWhenShown();
+    exOrdemCompra(nullptr, o.modal);
+    if (!o.modal) QApplication::exec();
+  } catch (const Error& e) {
+    err() << "korva-host: " << e.text() << "\n";
+    rc = 1;
+  }
+  try {
+    libExit();
+  } catch (const Error& e) {
+    err() << "korva-host: " << e.text() << "\n";
+    rc = 1;
+  }
+  dlclose(library);
+  if (o.closeAfterShown)
+    out() << "session rows: " << s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.KORVA_SESSION")).toInt() << "\n";
   db::Session::close(s);
-  return 0;
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  ui::Application app(argc, argv);
   const QStringList args = app.arguments();
+  Options o;
+  o.config = QDir(app.applicationDirPath()).filePath(QStringLiteral("korva-host.ini"));
   try {
-    const int create = args.indexOf(QStringLiteral("--create-demo"));
-    if (create > 0) {
-      if (create + 1 >= args.size()) {
-        err() << "usage: korva-host --create-demo DIR | [--config FILE]\n";
+    for (int i = 1; i < args.size(); ++i) {
+      const QString& a = args[i];
+      const bool hasValue = i + 1 < args.size();
+      if (a == QLatin1String("--create-demo") && hasValue) return createDemo(args[++i]);
+      if (a == QLatin1String("--config") && hasValue)
+        o.config = args[++i];
+      else if (a == QLatin1String("--language") && hasValue)
+        o.language = args[++i];
+      else if (a == QLatin1String("--library") && hasValue)
+        o.library = args[++i];
+      else if (a == QLatin1String("--non-modal"))
+        o.modal = false;
+      else if (a == QLatin1String("--close-after-shown"))
+        o.closeAfterShown = true;
+      else {
+        err() << kUsage;
         return 2;
       }
-      return createDemo(args[create + 1]);
     }
-    const int config = args.indexOf(QStringLiteral("--config"));
-    const QString ini = config > 0 && config + 1 < args.size()
-                            ? args[config + 1]
-                            : QDir(app.applicationDirPath()).filePath(QStringLiteral("korva-host.ini"));
-    return listDatabase(ini);
+    return runModule(o);
   } catch (const Error& e) {
     err() << "korva-host: " << e.text() << "\n";
     return 1;

@@ -12,6 +12,7 @@ void registerAll() {
     registerNls();
     registerPkgKorva();
     registerPkgErro();
+    registerPkgTituloPagar();
   });
 }
 

@@ -18,6 +18,8 @@ void registerNls();
 void registerPkgKorva();
 // KORVA.PKG_ERRO: the user-facing text of an error message.
 void registerPkgErro();
+// KORVA_FIN.PKG_TITULO_PAGAR: due-date releases of payable titles.
+void registerPkgTituloPagar();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

@@ -1,0 +1,139 @@
+#include "module/core/U_Datamodule_Library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dispatcher.h"
+
+QPointer<TDataModule_Library> DataModule_Library;
+
+namespace {
+
+struct Chave {
+  const char* env;
+  const char* ini;
+};
+
+Chave chaveDe(const char* chave) {
+  const QByteArray c(chave);
+  if (c == "SERVER NAME") return {"KORVA_SERVER_NAME", "database/server_name"};
+  if (c == "USER NAME") return {"KORVA_USER_NAME", "database/user_name"};
+  if (c == "PASSWORD") return {"KORVA_PASSWORD", "database/password"};
+  if (c == "ROLE PASSWORD") return {"KORVA_ROLE_PASSWORD", "database/role_password"};
+  return {nullptr, nullptr};
+}
+
+QString arquivoConfiguracao() {
+  const QString env = qEnvironmentVariable("KORVA_MODULE_SETTINGS");
+  if (!env.isEmpty()) return env;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ordemcompra.ini"));
+}
+
+}  // namespace
+
+QString ConfiguracaoModulo(const char* chave) {
+  const Chave k = chaveDe(chave);
+  if (!k.env) return {};
+  const QString env = qEnvironmentVariable(k.env);
+  if (!env.isEmpty()) return env;
+  const QString file = arquivoConfiguracao();
+  if (!QFileInfo::exists(file)) return {};
+  QSettings ini(file, QSettings::IniFormat);
+  return ini.value(QLatin1String(k.ini)).toString();
+}
+
+void TcxLocalizer::LoadFromFile(const QString& fileName) {
+  QSettings ini(fileName, QSettings::IniFormat);
+  const QStringList groups = ini.childGroups();
+  if (ini.status() != QSettings::NoError || groups.isEmpty())
+    throw korva::Error(QStringLiteral("Arquivo de tradução inválido: %1").arg(fileName));
+  Languages = groups;
+}
+
+QStringList TDataModule_Library::ParametrosProprios() {
+  QStringList p{QStringLiteral("SERVER NAME=") + ConfiguracaoModulo("SERVER NAME"),
+                QStringLiteral("NET PROTOCOL=TNS"),
+                QStringLiteral("OPEN MODE=READ/WRITE"),
+                QStringLiteral("SCHEMA CACHE SIZE=8"),
+                QStringLiteral("LANGDRIVER=BLLT1PT0"),
+                QStringLiteral("SQLQRYMODE=SERVER"),
+                QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+                QStringLiteral("SCHEMA CACHE TIME=-1"),
+                QStringLiteral("MAX ROWS=-1"),
+                QStringLiteral("BATCH COUNT=200"),
+                QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+                QStringLiteral("SCHEMA CACHE DIR="),
+                QStringLiteral("ENABLE BCD=FALSE"),
+                QStringLiteral("ENABLE INTEGERS=FALSE"),
+                QStringLiteral("LIST SYNONYMS=NONE"),
+                QStringLiteral("ROWSET SIZE=20"),
+                QStringLiteral("BLOBS TO CACHE=6144"),
+                QStringLiteral("BLOB SIZE=8192"),
+                QStringLiteral("USER NAME=") + ConfiguracaoModulo("USER NAME"),
+                QStringLiteral("PASSWORD=") + ConfiguracaoModulo("PASSWORD"),
+                QStringLiteral("DEFAULT COMPANY=1")};
+  return p;
+}
+
+TDataModule_Library::TDataModule_Library(QObject* owner)
+    : QObject(owner), Database1(QStringLiteral("Data_Base")), siLangDispatcher_Main(korva::ui::LanguageDispatcher::main()) {
+  setObjectName(QStringLiteral("DataModule_Library"));
+  siLangDispatcher_Main.SetActiveLanguage(korva::ui::Portuguese);
+  Database1.SetParams(ParametrosProprios());
+  Database1.AfterConnect = [this](korva::db::Database& db) { Database1AfterConnect(db); };
+  DataModuleCreate(this);
+}
+
+TDataModule_Library::~TDataModule_Library() {
+  Database1.AfterConnect = nullptr;
+}
+
+void TDataModule_Library::DataModuleCreate(QObject*) {
+  const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+  if (!QFileInfo::exists(file)) return;
+  try {
+    cxLocalizer.LoadFromFile(file);
+    cxLocalizer.Language = std::min(1, static_cast<int>(cxLocalizer.Languages.size()) - 1);
+    cxLocalizer.Active = true;
+  } catch (...) {
+    korva::ui::handleCurrentException();
+  }
+}
+
+void TDataModule_Library::Database1AfterConnect(korva::db::Database& Sender) {
+  // The module reaches here only when it connected by itself: the role password comes
+  // from the settings; nothing is built in.
+  const QString senhaPapel = ConfiguracaoModulo("ROLE PASSWORD");
+  if (senhaPapel.isEmpty())
+    throw korva::Error(QStringLiteral("Senha do papel KORVA_USER não configurada: defina KORVA_ROLE_PASSWORD no "
+                                      "ambiente ou role_password na seção [database] de ordemcompra.ini."));
+  // The password travels as a quoted identifier, so it can never end the statement early.
+  if (senhaPapel.contains(u'"') || senhaPapel.contains(u'\n') || senhaPapel.contains(u'\r'))
+    throw korva::Error(QStringLiteral("Senha do papel KORVA_USER inválida: não pode conter aspas duplas nem quebras de linha."));
+
+  korva::db::Query q(Sender.DatabaseName());
+  q.SQL().Add(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY \"") + senhaPapel + u'"');
+  q.ExecSQL();
+  q.SQL().Clear();
+  q.SQL().Add(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
+  q.ExecSQL();
+  q.SQL().Clear();
+  q.SQL().Add(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
+  double empresa = 1;
+  const QString texto = Sender.Param(QStringLiteral("DEFAULT COMPANY")).trimmed();
+  if (texto.isEmpty() || !korva::db::Field::textToFloat(texto, &empresa)) empresa = 1;
+  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
+  q.ExecSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+  korva::db::Query q(Database1.DatabaseName());
+  q.SQL().Add(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
+  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigo_empresa);
+  q.ExecSQL();
+}

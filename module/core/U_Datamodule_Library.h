@@ -1,0 +1,50 @@
+#pragma once
+// TDataModule_Library: what the whole module shares. Database1 is the connection every
+// query names through "Data_Base"; it works on the host's session once DBSync has run,
+// and before that connects by itself only with what the settings give. The language
+// dispatcher every window translator follows, and the grid suite's localizer.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/Database.h"
+#include "platform/ui/Language.h"
+
+// Translations of the grid suite's own texts, from an ini file (one section per language).
+class TcxLocalizer {
+public:
+  void LoadFromFile(const QString& fileName);  // raises when the file cannot be read or parsed
+  bool Active = false;
+  int Language = 0;  // counted from 0, clamped to the languages loaded
+  QStringList Languages;
+};
+
+class TDataModule_Library : public QObject {
+  Q_OBJECT
+public:
+  explicit TDataModule_Library(QObject* owner = nullptr);
+  ~TDataModule_Library() override;
+
+  korva::db::Database Database1;
+  korva::ui::LanguageDispatcher& siLangDispatcher_Main;
+  TcxLocalizer cxLocalizer;
+
+  void DataModuleCreate(QObject* Sender);
+  void Database1AfterConnect(korva::db::Database& Sender);
+  // Makes codigo_empresa the company of the session.
+  void SetEmpresa(double codigo_empresa);
+
+  // The parameters the module connects with by itself (before DBSync): fixed values plus
+  // SERVER NAME, USER NAME and PASSWORD from the settings; none of them is built in.
+  static QStringList ParametrosProprios();
+};
+
+// Created at load; clears itself when the data module dies.
+extern QPointer<TDataModule_Library> DataModule_Library;
+
+// Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
+// KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD) over the [database] section
+// (server_name, user_name, password, role_password) of the file named by
+// KORVA_MODULE_SETTINGS, or of "ordemcompra.ini" beside the host's executable.
+QString ConfiguracaoModulo(const char* chave);
