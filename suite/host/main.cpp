@@ -195,6 +195,20 @@ int runModule(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Making the demo database needs no windows: it runs where there is no display.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (qstrcmp(argv[i], "--create-demo") == 0) {
+      QCoreApplication app(argc, argv);
+      try {
+        return createDemo(QString::fromLocal8Bit(argv[i + 1]));
+      } catch (const Error& e) {
+        err() << "korva-host: " << e.text() << "\n";
+        return 1;
+      }
+    }
+
+  // The application object exists before the module is loaded: the module creates its
+  // windows when it is loaded.
   ui::Application app(argc, argv);
   const QStringList args = app.arguments();
   Options o;
@@ -203,7 +217,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < args.size(); ++i) {
       const QString& a = args[i];
       const bool hasValue = i + 1 < args.size();
-      if (a == QLatin1String("--create-demo") && hasValue) return createDemo(args[++i]);
       if (a == QLatin1String("--config") && hasValue)
         o.config = args[++i];
       else if (a == QLatin1String("--language") && hasValue)
