@@ -1,0 +1,184 @@
+#include "module/framework/C_DetailGrid2.h"
+
+#include <QResizeEvent>
+#include <QScopeGuard>
+
+#include "module/core/U_KORVA.h"
+#include "platform/ui/Dispatcher.h"
+
+using korva::db::DataSetState;
+
+TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : korva::ui::Form(owner) {
+  SetName(QStringLiteral("F_DetailGrid2"));
+  resize(560, 380);
+  panel_.create(this);
+  Panel_ToolBar = panel_.Panel_ToolBar;
+  ToolBar1 = panel_.ToolBar1;
+  auto button = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* b = new korva::ui::SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->AddControl(b);
+    return b;
+  };
+  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Grava e insere um novo registro"));
+  B_Grava = button("B_Grava", QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"));
+  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+  framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair});
+  B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+
+  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+  Grava1 = PopupMenu1->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
+  Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
+  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
+  SetPopupMenu(PopupMenu1);
+  PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+  Adiciona1 = PopupMenu2->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+  Modifica1 = PopupMenu2->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
+  Exclui1 = PopupMenu2->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  SetKeyPreview(true);
+}
+
+TF_DetailGrid2::~TF_DetailGrid2() = default;
+
+void TF_DetailGrid2::resizeEvent(QResizeEvent* e) {
+  korva::ui::Form::resizeEvent(e);
+  panel_.fit(e->size().width());
+}
+
+void TF_DetailGrid2::FormCreate(QObject* Sender) {
+  korva::ui::Form::FormCreate(Sender);
+  OnCommit = [](int) {};
+  OnCancel = [] {};
+  SavedObjects.Restore(*this);
+}
+
+void TF_DetailGrid2::FormShow(QObject* Sender) {
+  korva::ui::Form::FormShow(Sender);
+  try {
+    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible() &&
+        FirstTabField->focusPolicy() != Qt::NoFocus)
+      SetActiveControl(FirstTabField);
+  } catch (...) {
+  }
+}
+
+void TF_DetailGrid2::FormActivate(QObject* Sender) {
+  korva::ui::Form::FormActivate(Sender);
+  if (!SaveObjectsNow) return;
+  SavedObjects.Enter(*this, B_Sair, Sair1);
+  SaveObjectsNow = false;
+}
+
+void TF_DetailGrid2::LeDireitos() {
+  const framework::Direitos d = framework::LeDireitos();
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+}
+
+void TF_DetailGrid2::NovoRegistro(korva::db::Query* MTable) {
+  LeDireitos();
+  if (NO_Insert) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para incluir registros!"));
+  SavedObjects.Restore(*this);
+  SaveObjectsNow = false;
+  somenteLeitura_ = false;
+  MainTable = MTable;
+  Novo();
+  ShowModal();
+  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+}
+
+void TF_DetailGrid2::AlteraRegistro(korva::db::Query* MTable) {
+  MainTable = MTable;
+  LeDireitos();
+  SavedObjects.PutShowBack(*this);
+  SaveObjectsNow = NO_Update;
+  somenteLeitura_ = NO_Update;
+  Altera();
+  ShowModal();
+  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(korva::db::Query* MTable) {
+  if (korva::ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), korva::ui::MsgType::Confirmation,
+                            korva::ui::mbYesNo) != korva::ui::mrYes)
+    return;
+  LeDireitos();
+  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
+  MainTable = MTable;
+  framework::ExcluiRegistroAtual(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid2::ConsultaRegistro(korva::db::Query* MTable) {
+  MainTable = MTable;
+  for (QObject* o : {static_cast<QObject*>(B_Grava), static_cast<QObject*>(B_Novo)})
+    static_cast<QWidget*>(o)->setEnabled(false);
+  Grava1->setEnabled(false);
+  Novo1->setEnabled(false);
+  auto back = qScopeGuard([this] {
+    B_Grava->setEnabled(true);
+    B_Novo->setEnabled(true);
+    Grava1->setEnabled(true);
+    Novo1->setEnabled(true);
+  });
+  ShowModal();
+}
+
+void TF_DetailGrid2::Novo() { MainTable->Insert(); }
+void TF_DetailGrid2::Altera() { MainTable->Edit(); }
+void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
+
+void TF_DetailGrid2::Grava() {
+  ExecutaOnExit();
+  framework::GravaRegistro(*MainTable, OnCommit, somenteLeitura_);
+}
+
+void TF_DetailGrid2::ExecutaOnExit() { framework::ExecutaSaidaCampo(*this); }
+
+void TF_DetailGrid2::B_NovoClick(QObject* Sender) {
+  if (NO_Insert) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para incluir registros!"));
+  Grava();
+  Novo();
+  if (OnShow) OnShow(Sender);
+}
+
+void TF_DetailGrid2::B_GravaClick(QObject*) {
+  Grava();
+  Close();
+}
+
+void TF_DetailGrid2::B_SairClick(QObject*) { Close(); }
+void TF_DetailGrid2::Novo1Click(QObject*) { B_Novo->Click(); }
+void TF_DetailGrid2::Grava1Click(QObject*) { B_Grava->Click(); }
+void TF_DetailGrid2::Sair1Click(QObject*) { B_Sair->Click(); }
+
+void TF_DetailGrid2::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
+  korva::ui::Form::FormClose(Sender, Action);
+  if (!MainTable || NO_Update) return;
+  if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+  const int r = korva::ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                      korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
+  if (r == korva::ui::mrYes) {
+    try {
+      Grava();
+    } catch (...) {
+      Action = korva::ui::caNone;
+      korva::ui::handleCurrentException();
+    }
+  } else if (r == korva::ui::mrNo) {
+    Cancela();
+  } else {
+    Action = korva::ui::caNone;
+  }
+}
+
+void TF_DetailGrid2::FormKeyPress(QObject* Sender, QChar& Key) {
+  korva::ui::Form::FormKeyPress(Sender, Key);
+  framework::EnterMovesFocus(*this, Key, framework::KeepsMemos);
+}
