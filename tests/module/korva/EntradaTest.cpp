@@ -232,6 +232,9 @@ TEST_F(EntradaTest, LibExitFreesTheSingletonsAndHiddenListWindowsButNotTheHostSe
 }
 
 TEST_F(EntradaTest, LibExitWithoutDBSyncReturnsNormally) {
+  // No grid translations beside the program: the localizer stays off, silently.
+  EXPECT_FALSE(DataModule_Library->cxLocalizer.Active);
+  EXPECT_TRUE(prompts->asked().isEmpty());
   LibExit();
   EXPECT_TRUE(DataModule_Library.isNull());
 }
