@@ -1,5 +1,6 @@
 #include "module/framework/U_Relatorio_Default5.h"
 
+#include "module/core/U_KORVA.h"
 #include "module/framework/U_Preview.h"
 #include "platform/report/Output.h"
 
@@ -8,7 +9,10 @@ namespace framework {
 using namespace korva::report;
 
 std::function<QImage()>& LogotipoEmpresaLoader() {
-  static std::function<QImage()> loader;
+  static std::function<QImage()> loader = [] {
+    const std::unique_ptr<QImage> logo = LogotipoEmpresa();
+    return logo ? *logo : QImage();
+  };
   return loader;
 }
 

@@ -13,8 +13,8 @@
 
 namespace framework {
 
-// The company logo loader the frames use (none set: the default picture stays). Returns a
-// null image when there is no logo; failures leave the default picture.
+// The company logo loader the frames use: the session company's logo (LogotipoEmpresa) unless
+// replaced. A null image or a failure leaves the default picture.
 std::function<QImage()>& LogotipoEmpresaLoader();
 
 // The frame shared by both generations of the report pages.

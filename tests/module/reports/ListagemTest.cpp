@@ -165,6 +165,7 @@ TEST(Listagem, EachKindOfGridGivesItsColumnsAndAlignment) {
 }
 
 TEST(Listagem5, CompanyLogoLoadedOnceAndFailuresKeepTheDefault) {
+  const auto previous = framework::LogotipoEmpresaLoader();
   int calls = 0;
   framework::LogotipoEmpresaLoader() = [&] {
     ++calls;
@@ -182,5 +183,5 @@ TEST(Listagem5, CompanyLogoLoadedOnceAndFailuresKeepTheDefault) {
   TF_Listagem5 failing;
   EXPECT_NO_THROW(failing.QuickRep1.Generate());
   EXPECT_TRUE(failing.QRImage1->Picture.isNull());
-  framework::LogotipoEmpresaLoader() = nullptr;
+  framework::LogotipoEmpresaLoader() = previous;
 }
