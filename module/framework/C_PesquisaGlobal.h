@@ -56,5 +56,5 @@ public:
 // alternate between ascending and descending.
 void OrdenaPorColuna(korva::ui::DbGrid* Grid, korva::ui::GridColumn& Column);
 
-// Created at load by the library and reused by every caller.
+// Created at load by the library (defined with the entry points) and reused by every caller.
 extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

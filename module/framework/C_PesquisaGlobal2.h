@@ -44,7 +44,17 @@ public:
   QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                 pgStyle Style);
   QString Predicado(const QString& operador, const QString& valor);
+
+  void B_PesquisaClick(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+
+protected:
+  void FormShow(QObject* Sender) override;
+
+private:
+  QString padrao_;
 };
 
-// Created at load by the library and reused by every caller.
+// Created at load by the library (defined with the entry points) and reused by every caller.
 extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;

@@ -1,6 +1,235 @@
 #include "module/framework/C_PesquisaGlobal5.h"
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_Global_Form5(owner) {}
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
-QVariant TF_PesquisaGlobal5::Open(const QString&, int, int, int, pgStyle, const QString&) { return {}; }
-QString TF_PesquisaGlobal5::Predicado(const QString&, const QString&) { return {}; }
+#include <memory>
+
+#include "module/framework/C_EntryGrid5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dispatcher.h"
+#include "platform/ui/Kind.h"
+#include "platform/ui/Util.h"
+
+
+namespace framework {
+
+namespace {
+const QString kWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kOrder = QStringLiteral("/* Clausula ORDER BY */");
+
+int ultima(const QStringList& lines, const QString& marker) {
+  for (int i = lines.size() - 1; i >= 0; --i)
+    if (lines[i].contains(marker)) return i;
+  return -1;
+}
+}  // namespace
+
+QString PredicadoPesquisa(const QString& operador, const QString& valor, QString& padrao) {
+  const QString v = valor.trimmed();
+  if (operador == QLatin1String("Contendo")) {
+    padrao = QLatin1Char('%') + v + QLatin1Char('%');
+    return QStringLiteral("LIKE :PESQUISA");
+  }
+  if (operador == QLatin1String("Iniciado")) {
+    padrao = v + QLatin1Char('%');
+    return QStringLiteral("LIKE :PESQUISA");
+  }
+  if (operador == QLatin1String("Finalizado")) {
+    padrao = QLatin1Char('%') + v;
+    return QStringLiteral("LIKE :PESQUISA");
+  }
+  static const QStringList comparacoes{QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+                                       QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+  padrao = v;
+  return (comparacoes.contains(operador) ? operador : QStringLiteral("=")) + QStringLiteral(" :PESQUISA");
+}
+
+void ExecutaPesquisa(const PainelPesquisa& p, const QString& operador) {
+  korva::ui::HourglassGuard hourglass;
+  QStringList lines = p.Query->SQL().lines();
+  const int w = ultima(lines, kWhere), o = ultima(lines, kOrder);
+  int at = lines.size();
+  if (w >= 0 && o > w) {
+    lines.erase(lines.begin() + w, lines.begin() + o);
+    at = w;
+  } else if (o >= 0) {
+    at = o;
+  }
+  const QString campo = NomeEntreAspas(p.Campos->currentText());
+  QString texto = p.Texto->Text();
+  QString coluna;
+  if (p.Maiuscula->isChecked()) {
+    coluna = QStringLiteral("Upper(") + campo + QLatin1Char(')');
+    texto = texto.toUpper();
+  } else if (p.Minuscula->isChecked()) {
+    coluna = QStringLiteral("Lower(") + campo + QLatin1Char(')');
+    texto = texto.toLower();
+  } else {
+    coluna = campo;
+  }
+  QString padrao;
+  const QString comparacao = PredicadoPesquisa(operador, texto, padrao);
+  lines.insert(at, QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + comparacao);
+  lines.insert(at, kWhere);
+  p.Query->Close();
+  p.Query->SQL().Assign(lines);
+  korva::db::Param& param = p.Query->ParamByName(QStringLiteral("PESQUISA"));
+  param.SetDataType(korva::db::FieldType::String);
+  param.SetAsString(padrao);
+  p.Query->Open();
+}
+
+void OrdenaPesquisa(korva::db::Query& query, const QString& fieldName) {
+  korva::ui::HourglassGuard hourglass;
+  const korva::db::Params kept = query.Params();
+  QStringList lines = query.SQL().lines();
+  const int o = ultima(lines, kOrder);
+  if (o >= 0) lines = lines.mid(0, o);
+  lines << kOrder << QStringLiteral("ORDER BY ") + NomeEntreAspas(fieldName);
+  query.Close();
+  query.SQL().Assign(lines);
+  query.Params().AssignValues(kept);
+  query.Open();
+}
+
+QVariant ValorEscolhido(korva::db::Query& query, int resultField) {
+  if (!query.Active() || query.IsEmpty() || resultField < 1 || resultField > query.FieldCount()) return {};
+  return query.FieldAt(resultField - 1).AsVariant();
+}
+
+}  // namespace framework
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_Global_Form5(owner) {
+  SetName(QStringLiteral("F_PesquisaGlobal5"));
+  SetCaption(QStringLiteral("Pesquisa "));
+  resize(560, 400);
+  border_.sizeable = true;
+  using korva::ui::SpeedButton;
+  B_OK = new SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+  B_Cancela = new SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+  B_Localiza = new SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+  B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+  B_Localiza->setEnabled(false);
+  for (auto* b : {B_OK, B_Cancela, B_Localiza}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->AddControl(b);
+  }
+  framework::ArrangeToolBar({B_OK, B_Cancela, B_Localiza});
+
+  Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 38, 560, 60);
+  ComboBox1 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
+  ComboBox1->setGeometry(4, 4, 160, 24);
+  ComboBox2 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
+  ComboBox2->SetItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                       QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                       QStringLiteral(">="), QStringLiteral("<>")});
+  ComboBox2->setGeometry(168, 4, 100, 24);
+  Word_Search = new korva::ui::Edit(Panel1, QStringLiteral("Word_Search"));
+  Word_Search->setGeometry(272, 4, 280, 24);
+  RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+  RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+  RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+  RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+  RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+  RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+  RadioMaiuscula->setGeometry(4, 32, 110, 22);
+  RadioMinuscula->setGeometry(118, 32, 110, 22);
+  RadioIdentico->setGeometry(232, 32, 110, 22);
+  RadioMaiuscula->setChecked(true);
+
+  Query = new korva::db::Query(QStringLiteral("Data_Base"));
+  DataSource1 = new korva::db::DataSource(Query);
+  DBGrid1 = new korva::ui::DbGrid(this, QStringLiteral("DBGrid1"));
+  DBGrid1->setGeometry(0, 100, 560, 300);
+  DBGrid1->SetDataSource(DataSource1);
+  DBGrid1->SetReadOnly(true);
+
+  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+  Pesquisar1 = PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
+  OK1 = PopupMenu1->AddItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+  Cancela1 = PopupMenu1->AddItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+  SetPopupMenu(PopupMenu1);
+  korva::ui::setPopupMenu(DBGrid1, PopupMenu1);
+  PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+  Localizar1 = PopupMenu2->AddItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
+  korva::ui::setPopupMenu(Word_Search, PopupMenu2);
+
+  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
+  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+  B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+  Pesquisar1->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+  OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
+  Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+  Localizar1->OnClick = [this](QObject* s) {
+    B_LocalizaClick(s);
+    if (!ModalEnded() && DBGrid1->isVisible()) SetActiveControl(DBGrid1);
+  };
+  Word_Search->OnChange = [this](QObject*) { B_Localiza->setEnabled(!Word_Search->Text().isEmpty()); };
+  DBGrid1->OnTitleClick = [this](QObject*, korva::ui::GridColumn& c) { framework::OrdenaPesquisa(*Query, c.FieldName); };
+  DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
+  DBGrid1->SetDataSource(nullptr);
+  delete DataSource1;
+  delete Query;
+}
+
+QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) {
+  return framework::PredicadoPesquisa(operador, valor, padrao_);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField_, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString& OrderField) {
+  ResultField = ResultField_;
+  Query->Close();
+  QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
+                    QStringLiteral("/* Clausula ORDER BY */")};
+  if (!OrderField.trimmed().isEmpty()) lines << QStringLiteral("ORDER BY ") + framework::NomeEntreAspas(OrderField.trimmed());
+  Query->SQL().Assign(lines);
+  Query->Open();
+  if (Style == pgWordSearch) {
+    B_Localiza->setVisible(true);
+    Panel1->setVisible(true);
+    Pesquisar1->setEnabled(true);
+    ComboBox1->SetItems(Query->FieldNames());
+    ComboBox1->setCurrentIndex(DefaultField - 1);
+    for (int i = ComboBox1->count() - 1; i >= 0; --i)
+      if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) ComboBox1->removeItem(i);
+    ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    korva::ui::setTag(this, 1);
+  } else {
+    B_Localiza->setVisible(false);
+    Panel1->setVisible(false);
+    Pesquisar1->setEnabled(false);
+    korva::ui::setTag(this, 0);
+  }
+  framework::ArrangeToolBar({B_OK, B_Cancela, B_Localiza});
+  for (int i = 0; i < Query->FieldCount(); ++i)
+    if (Query->FieldAt(i).FieldName().toUpper() == QLatin1String("ROWID")) Query->FieldAt(i).SetVisible(false);
+  DBGrid1->RefreshColumns();
+  QVariant result;
+  if (ShowModal() == korva::ui::mrOk) result = framework::ValorEscolhido(*Query, ResultField);
+  Query->Close();
+  return result;
+}
+
+void TF_PesquisaGlobal5::FormShow(QObject* Sender) {
+  TF_Global_Form5::FormShow(Sender);
+  if (korva::ui::tag(this) == 1) {
+    SetActiveControl(Word_Search);
+    Word_Search->selectAll();
+  } else {
+    SetActiveControl(DBGrid1);
+  }
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
+  framework::ExecutaPesquisa({Query, ComboBox1, Word_Search, RadioMaiuscula, RadioMinuscula}, ComboBox2->currentText());
+  // One row confirms at once; with more the cursor goes back to the first.
+  Query->First();
+  if (Query->RecordCount() == 1) SetModalResult(korva::ui::mrOk);
+}
+
+void TF_PesquisaGlobal5::B_OKClick(QObject*) { SetModalResult(korva::ui::mrOk); }
+void TF_PesquisaGlobal5::B_CancelaClick(QObject*) { SetModalResult(korva::ui::mrCancel); }

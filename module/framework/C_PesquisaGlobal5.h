@@ -17,6 +17,30 @@ class DataSource;
 // The dialog's mode: a plain list, or a list with the search panel.
 enum pgStyle { pgSingle, pgWordSearch };
 
+namespace framework {
+
+// The search panel the lookup dialogs share.
+struct PainelPesquisa {
+  korva::db::Query* Query;
+  korva::ui::ComboBox* Campos;
+  korva::ui::Edit* Texto;
+  QRadioButton* Maiuscula;
+  QRadioButton* Minuscula;
+};
+
+// The comparison after the column expression for an operator of the lists; the value goes in
+// padrao, to be bound to :PESQUISA.
+QString PredicadoPesquisa(const QString& operador, const QString& valor, QString& padrao);
+// Rewrites the lines between the last WHERE and ORDER BY markers with the condition of the
+// panel (column expression by case mode, comparison by operator), binds the value and opens.
+void ExecutaPesquisa(const PainelPesquisa& painel, const QString& operador);
+// Title-click ordering of the lookup dialogs: always ascending, the search condition kept.
+void OrdenaPesquisa(korva::db::Query& query, const QString& fieldName);
+// Chosen value: column resultField (1-based) of the current row; Null on an empty list.
+QVariant ValorEscolhido(korva::db::Query& query, int resultField);
+
+}  // namespace framework
+
 class TF_PesquisaGlobal5 : public TF_Global_Form5 {
   Q_OBJECT
 public:
@@ -53,7 +77,17 @@ public:
                 pgStyle Style, const QString& OrderField);
   // The comparison that follows the column expression; binds the value as a parameter.
   QString Predicado(const QString& operador, const QString& valor);
+
+  void B_LocalizaClick(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+
+protected:
+  void FormShow(QObject* Sender) override;
+
+private:
+  QString padrao_;
 };
 
-// Created at load by the library and reused by every caller.
+// Created at load by the library (defined with the entry points) and reused by every caller.
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

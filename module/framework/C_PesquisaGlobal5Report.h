@@ -66,5 +66,5 @@ public:
   QString Predicado(const QString& operador, const QString& valor);
 };
 
-// Created at load by the library and reused by every caller.
+// Created at load by the library (defined with the entry points) and reused by every caller.
 extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
