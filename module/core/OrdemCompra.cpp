@@ -58,6 +58,14 @@ void libera(QPointer<T>& global) {
     delete o;
 }
 
+// The exports need the singletons: loaded into a process without its application object,
+// or called after LibExit, the module refuses instead of touching what does not exist.
+void exigeCarregado() {
+  if (!DataModule_Library)
+    throw korva::Error(QStringLiteral("Módulo não inicializado: carregue a biblioteca depois de criar a aplicação e "
+                                      "não a use depois de LibExit."));
+}
+
 void removeExceptionHandler() {
   if (!handlerInstalado()) return;
   korva::ui::setExceptionHandler({});
@@ -151,6 +159,7 @@ bool RelogiosProximos(const QDateTime& Servidor, const QDateTime& Local) {
 extern "C" {
 
 __attribute__((visibility("default"))) void DBSync(void*, void* Handle, void*) {
+  exigeCarregado();
   auto& db = DataModule_Library->Database1;
   korva::ui::setExceptionHandler([](std::exception_ptr e) {
     if (!F_Erro) std::rethrow_exception(e);
@@ -173,6 +182,7 @@ __attribute__((visibility("default"))) void DBSync(void*, void* Handle, void*) {
 }
 
 __attribute__((visibility("default"))) void Ex_F_OrdemCompra(void*, bool Modal) {
+  exigeCarregado();
   TF_OrdemCompra* f = criaJanelaLista();
   F_OrdemCompra = f;
   MostraOrdemCompra(f, Modal);

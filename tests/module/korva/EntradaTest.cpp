@@ -229,6 +229,9 @@ TEST_F(EntradaTest, LibExitFreesTheSingletonsAndHiddenListWindowsButNotTheHostSe
   // The exception handler no longer reaches the freed error window.
   korva::ui::dispatch([] { throw korva::Error(QStringLiteral("depois do fim")); });
   EXPECT_EQ(prompts->last().text, QStringLiteral("depois do fim"));
+  // Released: the exports refuse rather than touch what is gone.
+  EXPECT_THROW(Sync(), korva::Error);
+  EXPECT_THROW(Ex_F_OrdemCompra(nullptr, false), korva::Error);
 }
 
 TEST_F(EntradaTest, LibExitWithoutDBSyncReturnsNormally) {
