@@ -50,6 +50,16 @@ public:
   QVariant Open();
   // Column Index (1-based) of the row chosen by the last Open.
   QVariant GetResults(int Index) const;
+
+  void B_PesquisaClick(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+
+protected:
+  void FormShow(QObject* Sender) override;
+
+private:
+  void BindWordSearch(const QString& texto);
 };
 
 // Re-orders a grid over a query by the clicked column; repeated clicks on one column
