@@ -111,6 +111,18 @@ TEST_F(EntradaTest, ForeignHandleIsRefusedWithThePlatformText) {
   EXPECT_EQ(sessionRowCount(db.session()), 1);  // nothing was read
 }
 
+TEST_F(EntradaTest, FailureReadingTheSessionRowsKeepsParametersAndLanguage) {
+  sessionRows(db.session(), {{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3")}});
+  Sync();
+  db.session().execute(QStringLiteral("DROP TABLE KORVA.KORVA_SESSION"));
+
+  EXPECT_THROW(Sync(), korva::db::DatabaseError);
+
+  EXPECT_EQ(Database1().Handle(), db.session().handle());
+  EXPECT_EQ(Database1().Params(), QStringList{QStringLiteral("LANGUAGE=3")});
+  EXPECT_EQ(language(), 3);
+}
+
 TEST_F(EntradaTest, ErrorsInWindowsGoToTheErrorWindowOnlyAfterDBSync) {
   korva::ui::dispatch([] { throw korva::Error(QStringLiteral("antes")); });
   ASSERT_EQ(prompts->asked().size(), 1);  // the platform's message box
