@@ -1,6 +1,7 @@
 #include "module/core/OrdemCompra.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -64,6 +65,43 @@ void exigeCarregado() {
   if (!DataModule_Library)
     throw korva::Error(QStringLiteral("Módulo não inicializado: carregue a biblioteca depois de criar a aplicação e "
                                       "não a use depois de LibExit."));
+}
+
+// The error window keeps the exception's own text as the technical one; an error that
+// carries its cause apart hands the cause over when the window comes up.
+class CausaTecnica : public QObject {
+public:
+  CausaTecnica(TF_Erro* janela, QString causa) : QObject(janela), janela_(janela), causa_(std::move(causa)) {
+    janela->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == janela_ && e->type() == QEvent::Show) {
+      janela_->sMensagemTecnica = causa_;
+      janela_->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  TF_Erro* janela_;
+  QString causa_;
+};
+
+void trataExcecao(std::exception_ptr e) {
+  if (!F_Erro) std::rethrow_exception(e);
+  CausaTecnica* causa = nullptr;
+  try {
+    std::rethrow_exception(e);
+  } catch (const EErroTecnico& t) {
+    causa = new CausaTecnica(F_Erro, t.Causa());
+  } catch (...) {
+  }
+  QPointer<CausaTecnica> guarda(causa);
+  F_Erro->Translate(nullptr, e);
+  delete guarda.data();  // not shown after all (the inconsistency list came up instead)
 }
 
 void removeExceptionHandler() {
@@ -161,10 +199,7 @@ extern "C" {
 __attribute__((visibility("default"))) void DBSync(void*, void* Handle, void*) {
   exigeCarregado();
   auto& db = DataModule_Library->Database1;
-  korva::ui::setExceptionHandler([](std::exception_ptr e) {
-    if (!F_Erro) std::rethrow_exception(e);
-    F_Erro->Translate(nullptr, e);
-  });
+  korva::ui::setExceptionHandler(trataExcecao);
   handlerInstalado() = true;
   db.CloseDataSets();
   db.Close();

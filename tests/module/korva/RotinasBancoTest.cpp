@@ -2,9 +2,11 @@
 #include <QSysInfo>
 
 #include "ModuloFixture.h"
+#include "module/core/U_Erro.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dispatcher.h"
 
 using korva::db::Query;
 
@@ -105,6 +107,16 @@ TEST_F(RotinasTest, ProximoValorSequencia) {
       EXPECT_NE(e.Causa(), e.text());
     }
   }
+}
+
+TEST_F(RotinasTest, MissingSequenceShowsItsTextAndKeepsTheCauseAsTechnicalText) {
+  korva::ui::dispatch([] { ProximoValorSequencia(QStringLiteral("KORVA.SQ_NENHUMA")); });
+  ASSERT_EQ(runner->runs().size(), 1);
+  EXPECT_EQ(F_Erro->Memo1->Text(), QStringLiteral("Sequence KORVA.SQ_NENHUMA não existe!"));
+  EXPECT_TRUE(F_Erro->sMensagemTecnica.startsWith(QLatin1String("ORA-"))) << F_Erro->sMensagemTecnica.toStdString();
+
+  korva::ui::dispatch([] { throw korva::Error(QStringLiteral("outro")); });
+  EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("outro"));  // the cause does not linger
 }
 
 TEST_F(RotinasTest, AuditRowOnlyWhenSwitchedOnForAnOrdinaryUserOnceABrowseWindowExists) {
