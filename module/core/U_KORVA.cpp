@@ -128,7 +128,7 @@ void defineTabStop(QWidget* w, bool on) {
 
 QString UsuarioAtual() {
   Query q(kDataBase);
-  q.SQL().Add(QStringLiteral("select user USER from dual"));
+  q.SQL().Add(QStringLiteral("select user from dual"));
   q.Open();
   return q.Fields().at(0)->AsString();
 }
