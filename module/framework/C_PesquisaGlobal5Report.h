@@ -9,7 +9,10 @@
 
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/Grids.h"
+
+#include <memory>
 
 struct TParametrosPesquisa {
   QString Sql;
@@ -64,6 +67,23 @@ public:
   // nullptr on a cancel; otherwise a new list the caller deletes.
   QStringList* Open();
   QString Predicado(const QString& operador, const QString& valor);
+
+  void B_LocalizaClick(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+  void btnSelecionarTodosClick(QObject* Sender);
+  void btnDesmarcarTodosClick(QObject* Sender);
+  void btnInverterSelecaoClick(QObject* Sender);
+
+protected:
+  void FormShow(QObject* Sender) override;
+
+private:
+  // 1 ticks, 0 clears, -1 inverts every row.
+  void Marca(int valor);
+  void AbreConsulta();
+  QString padrao_;
+  std::unique_ptr<korva::db::UpdateSql> upd_;
 };
 
 // Created at load by the library (defined with the entry points) and reused by every caller.
