@@ -18,6 +18,7 @@
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Prompts.h"
 
+// The global search dialogs the main block creates (declared with their classes).
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

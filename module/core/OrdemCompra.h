@@ -4,23 +4,10 @@
 #include <QDateTime>
 #include <functional>
 
-#include <QPointer>
-
 class TF_OrdemCompra;
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 namespace korva::ui {
 class Form;
 }
-
-// The global search dialogs, created at load and reused by every caller; each clears
-// itself when its dialog dies.
-extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
-extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
-extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
-extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
 extern "C" {
 // Adopts the host's open database session (handle: the host's Session pointer).
