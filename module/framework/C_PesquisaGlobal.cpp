@@ -148,7 +148,9 @@ void OrdenaPorColuna(korva::ui::DbGrid* Grid, korva::ui::GridColumn& Column) {
     corte = std::min(w, o);
   else
     corte = std::max(w, o);
-  const QString primeira = corte >= 0 ? anterior.left(corte) : semQuebraFinal(anterior);
+  // Trailing blanks of the first part dropped, so repeated clicks do not pile them up.
+  QString primeira = corte >= 0 ? anterior.left(corte) : semQuebraFinal(anterior);
+  while (!primeira.isEmpty() && primeira.back().isSpace()) primeira.chop(1);
   QString condicao;
   if (w >= 0) condicao = (o > w) ? anterior.mid(w + 6, o - w - 6) : semQuebraFinal(anterior.mid(w + 6));
   const QString nome = framework::NomeEntreAspas(Column.FieldName);

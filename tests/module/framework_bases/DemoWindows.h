@@ -21,6 +21,9 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Prompts.h"
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace fwtest {
 
 inline const char* kItemSql = "SELECT * FROM (SELECT CODIGO, NOME, DATA_CADASTRO FROM KORVA.DEMO_ITEM)";
