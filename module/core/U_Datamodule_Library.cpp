@@ -85,11 +85,13 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
   setObjectName(QStringLiteral("DataModule_Library"));
   siLangDispatcher_Main.SetActiveLanguage(korva::ui::Portuguese);
   Database1.SetParams(ParametrosProprios());
+  Database1.BeforeConnect = [this](korva::db::Database& db) { Database1BeforeConnect(db); };
   Database1.AfterConnect = [this](korva::db::Database& db) { Database1AfterConnect(db); };
   DataModuleCreate(this);
 }
 
 TDataModule_Library::~TDataModule_Library() {
+  Database1.BeforeConnect = nullptr;
   Database1.AfterConnect = nullptr;
 }
 
@@ -103,6 +105,21 @@ void TDataModule_Library::DataModuleCreate(QObject*) {
   } catch (...) {
     korva::ui::handleCurrentException();
   }
+}
+
+void TDataModule_Library::Database1BeforeConnect(korva::db::Database& Sender) {
+  // Connecting by itself needs settings that nothing built in supplies: say which are missing
+  // before anything is tried.
+  QStringList faltam;
+  if (Sender.Param(QStringLiteral("SERVER NAME")).trimmed().isEmpty())
+    faltam << QStringLiteral("KORVA_SERVER_NAME (server_name)");
+  if (Sender.Param(QStringLiteral("USER NAME")).trimmed().isEmpty())
+    faltam << QStringLiteral("KORVA_USER_NAME (user_name)");
+  if (ConfiguracaoModulo("ROLE PASSWORD").isEmpty()) faltam << QStringLiteral("KORVA_ROLE_PASSWORD (role_password)");
+  if (!faltam.isEmpty())
+    throw korva::Error(QStringLiteral("Conexão do módulo não configurada: defina %1 no ambiente ou na seção "
+                                      "[database] de ordemcompra.ini.")
+                           .arg(faltam.join(QStringLiteral(", "))));
 }
 
 void TDataModule_Library::Database1AfterConnect(korva::db::Database& Sender) {

@@ -31,6 +31,7 @@ public:
   TcxLocalizer cxLocalizer;
 
   void DataModuleCreate(QObject* Sender);
+  void Database1BeforeConnect(korva::db::Database& Sender);
   void Database1AfterConnect(korva::db::Database& Sender);
   // Makes codigo_empresa the company of the session.
   void SetEmpresa(double codigo_empresa);

@@ -94,6 +94,7 @@ bool Database::Connected() const { return impl_->session != nullptr; }
 
 void Database::Open() {
   if (Connected()) return;
+  if (BeforeConnect) BeforeConnect(*this);
   ConnectParams cp;
   cp.user = Param(QStringLiteral("USER NAME"));
   cp.password = Param(QStringLiteral("PASSWORD"));

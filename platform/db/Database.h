@@ -59,6 +59,9 @@ public:
   void Rollback();
   bool InTransaction() const;
 
+  // BeforeConnect runs when the database is about to connect by itself (it may still set the
+  // parameters, or refuse with a clear error); AfterConnect prepares the new session.
+  std::function<void(Database&)> BeforeConnect;
   std::function<void(Database&)> AfterConnect;
 
   // Datasets register themselves so Close and CloseDataSets can close them.

@@ -20,6 +20,8 @@ void registerPkgKorva();
 void registerPkgErro();
 // KORVA_FIN.PKG_TITULO_PAGAR: due-date releases of payable titles.
 void registerPkgTituloPagar();
+// KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session's list of accounting inconsistencies.
+void registerPkgInconsistenciaContabil();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

@@ -298,6 +298,22 @@ TEST_F(ConexaoPropriaTest, WithoutARolePasswordSaysWhatToSet) {
   EXPECT_FALSE(Database1().Connected());
 }
 
+TEST_F(ConexaoPropriaTest, WithoutServerOrUserSaysWhatToSetBeforeConnecting) {
+  qputenv("KORVA_ROLE_PASSWORD", "segredo");
+  QStringList p = Database1().Params();
+  p.removeIf([](const QString& l) { return l.startsWith(QLatin1String("SERVER NAME=")) || l.startsWith(QLatin1String("USER NAME=")); });
+  Database1().SetParams(p);
+  try {
+    UsuarioAtual();
+    FAIL() << "connected without a server and a user";
+  } catch (const korva::Error& e) {
+    EXPECT_TRUE(e.text().contains(QLatin1String("KORVA_SERVER_NAME"))) << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains(QLatin1String("KORVA_USER_NAME"))) << e.text().toStdString();
+    EXPECT_FALSE(e.text().contains(QLatin1String("KORVA_ROLE_PASSWORD"))) << e.text().toStdString();
+  }
+  EXPECT_FALSE(Database1().Connected());
+}
+
 TEST_F(ConexaoPropriaTest, BuiltInParametersCarryNoPasswordOfTheirOwn) {
   qunsetenv("KORVA_PASSWORD");
   qputenv("KORVA_MODULE_SETTINGS", "/nonexistent/ordemcompra.ini");
