@@ -203,9 +203,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner) : TF_Global_Form5(owner) {
   NavDelete = new korva::ui::SpeedButton(DBNavigator1, QStringLiteral("NavDelete"), QStringLiteral("-"));
   NavInsert->setGeometry(0, 0, 28, 24);
   NavDelete->setGeometry(30, 0, 28, 24);
+  // New criteria go after the last one: their order is the order of the condition.
   NavInsert->OnClick = [this](QObject*) {
     Q_Criterio->CheckBrowseMode();
-    Q_Criterio->Insert();
+    Q_Criterio->Append();
   };
   NavDelete->OnClick = [this](QObject*) {
     if (Q_Criterio->Active() && !Q_Criterio->IsEmpty()) Q_Criterio->Delete();
