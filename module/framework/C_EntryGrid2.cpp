@@ -128,8 +128,14 @@ void TF_EntryGrid2::Filtra(bool Oculto, const QString* Condicao) {
   QStringList ordem;
   for (int i = 0; i < dialog->ListFieldOrderSelect->count(); ++i) ordem << dialog->ListFieldOrderSelect->item(i)->text();
   const QString extra = dialog->CONDICAO_EXTRA;
-  // Compared exactly: a change of letter case is a change of the query.
-  if (novo == mantido) return;
+  // Compared exactly (a change of letter case is a change of the query), and with the values
+  // bound to it: the same text with other values is another filter.
+  bool mesmosValores = true;
+  for (const auto& row : parametros) {
+    const korva::db::Param* p = MainTableFiltro->FindParam(row.value(1).toString());
+    if (!p || p->Value() != row.value(0)) mesmosValores = false;
+  }
+  if (novo == mantido && mesmosValores) return;
   ULTIMO_CRITERIO_Filtro = criterio;
   ULTIMO_ORDER_BY_Filtro = framework::TextoVirgulas(ordem);
   if (Condicao) ULTIMA_CONDICAO_EXTRA = extra;
