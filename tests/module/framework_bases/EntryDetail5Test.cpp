@@ -1,6 +1,7 @@
 // The current list and editor bases through a demo list of items: rights, save and delete in
 // one transaction, the read-only editor, the close question, title-click ordering.
 #include <QApplication>
+#include <QScopeGuard>
 
 #include "DemoWindows.h"
 #include "module/framework/C_FiltroGlobal2.h"
@@ -238,6 +239,46 @@ TEST_F(Entry5Test, ButtonsFollowRightsAndRows) {
   lista->Show();
   EXPECT_TRUE(lista->B_Exclui->isEnabled());
   EXPECT_TRUE(lista->Exclui1->isEnabled());
+}
+
+TEST_F(Entry5Test, ClosingWritesThePendingEditRunsItsExitOnceAndAsks) {
+  auto lista = shown<DemoLista5>();
+  auto* ed = lista->Editor.get();
+  int exits = 0;
+  ed->E_Nome->OnExit = [&](QObject* sender) {
+    EXPECT_EQ(sender, ed->E_Nome);
+    ++exits;
+  };
+  ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("CODIGO"), 2));
+  runner.then([&](Form& f) {
+    ed->SetActiveControl(ed->E_Nome);
+    typeInto(ed->E_Nome, QStringLiteral("digitado"));
+    prompts.answer(korva::ui::mrYes);
+    f.Close();
+  });
+  lista->B_Altera->Click();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(prompts.last().text, "Dados alterados. Deseja gravar o registro?");
+  EXPECT_EQ(count(*this, "CODIGO = 2 AND NOME = 'digitado'"), 1);
+
+  // Closing an unchanged record asks nothing.
+  prompts.clear();
+  runner.then([&](Form& f) { f.Close(); });
+  lista->B_Altera->Click();
+  EXPECT_TRUE(prompts.asked().isEmpty());
+}
+
+TEST_F(Entry5Test, TextsFollowTheWindowLanguage) {
+  auto& dispatcher = korva::ui::LanguageDispatcher::main();
+  auto back = qScopeGuard([&] { dispatcher.SetActiveLanguage(korva::ui::Portuguese); });
+  dispatcher.SetActiveLanguage(korva::ui::Spanish);
+  auto lista = shown<DemoLista5>();
+  EXPECT_EQ(lista->B_Novo->text(), "&Nuevo");
+  lista->Editor->ExcluiRegistro(lista->MainTable, true, 0);
+  EXPECT_EQ(prompts.last().text, "Desea borrar el registro?");
+  dispatcher.SetActiveLanguage(korva::ui::English);
+  EXPECT_EQ(lista->siLang_F_EntryGrid5->String("IDS_0") + lista->Caption(), "ReportItens");
+  EXPECT_EQ(count(*this), 3);
 }
 
 TEST(TitleClick, OrderingLinesOfBothBases) {
