@@ -1,6 +1,8 @@
 #include "module/framework/C_PesquisaGlobal5Report.h"
 
+#include <QHeaderView>
 #include <QScopeGuard>
+#include <QTableView>
 
 #include "module/framework/C_EntryGrid5.h"
 #include "platform/db/DataSource.h"
@@ -14,6 +16,27 @@ namespace {
 // The eleventh of the pre-made columns holds the active flag.
 constexpr int kColunaAtivo = 10;
 }  // namespace
+
+namespace framework {
+
+CoresPesquisaReport::CoresPesquisaReport(TF_PesquisaGlobal5Report* dialog, int activeColumn)
+    : QStyledItemDelegate(dialog), dialog_(dialog), activeColumn_(activeColumn) {}
+
+void CoresPesquisaReport::aplica(QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QColor azul(0x0A, 0x24, 0x6A);  // the colour value 6956042
+  option.palette.setColor(QPalette::Highlight, azul);
+  option.palette.setColor(QPalette::HighlightedText, Qt::white);
+  const bool inativa = dialog_->pnlAtivo->isVisibleTo(dialog_) &&
+                       index.siblingAtColumn(activeColumn_).data(Qt::DisplayRole).toString() != QLatin1String("1");
+  option.palette.setColor(QPalette::Text, inativa ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+void CoresPesquisaReport::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  aplica(*option, index);
+}
+
+}  // namespace framework
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TF_Global_Form5(owner) {
   SetName(QStringLiteral("F_PesquisaGlobal5Report"));
@@ -86,6 +109,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TF_Global_F
   const int sel = cxGrid1->AddColumn(QString(), QString());
   cxGrid1->Column(sel).CheckBox = true;
   for (int i = 1; i <= kColunaAtivo; ++i) cxGrid1->Column(cxGrid1->AddColumn(QString())).ReadOnly = true;
+  cxGrid1->table()->setItemDelegate(new framework::CoresPesquisaReport(this, kColunaAtivo));
 
   PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
   Pesquisar1 = PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
@@ -175,6 +199,14 @@ QStringList* TF_PesquisaGlobal5Report::Open() {
   cxGrid1->Column(kColunaAtivo).Visible = campoAtivo != nullptr;
   cxGrid1->SetReadOnly(!multi);
   cxGrid1->RefreshColumns();
+  // Many columns take their best widths; a few share the grid's width.
+  QHeaderView* header = cxGrid1->table()->horizontalHeader();
+  if (campos.size() > 3) {
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    cxGrid1->table()->resizeColumnsToContents();
+  } else {
+    header->setSectionResizeMode(QHeaderView::Stretch);
+  }
 
   Panel1->setVisible(true);
   ComboBox1->SetItems(campos);

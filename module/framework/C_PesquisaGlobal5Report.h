@@ -14,6 +14,27 @@
 
 #include <memory>
 
+#include <QStyledItemDelegate>
+
+class TF_PesquisaGlobal5Report;
+
+namespace framework {
+// Row colours of the multi-select dialog: the focused row white on dark blue; while the active
+// filter shows, rows whose active flag is not "1" in red.
+class CoresPesquisaReport : public QStyledItemDelegate {
+public:
+  CoresPesquisaReport(TF_PesquisaGlobal5Report* dialog, int activeColumn);
+  void aplica(QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+  TF_PesquisaGlobal5Report* dialog_;
+  int activeColumn_;
+};
+}  // namespace framework
+
 struct TParametrosPesquisa {
   QString Sql;
   QVariant ResultField = 1;

@@ -7,6 +7,8 @@
 #include "module/framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DataSource.h"
 
+#include <QTableView>
+
 namespace fwtest {
 namespace {
 
@@ -181,7 +183,19 @@ TEST_F(SearchTest, MultiSelectReturnsTickedResultFieldsAndALoneRowsResultField) 
   runner.then([&](Form&) {
     f->chkAtivos->SetChecked(false);
     EXPECT_EQ(prompts.last().text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
-    f->chkInativos->SetChecked(true);  // one inactive row: confirmed at once
+    f->chkAtivos->SetChecked(true);
+    f->chkInativos->SetChecked(true);  // both: every row, the inactive one in red
+    ASSERT_EQ(f->Query->RecordCount(), 3);
+    auto* table = f->cxGrid1->table();
+    auto* cores = static_cast<framework::CoresPesquisaReport*>(table->itemDelegate());
+    for (int row = 0; row < 3; ++row) {
+      QStyleOptionViewItem o;
+      const QModelIndex i = table->model()->index(row, 1);
+      cores->aplica(o, i);
+      const bool inativa = i.siblingAtColumn(1).data().toString() == "3";
+      EXPECT_EQ(o.palette.color(QPalette::Text), inativa ? QColor(Qt::red) : QColor(Qt::black)) << row;
+    }
+    f->chkAtivos->SetChecked(false);  // one inactive row: confirmed at once
   });
   r.reset(f->Open());
   ASSERT_TRUE(r);
