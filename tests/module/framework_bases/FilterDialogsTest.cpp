@@ -180,9 +180,9 @@ TEST_F(Filtro1Test, OperatorButtonsComposeAConditionThatRunsWithBoundValues) {
     button("B_Maior")->Click();  // a date field gets TO_DATE
     button("B_OU")->Click();
     pick("NOME");
-    prompts.answerInput("ç");
+    prompts.answerInput("Ç");
     button("B_Contendo")->Click();
-    EXPECT_EQ(f->MemoWhere->Text(), "\"DATA_CADASTRO\" > TO_DATE('15/03/2026', 'DD-MM-YYYY') OR \"NOME\" like '%ç%'");
+    EXPECT_EQ(f->MemoWhere->Text(), "\"DATA_CADASTRO\" > TO_DATE('15/03/2026', 'DD-MM-YYYY') OR \"NOME\" like '%Ç%'");
     prompts.answerInput("99/99/2026");
     pick("DATA_CADASTRO");
     button("B_Igual")->Click();
@@ -196,6 +196,15 @@ TEST_F(Filtro1Test, OperatorButtonsComposeAConditionThatRunsWithBoundValues) {
   EXPECT_TRUE(novo.endsWith("/* Clausula ORDER BY */ order by \"NOME\" desc")) << novo.toStdString();
   EXPECT_FALSE(novo.contains("'")) << "literals bound: " << novo.toStdString();
   EXPECT_EQ(f->ParametersCount, 2);
+  korva::db::Query applied(QStringLiteral("Data_Base"));
+  applied.SQL().SetText(novo);
+  for (const auto& row : f->ParametersValues) {
+    applied.ParamByName(row[1].toString()).SetDataType(static_cast<FieldType>(row[2].toInt()));
+    applied.ParamByName(row[1].toString()).SetValue(row[0]);
+  }
+  applied.Open();
+  ASSERT_EQ(applied.RecordCount(), 1) << "no date after 15/03/2026; one name holds a \"Ç\"";
+  EXPECT_EQ(applied.FieldByName("CODIGO").AsInteger(), 1);
 
   // A typed sub-select is refused with the dialog's own text; the dialog stays open.
   runner.then([&](Form&) {

@@ -7,6 +7,8 @@
 #include "module/framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/DataSource.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTableView>
 
 namespace fwtest {
@@ -65,6 +67,30 @@ TEST_F(SearchTest, Global5TwoRowsStayOnTheFirstCancelAndEmptyGiveNull) {
   runner.thenResult(korva::ui::mrCancel);
   EXPECT_TRUE(f->Open(sql, 1, 2, 3, pgSingle, {}).isNull());
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(SearchTest, Global5KeysEnterSearchesThenConfirmsEscCancels) {
+  auto f = dialog<TF_PesquisaGlobal5>();
+  auto press = [](int key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QApplication::sendEvent(QApplication::focusWidget(), &e);
+    QApplication::processEvents();
+  };
+  runner.then([&](Form& w) {
+    QApplication::setActiveWindow(&w);
+    f->SetActiveControl(f->Word_Search);
+    f->Word_Search->SetText(QStringLiteral("A"));
+    press(Qt::Key_Return);  // searches; two rows hold an "A": the grid takes the focus
+    EXPECT_EQ(f->Query->RecordCount(), 2);
+    EXPECT_EQ(f->ActiveControl(), f->DBGrid1);
+    press(Qt::Key_Return);  // confirms the row under the cursor
+  });
+  EXPECT_EQ(f->Open(QStringLiteral("SELECT CODIGO, NOME FROM KORVA.DEMO_ITEM"), 1, 2, 3, pgWordSearch, {}).toInt(), 1);
+  runner.then([&](Form& w) {
+    QApplication::setActiveWindow(&w);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(f->Open(QStringLiteral("SELECT CODIGO, NOME FROM KORVA.DEMO_ITEM"), 1, 2, 3, pgWordSearch, {}).isNull());
 }
 
 TEST_F(SearchTest, PredicadoAndTitleOrdering) {
