@@ -324,6 +324,30 @@ TEST_F(Entry5Test, TitleClickReordersTheListAndKeepsTheFilter) {
   EXPECT_EQ(t->SQL().lines().last(), QStringLiteral("ORDER BY \"NOME\""));
 }
 
+TEST_F(Entry5Test, GridViewTitleOrderFollowsTheFocusedColumnsSort) {
+  auto lista = shown<DemoLista5>();
+  auto* view = new korva::ui::GridView(lista.get(), QStringLiteral("cxGridTV"));
+  view->SetDataSource(lista->DS_MainTable);
+  view->AddColumn(QStringLiteral("CODIGO"));
+  view->AddColumn(QStringLiteral("NOME"));
+  view->RefreshColumns();
+  const struct {
+    korva::ui::GridColumn::Sort sort;
+    const char* last;
+    const char* first;
+  } cases[] = {{korva::ui::GridColumn::Ascending, "ORDER BY \"NOME\" ASC", "AÇÃO"},
+               {korva::ui::GridColumn::Descending, "ORDER BY \"NOME\" DESC", "boi"}};
+  for (const auto& c : cases) {
+    view->SetSortOrder(1, c.sort);
+    view->SetFocusedColumn(1);
+    lista->CliqueTituloCxGrid(view, view->Column(1));
+    EXPECT_EQ(lista->MainTable->SQL().lines().last(), QString::fromLatin1(c.last));
+    lista->MainTable->First();
+    EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("NOME")).AsString(), QString::fromUtf8(c.first));
+  }
+  view->SetDataSource(nullptr);
+}
+
 TEST_F(Entry5Test, FilterDialogKeepsTheConfirmedCriteriaAndPrintsTheListing) {
   auto lista = shown<DemoLista5>();
   auto addCriterion = [&](const char* campo, const char* op, const char* v1) {
