@@ -117,8 +117,8 @@ void TF_DetailGrid2::ExcluiRegistro(korva::db::Query* MTable) {
 
 void TF_DetailGrid2::ConsultaRegistro(korva::db::Query* MTable) {
   MainTable = MTable;
-  for (QObject* o : {static_cast<QObject*>(B_Grava), static_cast<QObject*>(B_Novo)})
-    static_cast<QWidget*>(o)->setEnabled(false);
+  B_Grava->setEnabled(false);
+  B_Novo->setEnabled(false);
   Grava1->setEnabled(false);
   Novo1->setEnabled(false);
   auto back = qScopeGuard([this] {
