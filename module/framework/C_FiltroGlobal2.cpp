@@ -211,7 +211,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner) : TF_Global_Form5(owner) {
   NavDelete->OnClick = [this](QObject*) {
     if (Q_Criterio->Active() && !Q_Criterio->IsEmpty()) Q_Criterio->Delete();
   };
-  Q_Criterio->Open();
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2() {
