@@ -181,6 +181,7 @@ QStringList* TF_PesquisaGlobal5Report::Open() {
   int coluna = 1;
   cxGrid1->Column(0).FieldName = multi ? Query->FieldAt(0).FieldName() : QString();
   cxGrid1->Column(0).Visible = multi;
+  cxGrid1->Column(0).Title = QStringLiteral(" ");  // the selection column has no caption
   for (int i = multi ? 1 : 0; i < Query->FieldCount(); ++i) {
     const QString nome = Query->FieldAt(i).FieldName();
     const bool ehAtivo = !p.nomeCampoAtivo.isEmpty() && nome.compare(p.nomeCampoAtivo, Qt::CaseInsensitive) == 0;
