@@ -175,6 +175,7 @@ protected:
 
 private:
   struct Drag;
+  struct State;
   int columnWidth() const;
   int lanes() const;
   int headerHeight() const;
@@ -186,6 +187,9 @@ private:
   void selectItem(int i, bool moveDataset);
   void followDataset();
   void finishDrag(const QPoint& p);
+  void reindex();
+  // Runs a handler through the dispatcher; rebuilds asked for meanwhile wait until it returns.
+  bool runHandler(const std::function<void()>& f);
   const PlannerTextLayout& layoutOf(const PlannerItem& item) const;
 
   PeriodSource* source_ = nullptr;
@@ -199,6 +203,7 @@ private:
   int usedLanes_ = 1;
   bool syncing_ = false;
   std::unique_ptr<Drag> drag_;
+  std::unique_ptr<State> state_;
 };
 
 // Parses the item markup into paragraphs (exposed for tests of the markup).
