@@ -521,7 +521,9 @@ void DbPlanner::updateScrollBars() {
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   state_->applyingScroll = true;
-  h->setRange(0, std::max(0, contentWidth() - viewport()->width()));
+  // The column asked to be first can always be first, even near the end of a short period.
+  const int wanted = std::min(state_->firstColumn, std::max(0, ColumnCount() - 1)) * columnWidth();
+  h->setRange(0, std::max({0, contentWidth() - viewport()->width(), wanted}));
   h->setPageStep(std::max(1, viewport()->width()));
   v->setRange(0, std::max(0, contentHeight() - viewport()->height()));
   v->setPageStep(std::max(1, viewport()->height()));
@@ -900,10 +902,13 @@ void DbPlanner::paintEvent(QPaintEvent* e) {
       painter.setPen(pal.color(QPalette::Mid));
       painter.drawRect(h.adjusted(0, 0, -1, -1));
       painter.setPen(pal.color(QPalette::ButtonText));
+      // A wide day keeps its title in the part of it that is on screen.
+      QRect t = h.intersected(viewport()->rect());
+      if (t.width() < std::min(h.width(), 2 * positionWidth_)) t = h;
       painter.setFont(bold);
-      painter.drawText(QRect(h.left(), 4, h.width(), lh), Qt::AlignCenter, HeaderDate(c));
+      painter.drawText(QRect(t.left(), 4, t.width(), lh), Qt::AlignCenter, HeaderDate(c));
       painter.setFont(base);
-      painter.drawText(QRect(h.left(), 4 + lh, h.width(), lh), Qt::AlignCenter, HeaderDayName(c));
+      painter.drawText(QRect(t.left(), 4 + lh, t.width(), lh), Qt::AlignCenter, HeaderDayName(c));
     }
   }
 }

@@ -137,6 +137,10 @@ TEST(PlannerColumns, OneColumnPerDayWithDateAndDayName) {
   EXPECT_EQ(f.planner.ColumnCount(), 28);
   EXPECT_EQ(f.planner.FirstVisibleColumn(), 14);
   EXPECT_EQ(f.planner.HeaderDate(14), QString("16/01/2026"));
+  // Even when the days left after it would not fill the screen.
+  f.planner.resize(2400, 260);
+  f.planner.SetFirstVisibleColumn(20);
+  EXPECT_EQ(f.planner.FirstVisibleColumn(), 20);
 
   // Keyboard off, exact kind.
   EXPECT_EQ(f.planner.focusPolicy(), Qt::NoFocus);
