@@ -1,14 +1,115 @@
 #pragma once
-// TF_OrdemCompra: the raw-material purchase-order list window that the host opens. For now
-// a plain window with its caption.
+// TF_OrdemCompra: the raw-material purchase-order list window that the host opens. The orders
+// of one production line stand on a planner with one column per slaughter day, from 14 days
+// before to 14 days after the base date, coloured by situation; they are moved to another day
+// by dragging and opened by double click. The window owns the purchase-order row (MainTable
+// and its update statements) and keeps the company's purchase parameters open for the other
+// windows of the subsystem.
 #include <QPointer>
+#include <memory>
 
-#include "platform/ui/Form.h"
+#include "module/framework/C_EntryGrid5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Planner.h"
 
-class TF_OrdemCompra : public korva::ui::Form {
+class TF_DetailGrid5;
+
+class TF_OrdemCompra : public TF_EntryGrid5 {
   Q_OBJECT
 public:
   explicit TF_OrdemCompra(QWidget* owner = nullptr);
+  ~TF_OrdemCompra() override;
+
+  // When true, every locate action scrolls the planner back to the base date.
+  bool reposicionar_calendario = false;
+
+  korva::db::Query* Q_Empresa;
+  korva::db::DataSource* DS_Linha;
+  korva::db::Query* Q_Parametro_Compra;
+  korva::db::Query* Q_Parametros;
+  korva::db::Query* Q_Permissao;
+
+  korva::ui::Panel* Panel_Filtro;
+  korva::ui::Label* Label1;
+  korva::ui::DbLookupComboBox* DBLookupComboBox1;
+  korva::ui::Label* Label3;
+  korva::ui::DateEdit* cxDatePeriodo;
+  korva::ui::DbPlanner* DBPlanner2;
+  korva::ui::PeriodSource* DBPeriodSource1;
+
+  korva::ui::Panel* Panel_Situacao;
+  korva::ui::SpeedButton* SpeedButton1;
+  korva::ui::SpeedButton* SpeedButton2;
+  korva::ui::SpeedButton* SpeedButton3;
+  korva::ui::SpeedButton* SpeedButton4;
+  korva::ui::Label* Label2;
+  korva::ui::Label* Label7;
+  korva::ui::Label* Label8;
+  korva::ui::Label* Label9;
+  korva::ui::Label* Label10;
+  korva::ui::Label* Label11;
+  korva::ui::Label* Label12;
+  korva::ui::Label* ImageRetorna;
+  korva::ui::Label* ImageFechar;
+  korva::ui::Label* ImageCancelar;
+  korva::ui::Label* ImageCalcular;
+  korva::ui::Label* ImageAprovar;
+  korva::ui::Label* ImageDesfazCalcular;
+
+  korva::ui::SpeedButton* b_enviar;
+  korva::ui::SpeedButton* btnReprogramar;
+  korva::ui::SpeedButton* btnFecharPrevisao;
+
+  // The editor the last new/alter/delete opened, while it is open.
+  QPointer<TF_DetailGrid5> F_OrdemCompraDetalhe;
+
+  void B_LocalizaClick(QObject* Sender) override;
+  void B_NovoClick(QObject* Sender);
+  void B_Pesquisa_PrincipalClick(QObject* Sender);
+  void B_PrintClick(QObject* Sender) override;
+  void DBLookupComboBox1CloseUp(QObject* Sender);
+  void ReposicionarCalendario();
+  void DBPlanner2ItemDblClick(QObject* Sender, korva::ui::PlannerItem& Item);
+  void DBPlanner2ItemMove(QObject* Sender, korva::ui::PlannerItem& Item, int FromBegin, int FromEnd, int FromPos,
+                          int ToBegin, int ToEnd, int ToPos);
+  void DBPeriodSource1FieldsToItem(QObject* Sender, korva::db::Dataset& Fields, korva::ui::PlannerItem& Item);
+  void MainTableAfterInsert(korva::db::Dataset& DataSet);
+  void MainTableAfterOpen(korva::db::Dataset& DataSet) override;
+  void MainTableAfterScroll(korva::db::Dataset& DataSet);
+  virtual void MainTableBeforePost(korva::db::Dataset& DataSet);
+  void MainTableBeforeDelete(korva::db::Dataset& DataSet);
+  void Q_Parametro_CompraAfterOpen(korva::db::Dataset& DataSet);
+  void AtivaBotoes(korva::db::Dataset* M_Table);
+
+  // Situation actions, report and e-mail, search, forecast and reprogramming: hooks for now.
+  void SpeedButton1Click(QObject* Sender);
+  void SpeedButton2Click(QObject* Sender);
+  void SpeedButton3Click(QObject* Sender);
+  void SpeedButton4Click(QObject* Sender);
+  void b_enviarClick(QObject* Sender);
+  void btnFecharPrevisaoClick(QObject* Sender);
+  void btnReprogramarClick(QObject* Sender);
+
+  // The name of the image whose glyph a situation button shows.
+  static QString Glifo(const korva::ui::SpeedButton* Botao);
+
+protected:
+  void FormShow(QObject* Sender) override;
+  void FormDestroy(QObject* Sender) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  void posicionaPlanejador();
+  void escolheLinha(int indice);
+  void abreParametros();
+  void defineGlifo(korva::ui::SpeedButton* botao, korva::ui::Label* imagem);
+  korva::ui::Label* imagem(const QString& nome);
+
+  std::unique_ptr<korva::db::Query> ownedEmpresa_, ownedParametroCompra_, ownedParametros_, ownedPermissao_;
+  std::unique_ptr<korva::db::DataSource> ownedLinha_;
 };
 
 // The newest list window; clears itself when that window dies.

@@ -14,6 +14,7 @@ void registerAll() {
     registerPkgErro();
     registerPkgTituloPagar();
     registerPkgInconsistenciaContabil();
+    registerPkgOrdemCompraGado();
   });
 }
 

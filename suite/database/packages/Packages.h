@@ -22,8 +22,14 @@ void registerPkgErro();
 void registerPkgTituloPagar();
 // KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session's list of accounting inconsistencies.
 void registerPkgInconsistenciaContabil();
+// KORVA_PEC.PKG_ORDEM_COMPRA_GADO and the other packages the purchase-order list reads per
+// order, with KORVA.PERMISSAO_EMPRESA and KORVA.FORMATA_CNPJ.
+void registerPkgOrdemCompraGado();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);
+// What KORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO and KORVA.FORMATA_CNPJ return.
+QVariant descricaoSituacao(const QVariant& situacao);
+QVariant formataCnpj(const QVariant& cnpj);
 
 }  // namespace korva::suite::packages

@@ -1,0 +1,470 @@
+// The purchase-order list window on the suite database: the list of a line's slaughter period
+// and its filters, the derived fields, the situation buttons, the defaults of a new order, the
+// forecast button, the delete cascade, and moving an order to another day.
+#include <QDir>
+#include <QImage>
+
+#include "module/core/U_KORVA.h"
+#include "module/framework/C_DetailGrid5.h"
+#include "module/korva/ModuloFixture.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Dispatcher.h"
+
+namespace {
+
+using korva::db::DataSetState;
+using korva::db::ParamMap;
+
+const QDate kBase(2026, 1, 15);
+
+class OrdemCompraTest : public ModuloTest {
+protected:
+  void SetUp() override {
+    ModuloTest::SetUp();
+    Sync();
+    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+  }
+  void TearDown() override {
+    if (janela) janela->Free();
+    ModuloTest::TearDown();
+  }
+
+  TF_OrdemCompra* abre() {
+    janela = korva::ui::Form::Create<TF_OrdemCompra>();
+    F_OrdemCompra = janela;
+    janela->Show();
+    return janela;
+  }
+  // The window on the base date of the fixture's orders.
+  TF_OrdemCompra* abreEm(const QDate& base) {
+    abre();
+    janela->cxDatePeriodo->SetDate(base);
+    janela->B_Localiza->Click();
+    return janela;
+  }
+
+  void ordem(int id, const QDate& abate, const char* situacao = "PE", int linha = 1, int empresa = 1,
+             const QString& extra = {}) {
+    ParamMap p{{QStringLiteral("id"), id},
+               {QStringLiteral("e"), empresa},
+               {QStringLiteral("l"), linha},
+               {QStringLiteral("d"), abate.startOfDay()},
+               {QStringLiteral("s"), QString::fromLatin1(situacao)}};
+    db.session().execute(
+        QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+                       "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
+                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA) VALUES (:id, :e, :l, :d, :d, :s, 1, 10, 20, 1, 30)"),
+        &p);
+    if (!extra.isEmpty()) {
+      ParamMap q{{QStringLiteral("id"), id}};
+      db.session().execute(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ") + extra +
+                               QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :id"),
+                           &q);
+    }
+  }
+
+  QList<int> chaves() {
+    QList<int> l;
+    auto* t = janela->MainTable;
+    for (t->First(); !t->Eof(); t->Next()) {
+      const int id = t->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger();
+      if (id < 100) l << id;  // the demo's own orders are numbered from 100
+    }
+    std::sort(l.begin(), l.end());
+    return l;
+  }
+  void reabre(const QList<std::pair<const char*, QVariant>>& parametros) {
+    auto* t = janela->MainTable;
+    t->Close();
+    for (const auto& [nome, valor] : parametros) t->ParamByName(QLatin1String(nome)).SetValue(valor);
+    t->Open();
+  }
+  QString campo(int id, const char* nome) {
+    EXPECT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id)) << id;
+    return janela->MainTable->FieldByName(QString::fromUtf8(nome)).AsString();
+  }
+  QVariant banco(const QString& sql) { return db.session().scalar(sql); }
+
+  TF_OrdemCompra* janela = nullptr;
+};
+
+TEST_F(OrdemCompraTest, ListsTheLinesOrdersOfThe29DaysAroundTheBaseDateAndAppliesTheFilters) {
+  ordem(1, QDate(2025, 12, 31));                  // a day before the period
+  ordem(2, QDate(2026, 1, 1));                    // first day
+  ordem(3, QDate(2026, 1, 29), "CA");             // last day
+  ordem(4, QDate(2026, 1, 30));                   // a day after
+  ordem(5, QDate(2026, 1, 15), "FE", 2);          // another line of the company
+  ordem(6, QDate(2026, 1, 15), "AP", 3, 2);       // another company
+  ordem(7, QDate(2026, 1, 15), "PE", 1, 1, QStringLiteral("TIPO_REGISTRO = 'T'"));
+  ordem(8, QDate(2026, 1, 10), "XX");             // a situation outside the list
+  ordem(9, QDate(2026, 1, 10), "AC", 1, 1, QStringLiteral("ID_ENTIDADE_ACESSOR = 21, ID_ENTIDADE_PROPRIETARIO = 11"));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, "
+      "QUANTIDADE, PESO_MEDIO, PRECO_ARROBA) VALUES (90001, 9, 2, 10, 15, 300)"));
+  db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (1, 3)"));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_MAT.NOTA_ENTRADA (ID_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES (1, 777)"));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) VALUES (1, 1, 'E')"));
+
+  abreEm(kBase);
+  EXPECT_EQ(chaves(), (QList<int>{2, 3, 9}));
+  EXPECT_EQ(janela->DBPlanner2->ColumnCount(), 29);
+  EXPECT_EQ(janela->DBPlanner2->ColumnDate(0), QDate(2026, 1, 1));
+  EXPECT_EQ(janela->DBPlanner2->FirstVisibleColumn(), 14);
+  EXPECT_EQ(janela->DBPlanner2->ColumnDate(14), kBase);
+  EXPECT_EQ(janela->DBPlanner2->Month(), 1);
+  EXPECT_EQ(janela->DBPlanner2->Year(), 2026);
+  EXPECT_EQ(janela->DBPlanner2->ItemCount(), 3);
+
+  const struct {
+    const char* caso;
+    QList<std::pair<const char*, QVariant>> parametros;
+    QList<int> esperado;
+  } casos[] = {
+      {"every line", {{"ID_LINHA_PRODUCAO", 0}}, {2, 3, 5, 9}},
+      {"situations", {{"SITUACAO1", "CA"}, {"SITUACAO2", "AC"}, {"SITUACAO3", ""}, {"SITUACAO4", ""},
+                      {"SITUACAO5", ""}, {"SITUACAO6", ""}}, {3, 9}},
+      {"no date filter", {{"ABATE", 0}}, {1, 2, 3, 4, 9}},
+      {"purchase date", {{"ABATE", 0}, {"ORDEM_COMPRA", 1}}, {2, 3, 9}},
+      {"agent", {{"ASSESSOR", 21}}, {9}},
+      {"order", {{"ID_ORDEM_COMPRA_GADO", 2}}, {2}},
+      {"species", {{"ID_ESPECIE_GADO", 2}}, {9}},
+      {"owner", {{"PROPRIETARIO", 11}}, {9}},
+      {"invoice of any supplier", {{"PROPRIETARIO_NOTA", 1}}, {3}},
+      {"invoice of the supplier", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 777}}, {3}},
+      {"invoice of another supplier", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 778}}, {}},
+  };
+  for (const auto& c : casos) {
+    abreEm(kBase);
+    reabre(c.parametros);
+    EXPECT_EQ(chaves(), c.esperado) << c.caso;
+    janela->Free();
+    janela = nullptr;
+  }
+}
+
+TEST_F(OrdemCompraTest, DerivedFieldsPositionsItemTextAndFormats) {
+  ordem(20, QDate(2026, 1, 12), "AC", 1, 1,
+        QStringLiteral("NEGOCIACAO_MERCADO_FUTURO = 1, SITUACAO_NEGOCIACAO_M_FUTURO = 'R', ID_ENTIDADE_PROPRIETARIO = 14"));
+  ordem(21, QDate(2026, 1, 12), "PE", 1, 1, QStringLiteral("NEGOCIACAO_MERCADO_FUTURO = 1"));
+  ordem(22, QDate(2026, 1, 12), "FE", 1, 1, QStringLiteral("ID_PROPRIEDADE_RURAL = 4"));  // farm with its own CNPJ
+  ordem(23, QDate(2026, 1, 13));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, STATUS) "
+      "VALUES (900, 20, 'Em Análise')"));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, STATUS) "
+      "VALUES (901, 20, 'Bloqueado')"));
+  abreEm(kBase);
+
+  EXPECT_EQ(campo(20, "campo_resource").toInt(), 0);
+  EXPECT_EQ(campo(21, "campo_resource").toInt(), 1);
+  EXPECT_EQ(campo(22, "campo_resource").toInt(), 2);
+  EXPECT_EQ(campo(23, "campo_resource").toInt(), 0);
+
+  const QString crlf = QStringLiteral("\r\n");
+  EXPECT_EQ(campo(20, "NUMERO_DESCRICAO_OC"),
+            QStringLiteral("<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clRed\">Bloqueado</FONT></B></P>") +
+                crlf + QStringLiteral("<P align=\"left\" >O.C: Nº 20</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Pec: Agropecuária Três Ir</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Ass: Paulo Assessoria Pec</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Cabeças: 30</P>") + crlf +
+                QStringLiteral("<BR><P align=\"center\" bgcolor=\"#BD7176\"><B><FONT color=\"clBlack\">Mercado "
+                               "Futuro</FONT></B></P>"));
+  const QString semPedido = campo(21, "NUMERO_DESCRICAO_OC");
+  EXPECT_TRUE(semPedido.startsWith(QStringLiteral(
+      "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clYellow\">Não Solicitado</FONT></B></P>")));
+  EXPECT_TRUE(semPedido.contains(QStringLiteral("bgcolor=\"#FFF493\"")));
+  EXPECT_FALSE(campo(23, "NUMERO_DESCRICAO_OC").contains(QStringLiteral("Mercado Futuro")));
+
+  EXPECT_EQ(campo(20, "Descrição Situação"), QStringLiteral("Acerto Cal"));
+  EXPECT_EQ(campo(21, "Descrição Situação"), QStringLiteral("Pendente"));
+  EXPECT_EQ(campo(21, "CPF_CNPJ"), QStringLiteral("123.456.789-09"));    // rancher 10, typed with its mask
+  EXPECT_EQ(campo(20, "CPF_CNPJ"), QStringLiteral("33.000.167/0001-01"));  // rancher 14, a firm
+  EXPECT_EQ(campo(22, "CPF_CNPJ"), QStringLiteral("12345678000195"));      // the farm's own
+  campo(20, "Distância Total");
+  EXPECT_DOUBLE_EQ(janela->MainTable->FieldByName(QStringLiteral("Distância Total")).AsFloat(), 67.5);  // 15 + 52.5
+  EXPECT_EQ(campo(20, "Cidade"), QStringLiteral("Rondonópolis"));
+
+  const QDate hoje = DataHoraServidor().date();
+  const char* meses[] = {"JANEIRO  ", "FEVEREIRO", "MARÇO    ", "ABRIL    ", "MAIO     ", "JUNHO    ",
+                         "JULHO    ", "AGOSTO   ", "SETEMBRO ", "OUTUBRO  ", "NOVEMBRO ", "DEZEMBRO "};
+  EXPECT_EQ(campo(20, "Emissão"), QStringLiteral("%1 de %2 de %3")
+                                      .arg(hoje.day(), 2, 10, QLatin1Char('0'))
+                                      .arg(QString::fromUtf8(meses[hoje.month() - 1]))
+                                      .arg(hoje.year()));
+  EXPECT_EQ(janela->MainTable->FieldByName(QStringLiteral("PESO_ORIGEM")).DisplayFormat(),
+            QStringLiteral("##,###,##0.000"));
+  EXPECT_EQ(janela->MainTable->FieldByName(QStringLiteral("PERCENTUAL_ACRESCIMO_FUNRURAL")).DisplayFormat(),
+            QStringLiteral("##,###,##0.0"));
+  EXPECT_EQ(janela->MainTable->FieldByName(QStringLiteral("Valor Total")).DisplayFormat(), QStringLiteral("#,##0.00"));
+}
+
+TEST_F(OrdemCompraTest, SituationButtonsBySituationAndApprovalRight) {
+  abre();
+  struct Botao {
+    bool ligado;
+    const char* glifo;
+    const char* dica;
+  };
+  const struct {
+    const char* situacao;
+    bool aprovador;
+    Botao b[4];
+  } casos[] = {
+      {"PE", true, {{true, "ImageFechar", "Fecha Ordem Compra"}, {true, "ImageCancelar", "Cancela Aprovação"},
+                    {false, "ImageCalcular", "Calcula Ordem Compra"}, {false, "ImageAprovar", "Aprova Ordem Compra"}}},
+      {"FE", true, {{true, "ImageRetorna", "Desfazer fechamento"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                    {false, "ImageCalcular", "Calcula Ordem Compra"}, {true, "ImageAprovar", "Aprova Ordem Compra"}}},
+      {"FE", false, {{true, "ImageRetorna", "Desfazer fechamento"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                     {false, "ImageCalcular", "Calcula Ordem Compra"}, {false, "ImageAprovar", "Aprova Ordem Compra"}}},
+      {"CA", true, {{false, "ImageFechar", "Fecha Ordem Compra"}, {true, "ImageRetorna", "Desfazer cancelamento"},
+                    {false, "ImageCalcular", "Calcula Ordem Compra"}, {false, "ImageAprovar", "Aprova Ordem Compra"}}},
+      {"AC", true, {{false, "ImageFechar", "Fecha Ordem Compra"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                    {false, "ImageRetorna", "Desfazer calculo de acerto"}, {false, "ImageAprovar", "Aprova Ordem Compra"}}},
+      {"AP", true, {{false, "ImageFechar", "Fecha Ordem Compra"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                    {false, "ImageCalcular", "Calcula Ordem Compra"}, {true, "ImageRetorna", "Desfazer aprovação"}}},
+      {"AP", false, {{false, "ImageFechar", "Fecha Ordem Compra"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                     {false, "ImageCalcular", "Calcula Ordem Compra"}, {false, "ImageRetorna", "Desfazer aprovação"}}},
+      {"RE", true, {{false, "ImageFechar", "Fecha Ordem Compra"}, {false, "ImageCancelar", "Cancela Aprovação"},
+                    {false, "ImageCalcular", "Calcula Ordem Compra"}, {false, "ImageAprovar", "Aprova Ordem Compra"}}},
+  };
+  korva::ui::SpeedButton* botoes[] = {janela->SpeedButton1, janela->SpeedButton2, janela->SpeedButton3,
+                                      janela->SpeedButton4};
+  for (const auto& c : casos) {
+    db.session().execute(QStringLiteral("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO"));
+    if (c.aprovador)
+      db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) "
+                                          "VALUES (1, '%1')").arg(QLatin1String(korva::test::TestDatabase::kUser)));
+    janela->B_Localiza->Click();
+    korva::db::Query linha(QStringLiteral("Data_Base"));
+    linha.SQL().SetText(QStringLiteral("SELECT '%1' \"Situação\" FROM DUAL").arg(QLatin1String(c.situacao)));
+    linha.Open();
+    janela->AtivaBotoes(&linha);
+    for (int i = 0; i < 4; ++i) {
+      const std::string onde = std::string(c.situacao) + (c.aprovador ? " approver" : " other") + " button " +
+                               std::to_string(i + 1);
+      EXPECT_EQ(botoes[i]->isEnabled(), c.b[i].ligado) << onde;
+      EXPECT_EQ(TF_OrdemCompra::Glifo(botoes[i]), QLatin1String(c.b[i].glifo)) << onde;
+      EXPECT_EQ(botoes[i]->toolTip(), QString::fromUtf8(c.b[i].dica)) << onde;
+    }
+  }
+}
+
+TEST_F(OrdemCompraTest, ApprovalRightFollowsTheLinesCompanyAndMatchesTheUserExactly) {
+  db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, '%')"));
+  db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, 'TEST_')"));
+  abre();
+  ASSERT_EQ(janela->Q_Empresa->RecordCount(), 3);  // company 1's lines first, the inactive and process ones left out
+  EXPECT_EQ(janela->Q_Permissao->RecordCount(), 1);  // the demo's approver of company 1
+
+  const int filial = [&] {
+    for (int i = 0; i < janela->DBLookupComboBox1->count(); ++i)
+      if (janela->DBLookupComboBox1->itemText(i) == QStringLiteral("Abate Bovinos Filial")) return i;
+    return -1;
+  }();
+  ASSERT_EQ(filial, 2);
+  emit janela->DBLookupComboBox1->activated(filial);
+  EXPECT_EQ(janela->Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(), 2);
+  EXPECT_EQ(janela->Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).AsInteger(), 2);
+  EXPECT_TRUE(janela->Q_Permissao->IsEmpty());  // neither pattern matches the user
+  EXPECT_EQ(janela->Q_Parametros->FieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).AsInteger(), 0);
+  EXPECT_FALSE(janela->btnFecharPrevisao->isVisibleTo(janela));  // company 2 does not close forecasts
+
+  emit janela->DBLookupComboBox1->activated(0);
+  EXPECT_EQ(janela->Q_Permissao->RecordCount(), 1);
+  EXPECT_TRUE(janela->btnFecharPrevisao->isVisibleTo(janela));
+}
+
+TEST_F(OrdemCompraTest, NewOrderDefaultsAndTheForecastButton) {
+  const QDate hoje = QDate::currentDate();
+  const int noDia = banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = TRUNC(SYSDATE)"))
+                        .toInt();
+  abre();
+  auto* t = janela->MainTable;
+  const double antes = banco(QStringLiteral("SELECT KORVA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL FROM DUAL")).toDouble();
+  t->Insert();
+  auto f = [t](const char* n) { return t->FieldByName(QString::fromUtf8(n)).AsVariant(); };
+  EXPECT_EQ(f("Número Ordem Compra").toDouble(), antes + 1);
+  EXPECT_EQ(f("ID_ORDEM_COMPRA_GADO").toDouble(), antes + 1);
+  EXPECT_EQ(f("Empresa").toInt(), 1);
+  EXPECT_EQ(f("ID_LINHA_PRODUCAO").toInt(), 1);
+  EXPECT_EQ(f("Situação").toString(), QStringLiteral("PE"));
+  EXPECT_EQ(f("Comprador").toString(), UsuarioAtual());
+  for (const char* um : {"Peso Morto", "Pesar Balança", "Código Moeda"}) EXPECT_EQ(f(um).toInt(), 1) << um;
+  EXPECT_EQ(f("Tipo Frete").toString(), QStringLiteral("C"));
+  EXPECT_EQ(f("TIPO_ABATE").toString(), QStringLiteral("P"));
+  for (const char* zero : {"VALOR_ICMS", "Valor Total", "CABECA", "NEGOCIACAO_MERCADO_FUTURO", "Funrural"}) {
+    EXPECT_FALSE(korva::db::isNull(f(zero))) << zero;
+    EXPECT_EQ(f(zero).toDouble(), 0.0) << zero;
+  }
+  for (const char* dia : {"Data", "DATA_EMISSAO", "Data Embarque", "Data Abate"})
+    EXPECT_EQ(t->FieldByName(QString::fromUtf8(dia)).AsDateTime(), hoje.startOfDay()) << dia;
+  EXPECT_EQ(f("campo_resource").toInt(), noDia);
+
+  // Saved through the insert statement, the row is a purchase order the list shows.
+  t->Post();
+  t->ApplyUpdates();
+  t->CommitUpdates();
+  EXPECT_EQ(banco(QStringLiteral("SELECT TIPO_REGISTRO || SITUACAO || TIPO_FRETE FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                 "WHERE ID_ORDEM_COMPRA_GADO = %1").arg(antes + 1)).toString(),
+            QStringLiteral("CPEC"));
+
+  // The demo closes the bovine line's forecast for the past week only.
+  const struct {
+    QDate dia;
+    const char* legenda;
+    const char* dica;
+  } previsao[] = {
+      {hoje.addDays(-3), "&Reabrir Previsão Abate", "Reabrir previsão de Escala de Abate por linha"},
+      {hoje.addDays(3), "&Fechar Previsão Abate", "Fechar previsão de Escala de Abate por linha"},
+  };
+  janela->B_Localiza->Click();
+  for (const auto& p : previsao) {
+    ASSERT_TRUE(t->Locate(QStringLiteral("Data Abate"), p.dia.startOfDay())) << p.legenda;
+    EXPECT_EQ(janela->btnFecharPrevisao->text(), QString::fromUtf8(p.legenda));
+    EXPECT_EQ(janela->btnFecharPrevisao->toolTip(), QString::fromUtf8(p.dica));
+  }
+}
+
+TEST_F(OrdemCompraTest, DeleteCascadeLotsOnlyForACancelledOrderUnderPurchaseAuthority) {
+  const struct {
+    int ordem;
+    const char* situacao;
+    int alcada;
+    int lotesRestantes;
+  } casos[] = {{30, "CA", 1, 1}, {31, "PE", 1, 2}, {32, "CA", 0, 2}};
+  for (const auto& c : casos) {
+    ordem(c.ordem, kBase, c.situacao);
+    for (const char* sql : {"INSERT INTO KORVA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (%1, %1)",
+                            "INSERT INTO KORVA_PEC.MODIFICA_OC_ITEM (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (%1, %1)",
+                            "INSERT INTO KORVA_PEC.MODIFICA_OC_PRAZO (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (%1, %1)",
+                            "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM) VALUES (%1, %1, 'A')",
+                            "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM) VALUES (%1 + 1000, %1, 'M')"})
+      db.session().execute(QString::fromLatin1(sql).arg(c.ordem));
+    db.session().execute(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = %1").arg(c.alcada));
+    abreEm(kBase);
+    ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), c.ordem));
+    janela->MainTable->Delete();
+    janela->MainTable->ApplyUpdates();
+    janela->MainTable->CommitUpdates();
+    const QString onde = QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = %1").arg(c.ordem);
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO") + onde).toInt(), 0);
+    for (const char* tabela : {"MODIFICA_OC", "MODIFICA_OC_ITEM", "MODIFICA_OC_PRAZO"})
+      EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.%1").arg(QLatin1String(tabela)) + onde).toInt(), 0)
+          << tabela;
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE") + onde).toInt(), c.lotesRestantes)
+        << c.ordem;
+    janela->Free();
+    janela = nullptr;
+  }
+}
+
+// A window whose header check refuses one day.
+class OrdemComRecusa : public TF_OrdemCompra {
+public:
+  QDate recusado;
+  void MainTableBeforePost(korva::db::Dataset& d) override {
+    if (d.FieldByName(QStringLiteral("Data Abate")).AsDateTime().date() == recusado) throw korva::Abort();
+  }
+};
+
+TEST_F(OrdemCompraTest, DragSavesTheSlaughterDateAndARefusedOneLeavesNothingBehind) {
+  ordem(40, QDate(2026, 1, 10));
+  ordem(41, QDate(2026, 1, 10));
+  janela = korva::ui::Form::Create<OrdemComRecusa>();
+  auto* recusa = static_cast<OrdemComRecusa*>(janela);
+  recusa->recusado = QDate(2026, 1, 20);
+  janela->Show();
+  janela->cxDatePeriodo->SetDate(kBase);
+  janela->B_Localiza->Click();
+  auto* planner = janela->DBPlanner2;
+  auto* t = janela->MainTable;
+  auto dataNoBanco = [&](int id) {
+    return banco(QStringLiteral("SELECT TO_CHAR(DATA_ABATE, 'DD/MM/YYYY') FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                "WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id)).toString();
+  };
+  auto item = [&](int id) -> korva::ui::PlannerItem& {
+    for (int i = 0; i < planner->ItemCount(); ++i)
+      if (planner->Item(i).ItemKey.toInt() == id) return planner->Item(i);
+    throw korva::Error(QStringLiteral("no item"));
+  };
+  auto move = [&](int id, const QDate& dia) {
+    korva::ui::PlannerItem& it = item(id);
+    const int de = planner->ColumnOf(it.ItemBegin);
+    const int para = planner->ColumnOf(dia);
+    janela->DBPlanner2ItemMove(planner, it, de, de, it.ItemPos, para, para, 0);
+  };
+
+  move(40, QDate(2026, 1, 12));
+  EXPECT_EQ(dataNoBanco(40), QStringLiteral("12/01/2026"));
+  EXPECT_FALSE(t->UpdatesPending());
+  EXPECT_EQ(item(40).ItemBegin, QDate(2026, 1, 12));
+
+  // Refused by the header check: nothing written, the row out of edit, the item on its day.
+  EXPECT_THROW(move(41, recusa->recusado), korva::Abort);
+  EXPECT_EQ(t->State(), DataSetState::Browse);
+  EXPECT_FALSE(t->UpdatesPending());
+  EXPECT_EQ(dataNoBanco(41), QStringLiteral("10/01/2026"));
+  EXPECT_EQ(item(41).ItemBegin, QDate(2026, 1, 10));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Data Abate")).AsDateTime().date(), QDate(2026, 1, 10));
+
+  // A failing update (the row vanished under us): the error reaches the caller and the row stays.
+  db.session().execute(QStringLiteral("DELETE FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 41"));
+  EXPECT_THROW(move(41, QDate(2026, 1, 14)), korva::Error);
+  EXPECT_EQ(t->State(), DataSetState::Browse);
+  EXPECT_FALSE(t->UpdatesPending());
+  EXPECT_EQ(item(41).ItemBegin, QDate(2026, 1, 10));
+
+  // A later save of another order writes only that order.
+  move(40, QDate(2026, 1, 13));
+  EXPECT_EQ(dataNoBanco(40), QStringLiteral("13/01/2026"));
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 41")).toInt(),
+            0);
+}
+
+TEST_F(OrdemCompraTest, NewAlterAndDeleteGoThroughTheEditor) {
+  ordem(50, kBase);
+  abreEm(kBase);
+  runner->then([&](korva::ui::Form& editor) {
+    EXPECT_EQ(editor.objectName(), QStringLiteral("F_OrdemCompraDetalhe"));
+    janela->MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(44);
+    static_cast<TF_DetailGrid5&>(editor).Grava();
+  });
+  ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 50));
+  janela->B_Altera->Click();
+  EXPECT_EQ(banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 50")).toInt(),
+            44);
+  EXPECT_TRUE(janela->F_OrdemCompraDetalhe.isNull());
+  EXPECT_TRUE(janela->reposicionar_calendario);
+
+  prompts->answer(korva::ui::mrYes);
+  ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 50));
+  janela->B_Exclui->Click();
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 50")).toInt(),
+            0);
+}
+
+TEST_F(OrdemCompraTest, DemoWindowShowsTheLinesOrdersOnePlannerColumnPerDay) {
+  abre();
+  janela->resize(1280, 720);
+  const int esperado =
+      banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_LINHA_PRODUCAO = 1 "
+                           "AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14"))
+          .toInt();
+  EXPECT_GT(esperado, 100);
+  EXPECT_EQ(janela->DBPlanner2->ColumnCount(), 29);
+  EXPECT_EQ(janela->DBPlanner2->ItemCount(), esperado);
+  EXPECT_EQ(janela->MainTable->RecordCount(), esperado);
+
+  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefacts"));
+  QDir().mkpath(pasta);
+  const QImage imagem = janela->grab().toImage();
+  ASSERT_FALSE(imagem.isNull());
+  EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/ordem_compra.png")));
+}
+
+}  // namespace
