@@ -433,7 +433,8 @@ struct DbPlanner::State {
   std::unique_ptr<Fonts> fonts;
   int handlerDepth = 0;        // inside a handler: rebuilds wait until it returns
   bool rebuildPending = false;
-  int firstColumn = 0;         // the column asked to be first; kept across relayouts
+  int firstColumn = 0;         // the first column shown and how far into it; kept across
+  int intoColumn = 0;          // rebuilds, which may change the width of the columns
   bool applyingScroll = false;
   qint64 generation = 0;       // counts rebuilds
 };
@@ -527,7 +528,7 @@ void DbPlanner::updateScrollBars() {
   h->setPageStep(std::max(1, viewport()->width()));
   v->setRange(0, std::max(0, contentHeight() - viewport()->height()));
   v->setPageStep(std::max(1, viewport()->height()));
-  h->setValue(state_->firstColumn * columnWidth());
+  h->setValue(state_->firstColumn * columnWidth() + std::min(state_->intoColumn, columnWidth() - 1));
   state_->applyingScroll = false;
 }
 
@@ -538,12 +539,16 @@ int DbPlanner::FirstVisibleColumn() const {
 
 void DbPlanner::SetFirstVisibleColumn(int column) {
   state_->firstColumn = std::max(0, column);
+  state_->intoColumn = 0;
   updateScrollBars();
   viewport()->update();
 }
 
 void DbPlanner::scrollContentsBy(int, int) {
-  if (!state_->applyingScroll) state_->firstColumn = FirstVisibleColumn();
+  if (!state_->applyingScroll) {
+    state_->firstColumn = FirstVisibleColumn();
+    state_->intoColumn = horizontalScrollBar()->value() - state_->firstColumn * columnWidth();
+  }
   viewport()->update();
 }
 

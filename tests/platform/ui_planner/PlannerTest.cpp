@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -184,11 +185,15 @@ TEST(PlannerItems, RebuiltWhenRowsChangeNotWhenTheCursorMoves) {
   ASSERT_NE(f.planner.SelectedItem(), nullptr);
   EXPECT_EQ(f.planner.SelectedItem()->ItemKey.toInt(), 103);
 
+  // The user scrolled into the middle of a day; a rebuild leaves the view where it is.
+  const int scrolled = 14 * 2 * f.planner.PositionWidth() + f.planner.PositionWidth();
+  f.planner.horizontalScrollBar()->setValue(scrolled);
   f.ds->Edit();
   f.ds->FieldByName("DATA_ABATE").SetAsVariant(QDateTime(jan(20), QTime(0, 0)));
   f.ds->Post();
   EXPECT_GT(f.builtItems, built);
   EXPECT_EQ(f.planner.Item(f.itemOf(103)).ItemBegin, jan(20));
+  EXPECT_EQ(f.planner.horizontalScrollBar()->value(), scrolled);
 
   f.ds->Close();
   EXPECT_EQ(f.planner.ItemCount(), 0);
