@@ -6,7 +6,6 @@
 #include "module/core/U_KORVA.h"
 #include "platform/ui/Dispatcher.h"
 
-using korva::db::DataSetState;
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : korva::ui::Form(owner) {
   SetName(QStringLiteral("F_DetailGrid2"));
@@ -14,33 +13,8 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : korva::ui::Form(owner) {
   panel_.create(this);
   Panel_ToolBar = panel_.Panel_ToolBar;
   ToolBar1 = panel_.ToolBar1;
-  auto button = [this](const char* name, const QString& caption, const QString& hint) {
-    auto* b = new korva::ui::SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
-  };
-  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Grava e insere um novo registro"));
-  B_Grava = button("B_Grava", QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"));
-  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-  framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair});
-  B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
-  B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
-  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-  Grava1 = PopupMenu1->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
-  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-  Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
-  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
-  SetPopupMenu(PopupMenu1);
-  PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-  Adiciona1 = PopupMenu2->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-  Modifica1 = PopupMenu2->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
-  Exclui1 = PopupMenu2->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  framework::DescreveEditor(*this, {QStringLiteral("Grava e insere um novo registro"),
+                                     QStringLiteral("Grava e fecha a tela"), QStringLiteral("Fechar a tela")});
   SetKeyPreview(true);
 }
 
@@ -76,10 +50,7 @@ void TF_DetailGrid2::FormActivate(QObject* Sender) {
 }
 
 void TF_DetailGrid2::LeDireitos() {
-  const framework::Direitos d = framework::LeDireitos();
-  NO_Insert = d.NO_Insert;
-  NO_Update = d.NO_Update;
-  NO_Delete = d.NO_Delete;
+  framework::AplicaDireitos(*this, framework::LeDireitos());
 }
 
 void TF_DetailGrid2::NovoRegistro(korva::db::Query* MTable) {
@@ -91,7 +62,7 @@ void TF_DetailGrid2::NovoRegistro(korva::db::Query* MTable) {
   MainTable = MTable;
   Novo();
   ShowModal();
-  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+  if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
 void TF_DetailGrid2::AlteraRegistro(korva::db::Query* MTable) {
@@ -102,7 +73,7 @@ void TF_DetailGrid2::AlteraRegistro(korva::db::Query* MTable) {
   somenteLeitura_ = NO_Update;
   Altera();
   ShowModal();
-  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+  if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
 void TF_DetailGrid2::ExcluiRegistro(korva::db::Query* MTable) {
@@ -161,21 +132,8 @@ void TF_DetailGrid2::Sair1Click(QObject*) { B_Sair->Click(); }
 void TF_DetailGrid2::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
   korva::ui::Form::FormClose(Sender, Action);
   if (!MainTable || NO_Update) return;
-  if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
-  const int r = korva::ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                      korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
-  if (r == korva::ui::mrYes) {
-    try {
-      Grava();
-    } catch (...) {
-      Action = korva::ui::caNone;
-      korva::ui::handleCurrentException();
-    }
-  } else if (r == korva::ui::mrNo) {
-    Cancela();
-  } else {
-    Action = korva::ui::caNone;
-  }
+  framework::PerguntaGravarAoFechar(*MainTable, QStringLiteral("Dados alterados. Deseja gravar o registro?"), Action,
+                                    [this] { Grava(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::FormKeyPress(QObject* Sender, QChar& Key) {

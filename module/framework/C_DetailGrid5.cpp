@@ -117,6 +117,28 @@ void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>
   table.CommitUpdates();
 }
 
+bool EmEdicao(const korva::db::Query& table) {
+  return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
+}
+
+void PerguntaGravarAoFechar(korva::db::Query& table, const QString& pergunta, korva::ui::CloseAction& Action,
+                            const std::function<void()>& grava, const std::function<void()>& cancela) {
+  if (!table.CachedUpdates() || !(table.UpdatesPending() || RegistroAlterado(&table))) return;
+  const int r = korva::ui::MessageDlg(pergunta, korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
+  if (r == korva::ui::mrYes) {
+    try {
+      grava();
+    } catch (...) {
+      Action = korva::ui::caNone;
+      korva::ui::handleCurrentException();
+    }
+  } else if (r == korva::ui::mrNo) {
+    cancela();
+  } else {
+    Action = korva::ui::caNone;
+  }
+}
+
 void ExecutaSaidaCampo(korva::ui::Form& form) {
   QPointer<QWidget> active = form.ActiveControl();
   auto* edit = active ? dynamic_cast<korva::ui::DataControl*>(active.data()) : nullptr;
@@ -148,33 +170,8 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : korva::ui::Form(owner) {
   panel_.create(this);
   Panel_ToolBar = panel_.Panel_ToolBar;
   ToolBar1 = panel_.ToolBar1;
-  auto button = [this](const char* name, const QString& caption, const QString& hint) {
-    auto* b = new korva::ui::SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
-  };
-  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Gravar e inserir um registro"));
-  B_Grava = button("B_Grava", QStringLiteral("&Grava"), QStringLiteral("Gravar e fechar a tela"));
-  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-  framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair});
-  B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
-  B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
-  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-  Grava1 = PopupMenu1->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
-  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-  Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
-  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
-  SetPopupMenu(PopupMenu1);
-  PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-  Adiciona1 = PopupMenu2->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-  Modifica1 = PopupMenu2->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
-  Exclui1 = PopupMenu2->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  framework::DescreveEditor(*this, {QStringLiteral("Gravar e inserir um registro"),
+                                     QStringLiteral("Gravar e fechar a tela"), QStringLiteral("Fechar a janela")});
 
   siLang_F_DetailGrid5 = new korva::ui::Translator(this, QStringLiteral("siLang_F_DetailGrid5"));
   auto* t = siLang_F_DetailGrid5;
@@ -233,10 +230,7 @@ void TF_DetailGrid5::FormActivate(QObject* Sender) {
 }
 
 void TF_DetailGrid5::LeDireitos() {
-  const framework::Direitos d = framework::LeDireitos();
-  NO_Insert = d.NO_Insert;
-  NO_Update = d.NO_Update;
-  NO_Delete = d.NO_Delete;
+  framework::AplicaDireitos(*this, framework::LeDireitos());
 }
 
 void TF_DetailGrid5::NovoRegistro(korva::db::Query* MTable) {
@@ -248,7 +242,7 @@ void TF_DetailGrid5::NovoRegistro(korva::db::Query* MTable) {
   somenteLeitura_ = false;
   Novo();
   ShowModal();
-  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+  if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
 void TF_DetailGrid5::AlteraRegistro(korva::db::Query* MTable) {
@@ -259,7 +253,7 @@ void TF_DetailGrid5::AlteraRegistro(korva::db::Query* MTable) {
   somenteLeitura_ = NO_Update;
   Altera();
   ShowModal();
-  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) MainTable->Cancel();
+  if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
 void TF_DetailGrid5::ExcluiRegistro(korva::db::Query* MTable, bool Pergunta, int Retorno) {
@@ -320,22 +314,9 @@ void TF_DetailGrid5::Sair1Click(QObject*) { B_Sair->Click(); }
 void TF_DetailGrid5::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
   korva::ui::Form::FormClose(Sender, Action);
   if (!MainTable || NO_Update) return;
-  if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) ExecutaOnExit();
-  if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
-  const int r = korva::ui::MessageDlg(siLang_F_DetailGrid5->String(QStringLiteral("IDS_1")),
-                                      korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
-  if (r == korva::ui::mrYes) {
-    try {
-      Grava();
-    } catch (...) {
-      Action = korva::ui::caNone;
-      korva::ui::handleCurrentException();
-    }
-  } else if (r == korva::ui::mrNo) {
-    Cancela();
-  } else {
-    Action = korva::ui::caNone;
-  }
+  if (framework::EmEdicao(*MainTable)) ExecutaOnExit();
+  framework::PerguntaGravarAoFechar(*MainTable, siLang_F_DetailGrid5->String(QStringLiteral("IDS_1")), Action,
+                                    [this] { Grava(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::FormKeyPress(QObject* Sender, QChar& Key) {

@@ -126,4 +126,50 @@ void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>
 void ExecutaSaidaCampo(korva::ui::Form& form);
 // The refusals of the rights.
 [[noreturn]] void RecusaDireito(const QString& texto);
+
+// The unsaved-changes question of the editors' close: asked only when the table keeps cached
+// updates and holds pending ones or a changed record. Yes saves (a failure keeps the window
+// open and reaches the error window), No cancels, Cancel keeps the window open.
+void PerguntaGravarAoFechar(korva::db::Query& table, const QString& pergunta, korva::ui::CloseAction& Action,
+                            const std::function<void()>& grava, const std::function<void()>& cancela);
+
+// True while the table's record is being edited or inserted.
+bool EmEdicao(const korva::db::Query& table);
+
+// Toolbar hints of the editors (the generations word them differently).
+struct DicasEditor {
+  QString Novo, Grava, Sair;
+};
+
+// The form description both editor generations share: B_Novo, B_Grava and B_Sair on the
+// toolbar, their twins Novo1, Grava1 and Sair1 in the window's menu, and the sub-record menu
+// PopupMenu2 whose items descendants bind.
+template <class Editor>
+void DescreveEditor(Editor& f, const DicasEditor& dicas) {
+  f.B_Novo = BotaoBarra(f.ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), dicas.Novo);
+  f.B_Grava = BotaoBarra(f.ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), dicas.Grava);
+  f.B_Sair = BotaoBarra(f.ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), dicas.Sair);
+  ArrangeToolBar({f.B_Novo, f.B_Grava, f.B_Sair});
+  f.B_Novo->OnClick = [&f](QObject* s) { f.B_NovoClick(s); };
+  f.B_Grava->OnClick = [&f](QObject* s) { f.B_GravaClick(s); };
+  f.B_Sair->OnClick = [&f](QObject* s) { f.B_SairClick(s); };
+
+  f.PopupMenu1 = new korva::ui::PopupMenu(&f, QStringLiteral("PopupMenu1"));
+  f.Novo1 = f.PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+  f.Grava1 =
+      f.PopupMenu1->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  f.Sair1 = f.PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+  f.Novo1->OnClick = [&f](QObject* s) { f.Novo1Click(s); };
+  f.Grava1->OnClick = [&f](QObject* s) { f.Grava1Click(s); };
+  f.Sair1->OnClick = [&f](QObject* s) { f.Sair1Click(s); };
+  f.SetPopupMenu(f.PopupMenu1);
+  f.PopupMenu2 = new korva::ui::PopupMenu(&f, QStringLiteral("PopupMenu2"));
+  f.Adiciona1 = f.PopupMenu2->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                      QKeySequence(Qt::Key_Insert));
+  f.Modifica1 = f.PopupMenu2->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                                      QKeySequence(Qt::Key_Return));
+  f.Exclui1 = f.PopupMenu2->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
 }  // namespace framework

@@ -12,7 +12,6 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Util.h"
 
-using korva::ui::SpeedButton;
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : korva::ui::Form(owner) {
   SetName(QStringLiteral("F_EntryGrid2"));
@@ -20,44 +19,8 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : korva::ui::Form(owner) {
   panel_.create(this);
   Panel_ToolBar = panel_.Panel_ToolBar;
   ToolBar1 = panel_.ToolBar1;
-  auto button = [this](const char* name, const QString& caption, const QString& hint) {
-    auto* b = new SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
-  };
-  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-  B_Altera = button("B_Altera", QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-  B_Exclui = button("B_Exclui", QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
-  B_Filtro = button("B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-  B_Print = button("B_Print", QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
-  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-  framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print, B_Sair});
-  B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
-  B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
-  B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
-  B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
-  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-  Altera1 = PopupMenu1->AddItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                                QKeySequence(Qt::ALT | Qt::Key_Return));
-  Exclui1 = PopupMenu1->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  Filtro1 = PopupMenu1->AddItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
-  Imprime1 =
-      PopupMenu1->AddItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+  framework::DescreveLista(*this, QStringLiteral("Fechar a tela"));
   Permisses1 = PopupMenu1->AddItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
-  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-  Altera1->OnClick = [this](QObject* s) { Altera1Click(s); };
-  Exclui1->OnClick = [this](QObject* s) { Exclui1Click(s); };
-  Filtro1->OnClick = [this](QObject* s) { Filtro1Click(s); };
-  Imprime1->OnClick = [this](QObject* s) { Imprime1Click(s); };
-  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
-  SetPopupMenu(PopupMenu1);
   SetKeyPreview(true);
 }
 
@@ -78,10 +41,7 @@ void TF_EntryGrid2::FormShow(QObject* Sender) {
   if (!MainTableFiltro) MainTableFiltro = MainTable;
   if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
   QApplication::processEvents();
-  const framework::Direitos d = framework::LeDireitos();
-  NO_Insert = d.NO_Insert;
-  NO_Update = d.NO_Update;
-  NO_Delete = d.NO_Delete;
+  framework::AplicaDireitos(*this, framework::LeDireitos());
   if (!shownOnce_) {
     shownOnce_ = true;
     B_Novo->setEnabled(!NO_Insert);

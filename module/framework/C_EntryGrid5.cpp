@@ -80,49 +80,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : korva::ui::Form(owner) {
   panel_.create(this);
   Panel_ToolBar = panel_.Panel_ToolBar;
   ToolBar1 = panel_.ToolBar1;
-  auto button = [this](const char* name, const QString& caption, const QString& hint) {
-    auto* b = new SpeedButton(ToolBar1, QString::fromLatin1(name), caption);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
-  };
-  B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-  B_Altera = button("B_Altera", QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-  B_Exclui = button("B_Exclui", QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
-  B_Localiza = button("B_Localiza", QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
-  B_Pesquisa_Principal =
-      button("B_Pesquisa_Principal", QStringLiteral("&Pesquisa"), QStringLiteral("Localiza um registro"));
-  B_Pesquisa_Principal->setVisible(false);
-  B_Filtro = button("B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-  B_Print = button("B_Print", QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
-  B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-  framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, B_Sair});
-
-  B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
-  B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
-  B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
-  B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
-  B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
-  B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Novo1 = PopupMenu1->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-  Altera1 = PopupMenu1->AddItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                                QKeySequence(Qt::ALT | Qt::Key_Return));
-  Exclui1 = PopupMenu1->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  Filtro1 = PopupMenu1->AddItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
-  Imprime1 =
-      PopupMenu1->AddItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-  Sair1 = PopupMenu1->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
-  Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-  Altera1->OnClick = [this](QObject* s) { Altera1Click(s); };
-  Exclui1->OnClick = [this](QObject* s) { Exclui1Click(s); };
-  Filtro1->OnClick = [this](QObject* s) { Filtro1Click(s); };
-  Imprime1->OnClick = [this](QObject* s) { Imprime1Click(s); };
-  Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
-  SetPopupMenu(PopupMenu1);
+  framework::DescreveLista(*this, QStringLiteral("Fechar a janela"));
 
   ownedMain_ = std::make_unique<korva::db::Query>(QStringLiteral("Data_Base"));
   MainTable = ownedMain_.get();
@@ -229,10 +187,7 @@ void TF_EntryGrid5::FormShow(QObject* Sender) {
   korva::ui::Form::FormShow(Sender);
   Q_Criterio_Filtro2->Open();
   QApplication::processEvents();
-  const framework::Direitos d = framework::LeDireitos();
-  NO_Insert = d.NO_Insert;
-  NO_Update = d.NO_Update;
-  NO_Delete = d.NO_Delete;
+  framework::AplicaDireitos(*this, framework::LeDireitos());
   MainTable->Open();
   Ativa_Desativa_Botoes();
 }

@@ -39,6 +39,64 @@ void OrdenaPorCampo(korva::db::SqlLines& sql, const QString& FieldName, MarcaWhe
 // The query behind a grid's data source; nullptr when it is not a query.
 korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid);
 
+// The form description both list generations share: the toolbar (B_Localiza and the hidden
+// B_Pesquisa_Principal only where the list has them) and the window's menu, whose items click
+// their buttons. B_Novo has no handler in the bases: descendants bind their own.
+template <class Lista>
+void DescreveLista(Lista& f, const QString& dicaSair) {
+  auto* bar = f.ToolBar1;
+  f.B_Novo = BotaoBarra(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+  f.B_Altera = BotaoBarra(bar, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                          QStringLiteral("Altera o registro corrente"));
+  f.B_Exclui = BotaoBarra(bar, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                          QStringLiteral("Exclui o registro corrente"));
+  QList<QWidget*> ordem{f.B_Novo, f.B_Altera, f.B_Exclui};
+  if constexpr (requires { f.B_Localiza; }) {
+    f.B_Localiza = BotaoBarra(bar, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                              QStringLiteral("Localiza um registro"));
+    f.B_Pesquisa_Principal = BotaoBarra(bar, QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
+                                        QStringLiteral("Localiza um registro"));
+    f.B_Pesquisa_Principal->setVisible(false);
+    ordem << f.B_Localiza << f.B_Pesquisa_Principal;
+    f.B_Localiza->OnClick = [&f](QObject* s) { f.B_LocalizaClick(s); };
+  }
+  f.B_Filtro = BotaoBarra(bar, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+  f.B_Print = BotaoBarra(bar, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                         QStringLiteral("Imprime relatório de conferência"));
+  f.B_Sair = BotaoBarra(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), dicaSair);
+  ordem << f.B_Filtro << f.B_Print << f.B_Sair;
+  ArrangeToolBar(ordem);
+  f.B_Altera->OnClick = [&f](QObject* s) { f.B_AlteraClick(s); };
+  f.B_Exclui->OnClick = [&f](QObject* s) { f.B_ExcluiClick(s); };
+  f.B_Filtro->OnClick = [&f](QObject* s) { f.B_FiltroClick(s); };
+  f.B_Print->OnClick = [&f](QObject* s) { f.B_PrintClick(s); };
+  f.B_Sair->OnClick = [&f](QObject* s) { f.B_SairClick(s); };
+
+  auto* menu = f.PopupMenu1 = new korva::ui::PopupMenu(&f, QStringLiteral("PopupMenu1"));
+  f.Novo1 = menu->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+  f.Altera1 = menu->AddItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return));
+  f.Exclui1 =
+      menu->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  f.Filtro1 = menu->AddItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
+  f.Imprime1 = menu->AddItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  f.Sair1 = menu->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+  f.Novo1->OnClick = [&f](QObject* s) { f.Novo1Click(s); };
+  f.Altera1->OnClick = [&f](QObject* s) { f.Altera1Click(s); };
+  f.Exclui1->OnClick = [&f](QObject* s) { f.Exclui1Click(s); };
+  f.Filtro1->OnClick = [&f](QObject* s) { f.Filtro1Click(s); };
+  f.Imprime1->OnClick = [&f](QObject* s) { f.Imprime1Click(s); };
+  f.Sair1->OnClick = [&f](QObject* s) { f.Sair1Click(s); };
+  f.SetPopupMenu(menu);
+}
+
+// Copies the session user's denials into a window's NO_Insert, NO_Update and NO_Delete.
+template <class Janela>
+void AplicaDireitos(Janela& f, const Direitos& d) {
+  f.NO_Insert = d.NO_Insert;
+  f.NO_Update = d.NO_Update;
+  f.NO_Delete = d.NO_Delete;
+}
+
 }  // namespace framework
 
 class TF_EntryGrid5 : public korva::ui::Form {

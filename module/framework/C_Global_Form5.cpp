@@ -50,6 +50,15 @@ void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
   form.SelectNext(true);
 }
 
+korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name, const QString& caption,
+                                   const QString& hint) {
+  auto* b = new korva::ui::SpeedButton(bar, name, caption);
+  if (!hint.isEmpty()) b->setToolTip(hint);
+  b->setFocusPolicy(Qt::NoFocus);
+  bar->AddControl(b);
+  return b;
+}
+
 void ArrangeToolBar(const QList<QWidget*>& buttons) {
   int x = 0;
   for (QWidget* w : buttons) {

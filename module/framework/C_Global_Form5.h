@@ -31,6 +31,11 @@ enum EnterKeeps : unsigned { KeepsMemos = 1u << 0, KeepsGridSites = 1u << 1 };
 // focus moves to the next control in tab order.
 void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps);
 
+// A speed button of a base's toolbar: named, captioned, with its hint (none when empty); toolbar
+// buttons never take the focus.
+korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name, const QString& caption,
+                                   const QString& hint = {});
+
 // Lays buttons out on their toolbar from the left in the order given, hidden ones skipped
 // (bases that add buttons before an inherited one use it).
 void ArrangeToolBar(const QList<QWidget*>& buttons);
