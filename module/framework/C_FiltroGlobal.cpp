@@ -98,15 +98,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* owner) : TF_Global_Form5(owner) {
   SetName(QStringLiteral("F_FiltroGlobal"));
   SetCaption(QStringLiteral("Filtro"));
   resize(600, 420);
-  B_OK = new SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  for (auto* b : {B_OK, B_Cancela}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-  }
+  framework::BotoesOkCancela(*this);
   framework::ArrangeToolBar({B_OK, B_Cancela});
-  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
 
   PageControl1 = new korva::ui::PageControl(this, QStringLiteral("PageControl1"));
   PageControl1->setGeometry(4, 42, 592, 374);

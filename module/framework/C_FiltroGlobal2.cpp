@@ -114,15 +114,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner) : TF_Global_Form5(owner) {
   SetName(QStringLiteral("F_FiltroGlobal2"));
   SetCaption(QStringLiteral("Filtro"));
   resize(620, 360);
-  B_OK = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  for (auto* b : {B_OK, B_Cancela}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-  }
+  framework::BotoesOkCancela(*this);
   framework::ArrangeToolBar({B_OK, B_Cancela});
-  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
 
   criterio_ = std::make_unique<korva::db::Query>(QStringLiteral("Data_Base"));
   Q_Criterio = criterio_.get();

@@ -40,6 +40,16 @@ korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name,
 // (bases that add buttons before an inherited one use it).
 void ArrangeToolBar(const QList<QWidget*>& buttons);
 
+// B_OK and B_Cancela on a dialog's toolbar, bound to its B_OKClick and B_CancelaClick. The
+// caller lays the toolbar out once its own buttons are there.
+template <class Dialogo>
+void BotoesOkCancela(Dialogo& f) {
+  f.B_OK = BotaoBarra(f.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+  f.B_Cancela = BotaoBarra(f.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+  f.B_OK->OnClick = [&f](QObject* s) { f.B_OKClick(s); };
+  f.B_Cancela->OnClick = [&f](QObject* s) { f.B_CancelaClick(s); };
+}
+
 // Border and position settings of the bases, applied when the window is first shown.
 class BorderSettings {
 public:

@@ -12,12 +12,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner) {
   resize(560, 400);
   border_.sizeable = true;
   using korva::ui::SpeedButton;
-  B_OK = new SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  for (auto* b : {B_OK, B_Cancela}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-  }
+  framework::BotoesOkCancela(*this);
   framework::ArrangeToolBar({B_OK, B_Cancela});
 
   Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
@@ -43,41 +38,24 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_Global_Form5(owner) {
   RadioButton3->setGeometry(432, 34, 120, 22);
   RadioButton1->setChecked(true);
 
-  Query = new korva::db::Query(QStringLiteral("Data_Base"));
-  DataSource1 = new korva::db::DataSource(Query);
-  DBGrid1 = new korva::ui::DbGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->setGeometry(0, 100, 560, 300);
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->SetReadOnly(true);
+  framework::DescreveGradePesquisa(*this);
 
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Pesquisar1 = PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3));
-  OK1 = PopupMenu1->AddItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-  Cancela1 = PopupMenu1->AddItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+  framework::DescreveMenuPesquisa(*this, QStringLiteral("&Pesquisar"));
   korva::ui::setPopupMenu(DBGrid1, PopupMenu1);
   PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
   Pesquisar2 = PopupMenu2->AddItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return));
   korva::ui::setPopupMenu(Panel1, PopupMenu2);
 
-  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
   Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
-  OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
-  Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   Pesquisar2->OnClick = [this](QObject* s) {
     B_PesquisaClick(s);
     if (DBGrid1->isVisible()) SetActiveControl(DBGrid1);
   };
   DBGrid1->OnTitleClick = [this](QObject*, korva::ui::GridColumn& c) { OrdenaPorColuna(DBGrid1, c); };
-  DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal() {
-  DBGrid1->SetDataSource(nullptr);
-  delete DataSource1;
-  delete Query;
-}
+TF_PesquisaGlobal::~TF_PesquisaGlobal() { framework::LiberaGradePesquisa(*this); }
 
 void TF_PesquisaGlobal::BindWordSearch(const QString& texto) {
   korva::db::Param* p = Query->FindParam(QStringLiteral("WordSearch"));

@@ -103,77 +103,35 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_Global_Form5(owner) 
   SetCaption(QStringLiteral("Pesquisa "));
   resize(560, 400);
   border_.sizeable = true;
-  using korva::ui::SpeedButton;
-  B_OK = new SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  B_Localiza = new SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-  B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+  framework::BotoesOkCancela(*this);
+  B_Localiza = framework::BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
   B_Localiza->setEnabled(false);
-  for (auto* b : {B_OK, B_Cancela, B_Localiza}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-  }
   framework::ArrangeToolBar({B_OK, B_Cancela, B_Localiza});
+  framework::DescrevePainelPesquisa(*this, {560, 160, 280},
+                                    {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                                    QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                    QStringLiteral(">="), QStringLiteral("<>")});
+  framework::DescreveGradePesquisa(*this);
 
-  Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 38, 560, 60);
-  ComboBox1 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(4, 4, 160, 24);
-  ComboBox2 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-  ComboBox2->SetItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                       QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                       QStringLiteral(">="), QStringLiteral("<>")});
-  ComboBox2->setGeometry(168, 4, 100, 24);
-  Word_Search = new korva::ui::Edit(Panel1, QStringLiteral("Word_Search"));
-  Word_Search->setGeometry(272, 4, 280, 24);
-  RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-  RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-  RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-  RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-  RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-  RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-  RadioMaiuscula->setGeometry(4, 32, 110, 22);
-  RadioMinuscula->setGeometry(118, 32, 110, 22);
-  RadioIdentico->setGeometry(232, 32, 110, 22);
-  RadioMaiuscula->setChecked(true);
-
-  Query = new korva::db::Query(QStringLiteral("Data_Base"));
-  DataSource1 = new korva::db::DataSource(Query);
-  DBGrid1 = new korva::ui::DbGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->setGeometry(0, 100, 560, 300);
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->SetReadOnly(true);
-
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Pesquisar1 = PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
-  OK1 = PopupMenu1->AddItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-  Cancela1 = PopupMenu1->AddItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+  framework::DescreveMenuPesquisa(*this, QStringLiteral("&Localizar"));
   SetPopupMenu(PopupMenu1);
   korva::ui::setPopupMenu(DBGrid1, PopupMenu1);
   PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
   Localizar1 = PopupMenu2->AddItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
   korva::ui::setPopupMenu(Word_Search, PopupMenu2);
 
-  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
-  OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
-  Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   Localizar1->OnClick = [this](QObject* s) {
     B_LocalizaClick(s);
     if (!ModalEnded() && DBGrid1->isVisible()) SetActiveControl(DBGrid1);
   };
   Word_Search->OnChange = [this](QObject*) { B_Localiza->setEnabled(!Word_Search->Text().isEmpty()); };
   DBGrid1->OnTitleClick = [this](QObject*, korva::ui::GridColumn& c) { framework::OrdenaPesquisa(*Query, c.FieldName); };
-  DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
 }
 
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
-  DBGrid1->SetDataSource(nullptr);
-  delete DataSource1;
-  delete Query;
-}
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() { framework::LiberaGradePesquisa(*this); }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) {
   return framework::PredicadoPesquisa(operador, valor, padrao_);

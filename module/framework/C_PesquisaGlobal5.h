@@ -7,12 +7,9 @@
 #include <QVariant>
 
 #include "module/framework/C_Global_Form5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Grids.h"
-
-namespace korva::db {
-class Query;
-class DataSource;
-}  // namespace korva::db
 
 // The dialog's mode: a plain list, or a list with the search panel.
 enum pgStyle { pgSingle, pgWordSearch };
@@ -38,6 +35,71 @@ void ExecutaPesquisa(const PainelPesquisa& painel, const QString& operador);
 void OrdenaPesquisa(korva::db::Query& query, const QString& fieldName);
 // Chosen value: column resultField (1-based) of the current row; Null on an empty list.
 QVariant ValorEscolhido(korva::db::Query& query, int resultField);
+
+// Widths of a search panel: the panel, the field list and the search text.
+struct MedidasPainel {
+  int Painel, Campos, Texto;
+};
+
+// The search panel of the lookup dialogs: Panel1 under the toolbar with the field list
+// ComboBox1, the operator list ComboBox2, the search text Word_Search and the case-mode radio
+// buttons, upper case selected.
+template <class Dialogo>
+void DescrevePainelPesquisa(Dialogo& f, const MedidasPainel& m, const QStringList& operadores) {
+  f.Panel1 = new korva::ui::Panel(&f, QStringLiteral("Panel1"));
+  f.Panel1->setGeometry(0, 38, m.Painel, 60);
+  f.ComboBox1 = new korva::ui::ComboBox(f.Panel1, QStringLiteral("ComboBox1"));
+  f.ComboBox1->setGeometry(4, 4, m.Campos, 24);
+  f.ComboBox2 = new korva::ui::ComboBox(f.Panel1, QStringLiteral("ComboBox2"));
+  f.ComboBox2->SetItems(operadores);
+  f.ComboBox2->setGeometry(m.Campos + 8, 4, 100, 24);
+  f.Word_Search = new korva::ui::Edit(f.Panel1, QStringLiteral("Word_Search"));
+  f.Word_Search->setGeometry(m.Campos + 112, 4, m.Texto, 24);
+  auto radio = [&f](const char* name, const QString& caption, int x) {
+    auto* r = new QRadioButton(caption, f.Panel1);
+    r->setObjectName(QString::fromLatin1(name));
+    r->setGeometry(x, 32, 110, 22);
+    return r;
+  };
+  f.RadioMaiuscula = radio("RadioMaiuscula", QStringLiteral("&Maiúsculas"), 4);
+  f.RadioMinuscula = radio("RadioMinuscula", QStringLiteral("Mi&núsculas"), 118);
+  f.RadioIdentico = radio("RadioIdentico", QStringLiteral("&Idêntico"), 232);
+  f.RadioMaiuscula->setChecked(true);
+}
+
+// The list of the lookup dialogs: Query on "Data_Base" shown by the read-only DBGrid1 under
+// the search panel; a double click confirms.
+template <class Dialogo>
+void DescreveGradePesquisa(Dialogo& f) {
+  f.Query = new korva::db::Query(QStringLiteral("Data_Base"));
+  f.DataSource1 = new korva::db::DataSource(f.Query);
+  f.DBGrid1 = new korva::ui::DbGrid(&f, QStringLiteral("DBGrid1"));
+  f.DBGrid1->setGeometry(0, 100, 560, 300);
+  f.DBGrid1->SetDataSource(f.DataSource1);
+  f.DBGrid1->SetReadOnly(true);
+  f.DBGrid1->OnDblClick = [&f](QObject* s) { f.B_OKClick(s); };
+}
+
+// Frees the list: the grid lets go of its source before the source and the query go.
+template <class Dialogo>
+void LiberaGradePesquisa(Dialogo& f) {
+  f.DBGrid1->SetDataSource(nullptr);
+  delete f.DataSource1;
+  delete f.Query;
+}
+
+// The dialogs' menu PopupMenu1: Pesquisar1 (F3, captioned by the dialog, bound by it), OK1
+// (Enter) and Cancela1 (Esc).
+template <class Dialogo>
+void DescreveMenuPesquisa(Dialogo& f, const QString& pesquisar) {
+  f.PopupMenu1 = new korva::ui::PopupMenu(&f, QStringLiteral("PopupMenu1"));
+  f.Pesquisar1 = f.PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), pesquisar, QKeySequence(Qt::Key_F3));
+  f.OK1 = f.PopupMenu1->AddItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+  f.Cancela1 =
+      f.PopupMenu1->AddItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+  f.OK1->OnClick = [&f](QObject* s) { f.B_OKClick(s); };
+  f.Cancela1->OnClick = [&f](QObject* s) { f.B_CancelaClick(s); };
+}
 
 }  // namespace framework
 

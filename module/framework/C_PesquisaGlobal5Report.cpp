@@ -43,37 +43,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TF_Global_F
   SetCaption(QStringLiteral("Pesquisa "));
   resize(600, 440);
   border_.sizeable = true;
-  B_OK = new SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  B_Localiza = new SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-  B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-  for (auto* b : {B_OK, B_Cancela, B_Localiza}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-  }
+  framework::BotoesOkCancela(*this);
+  B_Localiza = framework::BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
   framework::ArrangeToolBar({B_OK, B_Cancela, B_Localiza});
-
-  Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 38, 600, 60);
-  ComboBox1 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(4, 4, 160, 24);
-  ComboBox2 = new korva::ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-  ComboBox2->SetItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                       QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                       QStringLiteral(">="), QStringLiteral("<>")});
-  ComboBox2->setGeometry(168, 4, 100, 24);
-  Word_Search = new korva::ui::Edit(Panel1, QStringLiteral("Word_Search"));
-  Word_Search->setGeometry(272, 4, 320, 24);
-  RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-  RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-  RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-  RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-  RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-  RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-  RadioMaiuscula->setGeometry(4, 32, 110, 22);
-  RadioMinuscula->setGeometry(118, 32, 110, 22);
-  RadioIdentico->setGeometry(232, 32, 110, 22);
-  RadioMaiuscula->setChecked(true);
+  framework::DescrevePainelPesquisa(*this, {600, 160, 320},
+                                    {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                                     QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                     QStringLiteral(">="), QStringLiteral("<>")});
 
   pnlAtivo = new korva::ui::Panel(this, QStringLiteral("pnlAtivo"));
   pnlAtivo->setGeometry(0, 100, 300, 28);
@@ -111,21 +88,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TF_Global_F
   for (int i = 1; i <= kColunaAtivo; ++i) cxGrid1->Column(cxGrid1->AddColumn(QString())).ReadOnly = true;
   cxGrid1->table()->setItemDelegate(new framework::CoresPesquisaReport(this, kColunaAtivo));
 
-  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-  Pesquisar1 = PopupMenu1->AddItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
-  OK1 = PopupMenu1->AddItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-  Cancela1 = PopupMenu1->AddItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+  framework::DescreveMenuPesquisa(*this, QStringLiteral("&Localizar"));
   SetPopupMenu(PopupMenu1);
   PopupMenu2 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
   Localizar1 = PopupMenu2->AddItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
   korva::ui::setPopupMenu(Word_Search, PopupMenu2);
 
-  B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
-  OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
-  Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
   Localizar1->OnClick = [this](QObject* s) {
     B_LocalizaClick(s);
     if (!ModalEnded()) SetActiveControl(cxGrid1);
