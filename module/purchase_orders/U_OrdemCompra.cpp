@@ -369,12 +369,12 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
     return l;
   };
   Label2 = legenda("Label2", QStringLiteral("Legenda:"), "black", 440);
-  Label7 = legenda("Label7", QStringLiteral("Pendentes"), "black", 500);
-  Label8 = legenda("Label8", QStringLiteral("Fechadas"), "red", 575);
-  Label9 = legenda("Label9", QStringLiteral("Aprovadas"), "blue", 645);
-  Label10 = legenda("Label10", QStringLiteral("Recebidas"), "green", 720);
-  Label11 = legenda("Label11", QStringLiteral("Calculadas"), "purple", 795);
-  Label12 = legenda("Label12", QStringLiteral("Canceladas"), "fuchsia", 875);
+  Label7 = legenda("Label7", QStringLiteral("Pendentes"), "black", 515);
+  Label8 = legenda("Label8", QStringLiteral("Fechadas"), "red", 590);
+  Label9 = legenda("Label9", QStringLiteral("Aprovadas"), "blue", 660);
+  Label10 = legenda("Label10", QStringLiteral("Recebidas"), "green", 735);
+  Label11 = legenda("Label11", QStringLiteral("Calculadas"), "purple", 810);
+  Label12 = legenda("Label12", QStringLiteral("Canceladas"), "fuchsia", 890);
   QFont negrito = Label2->font();
   negrito.setBold(true);
   Label2->setFont(negrito);
@@ -439,10 +439,6 @@ void TF_OrdemCompra::FormShow(QObject* Sender) {
   cxDatePeriodo->SetDate(DataHoraServidor().date());
   B_Localiza->Click();
   AtivaBotoes(MainTable);
-}
-
-void TF_OrdemCompra::FormDestroy(QObject* Sender) {
-  TF_EntryGrid5::FormDestroy(Sender);
 }
 
 // The chosen line is the current row of Q_Empresa: the combo's items are its rows in order.

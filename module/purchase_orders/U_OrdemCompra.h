@@ -98,7 +98,6 @@ public:
 
 protected:
   void FormShow(QObject* Sender) override;
-  void FormDestroy(QObject* Sender) override;
   void resizeEvent(QResizeEvent* e) override;
 
 private:
