@@ -396,7 +396,7 @@ TEST_F(OrdemCompraTest, DragSavesTheSlaughterDateAndARefusedOneLeavesNothingBehi
     korva::ui::PlannerItem& it = item(id);
     const int de = planner->ColumnOf(it.ItemBegin);
     const int para = planner->ColumnOf(dia);
-    janela->DBPlanner2ItemMove(planner, it, de, de, it.ItemPos, para, para, 0);
+    planner->OnItemMove(planner, it, de, de, it.ItemPos, para, para, 0);  // as the planner reports a drop
   };
 
   move(40, QDate(2026, 1, 12));
