@@ -246,36 +246,42 @@ void RadioGroup::SetColumns(int n) {
   rebuild();
 }
 
-void RadioGroup::rebuild() {
-  int keep = ItemIndex();
-  for (QAbstractButton* b : group_->buttons()) {
-    group_->removeButton(b);
+void fillRadioButtons(QGroupBox* box, QButtonGroup* group, const QStringList& items, int columns) {
+  for (QAbstractButton* b : group->buttons()) {
+    group->removeButton(b);
     delete b;
   }
-  auto* grid = static_cast<QGridLayout*>(layout());
-  int rows = (items_.size() + columns_ - 1) / columns_;
-  for (int i = 0; i < items_.size(); ++i) {
-    auto* rb = new QRadioButton(items_[i], this);
-    rb->setObjectName(objectName() + QLatin1Char('_') + QString::number(i));
-    group_->addButton(rb, i);
+  auto* grid = static_cast<QGridLayout*>(box->layout());
+  int rows = (items.size() + columns - 1) / columns;
+  for (int i = 0; i < items.size(); ++i) {
+    auto* rb = new QRadioButton(items[i], box);
+    rb->setObjectName(box->objectName() + QLatin1Char('_') + QString::number(i));
+    group->addButton(rb, i);
     grid->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
   }
+}
+
+void checkRadioButton(QButtonGroup* group, int i) {
+  if (QAbstractButton* b = group->button(i)) {
+    b->setChecked(true);
+    return;
+  }
+  if (QAbstractButton* c = group->checkedButton()) {
+    group->setExclusive(false);
+    c->setChecked(false);
+    group->setExclusive(true);
+  }
+}
+
+void RadioGroup::rebuild() {
+  int keep = ItemIndex();
+  fillRadioButtons(this, group_, items_, columns_);
   if (keep >= 0 && keep < items_.size()) SetItemIndex(keep);
 }
 
 int RadioGroup::ItemIndex() const { return group_->checkedId(); }
 
-void RadioGroup::SetItemIndex(int i) {
-  if (QAbstractButton* b = group_->button(i)) {
-    b->setChecked(true);
-    return;
-  }
-  if (QAbstractButton* c = group_->checkedButton()) {
-    group_->setExclusive(false);
-    c->setChecked(false);
-    group_->setExclusive(true);
-  }
-}
+void RadioGroup::SetItemIndex(int i) { checkRadioButton(group_, i); }
 
 ComboBox::ComboBox(QWidget* parent, const QString& name, bool editable) : ControlBase<QComboBox>(parent) {
   setObjectName(name);

@@ -173,6 +173,12 @@ public:
   void SetChecked(bool on) { setChecked(on); }
 };
 
+// The radio buttons of a radio group box: the old ones deleted, one per item, named after the
+// box with the item's index, laid out top to bottom in the given number of columns.
+void fillRadioButtons(QGroupBox* box, QButtonGroup* group, const QStringList& items, int columns);
+// Checks button i of the group, or leaves none checked when there is no such button.
+void checkRadioButton(QButtonGroup* group, int i);
+
 class RadioGroup : public ControlBase<QGroupBox> {
   Q_OBJECT
 public:

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QRadioButton>
 
 #include "platform/db/Errors.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Kind.h"
 #include "platform/ui/Util.h"
@@ -83,6 +83,34 @@ void DataControl::SetReadOnly(bool on) {
 bool DataControl::beginChange() {
   if (effectiveReadOnly()) return false;
   return link_.Edit();
+}
+
+void DataControl::choiceMade(QObject* sender, const NotifyEvent& event) {
+  if (loading_) return;
+  bool ok = dispatch([&] {
+    if (!beginChange()) {
+      Beep();
+      loadFromField();
+      return;
+    }
+    modified_ = true;
+    writeToField();
+    if (event) event(sender);
+  });
+  if (!ok) loadFromField();
+}
+
+void DataControl::valueChanging(QObject* sender, const NotifyEvent& event) {
+  if (loading_) return;
+  if (!modified_ && !beginChange()) {
+    Beep();
+    loadFromField();
+    return;
+  }
+  modified_ = true;
+  dispatch([&] {
+    if (event) event(sender);
+  });
 }
 
 // ---- edits
@@ -266,20 +294,7 @@ DbCheckBox::DbCheckBox(QWidget* parent, const QString& name, const QString& capt
   setObjectName(name);
   setText(caption);
   link_.onDataChange = [this] { loadFromField(); };
-  connect(this, &QCheckBox::toggled, this, [this] {
-    if (loading_) return;
-    bool ok = dispatch([this] {
-      if (!beginChange()) {
-        Beep();
-        loadFromField();
-        return;
-      }
-      modified_ = true;
-      writeToField();
-      if (OnClick) OnClick(this);
-    });
-    if (!ok) loadFromField();
-  });
+  connect(this, &QCheckBox::toggled, this, [this] { choiceMade(this, OnClick); });
 }
 
 void DbCheckBox::loadFromField() {
@@ -311,20 +326,7 @@ DbRadioGroup::DbRadioGroup(QWidget* parent, const QString& name, const QString& 
   setLayout(new QGridLayout);
   setFocusPolicy(Qt::NoFocus);
   link_.onDataChange = [this] { loadFromField(); };
-  connect(group_, &QButtonGroup::idClicked, this, [this](int) {
-    if (loading_) return;
-    bool ok = dispatch([this] {
-      if (!beginChange()) {
-        Beep();
-        loadFromField();
-        return;
-      }
-      modified_ = true;
-      writeToField();
-      if (OnChange) OnChange(this);
-    });
-    if (!ok) loadFromField();
-  });
+  connect(group_, &QButtonGroup::idClicked, this, [this](int) { choiceMade(this, OnChange); });
 }
 
 void DbRadioGroup::SetItems(const QStringList& items) {
@@ -341,18 +343,7 @@ void DbRadioGroup::SetColumns(int n) {
 }
 
 void DbRadioGroup::rebuild() {
-  for (QAbstractButton* b : group_->buttons()) {
-    group_->removeButton(b);
-    delete b;
-  }
-  auto* grid = static_cast<QGridLayout*>(layout());
-  int rows = (items_.size() + columns_ - 1) / columns_;
-  for (int i = 0; i < items_.size(); ++i) {
-    auto* rb = new QRadioButton(items_[i], this);
-    rb->setObjectName(objectName() + QLatin1Char('_') + QString::number(i));
-    group_->addButton(rb, i);
-    grid->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
-  }
+  fillRadioButtons(this, group_, items_, columns_);
   loadFromField();
   readOnlyChanged();
 }
@@ -361,13 +352,7 @@ int DbRadioGroup::ItemIndex() const { return group_->checkedId(); }
 
 void DbRadioGroup::check(int i) {
   loading_ = true;
-  if (QAbstractButton* b = group_->button(i)) {
-    b->setChecked(true);
-  } else if (QAbstractButton* c = group_->checkedButton()) {
-    group_->setExclusive(false);
-    c->setChecked(false);
-    group_->setExclusive(true);
-  }
+  checkRadioButton(group_, i);
   loading_ = false;
 }
 
@@ -412,18 +397,7 @@ DbComboBox::DbComboBox(QWidget* parent, const QString& name, bool editable) : Co
   applyColor();
   link_.onDataChange = [this] { loadFromField(); };
   link_.onUpdateData = [this] { UpdateRecord(); };
-  connect(this, &QComboBox::currentTextChanged, this, [this] {
-    if (loading_) return;
-    if (!modified_ && !beginChange()) {
-      Beep();
-      loadFromField();
-      return;
-    }
-    modified_ = true;
-    dispatch([this] {
-      if (OnChange) OnChange(this);
-    });
-  });
+  connect(this, &QComboBox::currentTextChanged, this, [this] { valueChanging(this, OnChange); });
 }
 
 void DbComboBox::SetItems(const QStringList& items) {
@@ -477,20 +451,7 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
   setEditable(false);
   applyColor();
   link_.onDataChange = [this] { loadFromField(); };
-  connect(this, &QComboBox::currentIndexChanged, this, [this] {
-    if (loading_) return;
-    bool ok = dispatch([this] {
-      if (!beginChange()) {
-        Beep();
-        loadFromField();
-        return;
-      }
-      modified_ = true;
-      writeToField();
-      if (OnChange) OnChange(this);
-    });
-    if (!ok) loadFromField();
-  });
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { choiceMade(this, OnChange); });
 }
 
 DbLookupComboBox::~DbLookupComboBox() = default;
@@ -559,18 +520,7 @@ DbSpinEdit::DbSpinEdit(QWidget* parent, const QString& name) : ControlBase<QDoub
   link_.onDataChange = [this] { loadFromField(); };
   link_.onEditingChange = [this] { readOnlyChanged(); };
   link_.onUpdateData = [this] { UpdateRecord(); };
-  connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
-    if (loading_) return;
-    if (!modified_ && !beginChange()) {
-      Beep();
-      loadFromField();
-      return;
-    }
-    modified_ = true;
-    dispatch([this] {
-      if (OnChange) OnChange(this);
-    });
-  });
+  connect(this, &QDoubleSpinBox::valueChanged, this, [this] { valueChanging(this, OnChange); });
 }
 
 void DbSpinEdit::loadFromField() {

@@ -73,6 +73,13 @@ protected:
   // The user changed the value: puts the dataset into edit; false when it cannot be written.
   bool beginChange();
   bool effectiveReadOnly() const { return readOnly_ || !link_.canModify(); }
+  // A choice of the user (a click, an item picked) is written at once; when the field cannot
+  // be written it is refused with a beep and the field's value shown again. The event runs
+  // after the write.
+  void choiceMade(QObject* sender, const NotifyEvent& event);
+  // A value being typed or spun: the first change puts the dataset into edit (refused with a
+  // beep); the value is written later. The event runs at every change.
+  void valueChanging(QObject* sender, const NotifyEvent& event);
 
   FieldDataLink link_;
   bool modified_ = false;  // the control holds a value not yet written
