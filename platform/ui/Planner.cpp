@@ -629,7 +629,6 @@ void DbPlanner::reindex() {
   byColumn_.assign(columns, {});
   usedLanes_ = 1;
   for (const auto& item : items_) {
-    if (!item->Visible) continue;
     int b = std::max(0, ColumnOf(item->ItemBegin) < 0 ? 0 : ColumnOf(item->ItemBegin));
     int e = ColumnOf(item->ItemEnd);
     if (e < 0) e = columns - 1;
@@ -713,7 +712,6 @@ void DbPlanner::selectItem(int i, bool moveDataset) {
   }
   selected_ = i;
   viewport()->update();
-  if (OnItemSelect) runHandler([&] { OnItemSelect(this, *items_[i]); });
 }
 
 bool DbPlanner::runHandler(const std::function<void()>& f) {

@@ -44,7 +44,6 @@ public:
   QString Text;         // in the markup above
   QColor FontColor = QColor(Qt::black);   // colour of text without a colour of its own
   QColor Color = QColor(Qt::white);       // background
-  bool Visible = true;
 
   int Index() const { return index_; }
 
@@ -157,7 +156,6 @@ public:
 
   ItemEvent OnItemDblClick;
   ItemMoveEvent OnItemMove;
-  ItemEvent OnItemSelect;
 
   // Internal to the item source.
   void sourceChanged();
