@@ -50,10 +50,16 @@ void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
   form.SelectNext(true);
 }
 
+korva::ui::SpeedButton* BotaoComDica(QWidget* parent, const QString& name, const QString& caption,
+                                     const QString& hint) {
+  auto* b = new korva::ui::SpeedButton(parent, name, caption);
+  b->setToolTip(hint);
+  return b;
+}
+
 korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name, const QString& caption,
                                    const QString& hint) {
-  auto* b = new korva::ui::SpeedButton(bar, name, caption);
-  if (!hint.isEmpty()) b->setToolTip(hint);
+  auto* b = BotaoComDica(bar, name, caption, hint);
   b->setFocusPolicy(Qt::NoFocus);
   bar->AddControl(b);
   return b;

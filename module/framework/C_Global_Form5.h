@@ -31,6 +31,9 @@ enum EnterKeeps : unsigned { KeepsMemos = 1u << 0, KeepsGridSites = 1u << 1 };
 // focus moves to the next control in tab order.
 void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps);
 
+// A speed button with its hint.
+korva::ui::SpeedButton* BotaoComDica(QWidget* parent, const QString& name, const QString& caption,
+                                     const QString& hint);
 // A speed button of a base's toolbar: named, captioned, with its hint (none when empty); toolbar
 // buttons never take the focus.
 korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name, const QString& caption,

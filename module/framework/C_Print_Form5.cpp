@@ -15,23 +15,13 @@ QPointer<TF_Print_Form5> F_Print_Form5;
 
 using namespace korva::ui;
 
-namespace {
-
-SpeedButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
-  auto* b = new SpeedButton(parent, name, caption);
-  b->setToolTip(hint);
-  return b;
-}
-
-}  // namespace
-
 TF_Print_Form5::TF_Print_Form5(QWidget* owner) : TF_Single_Form5(owner) {
   setObjectName(QStringLiteral("F_Print_Form5"));
   SetCaption(QStringLiteral("Relatorio"));
-  B_Visualiza = toolButton(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
-  B_Imprime = toolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-  B_Exportar = toolButton(ToolBar1, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-  B_Envia = toolButton(ToolBar1, QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+  B_Visualiza = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
+  B_Imprime = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+  B_Exportar = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+  B_Envia = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
   B_Exportar->setVisible(false);
   B_Envia->setVisible(false);
   // The exit button stays last.

@@ -4,21 +4,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "module/framework/C_Global_Form5.h"
 #include "platform/report/Report.h"
 
 QPointer<TF_Preview> F_Preview;
 
 using namespace korva::ui;
-
-namespace {
-
-SpeedButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
-  auto* b = new SpeedButton(parent, name, caption);
-  b->setToolTip(hint);
-  return b;
-}
-
-}  // namespace
 
 TF_Preview::TF_Preview(QWidget* owner) : Form(owner) {
   setObjectName(QStringLiteral("F_Preview"));
@@ -29,8 +20,8 @@ TF_Preview::TF_Preview(QWidget* owner) : Form(owner) {
   Panel_ToolBar = new Panel(this, QStringLiteral("Panel_ToolBar"));
   Panel_ToolBar->SetColor(Qt::white);
   ToolBar1 = new ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  B_Sair = toolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-  B_Imprime = toolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+  B_Sair = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+  B_Imprime = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
   ToolBar1->AddControl(B_Sair);
   ToolBar1->AddControl(B_Imprime);
   ToolBar1->setMinimumWidth(160);
@@ -39,8 +30,8 @@ TF_Preview::TF_Preview(QWidget* owner) : Form(owner) {
   auto* pagLayout = new QHBoxLayout(Panel_Paginacao);
   pagLayout->setContentsMargins(4, 2, 4, 2);
   pagLayout->addWidget(new Label(Panel_Paginacao, QStringLiteral("L_Paginacao"), QStringLiteral("Paginação")));
-  B_Primeira = toolButton(Panel_Paginacao, QStringLiteral("B_Primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página"));
-  B_Anterior = toolButton(Panel_Paginacao, QStringLiteral("B_Anterior"), QStringLiteral("<"), QStringLiteral("Página anterior"));
+  B_Primeira = framework::BotaoComDica(Panel_Paginacao, QStringLiteral("B_Primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página"));
+  B_Anterior = framework::BotaoComDica(Panel_Paginacao, QStringLiteral("B_Anterior"), QStringLiteral("<"), QStringLiteral("Página anterior"));
   NumEdit1 = new TNumEdit(Panel_Paginacao);
   NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
   NumEdit1->SetDecimals(0);
@@ -48,8 +39,8 @@ TF_Preview::TF_Preview(QWidget* owner) : Form(owner) {
   NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
   NumEdit1->SetValue(1);
   NumEdit1->setFixedWidth(50);
-  B_Proxima = toolButton(Panel_Paginacao, QStringLiteral("B_Proxima"), QStringLiteral(">"), QStringLiteral("Próxima página"));
-  B_Ultima = toolButton(Panel_Paginacao, QStringLiteral("B_Ultima"), QStringLiteral(">|"), QStringLiteral("Última página"));
+  B_Proxima = framework::BotaoComDica(Panel_Paginacao, QStringLiteral("B_Proxima"), QStringLiteral(">"), QStringLiteral("Próxima página"));
+  B_Ultima = framework::BotaoComDica(Panel_Paginacao, QStringLiteral("B_Ultima"), QStringLiteral(">|"), QStringLiteral("Última página"));
   for (QWidget* w : {static_cast<QWidget*>(B_Primeira), static_cast<QWidget*>(B_Anterior), static_cast<QWidget*>(NumEdit1),
                      static_cast<QWidget*>(B_Proxima), static_cast<QWidget*>(B_Ultima)})
     pagLayout->addWidget(w);
