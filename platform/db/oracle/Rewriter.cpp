@@ -16,8 +16,15 @@
 
 namespace korva::db::oracle {
 
+namespace {
+// A session-private table's name in main, without the "main." in front.
+QString privateName(const QString& schema, const QString& table) {
+  return QStringLiteral("\"%1$%2\"").arg(schema.toUpper(), table.toUpper());
+}
+}  // namespace
+
 QString sessionTableName(const QString& schema, const QString& table) {
-  return QStringLiteral("main.\"%1$%2\"").arg(schema.toUpper(), table.toUpper());
+  return QStringLiteral("main.") + privateName(schema, table);
 }
 
 namespace {
@@ -145,6 +152,7 @@ public:
     }
     if (word(0, "CREATE") && word(1, "GLOBAL") && word(2, "TEMPORARY") && word(3, "TABLE")) return createSessionTable();
     if (word(0, "CREATE") && word(1, "USER")) return createUser();
+    if (word(0, "CREATE") && (word(1, "INDEX") || (word(1, "UNIQUE") && word(2, "INDEX")))) return createIndex();
 
     if (word(0, "SELECT") || word(0, "WITH") || isOp(0, "("))
       r_.kind = StatementKind::Select;
@@ -264,6 +272,52 @@ private:
     for (int k = i; k <= close; ++k) body += src(k);
     const QString target = schema.isEmpty() ? QStringLiteral("main.%1").arg(quoteIdent(table)) : sessionTableName(schema, table);
     r_.sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 %2").arg(target, body.trimmed());
+  }
+
+  // SQLite names the schema on the index only and looks the table up in that schema, so
+  // CREATE INDEX S.I ON S.T (...) becomes CREATE INDEX S.I ON T (...); an unqualified index
+  // takes the table's schema. A session-private table's index goes to main beside it.
+  void createIndex() {
+    r_.kind = StatementKind::Ddl;
+    checkUnsupported();
+    int i = word(1, "UNIQUE") ? 3 : 2;
+    QString out;
+    for (int k = 0; k < i; ++k) out += src(k);
+    const int indexStart = i;
+    r_.objectName = qualifiedName(i);
+    const int indexParts = (i - indexStart + 1) / 2;
+    if (!word(i, "ON")) syntaxError(969, "missing ON keyword");
+    const int on = i++;
+    const int tableStart = i;
+    const QString table = qualifiedName(i);
+    const int tableParts = (i - tableStart + 1) / 2;
+    if (indexParts > 2 || tableParts > 2) syntaxError(903, "invalid name");
+
+    const QString indexSchema = indexParts == 2 ? nameOf(indexStart) : QString();
+    const QString tableSchema = tableParts == 2 ? nameOf(tableStart) : QString();
+    const QString& indexLead = t_[indexStart].lead;
+    const QString& tableLead = t_[tableStart].lead;
+    const int indexLast = indexStart + 2 * (indexParts - 1);
+    const int tableLast = tableStart + 2 * (tableParts - 1);
+    QString indexName = indexLead + t_[indexStart].text;
+    for (int k = indexStart + 1; k <= indexLast; ++k) indexName += src(k);
+    QString tableName = tableLead + t_[tableStart].text;
+    for (int k = tableStart + 1; k <= tableLast; ++k) tableName += src(k);
+
+    if (!tableSchema.isEmpty()) {
+      if (!indexSchema.isEmpty() && indexSchema != tableSchema)
+        unsupported(QStringLiteral("index %1 on table %2 of another schema").arg(r_.objectName, table));
+      if (askSessionTable(tableSchema, nameOf(tableLast))) {
+        indexName = indexLead + sessionTableName(tableSchema, nameOf(indexLast));
+        tableName = tableLead + privateName(tableSchema, nameOf(tableLast));
+      } else {
+        if (indexSchema.isEmpty()) indexName = indexLead + t_[tableStart].text + u'.' + t_[indexLast].text;
+        tableName = tableLead + t_[tableLast].text;
+      }
+    }
+    out += indexName + src(on) + tableName;
+    out += seq(i, n_);
+    r_.sql = out + tail_;
   }
 
   void checkUnsupported() const {
@@ -545,6 +599,7 @@ private:
       }
       out.body = head + t_[i].lead + u'(' + args + closeText;
       i = close + 1;
+      windowClauses(i, end, out.body);
       return true;
     }
 
@@ -586,6 +641,30 @@ private:
     out.body = tableName(parts, written);
     if (star) out.body += QStringLiteral(".*");
     return true;
+  }
+
+  // FILTER (WHERE ...) and OVER (...) / OVER w after a call belong to the call: the whole
+  // is one operand, so arithmetic after it wraps the window function, not its parentheses.
+  void windowClauses(int& i, int end, QString& body) {
+    auto parenthesised = [&](int at) {
+      const int close = match_[at];
+      int k = at + 1;
+      body += t_[at].lead + u'(' + seq(k, close) + src(close);
+      i = close + 1;
+    };
+    if (i + 1 < end && word(i, "FILTER") && isOp(i + 1, "(") && match_[i + 1] < end) {
+      body += src(i);
+      parenthesised(i + 1);
+    }
+    if (i + 1 < end && word(i, "OVER")) {
+      if (isOp(i + 1, "(") && match_[i + 1] < end) {
+        body += src(i);
+        parenthesised(i + 1);
+      } else if (isName(i + 1)) {
+        body += src(i) + src(i + 1);
+        i += 2;
+      }
+    }
   }
 
   // A name followed by a column list: INSERT INTO t (...), CREATE TABLE t (...), ... ON t (...).

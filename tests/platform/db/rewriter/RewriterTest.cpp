@@ -319,7 +319,17 @@ TEST_F(Fixture, NamesAndStatementKinds) {
        "INSERT INTO KORVA.LOG (USUARIO, DATA) VALUES (ORA_USER(), ORA_SUB(ORA_SYSDATE(), 1))"},
       {"SELECT KORVA.PKG_X.NAO_EXISTE(1) FROM DUAL", StatementKind::Select,
        "SELECT ORA_CALL('KORVA.PKG_X.NAO_EXISTE',1) AS \"KORVA.PKG_X.NAO_EXISTE(1)\" FROM main.DUAL"},
-      {"CREATE INDEX KORVA.I ON KORVA.T (A, B)", StatementKind::Ddl, "CREATE INDEX KORVA.I ON KORVA.T (A, B)"},
+      // SQLite wants the schema on the index name only.
+      {"CREATE INDEX KORVA.I ON KORVA.T (A, B)", StatementKind::Ddl, "CREATE INDEX KORVA.I ON T (A, B)"},
+      {"CREATE UNIQUE INDEX KORVA_PEC.IX_NAME ON KORVA_PEC.TABELA (COL)", StatementKind::Ddl,
+       "CREATE UNIQUE INDEX KORVA_PEC.IX_NAME ON TABELA (COL)"},
+      {"create index ix on korva.t (a)", StatementKind::Ddl, "create index korva.ix on t (a)"},
+      {"CREATE INDEX KORVA.IX ON T (A)", StatementKind::Ddl, "CREATE INDEX KORVA.IX ON T (A)"},
+      {"CREATE INDEX KORVA.IX_IN ON KORVA.CLAUSULA_IN (CHAVE)", StatementKind::Ddl,
+       "CREATE INDEX main.\"KORVA$IX_IN\" ON \"KORVA$CLAUSULA_IN\" (CHAVE)"},
+      // A window function is one operand of the arithmetic around it.
+      {"SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) - 1 rn FROM t", StatementKind::Select,
+       "SELECT ORA_SUB(ROW_NUMBER() OVER (PARTITION BY a ORDER BY b NULLS LAST), 1) AS \"RN\" FROM t"},
       {"SELECT ID FROM KORVA.PESAGEM FOR UPDATE NOWAIT", StatementKind::Select, "SELECT ID AS \"ID\" FROM KORVA.PESAGEM"},
       {"SELECT a FROM t MINUS SELECT b FROM u", StatementKind::Select,
        "SELECT a AS \"A\" FROM t EXCEPT SELECT b AS \"B\" FROM u"},
@@ -397,6 +407,7 @@ TEST_F(Fixture, ConstructsWithoutAFaithfulTranslationAreRefused) {
       {"SELECT ROWNUM, ID FROM KORVA.PESAGEM", "ROWNUM"},
       {"SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM <= 2 OR ID = 1", "ROWNUM"},
       {"SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM > 2", "ROWNUM"},
+      {"CREATE INDEX KORVA_PEC.IX ON KORVA.T (A)", "KORVA.T"},
   };
   for (const Case& c : cases) {
     try {
@@ -495,4 +506,47 @@ TEST_F(Fixture, DateRangeKeepsTheIndex) {
   EXPECT_TRUE(plan[0].last().contains(QStringLiteral("PESAGEM_DATA"))) << plan[0].last().toStdString();
   EXPECT_EQ(rows("SELECT ID FROM KORVA.PESAGEM WHERE DATA BETWEEN :d - 14 AND :d + 14", {{"D", "2026-12-20 00:00:00"}}).size(),
             6u);
+}
+
+TEST_F(Fixture, WindowFunctionsTakePartInArithmetic) {
+  const Case cases[] = {
+      {"SELECT MAX(N) FROM (SELECT ROW_NUMBER() OVER (PARTITION BY LOTE ORDER BY ID) - 1 N FROM KORVA.PESAGEM)", "9"},
+      {"SELECT SUM(PESO) OVER (PARTITION BY LOTE) * 2 FROM KORVA.PESAGEM WHERE ID = 13", "16"},
+      {"SELECT 100 - SUM(PESO) OVER () AS RESTO FROM KORVA.PESAGEM WHERE LOTE = 2", "80"},
+      {"SELECT 'n' || ROW_NUMBER() OVER (ORDER BY ID DESC) || '/' || COUNT(*) OVER () FROM KORVA.PESAGEM WHERE LOTE = 2 "
+       "ORDER BY ID DESC",
+       "n1/3"},
+      {"SELECT COUNT(*) FILTER (WHERE LOTE = 2) OVER () + 1 FROM KORVA.PESAGEM WHERE ID >= 10", "4"},
+  };
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+    } catch (const korva::Error& e) {
+      ADD_FAILURE() << c.sql << ": " << e.text().toStdString();
+    }
+  }
+}
+
+TEST_F(Fixture, IndexesAreCreatedBesideTheirTable) {
+  const struct {
+    const char* sql;
+    const char* schema;  // where the index must land
+    const char* index;
+    const char* table;
+  } cases[] = {
+      {"CREATE INDEX KORVA.IX_LOTE ON KORVA.PESAGEM (LOTE)", "KORVA", "IX_LOTE", "PESAGEM"},
+      {"CREATE UNIQUE INDEX UK_NOME ON KORVA.PESAGEM (NOME, ID)", "KORVA", "UK_NOME", "PESAGEM"},
+      {"CREATE INDEX KORVA.IX_PESO ON PESAGEM (PESO)", "KORVA", "IX_PESO", "PESAGEM"},
+      {"CREATE INDEX KORVA.IX_CHAVE ON KORVA.CLAUSULA_IN (CHAVE)", "main", "KORVA$IX_CHAVE", "KORVA$CLAUSULA_IN"},
+  };
+  for (const auto& c : cases) {
+    try {
+      rows(QString::fromUtf8(c.sql));
+      const QString where = QStringLiteral("SELECT tbl_name FROM %1.sqlite_master WHERE type = 'index' AND name = '%2'")
+                                .arg(QString::fromUtf8(c.schema), QString::fromUtf8(c.index));
+      EXPECT_EQ(value(where), QString::fromUtf8(c.table)) << c.sql;
+    } catch (const korva::Error& e) {
+      ADD_FAILURE() << c.sql << ": " << e.text().toStdString();
+    }
+  }
 }
