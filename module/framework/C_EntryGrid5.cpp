@@ -53,6 +53,14 @@ void OrdenaPorCampo(korva::db::SqlLines& sql, const QString& FieldName, MarcaWhe
   sql.EndUpdate();
 }
 
+void SoNoCache(korva::db::Query& query, korva::db::UpdateSql& upd) {
+  upd.InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
+  upd.ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
+  upd.DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
+  query.SetCachedUpdates(true);
+  query.SetUpdateObject(&upd);
+}
+
 korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid) {
   if (!grid || !grid->DataSource()) return nullptr;
   return dynamic_cast<korva::db::Query*>(grid->DataSource()->DataSet());
@@ -104,11 +112,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : korva::ui::Form(owner) {
                                     QStringLiteral("from dual"), QStringLiteral("where 1 = 0")});
   ownedUpdCriterio_ = std::make_unique<korva::db::UpdateSql>();
   Upd_Criterio = ownedUpdCriterio_.get();
-  Upd_Criterio->InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
-  Upd_Criterio->ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
-  Upd_Criterio->DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
-  Q_Criterio_Filtro2->SetCachedUpdates(true);
-  Q_Criterio_Filtro2->SetUpdateObject(Upd_Criterio);
+  framework::SoNoCache(*Q_Criterio_Filtro2, *Upd_Criterio);
 
   siLang_F_EntryGrid5 = new korva::ui::Translator(this, QStringLiteral("siLang_F_EntryGrid5"));
   auto* t = siLang_F_EntryGrid5;

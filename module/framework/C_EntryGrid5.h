@@ -39,6 +39,10 @@ void OrdenaPorCampo(korva::db::SqlLines& sql, const QString& FieldName, MarcaWhe
 // The query behind a grid's data source; nullptr when it is not a query.
 korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid);
 
+// Rows that live only in the query's cache: cached updates through an update object whose
+// three statements are comments, so applying executes nothing.
+void SoNoCache(korva::db::Query& query, korva::db::UpdateSql& upd);
+
 // The form description both list generations share: the toolbar (B_Localiza and the hidden
 // B_Pesquisa_Principal only where the list has them) and the window's menu, whose items click
 // their buttons. B_Novo has no handler in the bases: descendants bind their own.

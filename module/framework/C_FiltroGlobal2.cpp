@@ -127,11 +127,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner) : TF_Global_Form5(owner) {
                             QStringLiteral("from dual"), QStringLiteral("where 1 = 0")});
   upd_ = std::make_unique<korva::db::UpdateSql>();
   Upd_Criterio = upd_.get();
-  Upd_Criterio->InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
-  Upd_Criterio->ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
-  Upd_Criterio->DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
-  Q_Criterio->SetCachedUpdates(true);
-  Q_Criterio->SetUpdateObject(Upd_Criterio);
+  framework::SoNoCache(*Q_Criterio, *Upd_Criterio);
   Q_Criterio->OnNewRecord = [this](korva::db::Dataset& d) {
     d.FieldByName(QStringLiteral("CONECTOR")).SetAsString(QStringLiteral("E"));
     d.FieldByName(QStringLiteral("OPERADOR")).SetAsString(QStringLiteral("IGUAL"));

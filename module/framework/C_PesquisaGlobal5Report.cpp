@@ -72,13 +72,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TF_Global_F
   btnInverterSelecao->setGeometry(200, 2, 98, 24);
 
   Query = new korva::db::Query(QStringLiteral("Data_Base"));
-  // Ticks live only in the cache: the update object executes nothing.
+  // Ticks live only in the cache.
   upd_ = std::make_unique<korva::db::UpdateSql>();
-  upd_->InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
-  upd_->ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
-  upd_->DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
-  Query->SetCachedUpdates(true);
-  Query->SetUpdateObject(upd_.get());
+  framework::SoNoCache(*Query, *upd_);
   DataSource1 = new korva::db::DataSource(Query);
   cxGrid1 = new korva::ui::GridView(this, QStringLiteral("cxGrid1"));
   cxGrid1->setGeometry(0, 130, 600, 310);
