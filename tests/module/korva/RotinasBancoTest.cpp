@@ -197,7 +197,12 @@ TEST_F(RotinasTest, AtivaBlocosSqlRoundTrip) {
                                           QStringLiteral("ORDER BY 1")}));
   EXPECT_EQ(q.FindParam(QStringLiteral("ID")), nullptr);
   q.Open();
-  EXPECT_EQ(q.RecordCount(), 4);
+  // Switched off, the block filters nothing: every entity comes back.
+  Query todas(QStringLiteral("Data_Base"));
+  todas.SQL().Add(QStringLiteral("SELECT COUNT(*) N FROM KORVA_VEN.ENTIDADE"));
+  todas.Open();
+  EXPECT_GT(q.RecordCount(), 1);
+  EXPECT_EQ(q.RecordCount(), todas.FieldByName(QStringLiteral("N")).AsInteger());
 
   AtivaBlocosSQL(q, {QStringLiteral("FILTRO")}, true);
   EXPECT_FALSE(q.Active());
