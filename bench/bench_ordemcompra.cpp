@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "module/purchase_orders/U_OrdemCompraSQL.h"
+#include "bench/RawFetch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -135,7 +136,7 @@ struct NoCatalog : oracle::Catalog {
   quint64 generation() const override { return 0; }
 };
 
-using RawValue = std::variant<std::monostate, double, std::string>;
+using bench::RawValue;
 
 size_t rawOpen(sqlite3* db, const QByteArray& sql, const QStringList& nomes, const QVariantMap& valores) {
   sqlite3_stmt* st = nullptr;
@@ -157,26 +158,7 @@ size_t rawOpen(sqlite3* db, const QByteArray& sql, const QStringList& nomes, con
   }
   std::vector<RawValue> values;
   values.reserve(1200 * 160);
-  const int n = sqlite3_column_count(st);
-  size_t rows = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    ++rows;
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-          values.emplace_back(sqlite3_column_double(st, c));
-          break;
-        case SQLITE_NULL:
-          values.emplace_back(std::monostate());
-          break;
-        default:
-          values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
-          break;
-      }
-    }
-  }
+  const size_t rows = bench::fetchAll(st, values);
   sqlite3_finalize(st);
   return rows;
 }

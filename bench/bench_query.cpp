@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/RawFetch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -84,7 +85,7 @@ BenchDatabase& benchDb() {
   return db;
 }
 
-using RawValue = std::variant<std::monostate, double, std::string>;
+using bench::RawValue;
 
 size_t rawFetch(const QString& file) {
   sqlite3* db = nullptr;
@@ -93,24 +94,7 @@ size_t rawFetch(const QString& file) {
   sqlite3_prepare_v2(db, "SELECT ID, NOME, DATA FROM GRANDE", -1, &st, nullptr);
   std::vector<RawValue> values;
   values.reserve(64);
-  const int n = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-          values.emplace_back(sqlite3_column_double(st, c));
-          break;
-        case SQLITE_NULL:
-          values.emplace_back(std::monostate());
-          break;
-        default:
-          values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
-          break;
-      }
-    }
-  }
+  bench::fetchAll(st, values);
   sqlite3_finalize(st);
   sqlite3_close(db);
   return values.size();
