@@ -12,6 +12,8 @@
 // - registered package functions, with or without parentheses -> ORA_CALL('NAME', ...);
 //   registered package variables -> ORA_PKGVAR('NAME');
 // - session-private tables (declared with CREATE GLOBAL TEMPORARY TABLE) -> main."SCHEMA$TABLE";
+// - CREATE [UNIQUE] INDEX S.I ON S.T (...) -> CREATE INDEX S.I ON T (...) (an unqualified index
+//   takes the table's schema; a table in another schema than the index is refused);
 // - bind parameters (:name, :1, :"Quoted Name") -> ?1..?n, one number per distinct name;
 //   "::" -> ":";
 // - unaliased or unquoted-alias select items get a quoted upper-case alias, as Oracle names them.
