@@ -5,6 +5,8 @@
 //    as the engine rewrites it, on the same connection, reading every column into a vector of
 //    values. Target: at most 1.5.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -205,14 +207,5 @@ BENCHMARK(MainTableOpenRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    fprintf(stderr, "bench_ordemcompra: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks<QCoreApplication>(argc, argv, "bench_ordemcompra");
 }

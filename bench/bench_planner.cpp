@@ -5,6 +5,8 @@
 //                      of a user dragging the scroll bar.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -150,14 +152,5 @@ BENCHMARK(ScrollRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    fprintf(stderr, "bench_planner: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks<QApplication>(argc, argv, "bench_planner");
 }

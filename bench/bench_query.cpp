@@ -6,6 +6,8 @@
 //    through a query, its rewriting and prepared statement cached by the session, against a
 //    raw sqlite3_prepare_v2 of the equivalent SQLite text. Target: at most 2.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -215,14 +217,5 @@ BENCHMARK(PrepareRatio)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    fprintf(stderr, "bench_query: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks<QCoreApplication>(argc, argv, "bench_query");
 }

@@ -42,11 +42,7 @@ inline QString unzipEntry(const QString& zip, const QString& entry) {
 // Orders (ID, RANCHER, TOTAL) with items (ORDER_ID, SPECIES, QTY) and advances
 // (ORDER_ID, PAID, VALUE): order 1 has two advances, order 2 none.
 struct OrdersDatabase {
-  korva::test::TestDatabase tdb{[] {
-    korva::test::TestDatabase::Options o;
-    o.suiteSchema = false;
-    return o;
-  }()};
+  korva::test::TestDatabase tdb{korva::test::TestDatabase::bare()};
   db::Database database{QStringLiteral("Data_Base")};
 
   OrdersDatabase() {

@@ -15,12 +15,6 @@ using korva::test::TestDatabase;
 
 namespace {
 
-TestDatabase::Options bare() {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  return o;
-}
-
 int errorCode(const std::function<void()>& f) {
   try {
     f();
@@ -71,7 +65,7 @@ TEST(SuiteDatabase, SessionTablesKeepRowsPerSession) {
 }
 
 TEST(SuiteDatabase, OlderDatabaseIsBroughtUpToDateKeepingItsData) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   EXPECT_EQ(suite::schemaVersion(s), 0);
   EXPECT_EQ(suite::upgrade(s, 1), 1);
@@ -85,7 +79,7 @@ TEST(SuiteDatabase, OlderDatabaseIsBroughtUpToDateKeepingItsData) {
 }
 
 TEST(SuiteDatabase, FailingVersionLeavesNothingAndCanBeRunAgain) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   suite::SchemaScripts scripts{
       {QStringLiteral("KORVA"), QStringLiteral("-- version 1\n"

@@ -14,16 +14,10 @@ using korva::test::TestDatabase;
 
 namespace {
 
-TestDatabase::Options bare() {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  return o;
-}
-
 // A table of three rows, a database component adopting the test session and a query over
 // the table with cached updates and the usual three statements.
 struct Fixture {
-  TestDatabase tdb{bare()};
+  TestDatabase tdb{TestDatabase::bare()};
   Database database{QStringLiteral("Data_Base")};
   UpdateSql upd;
   Query q{QStringLiteral("Data_Base")};

@@ -15,14 +15,8 @@ using korva::test::TestDatabase;
 
 namespace {
 
-TestDatabase::Options bare() {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  return o;
-}
-
 struct Fixture {
-  TestDatabase tdb{bare()};
+  TestDatabase tdb{TestDatabase::bare()};
   Database database{QStringLiteral("Data_Base")};
 
   Fixture() {

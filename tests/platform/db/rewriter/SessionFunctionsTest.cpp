@@ -14,12 +14,6 @@ using korva::test::TestDatabase;
 
 namespace {
 
-TestDatabase::Options bare() {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  return o;
-}
-
 DatabaseError errorOf(Session& s, const QString& sql) {
   try {
     s.scalar(sql);
@@ -32,7 +26,7 @@ DatabaseError errorOf(Session& s, const QString& sql) {
 }  // namespace
 
 TEST(SessionFunctions, SysdateFollowsTheServerClock) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   Session::setServerClockOffset(2.25);
   const QVariant now = s.scalar(QStringLiteral("SELECT SYSDATE FROM DUAL"));
@@ -45,7 +39,7 @@ TEST(SessionFunctions, SysdateFollowsTheServerClock) {
 }
 
 TEST(SessionFunctions, IdentitySequencesAndStoredFunctions) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT user FROM dual")).toString(), QStringLiteral("TESTE"));
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'SESSION_USER') FROM dual")).toString(),

@@ -11,12 +11,6 @@ using namespace korva::db;
 using korva::test::TestDatabase;
 
 namespace {
-TestDatabase::Options bare() {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  return o;
-}
-
 struct FakeDataSet : DatabaseUser {
   int closed = 0;
   void CloseForDatabase() override { ++closed; }
@@ -24,7 +18,7 @@ struct FakeDataSet : DatabaseUser {
 }  // namespace
 
 TEST(Database, AdoptsAndReleasesTheHostSessionWithoutClosingIt) {
-  TestDatabase host(bare());
+  TestDatabase host(TestDatabase::bare());
   Database db(QStringLiteral("Data_Base"));
   EXPECT_EQ(Database::find(QStringLiteral("DATA_BASE")), &db);
   bool connectEventRan = false;
@@ -62,7 +56,7 @@ TEST(Database, AdoptsAndReleasesTheHostSessionWithoutClosingIt) {
 }
 
 TEST(Database, ParametersMayChangeOnlyWhileInactive) {
-  TestDatabase host(bare());
+  TestDatabase host(TestDatabase::bare());
   Database db;
   db.SetParams({QStringLiteral("SERVER NAME=x"), QStringLiteral("LANGUAGE=2"), QStringLiteral("PASSWORD=a=b")});
   EXPECT_EQ(db.Param(QStringLiteral("language")), QStringLiteral("2"));
@@ -77,7 +71,7 @@ TEST(Database, ParametersMayChangeOnlyWhileInactive) {
 }
 
 TEST(Database, ConnectsByItselfRunsAfterConnectAndClosesItsOwnSession) {
-  TestDatabase host(bare());
+  TestDatabase host(TestDatabase::bare());
   Database db(QStringLiteral("Data_Base"));
   db.SetParams(host.databaseParams());
   int connects = 0;
@@ -113,7 +107,7 @@ TEST(Database, ConnectsByItselfRunsAfterConnectAndClosesItsOwnSession) {
 }
 
 TEST(Database, SessionClosedByTheHostIsNotUsedAgain) {
-  TestDatabase host(bare());
+  TestDatabase host(TestDatabase::bare());
   Database db;
   Session& hostSession = host.openSession();
   db.SetHandle(hostSession.handle());

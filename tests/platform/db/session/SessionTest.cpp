@@ -17,13 +17,6 @@ using korva::test::TestDatabase;
 
 namespace {
 
-TestDatabase::Options bare(bool onDisk = false) {
-  TestDatabase::Options o;
-  o.suiteSchema = false;
-  o.onDisk = onDisk;
-  return o;
-}
-
 struct Rows : ResultSink {
   std::vector<ColumnInfo> cols;
   std::vector<std::vector<QVariant>> rows;
@@ -51,7 +44,7 @@ double count(Session& s, const QString& table) {
 }  // namespace
 
 TEST(Session, ForeignHandleIsRefusedWithThePlatformText) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   int notASession = 0;
   for (void* h : {static_cast<void*>(&notASession), static_cast<void*>(nullptr)}) {
     try {
@@ -69,7 +62,7 @@ TEST(Session, ForeignHandleIsRefusedWithThePlatformText) {
 }
 
 TEST(Session, WrongPasswordAndUnknownUserAreRefused) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   EXPECT_EQ(errorText([&] { Session::open(db.location(), {QStringLiteral("TESTE"), QStringLiteral("wrong")}); }),
             QStringLiteral("ORA-01017: invalid username/password; logon denied"));
   EXPECT_EQ(errorText([&] { Session::open(db.location(), {QStringLiteral("NOBODY"), QStringLiteral("x")}); }),
@@ -86,7 +79,7 @@ TEST(Session, WrongPasswordAndUnknownUserAreRefused) {
 }
 
 TEST(Session, EverySchemaIsAttachedAndDualHasOneRow) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Rows rows;
   db.session().execute(QStringLiteral("PRAGMA database_list"), nullptr, &rows);
   QStringList names;
@@ -97,7 +90,7 @@ TEST(Session, EverySchemaIsAttachedAndDualHasOneRow) {
 }
 
 TEST(Session, StatementsCommitOnTheirOwnOutsideATransactionAndRollBackInsideOne) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& a = db.session();
   Session& b = db.openSession();
   a.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER, NOME VARCHAR2(20))"));
@@ -124,7 +117,7 @@ TEST(Session, StatementsCommitOnTheirOwnOutsideATransactionAndRollBackInsideOne)
 }
 
 TEST(Session, SequenceValueDrawnInARolledBackTransactionIsNotHandedOutAgain) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   engine::locationState(db.location())->createSequence(QStringLiteral("KORVA_PEC.SQ_T"), 10, 5);
   Session& a = db.session();
   Session& b = db.openSession();
@@ -144,7 +137,7 @@ TEST(Session, SequenceValueDrawnInARolledBackTransactionIsNotHandedOutAgain) {
 class TwoSessions : public ::testing::TestWithParam<bool> {};
 
 TEST_P(TwoSessions, SecondSessionCommitsOnOneSchemaWhileTheFirstHoldsATransactionOnAnother) {
-  TestDatabase db(bare(GetParam()));
+  TestDatabase db(TestDatabase::bare(GetParam()));
   Session& a = db.session();
   Session& b = db.openSession();
   a.execute(QStringLiteral("CREATE TABLE KORVA_PEC.P (ID NUMBER)"));
@@ -167,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndDisk, TwoSessions, ::testing::Values(false, tr
 
 TEST(Session, DataOnDiskSurvivesTheSessionsAndInMemoryWhileTheLocationLives) {
   for (bool onDisk : {false, true}) {
-    TestDatabase db(bare(onDisk));
+    TestDatabase db(TestDatabase::bare(onDisk));
     db.session().execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER)"));
     db.session().execute(QStringLiteral("INSERT INTO KORVA.T VALUES (7)"));
     db.closeSession(db.openSession());
@@ -178,7 +171,7 @@ TEST(Session, DataOnDiskSurvivesTheSessionsAndInMemoryWhileTheLocationLives) {
 }
 
 TEST(Session, BindingAndReadingValues) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   s.execute(QStringLiteral("CREATE TABLE KORVA.V (N NUMBER, T VARCHAR2(20), D DATE, B BLOB, F NUMBER)"));
   const QDateTime when(QDate(2026, 12, 16), QTime(8, 30, 15, 250));
@@ -215,7 +208,7 @@ TEST(Session, BindingAndReadingValues) {
 }
 
 TEST(Session, TextBoundToADeclaredDateOrNumberTravelsAsThatType) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   struct Typed : ParamAccess {
     QVariant v;
     FieldType t = FieldType::Unknown;
@@ -246,7 +239,7 @@ TEST(Session, TextBoundToADeclaredDateOrNumberTravelsAsThatType) {
 }
 
 TEST(Session, NestedRunOfTheSameStatementFromARowCallback) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   const QString sql = QStringLiteral("SELECT DUMMY FROM DUAL");
   struct Nested : ResultSink {
@@ -268,7 +261,7 @@ void raiseOracle(sqlite3_context* ctx, int, sqlite3_value**) {
 }  // namespace
 
 TEST(Session, SqliteFailuresBecomeOracleErrors) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   s.execute(QStringLiteral(
       "CREATE TABLE KORVA_PEC.PAI (ID NUMBER, CODIGO VARCHAR2(5), CONSTRAINT PK_PAI PRIMARY KEY (ID))"));
@@ -335,7 +328,7 @@ TEST(Session, SqliteFailuresBecomeOracleErrors) {
 }
 
 TEST(Session, LockHeldByAnotherSessionIsResourceBusy) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& a = db.session();
   Session& b = db.openSession();
   a.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER)"));
@@ -348,7 +341,7 @@ TEST(Session, LockHeldByAnotherSessionIsResourceBusy) {
 }
 
 TEST(Session, IdentityAndServerClock) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
   EXPECT_EQ(s.sysContext(QStringLiteral("userenv"), QStringLiteral("session_user")), QStringLiteral("TESTE"));
   EXPECT_EQ(s.sysContext(QStringLiteral("USERENV"), QStringLiteral("CURRENT_SCHEMA")), QStringLiteral("TESTE"));
@@ -365,7 +358,7 @@ TEST(Session, IdentityAndServerClock) {
 }
 
 TEST(Session, PackageVariablesArePerSession) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& a = db.session();
   Session& b = db.openSession();
   a.setPackageVariable(QStringLiteral("korva.pkg_x.v"), 5);
@@ -374,7 +367,7 @@ TEST(Session, PackageVariablesArePerSession) {
 }
 
 TEST(Session, CatalogStatementsSequencesUsersRolesAndSessionTables) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& a = db.session();
   Session& b = db.openSession();
 
@@ -408,7 +401,7 @@ TEST(Session, CatalogStatementsSequencesUsersRolesAndSessionTables) {
 }
 
 TEST(Session, WritingWhereAnotherSessionCommittedSinceThisTransactionReadThere) {
-  TestDatabase db(bare());
+  TestDatabase db(TestDatabase::bare());
   Session& a = db.session();
   Session& b = db.openSession();
   a.execute(QStringLiteral("CREATE TABLE KORVA_MAT.LOG (ID NUMBER)"));
@@ -437,7 +430,7 @@ TEST(Session, WritingWhereAnotherSessionCommittedSinceThisTransactionReadThere) 
 }
 
 TEST(Session, SessionTableDeclaredByAnotherProcessIsSeenByNewSessions) {
-  TestDatabase db(bare(true));
+  TestDatabase db(TestDatabase::bare(true));
   // A second catalog reader on the same folder stands for another process.
   engine::LocationState otherProcess(db.location());
   otherProcess.addSessionTable({QStringLiteral("KORVA"), QStringLiteral("FORA"),
