@@ -71,17 +71,19 @@ void TF_DetailGrid2::AlteraRegistro(korva::db::Query* MTable) {
   SavedObjects.PutShowBack(*this);
   SaveObjectsNow = NO_Update;
   somenteLeitura_ = NO_Update;
+  framework::UsoSomenteLeitura uso(*MainTable, NO_Update);
   Altera();
   ShowModal();
   if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
+// The right is checked before the question: a user who may not delete is not asked.
 void TF_DetailGrid2::ExcluiRegistro(korva::db::Query* MTable) {
+  LeDireitos();
+  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
   if (korva::ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), korva::ui::MsgType::Confirmation,
                             korva::ui::mbYesNo) != korva::ui::mrYes)
     return;
-  LeDireitos();
-  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
   MainTable = MTable;
   framework::ExcluiRegistroAtual(*MainTable, OnCommit);
 }

@@ -84,8 +84,27 @@ void RecusaDireito(const QString& texto) {
   throw korva::Abort();
 }
 
+void RecusaAlteracao() { RecusaDireito(QStringLiteral("Usuário sem permissão para alterar registros!")); }
+
+UsoSomenteLeitura::UsoSomenteLeitura(korva::db::Query& table, bool ativo) : table_(table), ativo_(ativo) {
+  if (!ativo_) return;
+  pendentesAntes_ = table_.Active() && table_.UpdatesPending();
+  anterior_ = table_.BeforeApplyUpdates;
+  table_.BeforeApplyUpdates = [](korva::db::Dataset&) { RecusaAlteracao(); };
+}
+
+UsoSomenteLeitura::~UsoSomenteLeitura() {
+  if (!ativo_) return;
+  table_.BeforeApplyUpdates = anterior_;
+  try {
+    if (!pendentesAntes_ && table_.Active() && table_.UpdatesPending()) table_.CancelUpdates();
+  } catch (...) {
+    korva::ui::handleCurrentException();
+  }
+}
+
 void GravaRegistro(korva::db::Query& table, const std::function<void(int)>& onCommit, bool readOnly) {
-  if (readOnly) RecusaDireito(QStringLiteral("Usuário sem permissão para alterar registros!"));
+  if (readOnly) RecusaAlteracao();
   korva::db::Database& db = table.database();
   if (!db.InTransaction()) db.StartTransaction();
   try {
@@ -251,18 +270,21 @@ void TF_DetailGrid5::AlteraRegistro(korva::db::Query* MTable) {
   SavedObjects.PutShowBack(*this);
   SaveObjectsNow = NO_Update;
   somenteLeitura_ = NO_Update;
+  framework::UsoSomenteLeitura uso(*MainTable, NO_Update);
   Altera();
   ShowModal();
   if (framework::EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
+// The right is checked before the question: a user who may not delete is not asked.
 void TF_DetailGrid5::ExcluiRegistro(korva::db::Query* MTable, bool Pergunta, int Retorno) {
+  if (!Pergunta && Retorno != korva::ui::mrYes) return;
+  LeDireitos();
+  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
   if (Pergunta)
     Retorno = korva::ui::MessageDlg(siLang_F_DetailGrid5->String(QStringLiteral("IDS_0")),
                                     korva::ui::MsgType::Confirmation, korva::ui::mbYesNo);
   if (Retorno != korva::ui::mrYes) return;
-  LeDireitos();
-  if (NO_Delete) framework::RecusaDireito(QStringLiteral("Usuário sem permissão para excluir registros!"));
   MainTable = MTable;
   framework::ExcluiRegistroAtual(*MainTable, OnCommit);
 }

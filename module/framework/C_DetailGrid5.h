@@ -126,6 +126,25 @@ void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>
 void ExecutaSaidaCampo(korva::ui::Form& form);
 // The refusals of the rights.
 [[noreturn]] void RecusaDireito(const QString& texto);
+// The refusal of a user without the update right.
+[[noreturn]] void RecusaAlteracao();
+
+// A read-only use of an editor: while it lasts, applying the table's cached updates is
+// refused, whoever asks; at its end a change the cache took during the use (only when the
+// cache held none before) is dropped, so no later apply writes it.
+class UsoSomenteLeitura {
+public:
+  UsoSomenteLeitura(korva::db::Query& table, bool ativo);
+  ~UsoSomenteLeitura();
+  UsoSomenteLeitura(const UsoSomenteLeitura&) = delete;
+  UsoSomenteLeitura& operator=(const UsoSomenteLeitura&) = delete;
+
+private:
+  korva::db::Query& table_;
+  bool ativo_;
+  bool pendentesAntes_ = false;
+  korva::db::Dataset::Event anterior_;
+};
 
 // The unsaved-changes question of the editors' close: asked only when the table keeps cached
 // updates and holds pending ones or a changed record. Yes saves (a failure keeps the window

@@ -666,6 +666,7 @@ void Dataset::applyOne(const RowRef& r, UpdateKind kind) {
 
 void Dataset::ApplyUpdates() {
   checkActive();
+  if (BeforeApplyUpdates) BeforeApplyUpdates(*this);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
   if (!cachedUpdates_) return;
   // In the order the changes entered the cache.

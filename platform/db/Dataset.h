@@ -125,6 +125,8 @@ public:
   void SetCachedUpdates(bool on);
   UpdateSql* UpdateObject() const { return updateObject_; }
   void SetUpdateObject(UpdateSql* u);
+  // Runs BeforeApplyUpdates first: a handler that throws refuses, and nothing is posted or
+  // written.
   void ApplyUpdates();
   void CommitUpdates();
   void CancelUpdates();
@@ -145,6 +147,7 @@ public:
   Event BeforeInsert, AfterInsert, OnNewRecord;
   Event BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel;
   Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+  Event BeforeApplyUpdates;
 
   // Internal to the platform (fields, data sources, update objects).
   void notify(DataEvent ev, Field* field = nullptr, int distance = 0);

@@ -137,6 +137,52 @@ TEST_F(Entry5Test, RightsHoldOnEverySavePath) {
   EXPECT_EQ(prompts.last().text, QStringLiteral("Usuário sem permissão para alterar registros!"));
 }
 
+// Both generations: a user without the delete right is refused before any question, and a
+// read-only editor keeps the caller's dataset from being applied by whatever code asks.
+template <class Lista>
+void refusalsOfTheRights(BasesTest& t) {
+  t.exec("UPDATE KORVA.DEMO_ITEM SET NOME = 'boi' WHERE CODIGO = 2");
+  t.setRights(false, false, false);
+  auto lista = t.shown<Lista>();
+  korva::db::Query* tabela = lista->MainTable;
+  auto* ed = lista->Editor.get();
+
+  t.setRights(false, false, true);
+  ASSERT_TRUE(tabela->Locate(QStringLiteral("CODIGO"), 3));
+  t.prompts.clear();
+  EXPECT_THROW(lista->B_Exclui->Click(), korva::Abort);
+  ASSERT_EQ(t.prompts.asked().size(), 1);
+  EXPECT_EQ(t.prompts.last().text, QStringLiteral("Usuário sem permissão para excluir registros!"));
+  EXPECT_EQ(count(t), 3);
+
+  t.setRights(false, true, false);
+  ASSERT_TRUE(tabela->Locate(QStringLiteral("CODIGO"), 2));
+  t.prompts.clear();
+  t.runner.then([&](Form&) {
+    tabela->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("lido"));
+    tabela->Post();
+    EXPECT_THROW(tabela->ApplyUpdates(), korva::Abort);
+    EXPECT_EQ(t.prompts.last().text, QStringLiteral("Usuário sem permissão para alterar registros!"));
+  });
+  ed->AlteraRegistro(tabela);
+  EXPECT_EQ(count(t, "NOME = 'lido'"), 0);
+  EXPECT_FALSE(tabela->UpdatesPending()) << "the refused change is not left for a later apply";
+  EXPECT_EQ(tabela->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("boi"));
+
+  // With the right back the dataset applies again.
+  t.setRights(false, false, false);
+  tabela->Edit();
+  tabela->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("gravado"));
+  tabela->ApplyUpdates();
+  tabela->CommitUpdates();
+  EXPECT_EQ(count(t, "NOME = 'gravado'"), 1);
+}
+
+TEST_F(Entry5Test, RightsRefusedBeforeTheDeleteQuestionAndOnAnyApplyOfAReadOnlyEditor) {
+  refusalsOfTheRights<DemoLista5>(*this);
+  refusalsOfTheRights<DemoLista2>(*this);
+}
+
 TEST_F(Entry5Test, ReadOnlyTwiceThenNovoRegistroFindsTheSaveButtonsEnabled) {
   auto lista = shown<DemoLista5>();
   korva::db::Query* t = lista->MainTable;

@@ -239,3 +239,30 @@ TEST(CachedUpdates, AbortInBeforePostAndBeforeDeleteKeepsTheRow) {
   EXPECT_EQ(f.q.FieldByName("NOME").AsString(), "nome 2");
   EXPECT_FALSE(f.q.UpdatesPending());
 }
+
+// A refusal before applying writes nothing and leaves the record and the cache as they were,
+// so the owner of the refusal can decide what to drop.
+TEST(CachedUpdates, AbortBeforeApplyWritesNothing) {
+  Fixture f;
+  f.q.Locate("ID", 1.0);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("em cache");
+  f.q.Post();
+  f.q.Locate("ID", 2.0);
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("em edição");
+  int refused = 0;
+  f.q.BeforeApplyUpdates = [&](Dataset&) {
+    ++refused;
+    throw Abort();
+  };
+  EXPECT_THROW(f.q.ApplyUpdates(), Abort);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(f.q.State(), DataSetState::Edit) << "not posted either";
+  EXPECT_EQ(f.stored(), (QStringList{"1=nome 1", "2=nome 2", "3=nome 3"}));
+
+  f.q.BeforeApplyUpdates = nullptr;
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  EXPECT_EQ(f.stored(), (QStringList{"1=em cache", "2=em edição", "3=nome 3"}));
+}
