@@ -73,8 +73,11 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
   }
   if (cxComboFormaExportar->Text() == QStringLiteral("PDF")) {
     if (!ppRelatorio) throw korva::Error(QStringLiteral("Nenhum relatório para exportar."));
-    // The extension is added only when the path does not carry it already.
-    const QString file = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+    // The extension is added only when the path does not carry it already; a name chosen
+    // for the spreadsheet (the file button gives it ".xlsx") loses that ending first.
+    QString file = path;
+    if (file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) file.chop(5);
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     PrintForm->exportar_pdf(*ppRelatorio, file);
   } else {
     if (!Q_Registro) throw korva::Error(QStringLiteral("Nenhuma consulta para exportar."));

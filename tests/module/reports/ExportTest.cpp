@@ -186,6 +186,10 @@ TEST(RelatorioExportar, AsksForAPathAndExportsEitherFormatStayingOpen) {
     f->B_Localiza->Click();
     f->caminho->SetText(dir.filePath("b"));
     f->B_Localiza->Click();
+    // A file chosen for the spreadsheet, then switched to PDF.
+    desk.prompts.answerFile(dir.filePath("planilha"));
+    f->b_arquivo->Click();
+    f->B_Localiza->Click();
   });
   bool stillOpen = false;
   desk.runner.then([&](Form& fm) { stillOpen = !fm.ModalEnded(); });
@@ -195,13 +199,16 @@ TEST(RelatorioExportar, AsksForAPathAndExportsEitherFormatStayingOpen) {
   const QStringList texts = desk.prompts.texts();
   ASSERT_GE(texts.size(), 1);
   EXPECT_EQ(texts[0], QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
-  EXPECT_EQ(f->caminho->Text(), dir.filePath("b"));
+  EXPECT_EQ(f->caminho->Text(), dir.filePath("planilha.xlsx"));
+  EXPECT_TRUE(QFile::exists(dir.filePath("planilha.pdf")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("planilha.xlsx.pdf")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("planilha.xlsx"))) << "the spreadsheet name was only a name";
   EXPECT_TRUE(QFile::exists(dir.filePath("dados.xlsx")));
   EXPECT_TRUE(QFile::exists(dir.filePath("a.pdf")));
   EXPECT_FALSE(QFile::exists(dir.filePath("a.pdf.pdf")));
   EXPECT_TRUE(QFile::exists(dir.filePath("b.pdf")));
   EXPECT_TRUE(korva::report::test::pdfText(dir.filePath("b.pdf")).contains("Listagem Exportada"));
-  EXPECT_EQ(texts.count(QStringLiteral("Relatório exportado com sucesso")), 2);
+  EXPECT_EQ(texts.count(QStringLiteral("Relatório exportado com sucesso")), 3);
   f->Free();
 }
 
