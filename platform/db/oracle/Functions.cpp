@@ -696,6 +696,26 @@ void fnLength(sqlite3_context* c, const std::vector<Arg>& a) {
   sqlite3_result_int64(c, textArg(a[0]).size());
 }
 
+// TRANSLATE(s, from, to): each character of s found in from (its first place there) becomes
+// the character at that place in to, or goes when to is shorter; any Null gives Null.
+void fnTranslate(sqlite3_context* c, const std::vector<Arg>& a) {
+  if (a[0].null() || a[1].null() || a[2].null()) {
+    sqlite3_result_null(c);
+    return;
+  }
+  const QList<uint> from = textArg(a[1]).toUcs4();
+  const QList<uint> to = textArg(a[2]).toUcs4();
+  QString out;
+  for (const uint ch : textArg(a[0]).toUcs4()) {
+    const qsizetype at = from.indexOf(ch);
+    if (at < 0)
+      out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
+    else if (at < to.size())
+      out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&to[at]), 1);
+  }
+  resultText(c, out);
+}
+
 void fnReplace(sqlite3_context* c, const std::vector<Arg>& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
@@ -894,6 +914,7 @@ const Registration kFunctions[] = {
     {"SUBSTR", 2, 3, g<fnSubstr>, true, false},
     {"LENGTH", 1, 1, g<fnLength>, true, false},
     {"REPLACE", 2, 3, g<fnReplace>, true, false},
+    {"TRANSLATE", 3, 3, g<fnTranslate>, true, false},
     {"TRIM", 1, 2, g<fnTrim>, true, false},
     {"LTRIM", 1, 2, g<fnLtrim>, true, false},
     {"RTRIM", 1, 2, g<fnRtrim>, true, false},

@@ -208,6 +208,11 @@ TEST_F(Fixture, ExpressionsGiveOracleResults) {
       {"SELECT UPPER('ação') || LOWER('ÇÃO') || INITCAP('joão da SILVA') FROM DUAL", "AÇÃOçãoJoão Da Silva"},
       {"SELECT LENGTH('ação') FROM DUAL", "4"},
       {"SELECT REPLACE('a-b-c', '-') || REPLACE('a-b', '-', '+') FROM DUAL", "abca+b"},
+      // The digits of a text: every other character is in from without a partner in to.
+      {"SELECT TRANSLATE(' 368.017.331-84 ', '0123456789' || ' 368.017.331-84 ', '0123456789') || '|' || "
+       "TRANSLATE('abcã', 'abcaã', 'xy') FROM DUAL",
+       "36801733184|xy"},
+      {"SELECT NVL(TRANSLATE('abc', 'b', ''), 'nulo') || NVL(TRANSLATE('.-', '.-', '0'), 'vazio') FROM DUAL", "nulo0"},
       {"SELECT TRIM('  x  ') || LTRIM('xxy', 'x') || RTRIM('yxx', 'x') FROM DUAL", "xyy"},
       {"SELECT TRIM(LEADING '0' FROM '0070') || '|' || TRIM(TRAILING '0' FROM '0070') || '|' || TRIM('0' FROM '0070') || "
        "'|' || TRIM(BOTH FROM ' a ') FROM DUAL",
