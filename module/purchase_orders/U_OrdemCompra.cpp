@@ -311,12 +311,15 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
   DBLookupComboBox1->ListField = QStringLiteral("DESCRICAO");
   DBLookupComboBox1->SetListSource(DS_Linha);
   DBLookupComboBox1->setGeometry(110, 6, 280, 26);
+  // A pick from the drop-down list reloads at its close-up, which also comes without a new
+  // pick; a line changed by the keyboard with the list closed reloads at once.
   connect(DBLookupComboBox1, &QComboBox::activated, this, [this](int indice) {
     korva::ui::dispatch([this, indice] {
       escolheLinha(indice);
-      DBLookupComboBox1CloseUp(DBLookupComboBox1);
+      if (!DBLookupComboBox1->CloseUpPending()) DBLookupComboBox1CloseUp(DBLookupComboBox1);
     });
   });
+  DBLookupComboBox1->OnCloseUp = [this](QObject* s) { DBLookupComboBox1CloseUp(s); };
   Label3 = new Label(Panel_Filtro, QStringLiteral("Label3"), QStringLiteral("Data Base"));
   Label3->setGeometry(410, 10, 70, 20);
   cxDatePeriodo = new korva::ui::DateEdit(Panel_Filtro, QStringLiteral("cxDatePeriodo"));
@@ -517,25 +520,37 @@ void TF_OrdemCompra::DBLookupComboBox1CloseUp(QObject*) { B_Localiza->Click(); }
 
 // --- new, alter, delete
 
+// The control that sent the click decides, not its caption: captions follow the window
+// language.
 void TF_OrdemCompra::B_NovoClick(QObject* Sender) {
-  QString texto;
-  if (auto* b = qobject_cast<SpeedButton*>(Sender))
-    texto = b->text();
-  else if (auto* m = qobject_cast<korva::ui::MenuItem*>(Sender))
-    texto = m->text();
+  enum class Acao { Nenhuma, Novo, Altera, Exclui };
+  Acao acao = Acao::Nenhuma;
+  if (Sender == B_Novo || Sender == Novo1)
+    acao = Acao::Novo;
+  else if (Sender == B_Altera || Sender == Altera1)
+    acao = Acao::Altera;
+  else if (Sender == B_Exclui || Sender == Exclui1)
+    acao = Acao::Exclui;
+  if (acao == Acao::Nenhuma) return;
   auto* editor = korva::ui::Form::Create<TF_OrdemCompraEditor>(DS_MainTable);
   F_OrdemCompraDetalhe = editor;
   auto final = qScopeGuard([this, editor] {
     reposicionar_calendario = true;
     editor->Free();
   });
-  if (texto == QLatin1String("&Novo")) {
-    editor->NovoRegistro(MainTable);
-  } else if (texto == QLatin1String("&Altera")) {
-    editor->AlteraRegistro(MainTable);
-  } else if (texto == QLatin1String("&Exclui")) {
-    editor->ExcluiRegistro(MainTable, true, 0);
-    DBPlanner2->RebuildItems();
+  switch (acao) {
+    case Acao::Novo:
+      editor->NovoRegistro(MainTable);
+      break;
+    case Acao::Altera:
+      editor->AlteraRegistro(MainTable);
+      break;
+    case Acao::Exclui:
+      editor->ExcluiRegistro(MainTable, true, 0);
+      DBPlanner2->RebuildItems();
+      break;
+    case Acao::Nenhuma:
+      break;
   }
 }
 
@@ -543,11 +558,14 @@ void TF_OrdemCompra::DBPlanner2ItemDblClick(QObject*, korva::ui::PlannerItem&) {
   if (B_Altera->isEnabled()) B_Altera->Click();
 }
 
-// The order goes to the target day at once. A refusal (a header check or a failing update)
-// leaves nothing behind: the edit is cancelled and the cached change dropped, so the row keeps
-// its stored date and no later save can write the refused one.
+// The order goes to the target day at once. A user without the update right is refused
+// before anything changes (the rights are read again: they may have changed since the window
+// was shown). A refusal (the rights, a header check or a failing update) leaves nothing
+// behind: the edit is cancelled and the cached change dropped, so the row keeps its stored
+// date and no later save can write the refused one; the planner puts the item back.
 void TF_OrdemCompra::DBPlanner2ItemMove(QObject*, korva::ui::PlannerItem& Item, int, int, int, int ToBegin, int,
                                         int) {
+  if (framework::LeDireitos().NO_Update) framework::RecusaAlteracao();
   const QDateTime alvo = DBPlanner2->CellToDateTime(ToBegin);
   if (!korva::db::isNull(Item.ItemKey))
     MainTable->Locate(QStringLiteral("Número Ordem Compra"), Item.ItemKey);

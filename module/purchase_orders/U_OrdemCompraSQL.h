@@ -1,15 +1,18 @@
 #pragma once
 // The list statement of the purchase-order window: one row per order of a company, with the
 // filters its locate action and search dialog set (a 0 switches a filter off), the planner
-// item text and the position of each order within its slaughter day. Kept apart so the
-// benchmarks run the very same text.
+// item text and the position of each order within its slaughter day. The outermost SELECT
+// only wraps the rest, so the criteria the filter dialog writes at its markers may name
+// every column, the computed ones included, by its alias. Kept apart so the benchmarks run
+// the very same text.
 #include <QString>
 #include <QStringList>
 
 namespace OrdemCompraSQL {
 
-// The CPF or CNPJ of the rancher reduced to its digits.
-inline const char* const kDigitos = "REPLACE(REPLACE(REPLACE(P.CPF_CNPJ, '.', ''), '-', ''), '/', '')";
+// The CPF or CNPJ of the rancher reduced to its digits: every character that is no digit
+// stands in the second list without a partner in the third, so it goes.
+inline const char* const kDigitos = "TRANSLATE(P.CPF_CNPJ, '0123456789' || P.CPF_CNPJ, '0123456789')";
 
 inline QString ListaOrdens() {
   const QString d = QString::fromLatin1(kDigitos);
@@ -20,7 +23,8 @@ inline QString ListaOrdens() {
         .arg(QLatin1String(cor), QString::fromUtf8(texto));
   };
   QStringList s;
-  s << QStringLiteral("SELECT /*PRG# 3356*/ X.*,")
+  s << QStringLiteral("SELECT /*PRG# 3356*/ * FROM (")
+    << QStringLiteral("SELECT X.*,")
     << QStringLiteral("       X.\"Distância Terra\" + X.\"Distância Asfalto\" \"Distância Total\",")
     << QStringLiteral("       CASE X.STATUS_MONITORAMENTO")
     << QStringLiteral("         WHEN 'Liberado' THEN ") + selo("clGreen", "Liberado")
@@ -72,10 +76,13 @@ inline QString ListaOrdens() {
     << QStringLiteral("       C.USUARIO_FECHAMENTO, C.DATA_FECHAMENTO, C.DATA_APROVACAO, C.USUARIO_APROVACAO,")
     << QStringLiteral("       C.DATA_EMISSAO, C.PORCENTAGEM_COMISSAO, C.VALOR_COMISSAO, C.KM_FRETE, C.VALOR_TOTAL_FRETE,")
     << QStringLiteral("       C.TOTAL_PAUTA, C.CABECA,")
-    << QStringLiteral("       (SELECT COUNT(1) FROM KORVA_PEC.PESAGEM_GADO PG")
-    << QStringLiteral("         WHERE PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO) \"Viagens\",")
-    << QStringLiteral("       C.KM_FRETE * (SELECT COUNT(1) FROM KORVA_PEC.PESAGEM_GADO PG")
-    << QStringLiteral("                      WHERE PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO) \"Total Km\",")
+    // The number of live weighings as the outer join to their count per order gives it: Null
+    // for an order without any. Counted per listed order, so the cost follows the list, not the
+    // whole weighing table.
+    << QStringLiteral("       NULLIF((SELECT COUNT(1) FROM KORVA_PEC.PESAGEM_GADO PG")
+    << QStringLiteral("                WHERE PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Viagens\",")
+    << QStringLiteral("       C.KM_FRETE * NULLIF((SELECT COUNT(1) FROM KORVA_PEC.PESAGEM_GADO PG")
+    << QStringLiteral("                WHERE PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Total Km\",")
     << QStringLiteral("       TO_CHAR(SYSDATE, 'DD') || ' de ' || TO_CHAR(SYSDATE, 'MONTH', 'NLS_DATE_LANGUAGE=PORTUGUESE') ||")
     << QStringLiteral("       ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",")
     << QStringLiteral("       C.SITUACAO, C.COMPRA_TRANSFERENCIA,")
@@ -151,7 +158,10 @@ inline QString ListaOrdens() {
     << QStringLiteral("          WHERE AC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND AN.TIPO_NOTA <> 'C'")
     << QStringLiteral("            AND (:PROPRIETARIO = 0 OR NE.CODIGO_FORNECEDOR = :PROPRIETARIO)))")
     << QStringLiteral("     OR (:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR NVL(C.ID_ENTIDADE_PROPRIETARIO, 0) = :PROPRIETARIO)))")
-    << QStringLiteral(") X");
+    << QStringLiteral(") X")
+    << QStringLiteral(") X")
+    << QStringLiteral("/* Clausula WHERE */")
+    << QStringLiteral("/* Clausula ORDER BY */");
   return s.join(QLatin1Char('\n'));
 }
 

@@ -456,6 +456,29 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
 
 DbLookupComboBox::~DbLookupComboBox() = default;
 
+void DbLookupComboBox::showPopup() {
+  QComboBox::showPopup();
+  dropped_ = dropped_ || (view() && view()->isVisible());
+}
+
+// The list also closes when the combo hides (its window closing): only a list that was open
+// reports its close-up, once. Qt closes the list before it makes a picked item current, so
+// the event waits for the end of the event in progress.
+void DbLookupComboBox::hidePopup() {
+  const bool wasOpen = view() && view()->isVisible();
+  QComboBox::hidePopup();
+  if (!wasOpen || closeUpQueued_) return;
+  closeUpQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        closeUpQueued_ = false;
+        dropped_ = false;
+        if (OnCloseUp) dispatch([this] { OnCloseUp(this); });
+      },
+      Qt::QueuedConnection);
+}
+
 void DbLookupComboBox::SetListSource(db::DataSource* ds) {
   list_->setDataSource(ds);
   RefreshList();

@@ -236,6 +236,13 @@ public:
   DbLookupComboBox(QWidget* parent, const QString& name);
   ~DbLookupComboBox() override;
   NotifyEvent OnChange;
+  // Runs every time the drop-down list closes, whether a new item was picked or not; it runs
+  // once the event that closed the list is over, so a pick made there is already current.
+  NotifyEvent OnCloseUp;
+  // From the opening of the drop-down until its OnCloseUp has run.
+  bool CloseUpPending() const { return dropped_; }
+  void showPopup() override;
+  void hidePopup() override;
   void SetListSource(db::DataSource* ds);
   db::DataSource* ListSource() const;
   QString KeyField, ListField;
@@ -251,6 +258,8 @@ private:
   class ListLink;
   std::unique_ptr<ListLink> list_;
   QVariantList keys_;
+  bool dropped_ = false;
+  bool closeUpQueued_ = false;
 };
 
 class DbSpinEdit : public ControlBase<QDoubleSpinBox>, public DataControl {

@@ -1,16 +1,22 @@
 // The purchase-order list window on the suite database: the list of a line's slaughter period
 // and its filters, the derived fields, the situation buttons, the defaults of a new order, the
-// forecast button, the delete cascade, and moving an order to another day.
+// forecast button, the delete cascade, moving an order to another day, the filter dialog on
+// the list, and new, alter and delete in the three window languages.
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScopeGuard>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_DetailGrid5.h"
+#include "module/framework/C_FiltroGlobal2.h"
 #include "module/korva/ModuloFixture.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatcher.h"
+#include "platform/ui/Language.h"
 
 namespace {
 
@@ -86,6 +92,75 @@ protected:
     return janela->MainTable->FieldByName(QString::fromUtf8(nome)).AsString();
   }
   QVariant banco(const QString& sql) { return db.session().scalar(sql); }
+  int contaOrdens(int id) {
+    return banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                     .arg(id))
+        .toInt();
+  }
+  void direitos(bool noInsert, bool noUpdate, bool noDelete) {
+    ParamMap p{{QStringLiteral("i"), noInsert ? 1 : 0},
+               {QStringLiteral("u"), noUpdate ? 1 : 0},
+               {QStringLiteral("d"), noDelete ? 1 : 0},
+               {QStringLiteral("usuario"), QString::fromLatin1(korva::test::TestDatabase::kUser)}};
+    db.session().execute(QStringLiteral("UPDATE KORVA.DIREITO_USUARIO SET NO_INSERT = :i, NO_UPDATE = :u, "
+                                        "NO_DELETE = :d WHERE USUARIO = :usuario"),
+                         &p);
+  }
+
+  // The planner item of an order, and the mouse on the planner as the user moves it.
+  int itemDa(int id) {
+    auto* planner = janela->DBPlanner2;
+    for (int i = 0; i < planner->ItemCount(); ++i)
+      if (planner->Item(i).ItemKey.toInt() == id) return i;
+    return -1;
+  }
+  void mouse(QEvent::Type tipo, QPoint em) {
+    QWidget* vp = janela->DBPlanner2->viewport();
+    QMouseEvent e(tipo, QPointF(em), QPointF(vp->mapToGlobal(em)), Qt::LeftButton,
+                  tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  }
+  void arrasta(int id, const QDate& dia) {
+    auto* planner = janela->DBPlanner2;
+    const QPoint de = planner->ItemRect(itemDa(id)).center();
+    const QPoint para = planner->CellRect(planner->ColumnOf(dia), 0).center();
+    mouse(QEvent::MouseButtonPress, de);
+    mouse(QEvent::MouseMove, de + QPoint(6, 0));
+    mouse(QEvent::MouseMove, para);
+    mouse(QEvent::MouseButtonRelease, para);
+  }
+  void cliqueDuplo(int id) {
+    const QPoint em = janela->DBPlanner2->ItemRect(itemDa(id)).center();
+    mouse(QEvent::MouseButtonPress, em);
+    mouse(QEvent::MouseButtonRelease, em);
+    mouse(QEvent::MouseButtonDblClick, em);
+    mouse(QEvent::MouseButtonRelease, em);
+  }
+
+  // The filter dialog run with these criteria in place of the kept ones; the texts it showed.
+  struct Criterio {
+    const char* conector;
+    QString campo;
+    const char* operador;
+    const char* valor;
+  };
+  QStringList filtra(const QList<Criterio>& criterios) {
+    runner->then([this, criterios](korva::ui::Form&) {
+      korva::db::Query* q = janela->F_FiltroGlobal2->Q_Criterio;
+      while (!q->IsEmpty()) q->Delete();
+      for (const Criterio& c : criterios) {
+        janela->F_FiltroGlobal2->NavInsert->Click();
+        q->FieldByName(QStringLiteral("CONECTOR")).SetAsString(QString::fromLatin1(c.conector));
+        q->FieldByName(QStringLiteral("CAMPO")).SetAsString(c.campo);
+        q->FieldByName(QStringLiteral("OPERADOR")).SetAsString(QString::fromLatin1(c.operador));
+        q->FieldByName(QStringLiteral("VALOR1")).SetAsString(QString::fromUtf8(c.valor));
+      }
+      janela->F_FiltroGlobal2->B_OK->Click();
+    });
+    prompts->clear();
+    janela->B_Filtro->Click();
+    return prompts->texts();
+  }
 
   TF_OrdemCompra* janela = nullptr;
 };
@@ -151,7 +226,13 @@ TEST_F(OrdemCompraTest, DerivedFieldsPositionsItemTextAndFormats) {
         QStringLiteral("NEGOCIACAO_MERCADO_FUTURO = 1, SITUACAO_NEGOCIACAO_M_FUTURO = 'R', ID_ENTIDADE_PROPRIETARIO = 14"));
   ordem(21, QDate(2026, 1, 12), "PE", 1, 1, QStringLiteral("NEGOCIACAO_MERCADO_FUTURO = 1"));
   ordem(22, QDate(2026, 1, 12), "FE", 1, 1, QStringLiteral("ID_PROPRIEDADE_RURAL = 4"));  // farm with its own CNPJ
-  ordem(23, QDate(2026, 1, 13));
+  ordem(23, QDate(2026, 1, 13), "PE", 1, 1, QStringLiteral("KM_FRETE = 120"));
+  ordem(24, QDate(2026, 1, 13), "PE", 1, 1, QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 16, KM_FRETE = 80"));
+  // A CPF stored with a blank after it is still a CPF.
+  db.session().execute(QStringLiteral("UPDATE KORVA_VEN.ENTIDADE SET CPF_CNPJ = '368.017.331-84 ' WHERE ID_ENTIDADE = 16"));
+  for (int p = 1; p <= 2; ++p)
+    db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_ORDEM_COMPRA_GADO, PESO) "
+                                        "VALUES (%1, 23, 15000)").arg(900 + p));
   db.session().execute(QStringLiteral(
       "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, STATUS) "
       "VALUES (900, 20, 'Em Análise')"));
@@ -164,6 +245,7 @@ TEST_F(OrdemCompraTest, DerivedFieldsPositionsItemTextAndFormats) {
   EXPECT_EQ(campo(21, "campo_resource").toInt(), 1);
   EXPECT_EQ(campo(22, "campo_resource").toInt(), 2);
   EXPECT_EQ(campo(23, "campo_resource").toInt(), 0);
+  EXPECT_EQ(campo(24, "campo_resource").toInt(), 1);
 
   const QString crlf = QStringLiteral("\r\n");
   EXPECT_EQ(campo(20, "NUMERO_DESCRICAO_OC"),
@@ -178,11 +260,26 @@ TEST_F(OrdemCompraTest, DerivedFieldsPositionsItemTextAndFormats) {
   EXPECT_TRUE(semPedido.startsWith(QStringLiteral(
       "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clYellow\">Não Solicitado</FONT></B></P>")));
   EXPECT_TRUE(semPedido.contains(QStringLiteral("bgcolor=\"#FFF493\"")));
-  EXPECT_FALSE(campo(23, "NUMERO_DESCRICAO_OC").contains(QStringLiteral("Mercado Futuro")));
+  // Without a future-market negotiation the text ends with the head count.
+  EXPECT_EQ(campo(23, "NUMERO_DESCRICAO_OC"),
+            QStringLiteral("<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clYellow\">Não Solicitado</FONT></B></P>") +
+                crlf + QStringLiteral("<P align=\"left\" >O.C: Nº 23</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Pec: Antônio Carlos Ferre</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Ass: Paulo Assessoria Pec</P>") + crlf +
+                QStringLiteral("<P align=\"left\" >Cabeças: 30</P>"));
+
+  // Trips and kilometres come from the live weighings; without any, both are Null.
+  campo(23, "Viagens");
+  EXPECT_EQ(janela->MainTable->FieldByName(QStringLiteral("Viagens")).AsInteger(), 2);
+  EXPECT_EQ(janela->MainTable->FieldByName(QStringLiteral("Total Km")).AsFloat(), 240.0);
+  campo(24, "Viagens");
+  EXPECT_TRUE(janela->MainTable->FieldByName(QStringLiteral("Viagens")).IsNull());
+  EXPECT_TRUE(janela->MainTable->FieldByName(QStringLiteral("Total Km")).IsNull());
 
   EXPECT_EQ(campo(20, "Descrição Situação"), QStringLiteral("Acerto Cal"));
   EXPECT_EQ(campo(21, "Descrição Situação"), QStringLiteral("Pendente"));
   EXPECT_EQ(campo(21, "CPF_CNPJ"), QStringLiteral("123.456.789-09"));    // rancher 10, typed with its mask
+  EXPECT_EQ(campo(24, "CPF_CNPJ"), QStringLiteral("368.017.331-84"));    // rancher 16, a blank after it
   EXPECT_EQ(campo(20, "CPF_CNPJ"), QStringLiteral("33.000.167/0001-01"));  // rancher 14, a firm
   EXPECT_EQ(campo(22, "CPF_CNPJ"), QStringLiteral("12345678000195"));      // the farm's own
   campo(20, "Distância Total");
@@ -426,45 +523,237 @@ TEST_F(OrdemCompraTest, DragSavesTheSlaughterDateAndARefusedOneLeavesNothingBehi
             0);
 }
 
-TEST_F(OrdemCompraTest, NewAlterAndDeleteGoThroughTheEditor) {
-  ordem(50, kBase);
+TEST_F(OrdemCompraTest, ADragByAUserWithoutTheUpdateRightIsRefusedAndTheItemGoesBack) {
+  ordem(45, kBase);
   abreEm(kBase);
-  runner->then([&](korva::ui::Form& editor) {
-    EXPECT_EQ(editor.objectName(), QStringLiteral("F_OrdemCompraDetalhe"));
-    janela->MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(44);
-    static_cast<TF_DetailGrid5&>(editor).Grava();
-  });
-  ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 50));
-  janela->B_Altera->Click();
-  EXPECT_EQ(banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 50")).toInt(),
-            44);
-  EXPECT_TRUE(janela->F_OrdemCompraDetalhe.isNull());
-  EXPECT_TRUE(janela->reposicionar_calendario);
+  janela->resize(1280, 720);
+  QApplication::processEvents();
+  direitos(false, true, false);  // taken away after the window was shown
+  arrasta(45, kBase.addDays(2));
+  EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Usuário sem permissão para alterar registros!")});
+  EXPECT_EQ(janela->DBPlanner2->Item(itemDa(45)).ItemBegin, kBase);
+  EXPECT_EQ(banco(QStringLiteral("SELECT TO_CHAR(DATA_ABATE, 'DD/MM/YYYY') FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                 "WHERE ID_ORDEM_COMPRA_GADO = 45")).toString(),
+            kBase.toString(QStringLiteral("dd/MM/yyyy")));
+  EXPECT_EQ(janela->MainTable->State(), DataSetState::Browse);
+  EXPECT_FALSE(janela->MainTable->UpdatesPending());
 
-  prompts->answer(korva::ui::mrYes);
-  ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 50));
-  janela->B_Exclui->Click();
-  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 50")).toInt(),
-            0);
+  // With the right the same drag moves the order.
+  direitos(false, false, false);
+  arrasta(45, kBase.addDays(2));
+  EXPECT_EQ(janela->DBPlanner2->Item(itemDa(45)).ItemBegin, kBase.addDays(2));
+  EXPECT_EQ(banco(QStringLiteral("SELECT TO_CHAR(DATA_ABATE, 'DD/MM/YYYY') FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                 "WHERE ID_ORDEM_COMPRA_GADO = 45")).toString(),
+            kBase.addDays(2).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TEST_F(OrdemCompraTest, EveryCloseUpOfTheLineListReloads) {
+  abreEm(kBase);
+  auto* combo = janela->DBLookupComboBox1;
+  ordem(46, kBase);  // written after the list was loaded
+  ASSERT_TRUE(chaves().isEmpty());
+
+  // Opened and closed again without a new pick.
+  combo->showPopup();
+  ASSERT_TRUE(combo->CloseUpPending());
+  combo->hidePopup();
+  QApplication::processEvents();
+  EXPECT_FALSE(combo->CloseUpPending());
+  EXPECT_EQ(chaves(), QList<int>{46});
+  EXPECT_EQ(janela->DBPlanner2->FirstVisibleColumn(), 14);
+
+  // A pick in the list (Qt closes the list first, then makes the pick current): one reload,
+  // with the picked line.
+  int aberturas = 0;
+  const auto antes = janela->MainTable->AfterOpen;
+  janela->MainTable->AfterOpen = [&](korva::db::Dataset& d) {
+    ++aberturas;
+    antes(d);
+  };
+  combo->showPopup();
+  combo->hidePopup();
+  combo->setCurrentIndex(2);
+  emit combo->activated(2);
+  QApplication::processEvents();
+  EXPECT_EQ(aberturas, 1);
+  EXPECT_EQ(janela->MainTable->ParamByName(QStringLiteral("EMPRESA")).AsInteger(), 2);
+  EXPECT_TRUE(chaves().isEmpty());
+
+  // Hiding the window closes no list that was not open.
+  aberturas = 0;
+  janela->Close();
+  QApplication::processEvents();
+  EXPECT_EQ(aberturas, 0);
+}
+
+TEST_F(OrdemCompraTest, TheFilterDialogFiltersOnEveryColumnComputedOnesIncluded) {
+  ordem(47, kBase);
+  ordem(48, kBase, "FE");
+  ordem(49, kBase.addDays(1));
+  db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_ORDEM_COMPRA_GADO, PESO) "
+                                      "VALUES (950, 48, 15000)"));
+  abreEm(kBase);
+  auto* t = janela->MainTable;
+
+  // The criteria go onto a SELECT that only wraps the list, so they may name its aliases.
+  const QStringList linhas = t->SQL().lines();
+  const int marca = linhas.indexOf(QStringLiteral("/* Clausula WHERE */"));
+  ASSERT_GT(marca, 0);
+  EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("SELECT /*PRG# 3356*/ * FROM (")));
+  EXPECT_EQ(linhas[marca - 1], QStringLiteral(") X"));
+  EXPECT_EQ(linhas[marca + 1], QStringLiteral("/* Clausula ORDER BY */"));
+
+  const struct {
+    const char* caso;
+    QList<Criterio> criterios;
+    QList<int> esperado;
+  } casos[] = {
+      {"position in the day", {{"E", QStringLiteral("campo_resource"), "IGUAL", "1"}}, {48}},
+      {"trips, Null without weighings", {{"E", QStringLiteral("Viagens"), "NULO", ""}}, {47, 49}},
+      {"item text", {{"E", QStringLiteral("NUMERO_DESCRICAO_OC"), "CONTENDO", "Nº 49"}}, {49}},
+      {"total distance and a plain column",
+       {{"E", QStringLiteral("Distância Total"), "MAIOR", "0"}, {"E", QStringLiteral("Situação"), "IGUAL", "FE"}},
+       {48}},
+  };
+  for (const auto& c : casos) {
+    EXPECT_TRUE(filtra(c.criterios).isEmpty()) << c.caso;
+    EXPECT_EQ(chaves(), c.esperado) << c.caso;
+  }
+
+  // Every column the dialog offers can be filtered on.
+  QList<Criterio> todos;
+  for (const QString& nome : t->FieldNames()) todos << Criterio{"OU", nome, "NULO", ""};
+  EXPECT_TRUE(filtra(todos).isEmpty());
+  EXPECT_TRUE(t->Active());
+  EXPECT_EQ(t->SQL().lines().first(), linhas.first());
+}
+
+TEST_F(OrdemCompraTest, NewAlterDragFilterAndDeleteWorkInEveryWindowLanguage) {
+  auto& idioma = korva::ui::LanguageDispatcher::main();
+  auto volta = qScopeGuard([&] { idioma.SetActiveLanguage(korva::ui::Portuguese); });
+  const struct {
+    int idioma;
+    const char* novo;
+    const char* altera;
+    const char* exclui;
+    const char* pergunta;
+    const char* sim;
+  } casos[] = {
+      {korva::ui::Portuguese, "&Novo", "&Altera", "&Exclui", "Deseja excluir registro?", "&Sim"},
+      {korva::ui::Spanish, "&Nuevo", "&Edita", "&Borra", "Desea borrar el registro?", "&Si"},
+      {korva::ui::English, "&New", "&Edit", "&Delete", "Do you delete record?", "&Yes"},
+  };
+  int id = 60;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    idioma.SetActiveLanguage(c.idioma);
+    ordem(id, kBase);
+    ordem(id + 1, kBase);
+    abreEm(kBase);
+    janela->resize(1280, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(janela->B_Novo->text(), QString::fromUtf8(c.novo));
+    EXPECT_EQ(janela->B_Altera->text(), QString::fromUtf8(c.altera));
+    EXPECT_EQ(janela->B_Exclui->text(), QString::fromUtf8(c.exclui));
+    EXPECT_EQ(janela->Altera1->text(), QString::fromUtf8(c.altera));
+
+    // New, by the button and by the menu item.
+    for (QObject* origem : {static_cast<QObject*>(janela->B_Novo), static_cast<QObject*>(janela->Novo1)}) {
+      const int antes = janela->MainTable->RecordCount();
+      runner->then([&](korva::ui::Form& editor) {
+        EXPECT_EQ(editor.objectName(), QStringLiteral("F_OrdemCompraDetalhe"));
+        EXPECT_EQ(janela->MainTable->State(), DataSetState::Insert);
+        static_cast<TF_DetailGrid5&>(editor).Grava();
+      });
+      if (origem == janela->B_Novo)
+        janela->B_Novo->Click();
+      else
+        janela->Novo1->Click();
+      EXPECT_EQ(janela->MainTable->RecordCount(), antes + 1);
+      EXPECT_FALSE(janela->MainTable->UpdatesPending());
+    }
+
+    // Alter, by a double click on the planner item and by the menu item.
+    runner->then([&](korva::ui::Form& editor) {
+      EXPECT_EQ(janela->MainTable->State(), DataSetState::Edit);
+      janela->MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(44);
+      static_cast<TF_DetailGrid5&>(editor).Grava();
+    });
+    const auto execucoes = runner->runs().size();
+    cliqueDuplo(id);
+    EXPECT_EQ(runner->runs().size(), execucoes + 1);
+    EXPECT_EQ(banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                        .arg(id)).toInt(),
+              44);
+    EXPECT_TRUE(janela->F_OrdemCompraDetalhe.isNull());
+    EXPECT_TRUE(janela->reposicionar_calendario);
+    ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id + 1));
+    runner->then([&](korva::ui::Form& editor) {
+      janela->MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(45);
+      static_cast<TF_DetailGrid5&>(editor).Grava();
+    });
+    janela->Altera1->Click();
+    EXPECT_EQ(banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                        .arg(id + 1)).toInt(),
+              45);
+
+    // A drag to the next day, then a filter that leaves only the two orders.
+    arrasta(id + 1, kBase.addDays(1));
+    EXPECT_EQ(banco(QStringLiteral("SELECT TO_CHAR(DATA_ABATE, 'DD/MM/YYYY') FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                   "WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id + 1)).toString(),
+              kBase.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+    const QByteArray de = QByteArray::number(id), ate = QByteArray::number(id + 1);
+    EXPECT_TRUE(filtra({{"E", QStringLiteral("Número Ordem Compra"), "MAIOR IGUAL", de.constData()},
+                        {"E", QStringLiteral("Número Ordem Compra"), "MENOR IGUAL", ate.constData()}})
+                    .isEmpty());
+    EXPECT_EQ(janela->MainTable->RecordCount(), 2);
+    EXPECT_EQ(janela->DBPlanner2->ItemCount(), 2);
+
+    // Delete, by the button and by the menu item; the question in the window's language.
+    for (const int alvo : {id, id + 1}) {
+      prompts->clear();
+      prompts->answer(korva::ui::mrYes);
+      ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), alvo));
+      if (alvo == id)
+        janela->B_Exclui->Click();
+      else
+        janela->Exclui1->Click();
+      ASSERT_EQ(prompts->asked().size(), 1) << alvo;
+      EXPECT_EQ(prompts->last().text, QString::fromUtf8(c.pergunta));
+      EXPECT_TRUE(prompts->last().buttonCaptions.contains(QString::fromUtf8(c.sim)));
+      EXPECT_EQ(contaOrdens(alvo), 0) << alvo;
+      EXPECT_EQ(itemDa(alvo), -1) << alvo;
+    }
+    janela->Free();
+    janela = nullptr;
+    id += 10;
+  }
 }
 
 TEST_F(OrdemCompraTest, DemoWindowShowsTheLinesOrdersOnePlannerColumnPerDay) {
-  abre();
-  janela->resize(1280, 720);
+  auto& idioma = korva::ui::LanguageDispatcher::main();
+  auto volta = qScopeGuard([&] { idioma.SetActiveLanguage(korva::ui::Portuguese); });
   const int esperado =
       banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_LINHA_PRODUCAO = 1 "
                            "AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14"))
           .toInt();
   EXPECT_GT(esperado, 100);
-  EXPECT_EQ(janela->DBPlanner2->ColumnCount(), 29);
-  EXPECT_EQ(janela->DBPlanner2->ItemCount(), esperado);
-  EXPECT_EQ(janela->MainTable->RecordCount(), esperado);
-
   const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefacts"));
   QDir().mkpath(pasta);
-  const QImage imagem = janela->grab().toImage();
-  ASSERT_FALSE(imagem.isNull());
-  EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/ordem_compra.png")));
+  for (const auto& [lingua, nome] : {std::pair{korva::ui::Portuguese, "pt"}, std::pair{korva::ui::Spanish, "es"},
+                                     std::pair{korva::ui::English, "en"}}) {
+    idioma.SetActiveLanguage(lingua);
+    abre();
+    janela->resize(1280, 720);
+    EXPECT_EQ(janela->DBPlanner2->ColumnCount(), 29) << nome;
+    EXPECT_EQ(janela->DBPlanner2->ItemCount(), esperado) << nome;
+    EXPECT_EQ(janela->MainTable->RecordCount(), esperado) << nome;
+    const QImage imagem = janela->grab().toImage();
+    ASSERT_FALSE(imagem.isNull());
+    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/ordem_compra_%1.png").arg(QLatin1String(nome))));
+    janela->Free();
+    janela = nullptr;
+  }
 }
 
 }  // namespace
