@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -14,15 +13,14 @@
 
 namespace {
 
-// The module's formatting settings: the process default locale.
-QChar decimalSeparator() {
-  const QString s = QLocale().decimalPoint();
-  return s.isEmpty() ? QLatin1Char('.') : s[0];
-}
+// The module's formatting settings are Brazilian whatever the process locale: a number reads
+// and shows as "1.234,5" on any workstation (the platform's fields use the same form).
+QChar decimalSeparator() { return QLatin1Char(','); }
+QChar thousandSeparator() { return QLatin1Char('.'); }
 
-QChar thousandSeparator() {
-  const QString s = QLocale().groupSeparator();
-  return s.isEmpty() ? QLatin1Char(',') : s[0];
+// The focus went to (or came back from) another window, a popup or the menu bar.
+bool acrossWindows(Qt::FocusReason r) {
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
 }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -135,11 +133,20 @@ void TNumEdit::UpdateRecord() {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
+  // Coming back from another window (or a menu) is not entering the control: the text being
+  // typed and the caret stay as they were.
+  const Qt::FocusReason reason = event->reason();
+  const bool back = awayWithWindow_ && acrossWindows(reason);
+  awayWithWindow_ = false;
+  if (back) {
+    korva::ui::ControlBase<QLineEdit>::focusInEvent(event);
+    return;
+  }
   setText(fixedText(Value()));
   korva::ui::ControlBase<QLineEdit>::focusInEvent(event);
   selectAll();
   // The mouse press that gave the focus would put the caret where it was clicked.
-  selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+  selectOnRelease_ = reason == Qt::MouseFocusReason;
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -151,6 +158,7 @@ void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
+  awayWithWindow_ = acrossWindows(event->reason());
   // The exit rule runs here (UpdateRecord); a refusal brings the focus back.
   korva::ui::ControlBase<QLineEdit>::focusOutEvent(event);
   update();

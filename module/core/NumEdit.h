@@ -68,4 +68,5 @@ private:
   double maxValue_ = 0;
   double minValue_ = 0;
   bool selectOnRelease_ = false;
+  bool awayWithWindow_ = false;  // the focus left with its window: coming back is no entry
 };

@@ -1,5 +1,6 @@
 #include "module/core/Rotinas.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/db/Errors.h"
@@ -38,6 +39,10 @@ int fieldDigit(const std::array<int, 47>& d, int first, int last) {
   return sum % 10 == 0 ? 0 : 10 - sum % 10;
 }
 
+// The first count characters of a text; none for a count below 1 (QString::left would give
+// the whole text for a negative count).
+QString firstChars(const QString& text, int count) { return text.left(std::max(count, 0)); }
+
 }  // namespace
 
 QString SomenteDigitos(const QString& Texto) {
@@ -72,13 +77,13 @@ QString AlinhaEsquerda(const QString& Texto, int Tamanho) {
 
 QString AlinhaEsquerdaCorta(const QString& Texto, int Tamanho) {
   const QString trimmed = RetiraEspacos(Texto);
-  if (trimmed.size() > Tamanho) return trimmed.left(Tamanho);
+  if (trimmed.size() > Tamanho) return firstChars(trimmed, Tamanho);
   return AlinhaEsquerda(Texto, Tamanho);
 }
 
 QString AlinhaDireita(const QString& Texto, int Tamanho) {
   const QString trimmed = RetiraEspacos(Texto);
-  if (trimmed.size() > Tamanho) return trimmed.left(Tamanho);
+  if (trimmed.size() > Tamanho) return firstChars(trimmed, Tamanho);
   return RepeteCaractere(kBlank, Tamanho - static_cast<int>(Texto.size())) + trimmed;
 }
 

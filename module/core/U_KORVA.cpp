@@ -413,7 +413,8 @@ void HabilitaControles(QWidget* Container, bool Habilita) {
   if (!Container) return;
   for (QWidget* c : controlesDe(Container)) {
     if (ehContainer(c) && !controlesDe(c).isEmpty()) HabilitaControles(c, Habilita);
-    switch (korva::ui::kindOf(c)) {
+    // A kind here includes its descendants: a subclass of an edit is made read-only as one.
+    switch (korva::ui::inheritedKindOf(c)) {
       case Kind::Edit:
       case Kind::DbEdit:
         defineSomenteLeitura(c, !Habilita);

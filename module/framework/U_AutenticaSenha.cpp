@@ -36,7 +36,7 @@ TF_AutenticaSenha::TF_AutenticaSenha(QWidget* owner) : TF_Single_Form5(owner) {
   Label2->setGeometry(8, 86, 100, 16);
   edtSenha = new Edit(this, QStringLiteral("edtSenha"));
   edtSenha->setGeometry(8, 102, 200, 22);
-  edtSenha->setEchoMode(QLineEdit::Password);
+  edtSenha->SetPasswordChar(QLatin1Char('*'));
   cbGravaSenha = new CheckBox(this, QStringLiteral("cbGravaSenha"), QStringLiteral("Lembrar Senha"));
   cbGravaSenha->setGeometry(216, 102, 110, 22);
 

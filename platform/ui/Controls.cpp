@@ -183,6 +183,16 @@ Edit::Edit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent
   });
 }
 
+void Edit::SetPasswordChar(QChar c) {
+  if (c.isNull()) {
+    setEchoMode(QLineEdit::Normal);
+    return;
+  }
+  // The style decides the mask character of a password edit; this edit asks for its own.
+  setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(c.unicode()));
+  setEchoMode(QLineEdit::Password);
+}
+
 MaskEdit::MaskEdit(QWidget* parent, const QString& name, const QString& mask) : ControlBase<QLineEdit>(parent) {
   setObjectName(name);
   if (!mask.isEmpty()) setInputMask(mask);

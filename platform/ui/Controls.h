@@ -134,6 +134,8 @@ public:
   void SetText(const QString& t) { setText(t); }
   bool ReadOnly() const { return isReadOnly(); }
   void SetReadOnly(bool on) { setReadOnly(on); }
+  // Shows every typed character as c; QChar() shows the text itself.
+  void SetPasswordChar(QChar c);
 };
 
 // An edit with an input mask (Qt's mask syntax).

@@ -29,11 +29,18 @@ public:
   explicit Form(QWidget* owner = nullptr);
   ~Form() override;
 
-  // Constructs T and runs its creation handler (after every constructor has run).
+  // Constructs T and runs its creation handler (after every constructor has run). When the
+  // handler throws, the half-made window is deleted (its OnDestroy does not run: it was never
+  // made) and the error reaches the caller.
   template <class T, class... A>
   static T* Create(A&&... args) {
     T* f = new T(std::forward<A>(args)...);
-    f->DoCreate();
+    try {
+      f->DoCreate();
+    } catch (...) {
+      delete f;
+      throw;
+    }
     return f;
   }
   // Runs OnCreate once; exceptions reach the caller.

@@ -1,5 +1,6 @@
 #include "platform/ui/Kind.h"
 
+#include <QMetaObject>
 #include <QObject>
 #include <QVariant>
 #include <cxxabi.h>
@@ -17,6 +18,11 @@ struct Entry {
 
 std::unordered_map<std::type_index, Entry>& registry() {
   static std::unordered_map<std::type_index, Entry> map;
+  return map;
+}
+// The same registrations by Qt class, to walk an object's ancestry.
+std::unordered_map<const QMetaObject*, Kind>& metaRegistry() {
+  static std::unordered_map<const QMetaObject*, Kind> map;
   return map;
 }
 std::mutex& registryMutex() {
@@ -40,14 +46,26 @@ QString demangled(const std::type_info& t) {
 }
 }  // namespace
 
-void registerKind(const std::type_info& type, Kind kind, const char* className) {
+void registerKind(const std::type_info& type, Kind kind, const char* className, const QMetaObject* meta) {
   std::lock_guard lock(registryMutex());
   registry()[std::type_index(type)] = Entry{kind, className};
+  if (meta) metaRegistry()[meta] = kind;
 }
 
 Kind kindOf(const QObject* o) {
   const Entry* e = find(o);
   return e ? e->kind : Kind::Other;
+}
+
+Kind inheritedKindOf(const QObject* o) {
+  if (!o) return Kind::Other;
+  if (const Entry* e = find(o)) return e->kind;
+  std::lock_guard lock(registryMutex());
+  for (const QMetaObject* m = o->metaObject(); m; m = m->superClass()) {
+    auto it = metaRegistry().find(m);
+    if (it != metaRegistry().end()) return it->second;
+  }
+  return Kind::Other;
 }
 
 QString className(const QObject* o) {

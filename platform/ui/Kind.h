@@ -1,12 +1,15 @@
 #pragma once
-// The exact kind of a control. The module's control routines treat controls by their exact
-// class ("TDBEdit" but not a subclass of it), so a kind is looked up by the object's dynamic
-// type and is never inherited: a subclass reports its own kind only when it registers one.
+// The kind of a control. Most of the module's control routines treat controls by their exact
+// class ("TDBEdit" but not a subclass of it): kindOf looks the kind up by the object's dynamic
+// type and never inherits it, so a subclass reports its own kind only when it registers one.
+// Where a routine means a class and its descendants, inheritedKindOf gives the kind of the
+// nearest registered class along the object's ancestry (registered classes declare Q_OBJECT).
 #include <QString>
 #include <typeindex>
 #include <typeinfo>
 
 class QObject;
+struct QMetaObject;
 
 namespace korva::ui {
 
@@ -48,14 +51,17 @@ enum class Kind {
 };
 
 // Registers T's exact dynamic type under a kind and a class name.
-void registerKind(const std::type_info& type, Kind kind, const char* className);
+void registerKind(const std::type_info& type, Kind kind, const char* className, const QMetaObject* meta = nullptr);
 template <class T>
 void registerKind(Kind kind, const char* className) {
-  registerKind(typeid(T), kind, className);
+  registerKind(typeid(T), kind, className, &T::staticMetaObject);
 }
 
 // Kind::Other for null, unregistered types and subclasses that registered nothing.
 Kind kindOf(const QObject* o);
+// The kind of o's class or, when it registered none, of its nearest registered ancestor
+// (a subclass of an edit is an edit here); Kind::Other when no ancestor registered one.
+Kind inheritedKindOf(const QObject* o);
 // The registered class name ("TSpeedButton", "TMenuItem", "TDBGrid" ...); for an
 // unregistered type, its Qt class name when it declares one, else its C++ type name.
 QString className(const QObject* o);

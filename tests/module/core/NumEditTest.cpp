@@ -1,5 +1,6 @@
 // TNumEdit: typing filter, decimals, separators, Value round trip, refused keys and exits.
-// Runs under Brazilian separators (decimal comma, thousands full stop).
+// The control speaks the module's Brazilian form (decimal comma, thousands full stop) whatever
+// the process locale: these tests run under one with the opposite separators.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,7 +24,7 @@ class NumEditTest : public ::testing::Test {
 protected:
   void SetUp() override {
     savedLocale_ = QLocale();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     beepsBefore_ = korva::ui::beepCount();
     window = std::make_unique<korva::ui::Form>();
     edit = new TNumEdit(window.get(), QStringLiteral("E_Valor"));
@@ -211,6 +212,23 @@ TEST_F(NumEditTest, MinusTogglesTheSign) {
   type("7");
   EXPECT_EQ(edit->text(), "-3,00");
   EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(NumEditTest, SwitchingToAnotherWindowAndBackIsNotEnteringTheControl) {
+  clear();
+  type("12");
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  QApplication::processEvents();
+  ASSERT_FALSE(edit->hasFocus());
+  QApplication::setActiveWindow(window.get());
+  QApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+  EXPECT_FALSE(edit->hasSelectedText());
+  type("3");
+  EXPECT_EQ(edit->text(), "123");
+  EXPECT_DOUBLE_EQ(edit->Value(), 123);
 }
 
 TEST_F(NumEditTest, ReportsItsOwnKind) {

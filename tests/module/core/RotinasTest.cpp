@@ -55,6 +55,10 @@ TEST(RotinasTexto, FixedWidthTable) {
       {"ZerosEsquerda never cuts", ZerosEsquerda, "12345678", 7, "12345678"},
       {"ZerosEsquerda blanks around", ZerosEsquerda, " 123 ", 7, "00123"},
       {"empty text", AlinhaDireita, "", 3, "   "},
+      // A negative width takes the first Tamanho characters: none.
+      {"AlinhaDireita negative width", AlinhaDireita, "abc", -1, ""},
+      {"AlinhaEsquerdaCorta negative width", AlinhaEsquerdaCorta, "abc", -2, ""},
+      {"AlinhaDireita zero width", AlinhaDireita, "abc", 0, ""},
   };
   for (const FillCase& c : cases) {
     EXPECT_EQ(c.routine(c.text, c.size), c.expected) << c.name;

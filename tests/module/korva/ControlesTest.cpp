@@ -123,8 +123,17 @@ TEST(ControlesTest, HabilitaControlesMakesEditsReadOnlyAndDisablesTheRest) {
   auto* botao = new SpeedButton(&form, QStringLiteral("botao"));
   auto* combo = new ComboBox(painel, QStringLiteral("combo"));
   auto* calc = new DbCalcEdit(painel, QStringLiteral("calc"));
+  // Subclasses count as their base kind.
+  struct MemoDerivado : Memo {
+    using Memo::Memo;
+  };
+  auto* derivado = new EditDerivado(painel, QStringLiteral("derivado"));
+  auto* memoDerivado = new MemoDerivado(painel, QStringLiteral("memoDerivado"));
 
   HabilitaControles(&form, false);
+  EXPECT_TRUE(derivado->ReadOnly());
+  EXPECT_TRUE(derivado->isEnabled());
+  EXPECT_FALSE(memoDerivado->isEnabled());
   EXPECT_TRUE(edit->ReadOnly());
   EXPECT_TRUE(edit->isEnabled());
   EXPECT_FALSE(memo->isEnabled());
@@ -133,6 +142,8 @@ TEST(ControlesTest, HabilitaControlesMakesEditsReadOnlyAndDisablesTheRest) {
   EXPECT_TRUE(calc->isEnabled());
 
   HabilitaControles(&form, true);
+  EXPECT_FALSE(derivado->ReadOnly());
+  EXPECT_TRUE(memoDerivado->isEnabled());
   EXPECT_FALSE(edit->ReadOnly());
   EXPECT_TRUE(memo->isEnabled());
   EXPECT_TRUE(botao->isEnabled());

@@ -2,6 +2,8 @@
 // password gone from the prompt when it was not confirmed or once the prompt is released.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "module/framework/U_AutenticaSenha.h"
 #include "tests/module/reports/ReportsTestSupport.h"
 
@@ -37,6 +39,14 @@ TEST(AutenticaSenha, BlankPasswordsAreRefusedAndTheTypedOneIsHandedOverAsTyped) 
     f->Free();
     EXPECT_TRUE(f.isNull());
   }
+}
+
+TEST(AutenticaSenha, ThePasswordIsMaskedWithAsterisks) {
+  reports_test::Desk desk;
+  std::unique_ptr<TF_AutenticaSenha> f(Form::Create<TF_AutenticaSenha>());
+  f->edtSenha->SetText("s3nh@");
+  EXPECT_EQ(f->edtSenha->displayText(), "*****");
+  EXPECT_EQ(f->edtSenha->Text(), "s3nh@");
 }
 
 TEST(AutenticaSenha, CancelAndEscLeaveItUnconfirmedAndWipeThePassword) {

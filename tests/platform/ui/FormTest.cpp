@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Controls.h"
@@ -108,6 +110,16 @@ TEST_F(FormTest, CreateRunsOnceBeforeTheFirstShow) {
   plain->ShowModal();
   EXPECT_EQ(plain->events.filter("Create").size(), 1);
   EXPECT_EQ(plain->events.first(), "Create");
+}
+
+TEST_F(FormTest, CreateDeletesTheWindowWhenItsCreationHandlerThrows) {
+  static QPointer<Form> made;
+  struct Failing : Dialog {
+    Failing() { made = this; }
+    void FormCreate(QObject*) override { throw korva::Error("creation failed"); }
+  };
+  EXPECT_THROW(Form::Create<Failing>(), korva::Error);
+  EXPECT_TRUE(made.isNull()) << "the half-made window is not left behind";
 }
 
 TEST_F(FormTest, ButtonWithModalResultEndsTheRun) {
@@ -367,6 +379,17 @@ TEST_F(FormTest, KindsAreExactAndNotInherited) {
   EXPECT_EQ(kindOf(&mine), Kind::Other);
   EXPECT_NE(className(&mine), "TEdit");
   EXPECT_EQ(kindOf(dlg.get()), Kind::Other);  // a descendant window is not the base
+  // Asked for the kind a class belongs to, a subclass reports its nearest registered ancestor's.
+  struct MyMemo : Memo {
+    using Memo::Memo;
+  };
+  MyMemo memo(dlg.get(), "MineMemo");
+  EXPECT_EQ(inheritedKindOf(&mine), Kind::Edit);
+  EXPECT_EQ(inheritedKindOf(&memo), Kind::Memo);
+  EXPECT_EQ(inheritedKindOf(dlg.get()), Kind::Form);
+  EXPECT_EQ(inheritedKindOf(dlg->Edit1), Kind::Edit);
+  QLineEdit foreign;
+  EXPECT_EQ(inheritedKindOf(&foreign), Kind::Other);
   Form plain;
   EXPECT_EQ(className(&plain), "TForm");
   // the read-only walk finds components in creation order
