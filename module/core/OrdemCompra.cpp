@@ -1,7 +1,6 @@
 #include "module/core/OrdemCompra.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -68,41 +67,11 @@ void exigeCarregado() {
                                       "não a use depois de LibExit."));
 }
 
-// The error window keeps the exception's own text as the technical one; an error that
-// carries its cause apart hands the cause over when the window comes up.
-class CausaTecnica : public QObject {
-public:
-  CausaTecnica(TF_Erro* janela, QString causa) : QObject(janela), janela_(janela), causa_(std::move(causa)) {
-    janela->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == janela_ && e->type() == QEvent::Show) {
-      janela_->sMensagemTecnica = causa_;
-      janela_->removeEventFilter(this);
-      deleteLater();
-    }
-    return false;
-  }
-
-private:
-  TF_Erro* janela_;
-  QString causa_;
-};
-
+// The error window: every error, an EErroTecnico with the cause it carries, goes there once
+// DBSync has run.
 void trataExcecao(std::exception_ptr e) {
   if (!F_Erro) std::rethrow_exception(e);
-  CausaTecnica* causa = nullptr;
-  try {
-    std::rethrow_exception(e);
-  } catch (const EErroTecnico& t) {
-    causa = new CausaTecnica(F_Erro, t.Causa());
-  } catch (...) {
-  }
-  QPointer<CausaTecnica> guarda(causa);
   F_Erro->Translate(nullptr, e);
-  delete guarda.data();  // not shown after all (the inconsistency list came up instead)
 }
 
 void removeExceptionHandler() {

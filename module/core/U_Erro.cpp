@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include "module/core/U_KORVA.h"
 #include "module/core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Util.h"
@@ -90,52 +91,129 @@ QString TF_Erro::TranslatedText(const QString& message) {
   }
 }
 
-void TF_Erro::ShowTranslated(const QString& message) {
-  sMensagemTecnica = message;
+void TF_Erro::ShowTranslated(const QString& message, const QString& technical) {
+  sMensagemTecnica = technical;
   Memo1->SetText(TranslatedText(message));
   ShowModal();
 }
 
-void TF_Erro::RunBlock(const QStringList& lines) {
+void TF_Erro::RunBlock(const QStringList& lines, const QVariantList& keys) {
   korva::db::Query block(DatabaseName);
   block.SQL().Assign(lines);
+  for (int i = 0; i < keys.size(); ++i) block.ParamByName(QStringLiteral("R%1").arg(i)).SetValue(keys[i]);
   block.ExecSQL();
 }
 
-void TF_Erro::ListInconsistencies(const QString& message) {
+namespace {
+
+// Inconsistency lists on screen right now (an accounting error raised while one is shown
+// opens another on top).
+int listasAbertas = 0;
+
+const QString kTabela = QStringLiteral("KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+
+// "(:R0, :R1, ...)": one bound value per key.
+QString listaParametros(int count) {
+  QStringList names;
+  for (int i = 0; i < count; ++i) names << QStringLiteral(":R%1").arg(i);
+  return QStringLiteral("(") + names.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+}  // namespace
+
+QVariantList TF_Erro::InconsistencyKeys() {
+  korva::db::Query q(DatabaseName);
+  q.SQL().Add(QStringLiteral("select rowid CHAVE_LINHA from ") + kTabela);
+  q.Open();
+  QVariantList keys;
+  for (q.First(); !q.Eof(); q.Next()) keys << q.FieldAt(0).AsVariant();
+  return keys;
+}
+
+void TF_Erro::ListInconsistencies(const QString& message, const QString& technical) {
+  // A list raised while another is on screen shows and deletes only the rows its own recording
+  // adds: the rows already there belong to the list below it, which still shows them.
+  const bool nested = listasAbertas > 0;
+  const QVariantList others = nested ? InconsistencyKeys() : QVariantList();
+
   // The server records the inconsistencies of the failed accounting; if that fails, the
   // handler ends with its error.
   RunBlock({QStringLiteral("BEGIN"), QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"),
             QStringLiteral("END;")});
-  const QStringList clear = {QStringLiteral("BEGIN"),
-                             QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
-                             QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")};
+
+  QPointer<TF_ProcessarContabilizacaoInconsistencia> below = F_ProcessarContabilizacaoInconsistencia;
+  QPointer<TF_ProcessarContabilizacaoInconsistencia> list;
+  ++listasAbertas;
+  auto release = [&] {
+    --listasAbertas;
+    if (list) list->Free();
+    F_ProcessarContabilizacaoInconsistencia = below;
+    if (!nested) {
+      RunBlock({QStringLiteral("BEGIN"), QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
+                QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")});
+    } else if (others.isEmpty()) {
+      RunBlock({QStringLiteral("DELETE ") + kTabela});
+    } else {
+      // Clearing the whole session's list is the outer run's business.
+      RunBlock({QStringLiteral("DELETE ") + kTabela + QStringLiteral(" WHERE ROWID NOT IN ") +
+                listaParametros(others.size())},
+               others);
+    }
+  };
   bool listed = false;
   try {
-    F_ProcessarContabilizacaoInconsistencia =
-        korva::ui::Form::Create<TF_ProcessarContabilizacaoInconsistencia>(DatabaseName);
-    auto& q = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    list = korva::ui::Form::Create<TF_ProcessarContabilizacaoInconsistencia>(DatabaseName);
+    F_ProcessarContabilizacaoInconsistencia = list;
+    auto& q = list->Q_Inconsistencia;
     q.Close();
+    if (!others.isEmpty()) {
+      // Before "order by": only the rows this run's recording added.
+      QStringList sql = q.SQL().lines();
+      sql.insert(3, QStringLiteral(" where i.rowid not in ") + listaParametros(others.size()));
+      q.SQL().Assign(sql);
+      for (int i = 0; i < others.size(); ++i) q.ParamByName(QStringLiteral("R%1").arg(i)).SetValue(others[i]);
+    }
     q.Open();
     if (!q.IsEmpty()) {
-      F_ProcessarContabilizacaoInconsistencia->ShowModal();
+      list->ShowModal();
       listed = true;
     }
   } catch (...) {
-    if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Free();
-    RunBlock(clear);
+    release();
     throw;
   }
-  if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Free();
-  RunBlock(clear);
+  release();
   // With nothing recorded, the error must not vanish: show its translation.
-  if (!listed) ShowTranslated(message);
+  if (!listed) ShowTranslated(message, technical);
 }
 
-void TF_Erro::Translate(QObject*, std::exception_ptr E) {
+void TF_Erro::Translate(QObject* Sender, std::exception_ptr E) {
+  // An error raised while this window is on screen gets a window of its own: the one shown
+  // keeps its message and its technical text.
+  if (Modal() || isVisible()) {
+    QPointer<TF_Erro> own = korva::ui::Form::Create<TF_Erro>();
+    own->DatabaseName = DatabaseName;
+    struct Release {
+      QPointer<TF_Erro>& w;
+      ~Release() {
+        if (w) w->Free();
+      }
+    } release{own};
+    own->Translate(Sender, E);
+    return;
+  }
   const QString message = korva::ui::exceptionText(E);
+  // An error that carries its cause apart shows its own text and keeps the cause as the
+  // technical one; the cause belongs to this error only.
+  QString technical = message;
+  try {
+    std::rethrow_exception(E);
+  } catch (const EErroTecnico& t) {
+    technical = t.Causa();
+  } catch (...) {
+  }
   if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
-    ListInconsistencies(message);
+    ListInconsistencies(message, technical);
   else
-    ShowTranslated(message);
+    ShowTranslated(message, technical);
 }

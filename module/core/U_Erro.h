@@ -1,10 +1,12 @@
 #pragma once
 // TF_Erro: the application's error window. Translate (the application's exception handler)
-// shows the database's text for the error and keeps the raw message as technical
-// information the user can copy; accounting errors ("CTB_ONLINE") list the inconsistencies
-// the server recorded instead.
+// shows the database's text for the error and keeps the raw message (or the cause an
+// EErroTecnico carries) as technical information the user can copy; accounting errors
+// ("CTB_ONLINE") list the inconsistencies the server recorded instead. An error raised while
+// the window is on screen is shown in a window of its own.
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <exception>
 
 #include "module/framework/C_Global_Form5.h"
@@ -39,10 +41,13 @@ protected:
   void showEvent(QShowEvent* e) override;
 
 private:
-  void ShowTranslated(const QString& message);
+  void ShowTranslated(const QString& message, const QString& technical);
   QString TranslatedText(const QString& message);
-  void ListInconsistencies(const QString& message);
-  void RunBlock(const QStringList& lines);
+  void ListInconsistencies(const QString& message, const QString& technical);
+  // The keys of the rows in the session's inconsistency list now.
+  QVariantList InconsistencyKeys();
+  // keys are bound to :R0, :R1 ...
+  void RunBlock(const QStringList& lines, const QVariantList& keys = {});
 
   korva::db::Query Q_Mensagem;
   framework::BorderSettings border_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <memory>
 
 #include "fixtures/TestDatabase.h"
 #include "module/core/U_Erro.h"
+#include "module/core/U_KORVA.h"
 #include "module/core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -115,6 +117,51 @@ TEST_F(ErroTest, ShowsTheTranslationAndCopiesTheTechnicalReport) {
             "ORA-20001: Pedido não encontrado.\nVerifique!\n");
 }
 
+TEST_F(ErroTest, AnErrorRaisedWhileTheWindowIsShownGetsItsOwnTranslatedWindow) {
+  korva::ui::ScriptedPrompts prompts;  // a plain box would be the fallback: none may come
+  ScriptedModalRunner runner;
+  QString firstShown, secondShown, secondCopied, firstCopied;
+  QPointer<korva::ui::Form> secondWindow;
+  runner.then([&](korva::ui::Form&) {
+    // The first window is up; a second error arrives (from a timer, a repaint ...).
+    erro->Translate(nullptr, error(DatabaseError(1, QStringLiteral("unique constraint violated"))));
+    firstShown = erro->Memo1->Text();
+    erro->Copiarinformaestcnicas1->Click();
+    firstCopied = korva::ui::Clipboard::AsText();
+  });
+  runner.then([&](korva::ui::Form& second) {
+    secondWindow = &second;
+    auto& e = static_cast<TF_Erro&>(second);
+    secondShown = e.Memo1->Text();
+    e.Copiarinformaestcnicas1->Click();
+    secondCopied = korva::ui::Clipboard::AsText();
+  });
+  const auto runs = translate(error(DatabaseError(20001, QStringLiteral("Pedido não encontrado."))), runner);
+  ASSERT_EQ(runs.size(), 2);
+  EXPECT_EQ(runs[0].name, "F_Erro");
+  EXPECT_EQ(runs[1].name, "F_Erro");
+  EXPECT_NE(secondWindow.data(), static_cast<korva::ui::Form*>(erro)) << "a window of its own";
+  EXPECT_TRUE(secondWindow.isNull()) << "released after its run";
+  EXPECT_TRUE(prompts.asked().isEmpty());
+  EXPECT_EQ(secondShown, "Registro já cadastrado: não é permitido gravar informação duplicada.");
+  EXPECT_TRUE(secondCopied.endsWith("ORA-00001: unique constraint violated\n")) << secondCopied.toStdString();
+  EXPECT_EQ(firstShown, "Pedido não encontrado.");
+  EXPECT_EQ(firstCopied,
+            "****** Mensagem Exibida ******\nPedido não encontrado.\n\n****** Mensagem Técnica ******\n"
+            "ORA-20001: Pedido não encontrado.\n");
+  EXPECT_EQ(erro->sMensagemTecnica, "ORA-20001: Pedido não encontrado.");
+}
+
+TEST_F(ErroTest, AnErrorWithItsCauseApartKeepsTheCauseAsTechnicalText) {
+  ScriptedModalRunner runner;
+  QString shown;
+  runner.then([&](korva::ui::Form&) { shown = erro->Memo1->Text(); });
+  translate(error(EErroTecnico(QStringLiteral("Sequence X não existe!"), QStringLiteral("ORA-02289: sequence"))),
+            runner);
+  EXPECT_EQ(shown, "Sequence X não existe!");
+  EXPECT_EQ(erro->sMensagemTecnica, "ORA-02289: sequence");
+}
+
 TEST_F(ErroTest, ServerTextIsShownAsPlainText) {
   ScriptedModalRunner runner;
   QString shown;
@@ -208,6 +255,39 @@ TEST_F(ErroTest, AccountingErrorListsThisSessionsInconsistenciesAndClearsThem) {
   EXPECT_EQ(acc.zeroed, 1);
   EXPECT_EQ(rowsIn(db.session()), 0);
   EXPECT_EQ(rowsIn(other), 1);
+}
+
+TEST_F(ErroTest, AccountingErrorWhileTheListIsShownListsAndDeletesOnlyItsOwnRows) {
+  acc.toRecord = {QStringLiteral("OUTER-1"), QStringLiteral("OUTER-2")};
+  ScriptedModalRunner runner;
+  QPointer<TF_ProcessarContabilizacaoInconsistencia> outer, inner;
+  int innerListed = -1, rowsAfterInner = -1;
+  QStringList innerDocs;
+  runner.then([&](korva::ui::Form& f) {
+    outer = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(&f);
+    acc.toRecord = {QStringLiteral("INNER-1")};
+    erro->Translate(nullptr, error(DatabaseError(20999, QStringLiteral("CTB_ONLINE: outro lançamento"))));
+    rowsAfterInner = rowsIn(db.session());
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia.data(), outer.data()) << "the global is the outer list again";
+    EXPECT_EQ(outer->Q_Inconsistencia.RecordCount(), 2);
+  });
+  runner.then([&](korva::ui::Form& f) {
+    inner = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(&f);
+    EXPECT_NE(inner.data(), outer.data());
+    innerListed = inner->Q_Inconsistencia.RecordCount();
+    for (inner->Q_Inconsistencia.First(); !inner->Q_Inconsistencia.Eof(); inner->Q_Inconsistencia.Next())
+      innerDocs << inner->Q_Inconsistencia.FieldByName("DOCUMENTO").AsString();
+  });
+  const auto runs = translate(error(DatabaseError(20999, QStringLiteral("CTB_ONLINE: lançamento"))), runner);
+  ASSERT_EQ(runs.size(), 2);
+  EXPECT_EQ(innerListed, 1);
+  EXPECT_EQ(innerDocs, QStringList{"INNER-1"});
+  EXPECT_EQ(rowsAfterInner, 2) << "the outer list's rows are still there while it is shown";
+  EXPECT_TRUE(inner.isNull());
+  EXPECT_TRUE(outer.isNull()) << "the outer list is freed too";
+  EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull());
+  EXPECT_EQ(rowsIn(db.session()), 0);
+  EXPECT_EQ(acc.zeroed, 1) << "emptying the session's list is the outer run's";
 }
 
 TEST_F(ErroTest, AccountingErrorWithNothingRecordedShowsTheTranslation) {

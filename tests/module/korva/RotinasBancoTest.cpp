@@ -5,6 +5,7 @@
 #include "module/core/U_Erro.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Errors.h"
+#include "platform/db/oracle/PackageRegistry.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dispatcher.h"
 
@@ -117,6 +118,24 @@ TEST_F(RotinasTest, MissingSequenceShowsItsTextAndKeepsTheCauseAsTechnicalText) 
 
   korva::ui::dispatch([] { throw korva::Error(QStringLiteral("outro")); });
   EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("outro"));  // the cause does not linger
+}
+
+TEST_F(RotinasTest, TheCauseOfAnErrorWhoseHandlingFailedDoesNotReachALaterError) {
+  // Recording an accounting error fails: the error window's handling ends in that failure.
+  auto& registry = korva::db::oracle::PackageRegistry::instance();
+  const QString grava = QStringLiteral("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA");
+  ASSERT_NE(registry.procedure(grava), nullptr);
+  const korva::db::oracle::Procedure saved = *registry.procedure(grava);
+  registry.addProcedure(grava, [](korva::db::oracle::CallContext&) {
+    throw korva::db::DatabaseError(20050, QStringLiteral("Falha ao gravar"));
+  });
+  korva::ui::dispatch([] { throw EErroTecnico(QStringLiteral("CTB_ONLINE: lançamento"), QStringLiteral("causa antiga")); });
+  registry.addProcedure(grava, saved);
+  EXPECT_TRUE(runner->runs().isEmpty());
+
+  korva::ui::dispatch([] { throw korva::Error(QStringLiteral("outro")); });
+  ASSERT_EQ(runner->runs().size(), 1);
+  EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("outro"));
 }
 
 TEST_F(RotinasTest, AuditRowOnlyWhenSwitchedOnForAnOrdinaryUserOnceABrowseWindowExists) {
