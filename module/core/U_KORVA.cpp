@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -29,22 +29,93 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-// A name that may be spliced into a statement: an identifier, optionally qualified by a
-// schema (and a table for a column).
-bool ehIdentificador(const QString& nome) {
-  static const QRegularExpression re(
-      QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*(\\.[A-Za-z][A-Za-z0-9_$#]*){0,2}$"));
-  return re.match(nome).hasMatch();
+// --- names spliced into statements
+
+// Words that shape a statement: never a name or an alias here.
+bool ehPalavraReservada(const QString& palavra) {
+  static const QSet<QString> reservadas{
+      QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),   QStringLiteral("AND"),
+      QStringLiteral("OR"),      QStringLiteral("NOT"),      QStringLiteral("UNION"),   QStringLiteral("INTERSECT"),
+      QStringLiteral("MINUS"),   QStringLiteral("EXCEPT"),   QStringLiteral("ALL"),     QStringLiteral("DISTINCT"),
+      QStringLiteral("JOIN"),    QStringLiteral("INNER"),    QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),
+      QStringLiteral("FULL"),    QStringLiteral("OUTER"),    QStringLiteral("CROSS"),   QStringLiteral("NATURAL"),
+      QStringLiteral("ON"),      QStringLiteral("USING"),    QStringLiteral("GROUP"),   QStringLiteral("ORDER"),
+      QStringLiteral("BY"),      QStringLiteral("HAVING"),   QStringLiteral("CONNECT"), QStringLiteral("START"),
+      QStringLiteral("PRIOR"),   QStringLiteral("WITH"),     QStringLiteral("AS"),      QStringLiteral("IS"),
+      QStringLiteral("NULL"),    QStringLiteral("IN"),       QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),
+      QStringLiteral("EXISTS"),  QStringLiteral("CASE"),     QStringLiteral("WHEN"),    QStringLiteral("THEN"),
+      QStringLiteral("ELSE"),    QStringLiteral("END"),      QStringLiteral("INTO"),    QStringLiteral("VALUES"),
+      QStringLiteral("SET"),     QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),  QStringLiteral("INSERT"),
+      QStringLiteral("MERGE"),   QStringLiteral("LIMIT"),    QStringLiteral("OFFSET"),  QStringLiteral("FETCH"),
+      QStringLiteral("FOR"),     QStringLiteral("OVER"),     QStringLiteral("PARTITION"), QStringLiteral("ESCAPE"),
+      QStringLiteral("COLLATE"), QStringLiteral("GLOB"),     QStringLiteral("MATCH"),   QStringLiteral("REGEXP")};
+  return reservadas.contains(palavra.toUpper());
 }
 
-void exigeIdentificador(const QString& nome) {
-  if (!ehIdentificador(nome)) throw korva::Error(QStringLiteral("Identificador inválido: \"%1\"").arg(nome));
+// One part of a name, matched whole: an ASCII letter, then ASCII letters, digits or
+// underscores, and nothing else (no blank, line break, quote or "$" around or inside it).
+bool ehParteSimples(const QString& parte) {
+  if (parte.isEmpty()) return false;
+  for (qsizetype i = 0; i < parte.size(); ++i) {
+    const char16_t c = parte[i].unicode();
+    const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    const bool outro = (c >= u'0' && c <= u'9') || c == u'_';
+    if (!(letra || (i > 0 && outro))) return false;
+  }
+  return !ehPalavraReservada(parte);
 }
 
-// A column list: identifiers separated by commas.
-void exigeListaColunas(const QString& campos) {
-  const QStringList partes = campos.split(u',');
-  for (const QString& p : partes) exigeIdentificador(p.trimmed());
+// The engine's own objects: its catalogue and pragma tables, and its own schema names.
+bool ehNomeInterno(const QStringList& partes) {
+  for (const QString& p : partes)
+    if (p.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+        p.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive))
+      return true;
+  if (partes.size() == 2) {
+    const QString esquema = partes[0].toUpper();
+    if (esquema == QLatin1String("MAIN") || esquema == QLatin1String("TEMP")) return true;
+  }
+  return false;
+}
+
+// A name that may be spliced into a statement: one or two plain parts joined by a full stop
+// (schema.table, schema.sequence, alias.column), nothing around it, never the engine's own.
+// A third part would reach past the object (X.SEQ.NEXTVAL advances a sequence).
+bool ehNome(const QString& nome) {
+  const QStringList partes = nome.split(u'.');
+  if (partes.size() > 2) return false;
+  for (const QString& p : partes)
+    if (!ehParteSimples(p)) return false;
+  return !ehNomeInterno(partes);
+}
+
+enum class Apelido { Nenhum, DeTabela, DeColuna };
+
+// Names separated by commas, each optionally followed by an alias: "KORVA_FIN.BANCO B",
+// "A a, B b", "E.NOME, B.NOME AS NOME_BANCO" (AS only before a column's alias). Words are
+// separated by blanks only.
+bool ehListaNomes(const QString& lista, Apelido apelido) {
+  for (const QString& item : lista.split(u',')) {
+    QStringList palavras = item.split(u' ', Qt::SkipEmptyParts);
+    if (palavras.isEmpty() || !ehNome(palavras[0])) return false;
+    if (palavras.size() == 1) continue;
+    if (apelido == Apelido::Nenhum) return false;
+    if (apelido == Apelido::DeColuna && palavras.size() == 3 &&
+        palavras[1].compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+      palavras.removeAt(1);
+    if (palavras.size() != 2 || !ehParteSimples(palavras[1]) || ehNomeInterno({palavras[1]})) return false;
+  }
+  return true;
+}
+
+void recusa(const QString& nome) { throw korva::Error(QStringLiteral("Identificador inválido: \"%1\"").arg(nome)); }
+
+void exigeNome(const QString& nome) {
+  if (!ehNome(nome)) recusa(nome);
+}
+
+void exigeLista(const QString& lista, Apelido apelido) {
+  if (!ehListaNomes(lista, apelido)) recusa(lista);
 }
 
 // The text a field's value reads as (the old value of a row compared with its new one).
@@ -199,9 +270,9 @@ namespace {
 
 void preparaBusca(Query& q, const QString& Tabela, const QString& Campos, const QString& CampoChave,
                   const QString& Condicao) {
-  exigeIdentificador(Tabela);
-  exigeListaColunas(Campos);
-  exigeIdentificador(CampoChave);
+  exigeLista(Tabela, Apelido::DeTabela);
+  exigeLista(Campos, Apelido::DeColuna);
+  exigeNome(CampoChave);
   q.SQL().Add(QStringLiteral("SELECT ") + Campos + QStringLiteral(" FROM ") + Tabela + QStringLiteral(" WHERE ") +
               CampoChave + QStringLiteral(" = :1"));
   // The condition is SQL the calling code writes; values inside it are its own binds.
@@ -246,7 +317,9 @@ std::unique_ptr<korva::db::Params> BuscaRegistro(const QString& Tabela, const QS
 }
 
 QVariant LeValorConfig(const QString& Coluna) {
-  exigeIdentificador(Coluna);
+  // One column of the configuration row.
+  if (Coluna.contains(u',')) recusa(Coluna);
+  exigeLista(Coluna, Apelido::DeColuna);
   Query q(kDataBase);
   q.SQL().Add(QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM KORVA.CONFIG_KORVA"));
   q.Open();
@@ -277,7 +350,7 @@ double ProximoValorSequencia(const QString& Sequencia) {
   const QString nome = Sequencia.trimmed();
   const QString texto = QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!");
   try {
-    exigeIdentificador(nome);
+    exigeNome(nome);
     Query q(kDataBase);
     q.SQL().Add(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
     q.Open();

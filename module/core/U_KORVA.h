@@ -6,8 +6,11 @@
 // questions. Each database routine runs one statement on its own query on "Data_Base" and
 // frees it; nothing is cached between calls.
 //
-// Names spliced into SQL (tables, columns, sequences) must be plain identifiers: anything
-// else is refused before any statement runs. Values always travel as bind parameters.
+// Names spliced into SQL (tables, columns, sequences) must be plain names: one or two parts
+// (schema.table, alias.column) of ASCII letters, digits and underscores, with an alias where
+// the statement takes one ("KORVA_FIN.BANCO B", "B.NOME AS NOME_BANCO", lists of them), never
+// one of the engine's own objects. Anything else is refused before any statement runs. Values
+// always travel as bind parameters.
 #include <QDateTime>
 #include <QImage>
 #include <QString>

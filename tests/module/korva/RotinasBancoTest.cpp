@@ -88,6 +88,73 @@ TEST_F(RotinasTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnySql) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.ALVO")).toInt(), 0);  // still there
 }
 
+TEST_F(RotinasTest, LookupsTakeAliasesListsOfTablesAndQualifiedNames) {
+  EXPECT_EQ(BuscaValor(QStringLiteral("KORVA_VEN.ENTIDADE E"), QStringLiteral("E.NOME"), QStringLiteral("E.ID_ENTIDADE"),
+                       QString(), 2.0),
+            QVariant(QStringLiteral("Agropecuária Boa Vista S/A")));
+  auto r = BuscaRegistro(QStringLiteral("KORVA_VEN.ENTIDADE E,  KORVA_FIS.EMPRESA F"),
+                         QStringLiteral("E.NOME AS NOME_ENTIDADE,   F.CODIGO_EMPRESA EMPRESA, E.ATIVA"),
+                         QStringLiteral("E.ID_ENTIDADE"), QStringLiteral("F.CODIGO_EMPRESA = 1"), 2.0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->names(), (QStringList{QStringLiteral("NOME_ENTIDADE"), QStringLiteral("EMPRESA"), QStringLiteral("ATIVA")}));
+  EXPECT_EQ(r->ParamByName(QStringLiteral("NOME_ENTIDADE")).AsString(), QStringLiteral("Agropecuária Boa Vista S/A"));
+  EXPECT_EQ(r->ParamByName(QStringLiteral("EMPRESA")).AsString(), QStringLiteral("1"));
+  EXPECT_EQ(LeValorConfig(QStringLiteral("layout_romaneio_ordem_compra LAYOUT")), QVariant(QStringLiteral("LAYOUT_G")));
+}
+
+TEST_F(RotinasTest, NamesOutsideOneOrTwoPlainPartsOrOfTheEngineItselfAreRefused) {
+  exec(QStringLiteral("CREATE SEQUENCE KORVA.SQ_TESTE START WITH 5"));
+  const QString entidade = QStringLiteral("KORVA_VEN.ENTIDADE");
+  struct Case {
+    QString tabela, campos, chave;
+  } cases[] = {
+      {entidade, QStringLiteral("NOME\n"), QStringLiteral("ID_ENTIDADE")},  // a line break after the name
+      {entidade, QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE\n")},
+      {entidade + QStringLiteral("\n"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("KORVA.SQ_TESTE.NEXTVAL"), QStringLiteral("ID_ENTIDADE")},  // three parts
+      {entidade, QStringLiteral("KORVA.PKG_KORVA.GET_EMPRESA"), QStringLiteral("ID_ENTIDADE")},
+      {QStringLiteral("KORVA.sqlite_master"), QStringLiteral("name"), QStringLiteral("type")},  // the catalogue
+      {QStringLiteral("sqlite_schema"), QStringLiteral("name"), QStringLiteral("type")},
+      {QStringLiteral("pragma_database_list"), QStringLiteral("name"), QStringLiteral("seq")},
+      {QStringLiteral("temp.ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE")},
+      {QStringLiteral("KORVA_VEN$ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE")},
+      {entidade + QStringLiteral(" AS E"), QStringLiteral("E.NOME"), QStringLiteral("E.ID_ENTIDADE")},
+      {entidade + QStringLiteral(" E UNION"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE")},
+      {entidade + QStringLiteral(" WHERE"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("*"), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("NOME \"Nome\""), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("NOME,,ATIVA"), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("NOME\tN"), QStringLiteral("ID_ENTIDADE")},
+      {entidade, QStringLiteral("NOME"), QStringLiteral(" ID_ENTIDADE")},  // nothing around a single name
+      {entidade, QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE N")},
+      {entidade, QStringLiteral("N\u00d3ME"), QStringLiteral("ID_ENTIDADE")},
+  };
+  for (const Case& c : cases) {
+    const std::string what = (c.tabela + " | " + c.campos + " | " + c.chave).toStdString();
+    for (bool registro : {false, true}) {
+      try {
+        if (registro)
+          BuscaRegistro(c.tabela, c.campos, c.chave, QString(), 1);
+        else
+          BuscaValor(c.tabela, c.campos, c.chave, QString(), 1);
+        ADD_FAILURE() << "accepted: " << what;
+      } catch (const korva::Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Identificador inválido"))) << what << ": " << e.text().toStdString();
+      }
+    }
+  }
+  for (const QString& coluna : {QStringLiteral("ativa_log_auditoria\n"), QStringLiteral("KORVA.PKG_KORVA.GET_EMPRESA"),
+                                QStringLiteral("ativa_log_auditoria, layout_romaneio_ordem_compra")})
+    EXPECT_THROW(LeValorConfig(coluna), korva::Error) << coluna.toStdString();
+  try {
+    ProximoValorSequencia(QStringLiteral("KORVA.SQ_TESTE.NEXTVAL"));
+    ADD_FAILURE() << "three parts accepted";
+  } catch (const EErroTecnico& e) {
+    EXPECT_TRUE(e.Causa().startsWith(QStringLiteral("Identificador inválido"))) << e.Causa().toStdString();
+  }
+  EXPECT_EQ(ProximoValorSequencia(QStringLiteral("KORVA.SQ_TESTE")), 5.0) << "no refused name advanced it";
+}
+
 TEST_F(RotinasTest, LeValorConfig) {
   EXPECT_EQ(LeValorConfig(QStringLiteral("layout_romaneio_ordem_compra")), QVariant(QStringLiteral("LAYOUT_G")));
   exec(QStringLiteral("DELETE FROM KORVA.CONFIG_KORVA"));
