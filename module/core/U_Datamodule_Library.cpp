@@ -12,6 +12,8 @@
 
 QPointer<TDataModule_Library> DataModule_Library;
 
+std::function<QString()> PastaExecutavel = [] { return QCoreApplication::applicationDirPath(); };
+
 namespace {
 
 struct Chave {
@@ -31,7 +33,7 @@ Chave chaveDe(const char* chave) {
 QString arquivoConfiguracao() {
   const QString env = qEnvironmentVariable("KORVA_MODULE_SETTINGS");
   if (!env.isEmpty()) return env;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ordemcompra.ini"));
+  return QDir(PastaExecutavel()).filePath(QStringLiteral("ordemcompra.ini"));
 }
 
 }  // namespace
@@ -45,14 +47,6 @@ QString ConfiguracaoModulo(const char* chave) {
   if (!QFileInfo::exists(file)) return {};
   QSettings ini(file, QSettings::IniFormat);
   return ini.value(QLatin1String(k.ini)).toString();
-}
-
-void TcxLocalizer::LoadFromFile(const QString& fileName) {
-  QSettings ini(fileName, QSettings::IniFormat);
-  const QStringList groups = ini.childGroups();
-  if (ini.status() != QSettings::NoError || groups.isEmpty())
-    throw korva::Error(QStringLiteral("Arquivo de tradução inválido: %1").arg(fileName));
-  Languages = groups;
 }
 
 QStringList TDataModule_Library::ParametrosProprios() {
@@ -96,12 +90,12 @@ TDataModule_Library::~TDataModule_Library() {
 }
 
 void TDataModule_Library::DataModuleCreate(QObject*) {
-  const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+  const QString file = QDir(PastaExecutavel()).filePath(QStringLiteral("traducaodevexpress.ini"));
   if (!QFileInfo::exists(file)) return;
   try {
     cxLocalizer.LoadFromFile(file);
-    cxLocalizer.Language = std::min(1, static_cast<int>(cxLocalizer.Languages.size()) - 1);
-    cxLocalizer.Active = true;
+    cxLocalizer.SetLanguageIndex(1);  // the second language of the file, when it has one
+    cxLocalizer.SetActive(true);
   } catch (...) {
     korva::ui::handleCurrentException();
   }

@@ -7,18 +7,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/db/Database.h"
 #include "platform/ui/Language.h"
 
-// Translations of the grid suite's own texts, from an ini file (one section per language).
-class TcxLocalizer {
-public:
-  void LoadFromFile(const QString& fileName);  // raises when the file cannot be read or parsed
-  bool Active = false;
-  int Language = 0;  // counted from 0, clamped to the languages loaded
-  QStringList Languages;
-};
+// Translations of the grid suite's own texts, from an ini file: one section per language in
+// file order; LanguageIndex counts them from 0; active, it is what the grids show.
+using TcxLocalizer = korva::ui::Localizer;
 
 class TDataModule_Library : public QObject {
   Q_OBJECT
@@ -43,6 +39,10 @@ public:
 
 // Created at load; clears itself when the data module dies.
 extern QPointer<TDataModule_Library> DataModule_Library;
+
+// The folder of the host's executable (the process's, not the library's), where the grid
+// translations and the module's settings file are looked for. Tests point it elsewhere.
+extern std::function<QString()> PastaExecutavel;
 
 // Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
 // KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD) over the [database] section

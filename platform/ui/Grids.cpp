@@ -7,6 +7,7 @@
 
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Kind.h"
+#include "platform/ui/Language.h"
 
 namespace korva::ui {
 
@@ -260,6 +261,26 @@ void DbGrid::SetReadOnly(bool on) {
 
 // ---- GridView
 
+namespace {
+// The view's table: with no row to show it says so.
+class GridTable : public QTableView {
+public:
+  explicit GridTable(GridView* view) : QTableView(view), view_(view) {}
+
+protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTableView::paintEvent(e);
+    if (model() && model()->rowCount() > 0) return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    p.drawText(viewport()->rect().adjusted(4, 8, -4, 0), Qt::AlignHCenter | Qt::AlignTop, view_->NoDataText());
+  }
+
+private:
+  GridView* view_;
+};
+}  // namespace
+
 class GridView::BandBar : public QWidget {
 public:
   explicit BandBar(GridView* view) : QWidget(view), view_(view) {
@@ -316,7 +337,7 @@ GridView::GridView(QWidget* parent, const QString& name)
     : ControlBase<QWidget>(parent),
       model_(new DatasetModel(this, &columns_)),
       proxy_(new QSortFilterProxyModel(this)),
-      table_(new QTableView(this)),
+      table_(new GridTable(this)),
       bandBar_(new BandBar(this)),
       footer_(new Footer(this)) {
   setObjectName(name);
@@ -439,6 +460,10 @@ int GridView::DatasetRow(int viewRow) const {
 }
 
 QString GridView::FooterText(int column) const { return sums_.value(column); }
+
+QString GridView::NoDataText() const {
+  return suiteText(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<No data to display>"));
+}
 
 void GridView::SetReadOnly(bool on) {
   model_->readOnly = on;

@@ -131,6 +131,9 @@ public:
   int DatasetRow(int viewRow) const;
 
   QString FooterText(int column) const;  // formatted sum; empty without a sum
+  // What the grid says while it has no row to show: the grid suite's own text, translated by
+  // the active localizer.
+  QString NoDataText() const;
   bool ReadOnly() const { return model_->readOnly; }
   void SetReadOnly(bool on);
 

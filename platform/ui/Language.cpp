@@ -2,12 +2,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
+
+#include "platform/db/Errors.h"
 
 namespace korva::ui {
 
@@ -181,6 +186,95 @@ QObject* Translator::target(const QString& objectName) const {
   if (!owner_) return nullptr;
   if (objectName.isEmpty() || objectName == owner_->objectName()) return owner_;
   return owner_->findChild<QObject*>(objectName);
+}
+
+// ---- grid suite texts
+
+namespace {
+const Localizer*& activeLocalizer() {
+  static const Localizer* l = nullptr;
+  return l;
+}
+
+// The file's text: UTF-8 (with or without its mark), else the single-byte code page.
+QString decodeIni(QByteArray bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  return QString::fromLatin1(bytes);
+}
+
+// A value as written, without blanks around it or one pair of double quotes enclosing it.
+QString iniValue(QStringView v) {
+  v = v.trimmed();
+  if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
+  return v.toString();
+}
+}  // namespace
+
+Localizer::~Localizer() { SetActive(false); }
+
+void Localizer::LoadFromFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw korva::Error(QStringLiteral("Arquivo de tradução ilegível: %1").arg(fileName));
+  const QByteArray bytes = file.readAll();
+  if (bytes.contains('\0')) throw korva::Error(QStringLiteral("Arquivo de tradução inválido: %1").arg(fileName));
+  QStringList languages;
+  QList<QHash<QString, QString>> texts;
+  int current = -1;
+  const QString text = decodeIni(bytes);
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
+    if (line.front() == u'[') {
+      if (line.back() != u']' || line.size() < 3)
+        throw korva::Error(QStringLiteral("Arquivo de tradução inválido: %1").arg(fileName));
+      const QString name = line.mid(1, line.size() - 2).trimmed().toString();
+      current = static_cast<int>(languages.indexOf(name));
+      if (current < 0) {
+        languages << name;
+        texts.append(QHash<QString, QString>());
+        current = static_cast<int>(languages.size()) - 1;
+      }
+      continue;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (current < 0 || eq <= 0) continue;  // outside a language, or no text: nothing to take
+    texts[current].insert(line.left(eq).trimmed().toString(), iniValue(line.mid(eq + 1)));
+  }
+  if (languages.isEmpty()) throw korva::Error(QStringLiteral("Arquivo de tradução sem idiomas: %1").arg(fileName));
+  languages_ = languages;
+  texts_ = texts;
+  SetLanguageIndex(index_);
+}
+
+void Localizer::SetLanguageIndex(int index) {
+  index_ = std::clamp(index, 0, std::max(0, static_cast<int>(languages_.size()) - 1));
+}
+
+bool Localizer::Active() const { return activeLocalizer() == this; }
+
+void Localizer::SetActive(bool on) {
+  if (on)
+    activeLocalizer() = this;
+  else if (activeLocalizer() == this)
+    activeLocalizer() = nullptr;
+}
+
+QString Localizer::Text(const QString& id) const {
+  if (index_ >= texts_.size()) return {};
+  return texts_[index_].value(id);
+}
+
+const Localizer* Localizer::active() { return activeLocalizer(); }
+
+QString suiteText(const QString& id, const QString& builtIn) {
+  const Localizer* l = Localizer::active();
+  if (!l) return builtIn;
+  const QString t = l->Text(id);
+  return t.isNull() ? builtIn : t;
 }
 
 }  // namespace korva::ui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace korva::ui {
@@ -89,5 +90,41 @@ private:
   QHash<QString, Texts> strings_;
   QList<std::tuple<int, MsgCaption, QString>> messageCaptions_;
 };
+
+// Translations of the grid suite's own texts (the words a grid shows by itself), loaded from
+// an ini file: one section per language ("[1046]"), in the order the file lists them, each
+// holding "Id=Text" lines. While a localizer is active the grids show the texts of its chosen
+// language; an id that language lacks, or no active localizer, leaves the built-in text.
+class Localizer {
+public:
+  Localizer() = default;
+  ~Localizer();  // an active localizer steps down
+  Localizer(const Localizer&) = delete;
+  Localizer& operator=(const Localizer&) = delete;
+
+  // Replaces what was loaded; throws korva::Error (and keeps what it had) when the file cannot
+  // be read or holds no language section.
+  void LoadFromFile(const QString& fileName);
+  // The file's section names, in file order.
+  const QStringList& Languages() const { return languages_; }
+  // The chosen language, counted from 0 in file order; clamped to the languages loaded.
+  int LanguageIndex() const { return index_; }
+  void SetLanguageIndex(int index);
+  // The one switched on last is the one the grids follow.
+  bool Active() const;
+  void SetActive(bool on);
+  // The chosen language's text for id; a null string when it has none.
+  QString Text(const QString& id) const;
+
+  static const Localizer* active();
+
+private:
+  QStringList languages_;
+  QList<QHash<QString, QString>> texts_;
+  int index_ = 0;
+};
+
+// A text of the grid suite: the active localizer's for id, else the built-in one.
+QString suiteText(const QString& id, const QString& builtIn);
 
 }  // namespace korva::ui

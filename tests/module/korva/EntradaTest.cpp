@@ -1,7 +1,10 @@
 // The three entry points: DBSync's hand-over of the host's session, the list window's
 // opening (clock rule, modal and non-modal), LibExit, and the module's own connection.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "ModuloFixture.h"
@@ -11,6 +14,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dispatcher.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Language.h"
 
 using korva::db::Session;
@@ -248,10 +252,61 @@ TEST_F(EntradaTest, LibExitFreesTheSingletonsAndHiddenListWindowsButNotTheHostSe
 
 TEST_F(EntradaTest, LibExitWithoutDBSyncReturnsNormally) {
   // No grid translations beside the program: the localizer stays off, silently.
-  EXPECT_FALSE(DataModule_Library->cxLocalizer.Active);
+  EXPECT_FALSE(DataModule_Library->cxLocalizer.Active());
   EXPECT_TRUE(prompts->asked().isEmpty());
   LibExit();
   EXPECT_TRUE(DataModule_Library.isNull());
+}
+
+// --- the grid translations beside the host's executable
+
+class TraducaoGradesTest : public ModuloTest {
+protected:
+  void SetUp() override {
+    PastaExecutavel = [this] { return pasta.path(); };
+  }
+  void TearDown() override {
+    ModuloTest::TearDown();
+    PastaExecutavel = [] { return QCoreApplication::applicationDirPath(); };
+  }
+  void carrega(const QByteArray& conteudo) {
+    QFile f(QDir(pasta.path()).filePath(QStringLiteral("traducaodevexpress.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    ModuloTest::SetUp();
+  }
+  QTemporaryDir pasta;
+};
+
+TEST_F(TraducaoGradesTest, TheSecondLanguageOfTheFileIsWhatTheGridsShow) {
+  carrega("[2070]\nscxGridNoDataInfoText=<Sem dados (PT)>\n[1046]\nscxGridNoDataInfoText=<Sem dados>\n");
+  const auto& loc = DataModule_Library->cxLocalizer;
+  EXPECT_TRUE(loc.Active());
+  EXPECT_EQ(loc.Languages(), (QStringList{QStringLiteral("2070"), QStringLiteral("1046")}));
+  EXPECT_EQ(loc.LanguageIndex(), 1);
+  QWidget host;
+  korva::ui::GridView grade(&host, QStringLiteral("cxGrid1"));
+  EXPECT_EQ(grade.NoDataText(), QStringLiteral("<Sem dados>"));
+  EXPECT_TRUE(prompts->asked().isEmpty());
+  LibExit();
+  EXPECT_EQ(grade.NoDataText(), QStringLiteral("<No data to display>"));
+}
+
+TEST_F(TraducaoGradesTest, AFileWithOneLanguageUsesIt) {
+  carrega("[1046]\nscxGridNoDataInfoText=<Sem dados>\n");
+  EXPECT_EQ(DataModule_Library->cxLocalizer.LanguageIndex(), 0);
+  QWidget host;
+  korva::ui::GridView grade(&host, QStringLiteral("cxGrid1"));
+  EXPECT_EQ(grade.NoDataText(), QStringLiteral("<Sem dados>"));
+}
+
+TEST_F(TraducaoGradesTest, AnUnreadableFileIsReportedAndTheDataModuleIsCreatedAllTheSame) {
+  carrega("scxGridNoDataInfoText=<Sem dados>\n");  // no language section
+  ASSERT_FALSE(DataModule_Library.isNull());
+  EXPECT_FALSE(DataModule_Library->cxLocalizer.Active());
+  ASSERT_EQ(prompts->asked().size(), 1);
+  EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("traducaodevexpress.ini"))) << prompts->last().text.toStdString();
 }
 
 // --- the module's own connection, before DBSync

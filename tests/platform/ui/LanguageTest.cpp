@@ -1,9 +1,14 @@
 // The language dispatcher and the window translators: captions, hints, strings and the
-// captions of the message boxes follow the active language.
+// captions of the message boxes follow the active language. The grid suite's localizer.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/db/Errors.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Prompts.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -86,6 +91,66 @@ TEST_F(LanguageTest, ATranslatorStartsInTheActiveLanguageAndBadNumbersMeanPortug
   LanguageDispatcher::main().SetActiveLanguage(7);
   EXPECT_EQ(LanguageDispatcher::main().ActiveLanguage(), Portuguese);
   EXPECT_EQ(b->text(), "&Sair");
+}
+
+// The grid suite's texts from an ini file: sections in file order, their texts, the chosen
+// language clamped to those loaded, and the grids reading their own words through it.
+struct LocalizerTest : ::testing::Test {
+  QTemporaryDir dir;
+  QString write(const QByteArray& content) {
+    const QString name = dir.filePath(QStringLiteral("traducao.ini"));
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    return name;
+  }
+};
+
+TEST_F(LocalizerTest, SectionsInFileOrderWithTheirTextsAndTheGridsFollowTheActiveOne) {
+  QWidget host;
+  GridView grid(&host, QStringLiteral("cxGrid1"));
+  const QString builtIn = grid.NoDataText();
+  EXPECT_EQ(builtIn, "<No data to display>");
+
+  Localizer loc;
+  loc.LoadFromFile(write("; textos das grades\r\n"
+                         "[1046]\r\n"
+                         "scxGridNoDataInfoText=<Sem dados para exibir>\r\n"
+                         "[1033]\r\n"
+                         "scxGridNoDataInfoText = \"<Nothing here>\"\r\n"
+                         "[1034]\r\n"
+                         "outro=texto\r\n"));
+  EXPECT_EQ(loc.Languages(), QStringList({"1046", "1033", "1034"}));
+  loc.SetLanguageIndex(1);
+  EXPECT_EQ(loc.Text("scxGridNoDataInfoText"), "<Nothing here>");
+  EXPECT_EQ(grid.NoDataText(), builtIn) << "not active yet";
+  loc.SetActive(true);
+  EXPECT_EQ(grid.NoDataText(), "<Nothing here>");
+  loc.SetLanguageIndex(0);
+  EXPECT_EQ(grid.NoDataText(), "<Sem dados para exibir>");
+  loc.SetLanguageIndex(7);  // clamped to the last language, which lacks the text
+  EXPECT_EQ(loc.LanguageIndex(), 2);
+  EXPECT_EQ(grid.NoDataText(), builtIn);
+  EXPECT_TRUE(grid.grab().width() > 0);  // painting the empty grid with its text
+
+  {
+    Localizer other;  // destroyed while active: the grids go back to the built-in text
+    other.LoadFromFile(write("[1046]\nscxGridNoDataInfoText=vazio\n"));
+    other.SetActive(true);
+    EXPECT_FALSE(loc.Active());
+    EXPECT_EQ(grid.NoDataText(), "vazio");
+  }
+  EXPECT_EQ(grid.NoDataText(), builtIn);
+}
+
+TEST_F(LocalizerTest, AFileThatCannotBeReadOrHoldsNoLanguageIsRefusedAndChangesNothing) {
+  Localizer loc;
+  loc.LoadFromFile(write("[1046]\nA=a\n"));
+  for (const QString& bad : {dir.filePath("nenhum.ini"), write("A=a\nB=b\n"), write("[1046\nA=a\n"),
+                             write(QByteArray("[1046]\0A=a\n", 11))})
+    EXPECT_THROW(loc.LoadFromFile(bad), korva::Error) << bad.toStdString();
+  EXPECT_EQ(loc.Languages(), QStringList{"1046"});
+  EXPECT_EQ(loc.Text("A"), "a");
 }
 
 TEST(ScriptedPromptsTest, AnswersFromTheQueueAndRecordsEveryQuestion) {
