@@ -12,7 +12,8 @@
 
 QPointer<TDataModule_Library> DataModule_Library;
 
-std::function<QString()> PastaExecutavel = [] { return QCoreApplication::applicationDirPath(); };
+QString PastaExecutavelHospedeiro() { return QCoreApplication::applicationDirPath(); }
+QString (*PastaExecutavel)() = PastaExecutavelHospedeiro;
 
 namespace {
 

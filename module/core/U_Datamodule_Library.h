@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "platform/db/Database.h"
 #include "platform/ui/Language.h"
@@ -41,8 +40,10 @@ public:
 extern QPointer<TDataModule_Library> DataModule_Library;
 
 // The folder of the host's executable (the process's, not the library's), where the grid
-// translations and the module's settings file are looked for. Tests point it elsewhere.
-extern std::function<QString()> PastaExecutavel;
+// translations and the module's settings file are looked for. Tests point it elsewhere. A
+// plain function pointer: it is set before anything runs at load, the data module included.
+extern QString (*PastaExecutavel)();
+QString PastaExecutavelHospedeiro();
 
 // Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
 // KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD) over the [database] section

@@ -262,12 +262,14 @@ TEST_F(EntradaTest, LibExitWithoutDBSyncReturnsNormally) {
 
 class TraducaoGradesTest : public ModuloTest {
 protected:
+  static inline QString pastaAtual;
   void SetUp() override {
-    PastaExecutavel = [this] { return pasta.path(); };
+    pastaAtual = pasta.path();
+    PastaExecutavel = [] { return pastaAtual; };
   }
   void TearDown() override {
     ModuloTest::TearDown();
-    PastaExecutavel = [] { return QCoreApplication::applicationDirPath(); };
+    PastaExecutavel = PastaExecutavelHospedeiro;
   }
   void carrega(const QByteArray& conteudo) {
     QFile f(QDir(pasta.path()).filePath(QStringLiteral("traducaodevexpress.ini")));
