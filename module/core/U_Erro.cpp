@@ -152,7 +152,7 @@ void TF_Erro::ListInconsistencies(const QString& message, const QString& technic
       RunBlock({QStringLiteral("BEGIN"), QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
                 QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")});
     } else if (others.isEmpty()) {
-      RunBlock({QStringLiteral("DELETE ") + kTabela});
+      RunBlock({QStringLiteral("DELETE ") + kTabela});  // nothing was there before: all are this run's
     } else {
       // Clearing the whole session's list is the outer run's business.
       RunBlock({QStringLiteral("DELETE ") + kTabela + QStringLiteral(" WHERE ROWID NOT IN ") +
