@@ -19,6 +19,7 @@
 
 #include "module/purchase_orders/U_OrdemCompraSQL.h"
 #include "bench/RawFetch.h"
+#include "bench/StoredNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -37,7 +38,7 @@ double msSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(db, bench::storedNames(sql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     fprintf(stderr, "fill failed: %s\n%s\n", err, sql);
     sqlite3_free(err);
     std::abort();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/RawFetch.h"
+#include "bench/StoredNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -58,7 +59,7 @@ struct BenchDatabase {
         "INSERT INTO KORVA.GRANDE SELECT i, 'Nome do registro ' || i, "
         "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days') FROM n";
     char* err = nullptr;
-    if (sqlite3_exec(session->raw(), fill, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(session->raw(), bench::storedNames(fill).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
       fprintf(stderr, "fill failed: %s\n", err);
       sqlite3_free(err);
       std::abort();
@@ -93,7 +94,7 @@ size_t rawFetch(const QString& file) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT ID, NOME, DATA FROM GRANDE", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT ID, NOME, DATA FROM \"KORVA$GRANDE\"", -1, &st, nullptr);
   std::vector<RawValue> values;
   values.reserve(64);
   bench::fetchAll(st, values);
@@ -104,7 +105,7 @@ size_t rawFetch(const QString& file) {
 
 void FetchRatio(benchmark::State& state) {
   BenchDatabase& b = benchDb();
-  const QString file = b.dir.filePath(QStringLiteral("KORVA.db"));
+  const QString file = b.dir.filePath(QStringLiteral("SCHEMAS.db"));  // the schemas' shared file
   Query q(QStringLiteral("Bench_Base"));
   q.SQL().Add(QStringLiteral("SELECT ID, NOME, DATA FROM KORVA.GRANDE"));
   double rawMs = 0, queryMs = 0;

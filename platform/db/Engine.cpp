@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -67,12 +71,6 @@ private:
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-QByteArray passwordHash(const QByteArray& salt, const QString& password) {
-  QCryptographicHash h(QCryptographicHash::Sha256);
-  h.addData(salt);
-  h.addData(password.toUtf8());
-  return h.result();
-}
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
   if (a.size() != b.size()) return false;
@@ -96,7 +94,46 @@ sqlite3* openPlain(const QString& file) {
 
 QString upperName(const QString& s) { return s.trimmed().toUpper(); }
 
+// The catalog's layout version (PRAGMA user_version of SYSTEM.db). 0 with tables is the
+// older layout of one attached file per schema, which this engine does not read.
+constexpr int kLayoutVersion = 2;
+const char* const kMainFile = "SCHEMAS.db";
+const char* const kCatalogFile = "SYSTEM.db";
+
+// A database file only its owner may read, whatever the umask: SQLite gives the -wal and
+// -shm files it makes beside a database the database file's own permissions.
+void createPrivateFile(const QString& path) {
+  const QByteArray p = QFile::encodeName(path);
+  const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
+[[noreturn]] void refuseLayout(const QString& folder) {
+  throw DatabaseError(QStringLiteral("The database in %1 has an older storage layout (one file per schema), which "
+                                     "this version does not read: create the database again")
+                          .arg(QDir::toNativeSeparators(folder)));
+}
+
 }  // namespace
+
+QByteArray derivePasswordKey(const QString& password, const QByteArray& salt, int iterations) {
+  // PBKDF2 (RFC 8018) with one block: the key is as long as the hash.
+  QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+  mac.addData(salt);
+  mac.addData("\0\0\0\1", 4);  // the block number
+  QByteArray u = mac.result();
+  QByteArray key = u;
+  for (int i = 1; i < iterations; ++i) {
+    mac.reset();
+    mac.addData(u);
+    u = mac.result();
+    for (qsizetype k = 0; k < key.size(); ++k) key[k] = static_cast<char>(key[k] ^ u[k]);
+  }
+  return key;
+}
 
 // ---------------------------------------------------------------------------------------
 // LocationState
@@ -113,26 +150,86 @@ LocationState::LocationState(const DatabaseLocation& location) : location_(locat
     folder_ = memoryDir_->path();
   } else {
     folder_ = location.folder;
+  }
+  // The schema files are made before the catalog, so a catalog without the shared schema
+  // file beside it is the older layout (one file per schema), left untouched.
+  const QString catalogFile = QDir(folder_).filePath(QLatin1String(kCatalogFile));
+  if (QFileInfo::exists(catalogFile) && !QFileInfo::exists(mainFile())) refuseLayout(folder_);
+  if (!QFileInfo::exists(catalogFile)) {
+    // A new database: its folder is its owner's alone.
     QDir().mkpath(folder_);
+    ::chmod(QFile::encodeName(folder_).constData(), 0700);
   }
-  catalog_ = openPlain(QDir(folder_).filePath(QStringLiteral("SYSTEM.db")));
-  exec("PRAGMA journal_mode=WAL");
-  // WAL is a property of the file: set once here, every later connection inherits it.
-  for (const QString& s : schemaNames()) {
-    sqlite3* db = openPlain(schemaFile(s));
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
-  exec("CREATE TABLE IF NOT EXISTS USERS(NAME TEXT PRIMARY KEY, ID INTEGER NOT NULL UNIQUE,"
-       " SALT BLOB NOT NULL, HASH BLOB NOT NULL)");
-  exec("CREATE TABLE IF NOT EXISTS SEQUENCES(NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL,"
-       " INCREMENT_BY INTEGER NOT NULL)");
-  exec("CREATE TABLE IF NOT EXISTS SESSION_TABLES(SCHEMA_NAME TEXT NOT NULL, TABLE_NAME TEXT NOT NULL,"
-       " CREATE_SQL TEXT NOT NULL, PRIMARY KEY(SCHEMA_NAME, TABLE_NAME))");
+  prepareSchemaFiles();
+  openCatalog(catalogFile);
   if (location.isMemory()) exec("PRAGMA synchronous=OFF");
   loadSessionTables();
   Stmt v(catalog_, "PRAGMA data_version");
   if (v.step()) catalogDataVersion_ = v.int64(0);
+}
+
+void LocationState::openCatalog(const QString& file) {
+  createPrivateFile(file);
+  catalog_ = openPlain(file);
+  int version = 0;
+  bool hasTables = false;
+  auto readState = [&] {
+    Stmt v(catalog_, "PRAGMA user_version");
+    version = v.step() ? static_cast<int>(v.int64(0)) : 0;
+    Stmt t(catalog_, "SELECT 1 FROM sqlite_master LIMIT 1");
+    hasTables = t.step();
+  };
+  readState();
+  if (version == kLayoutVersion) return;
+  if (version != 0 || hasTables) {
+    sqlite3_close_v2(catalog_);
+    catalog_ = nullptr;
+    refuseLayout(folder_);
+  }
+  // WAL is a property of the file: set once here, every later connection inherits it.
+  exec("PRAGMA journal_mode=WAL");
+  exec("BEGIN IMMEDIATE");
+  try {
+    readState();  // another process may have made it meanwhile
+    if (version != kLayoutVersion) {
+      exec("CREATE TABLE USERS(NAME TEXT PRIMARY KEY, ID INTEGER NOT NULL UNIQUE, SALT BLOB NOT NULL,"
+           " HASH BLOB NOT NULL, ITERATIONS INTEGER NOT NULL)");
+      exec("CREATE TABLE SEQUENCES(NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)");
+      exec("CREATE TABLE SESSION_TABLES(SCHEMA_NAME TEXT NOT NULL, TABLE_NAME TEXT NOT NULL, CREATE_SQL TEXT NOT NULL,"
+           " IS_VIEW INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(SCHEMA_NAME, TABLE_NAME))");
+      exec("PRAGMA user_version=2");
+    }
+    exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(catalog_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(catalog_);
+    catalog_ = nullptr;
+    throw;
+  }
+}
+
+void LocationState::prepareSchemaFiles() {
+  QStringList files{mainFile()};
+  for (const QString& s : schemasWithOwnFile()) files << ownFile(s);
+  for (const QString& file : files) {
+    createPrivateFile(file);
+    sqlite3* db = openPlain(file);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+    // Oracle's one-row table, read by every session.
+    if (rc == SQLITE_OK && file == mainFile()) {
+      Stmt dual(db, "SELECT 1 FROM sqlite_master WHERE name = 'DUAL'");
+      if (!dual.step())
+        rc = sqlite3_exec(db,
+                          "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS DUAL(DUMMY VARCHAR2(1));"
+                          " INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL); COMMIT",
+                          nullptr, nullptr, &err);
+    }
+    const QString msg = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw DatabaseError(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
+  }
 }
 
 void LocationState::refresh() {
@@ -140,14 +237,19 @@ void LocationState::refresh() {
   Stmt v(catalog_, "PRAGMA data_version");  // changes only when another connection committed
   if (!v.step() || v.int64(0) == catalogDataVersion_) return;
   catalogDataVersion_ = v.int64(0);
-  const size_t before = sessionTables_.size();
+  const std::vector<SessionTableDef> before = sessionTables_;
   loadSessionTables();
-  if (sessionTables_.size() != before) ++generation_;
+  const auto same = [](const SessionTableDef& a, const SessionTableDef& b) {
+    return a.schema == b.schema && a.table == b.table && a.createSql == b.createSql && a.view == b.view;
+  };
+  if (!std::equal(before.begin(), before.end(), sessionTables_.begin(), sessionTables_.end(), same)) ++generation_;
 }
 
 LocationState::~LocationState() { sqlite3_close_v2(catalog_); }
 
-QString LocationState::schemaFile(const QString& schema) const {
+QString LocationState::mainFile() const { return QDir(folder_).filePath(QLatin1String(kMainFile)); }
+
+QString LocationState::ownFile(const QString& schema) const {
   return QDir(folder_).filePath(schema + QStringLiteral(".db"));
 }
 
@@ -160,14 +262,16 @@ void LocationState::exec(const char* sql) {
 
 qint64 LocationState::checkUser(const QString& user, const QString& password) {
   std::lock_guard lock(catalogMutex());
-  Stmt q(catalog_, "SELECT ID, SALT, HASH FROM USERS WHERE NAME = ?1");
+  Stmt q(catalog_, "SELECT ID, SALT, HASH, ITERATIONS FROM USERS WHERE NAME = ?1");
   q.bind(1, upperName(user));
   if (!q.step()) return -1;
-  if (!sameBytes(passwordHash(q.blob(1), password), q.blob(2))) return -1;
+  if (!sameBytes(derivePasswordKey(password, q.blob(1), static_cast<int>(q.int64(3))), q.blob(2))) return -1;
   return q.int64(0);
 }
 
-void LocationState::createUser(const QString& user, const QString& password) {
+void LocationState::createUser(const QString& user, const QString& password, int iterations) {
+  if (iterations < admin::kMinPasswordIterations)
+    throw DatabaseError(QStringLiteral("A password is stored with at least %1 rounds").arg(admin::kMinPasswordIterations));
   std::lock_guard lock(catalogMutex());
   const QString name = upperName(user);
   if (userExists(name))
@@ -177,9 +281,9 @@ void LocationState::createUser(const QString& user, const QString& password) {
   exec("BEGIN IMMEDIATE");
   try {
     Stmt ins(catalog_,
-             "INSERT INTO USERS(NAME, ID, SALT, HASH) "
-             "VALUES(?1, (SELECT COALESCE(MAX(ID), 100) + 1 FROM USERS), ?2, ?3)");
-    ins.bind(1, name).bind(2, salt).bind(3, passwordHash(salt, password));
+             "INSERT INTO USERS(NAME, ID, SALT, HASH, ITERATIONS) "
+             "VALUES(?1, (SELECT COALESCE(MAX(ID), 100) + 1 FROM USERS), ?2, ?3, ?4)");
+    ins.bind(1, name).bind(2, salt).bind(3, derivePasswordKey(password, salt, iterations)).bind(4, qint64(iterations));
     ins.step();
     exec("COMMIT");
   } catch (...) {
@@ -193,6 +297,14 @@ bool LocationState::userExists(const QString& user) {
   Stmt q(catalog_, "SELECT 1 FROM USERS WHERE NAME = ?1");
   q.bind(1, upperName(user));
   return q.step();
+}
+
+std::vector<std::pair<QString, qint64>> LocationState::users() {
+  std::lock_guard lock(catalogMutex());
+  std::vector<std::pair<QString, qint64>> out;
+  Stmt q(catalog_, "SELECT NAME, ID FROM USERS ORDER BY ID");
+  while (q.step()) out.emplace_back(q.text(0), q.int64(1));
+  return out;
 }
 
 double LocationState::nextVal(const QString& qualifiedName) {
@@ -247,19 +359,35 @@ QString LocationState::resolveSequence(const QString& name, const QString& defau
 void LocationState::loadSessionTables() {
   std::lock_guard lock(catalogMutex());
   sessionTables_.clear();
-  Stmt q(catalog_, "SELECT SCHEMA_NAME, TABLE_NAME, CREATE_SQL FROM SESSION_TABLES ORDER BY rowid");
-  while (q.step()) sessionTables_.push_back({q.text(0), q.text(1), q.text(2)});
+  Stmt q(catalog_, "SELECT SCHEMA_NAME, TABLE_NAME, CREATE_SQL, IS_VIEW FROM SESSION_TABLES ORDER BY rowid");
+  while (q.step()) sessionTables_.push_back({q.text(0), q.text(1), q.text(2), q.int64(3) != 0});
 }
 
 void LocationState::addSessionTable(const SessionTableDef& def) {
   std::lock_guard lock(catalogMutex());
-  if (isSessionTable(def.schema, def.table))
+  for (const auto& d : sessionTables_) {
+    if (d.schema.compare(def.schema, Qt::CaseInsensitive) != 0 || d.table.compare(def.table, Qt::CaseInsensitive) != 0)
+      continue;
+    if (def.view && d.view && d.createSql == def.createSql) return;
     throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
-  Stmt ins(catalog_, "INSERT INTO SESSION_TABLES(SCHEMA_NAME, TABLE_NAME, CREATE_SQL) VALUES(?1, ?2, ?3)");
-  ins.bind(1, upperName(def.schema)).bind(2, upperName(def.table)).bind(3, def.createSql);
+  }
+  Stmt ins(catalog_,
+           "INSERT INTO SESSION_TABLES(SCHEMA_NAME, TABLE_NAME, CREATE_SQL, IS_VIEW) VALUES(?1, ?2, ?3, ?4)");
+  ins.bind(1, upperName(def.schema)).bind(2, upperName(def.table)).bind(3, def.createSql).bind(4, qint64(def.view));
   ins.step();
-  sessionTables_.push_back({upperName(def.schema), upperName(def.table), def.createSql});
+  sessionTables_.push_back({upperName(def.schema), upperName(def.table), def.createSql, def.view});
   ++generation_;
+}
+
+bool LocationState::dropSessionView(const QString& schema, const QString& view) {
+  std::lock_guard lock(catalogMutex());
+  Stmt del(catalog_, "DELETE FROM SESSION_TABLES WHERE SCHEMA_NAME = ?1 AND TABLE_NAME = ?2 AND IS_VIEW");
+  del.bind(1, upperName(schema)).bind(2, upperName(view));
+  del.step();
+  if (sqlite3_changes(catalog_) == 0) return false;
+  loadSessionTables();
+  ++generation_;
+  return true;
 }
 
 std::vector<SessionTableDef> LocationState::sessionTables() {
@@ -360,8 +488,9 @@ namespace {
 
 struct Target {
   QString verb;    // INSERT, UPDATE, DELETE or empty
-  QString schema;  // as stored
+  QString schema;  // Oracle's names
   QString table;
+  QString stored;  // the table's name in its database ("KORVA_PEC$T")
 };
 
 QString unquote(QString s) {
@@ -370,18 +499,20 @@ QString unquote(QString s) {
   return s;
 }
 
-// Splits "main.\"KORVA$CLAUSULA_IN\"" or "KORVA.T" into the Oracle schema and table.
-void splitTable(const QString& qualified, QString& schema, QString& table) {
-  const int dot = qualified.indexOf(u'.');
-  schema = dot < 0 ? QString() : unquote(qualified.left(dot));
-  table = unquote(dot < 0 ? qualified : qualified.mid(dot + 1));
-  if (table.contains(u'$')) {  // a session-private copy: SCHEMA$TABLE
-    schema = table.section(u'$', 0, 0);
-    table = table.section(u'$', 1);
-  } else if (schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) {
-    schema.clear();
-  }
+// Splits "main.\"KORVA_PEC$T\"", "\"KORVA$CLAUSULA_IN\"" or "KORVA_PEC$T" into Oracle's schema
+// and table names, and the name the table has in its database.
+void splitTable(const QString& qualified, QString& schema, QString& table, QString* stored = nullptr) {
+  QString name = qualified.trimmed();
+  const int dot = name.indexOf(u'.');
+  if (dot >= 0 && !name.left(dot).contains(u'$')) name = name.mid(dot + 1);  // the database
+  name = unquote(name);
+  if (stored) *stored = name;
+  schema = name.contains(u'$') ? name.section(u'$', 0, 0) : QString();
+  table = name.contains(u'$') ? name.section(u'$', 1) : name;
 }
+
+// An object name without the schema in front ("KORVA_PEC$UK_X" -> "UK_X").
+QString oracleName(const QString& stored) { return stored.contains(u'$') ? stored.section(u'$', 1) : stored; }
 
 Target targetOf(const QString& sql) {
   static const QRegularExpression re(
@@ -392,7 +523,7 @@ Target targetOf(const QString& sql) {
   const auto m = re.match(sql);
   if (!m.hasMatch()) return t;
   t.verb = m.captured(1).section(u' ', 0, 0).trimmed().toUpper();
-  splitTable(m.captured(2).remove(u' '), t.schema, t.table);
+  splitTable(m.captured(2).remove(u' '), t.schema, t.table, &t.stored);
   return t;
 }
 
@@ -409,21 +540,23 @@ QStringList queryColumn(sqlite3* db, const QString& sql, int column = 0) {
 QString quoteId(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 QString literal(const QString& s) { return u'\'' + QString(s).replace(u'\'', QLatin1String("''")) + u'\''; }
 
-// The attached schema holding a table, when the message did not say.
-QString schemaOfTable(sqlite3* db, const QString& table) {
+// The database of the connection (temp, main or a schema's own file) that holds a table.
+QString databaseHolding(sqlite3* db, const QString& stored) {
   if (!db) return {};
-  for (const QString& s : schemaNames()) {
+  QStringList dbs{QStringLiteral("temp"), QStringLiteral("main")};
+  dbs << schemasWithOwnFile();
+  for (const QString& d : dbs) {
     const QStringList hit = queryColumn(
-        db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(s), literal(table)));
-    if (!hit.isEmpty()) return s;
+        db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(d), literal(stored)));
+    if (!hit.isEmpty()) return d;
   }
   return {};
 }
 
-QString createSqlOf(sqlite3* db, const QString& schema, const QString& table) {
-  const QString dbName = schema.isEmpty() ? QStringLiteral("main") : schema;
+QString createSqlOf(sqlite3* db, const QString& dbName, const QString& stored) {
+  if (dbName.isEmpty()) return {};
   const QStringList s = queryColumn(
-      db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(dbName), literal(table)));
+      db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' AND name=%2").arg(quoteId(dbName), literal(stored)));
   return s.value(0);
 }
 
@@ -461,27 +594,22 @@ QString declaredConstraint(const QString& createSql, const QString& kind, const 
     qualifiedTable = p.left(dot);
     cols << p.mid(dot + 1).toUpper();
   }
-  QString schema, table;
-  splitTable(qualifiedTable, schema, table);
-  if (schema.isEmpty()) schema = targetOf(ctx.sql).schema;
-  if (schema.isEmpty()) schema = schemaOfTable(ctx.db, table);
-  // Where SQLite keeps the table: a session-private copy lives in main as SCHEMA$TABLE.
-  const bool privateCopy = qualifiedTable.contains(u'$');
-  const QString dbName = privateCopy || schema.isEmpty() ? QStringLiteral("main") : schema;
-  const QString tableName = privateCopy ? schema + u'$' + table : table;
+  QString schema, table, stored;
+  splitTable(qualifiedTable, schema, table, &stored);
+  const QString dbName = databaseHolding(ctx.db, stored);
 
-  QString name = declaredConstraint(createSqlOf(ctx.db, dbName == QLatin1String("main") ? QString() : dbName, tableName),
+  QString name = declaredConstraint(createSqlOf(ctx.db, dbName, stored),
                                     primary ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"), cols);
-  if (name.isEmpty() && !primary && ctx.db) {
+  if (name.isEmpty() && !primary && ctx.db && !dbName.isEmpty()) {
     // A unique index made with CREATE UNIQUE INDEX carries its own name.
     for (const QString& idx :
          queryColumn(ctx.db, QStringLiteral("SELECT name FROM pragma_index_list(%1, %2) WHERE \"unique\" AND origin='c'")
-                                 .arg(literal(tableName), literal(dbName)))) {
+                                 .arg(literal(stored), literal(dbName)))) {
       QStringList icols;
       for (const QString& c : queryColumn(
                ctx.db, QStringLiteral("SELECT name FROM pragma_index_info(%1, %2)").arg(literal(idx), literal(dbName))))
         icols << c.toUpper();
-      if (icols == cols) name = idx.toUpper();
+      if (icols == cols) name = oracleName(idx).toUpper();
     }
   }
   if (name.isEmpty()) name = (primary ? QStringLiteral("PK_") : QStringLiteral("UK_")) + table.toUpper();
@@ -490,39 +618,37 @@ QString declaredConstraint(const QString& createSql, const QString& kind, const 
 
 [[noreturn]] void throwForeignKey(const FailureContext& ctx) {
   const Target t = targetOf(ctx.sql);
-  QString schema = t.schema.isEmpty() ? schemaOfTable(ctx.db, t.table) : t.schema;
+  const QString dbName = databaseHolding(ctx.db, t.stored);
   QString name;
-  if (ctx.db && !t.table.isEmpty() && !schema.isEmpty()) {
+  if (ctx.db && !dbName.isEmpty()) {
     if (t.verb == QLatin1String("DELETE")) {
-      // The child table that refers to the deleted row's table.
+      // The child table that refers to the deleted row's table (a child lives in the same file).
       for (const QString& child : queryColumn(
-               ctx.db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(quoteId(schema)))) {
+               ctx.db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(quoteId(dbName)))) {
         const QStringList parents = queryColumn(
-            ctx.db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(%1, %2)").arg(literal(child), literal(schema)));
-        if (parents.contains(t.table, Qt::CaseInsensitive)) {
-          name = declaredConstraint(createSqlOf(ctx.db, schema, child), QStringLiteral("FOREIGN KEY"), {});
-          if (name.isEmpty()) name = QStringLiteral("FK_") + child.toUpper();
+            ctx.db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(%1, %2)").arg(literal(child), literal(dbName)));
+        if (parents.contains(t.stored, Qt::CaseInsensitive)) {
+          name = declaredConstraint(createSqlOf(ctx.db, dbName, child), QStringLiteral("FOREIGN KEY"), {});
+          if (name.isEmpty()) name = QStringLiteral("FK_") + oracleName(child).toUpper();
           break;
         }
       }
     } else {
-      name = declaredConstraint(createSqlOf(ctx.db, schema, t.table), QStringLiteral("FOREIGN KEY"), {});
+      name = declaredConstraint(createSqlOf(ctx.db, dbName, t.stored), QStringLiteral("FOREIGN KEY"), {});
     }
   }
   if (name.isEmpty()) name = QStringLiteral("FK_") + t.table.toUpper();
   if (t.verb == QLatin1String("DELETE"))
     throwMapped(2292, QStringLiteral("integrity constraint (%1.%2) violated - child record found")
-                          .arg(schema.toUpper(), name));
+                          .arg(t.schema.toUpper(), name));
   throwMapped(2291, QStringLiteral("integrity constraint (%1.%2) violated - parent key not found")
-                        .arg(schema.toUpper(), name));
+                        .arg(t.schema.toUpper(), name));
 }
 
 [[noreturn]] void throwNotNull(const FailureContext& ctx, const QString& detail) {
   const int dot = detail.lastIndexOf(u'.');
   QString schema, table;
   splitTable(detail.left(dot), schema, table);
-  if (schema.isEmpty()) schema = targetOf(ctx.sql).schema;
-  if (schema.isEmpty()) schema = schemaOfTable(ctx.db, table);
   const QString column = QStringLiteral("(\"%1\".\"%2\".\"%3\")")
                              .arg(schema.toUpper(), table.toUpper(), detail.mid(dot + 1).toUpper());
   if (targetOf(ctx.sql).verb == QLatin1String("UPDATE"))
@@ -561,10 +687,8 @@ void throwSqliteError(int rc, const FailureContext& ctx) {
     if (msg.startsWith(notNull)) throwNotNull(ctx, msg.mid(notNull.size()));
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) throwForeignKey(ctx);
     if (msg.startsWith(check)) {
-      const Target t = targetOf(ctx.sql);
-      const QString schema = t.schema.isEmpty() ? schemaOfTable(ctx.db, t.table) : t.schema;
       throwMapped(2290, QStringLiteral("check constraint (%1.%2) violated")
-                            .arg(schema.toUpper(), msg.mid(check.size()).trimmed().toUpper()));
+                            .arg(targetOf(ctx.sql).schema.toUpper(), msg.mid(check.size()).trimmed().toUpper()));
     }
     throwMapped(1, QStringLiteral("unique constraint (%1) violated").arg(msg));
   }
@@ -574,7 +698,9 @@ void throwSqliteError(int rc, const FailureContext& ctx) {
   static const QRegularExpression noFunction(QStringLiteral("^no such function: (.*)$"));
   static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"),
                                        QRegularExpression::DotMatchesEverythingOption);
-  if (noTable.match(msg).hasMatch()) throwMapped(942, QStringLiteral("table or view does not exist"));
+  if (noTable.match(msg).hasMatch() || msg.startsWith(QLatin1String("no such view: ")))
+    throwMapped(942, QStringLiteral("table or view does not exist"));
+  if (msg.startsWith(QLatin1String("no such index: "))) throwMapped(1418, QStringLiteral("specified index does not exist"));
   for (const auto* re : {&noColumn, &noFunction}) {
     const auto m = re->match(msg);
     if (m.hasMatch()) {

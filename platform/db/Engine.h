@@ -1,8 +1,8 @@
 #pragma once
 // Internals of the database engine shared by Session and Database: the per-location
-// system catalog (users, sequences, session-table definitions) behind a private
-// connection, the registry of live sessions, and the translation of SQLite failures
-// into Oracle-style errors.
+// system catalog (users, sequences, session-private tables and views) behind a private
+// connection, the files of a location, the registry of live sessions, and the translation
+// of SQLite failures into Oracle-style errors.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,11 +15,18 @@
 
 namespace korva::db::engine {
 
+// A session-private object: a table each connection keeps rows of its own in, or a view
+// that reads schemas kept in different files (SQLite keeps such a view in the temp
+// database only). Declared once in the catalog, created by every connection in its temp.
 struct SessionTableDef {
   QString schema;
   QString table;
-  QString createSql;  // CREATE TABLE of the private copy, as the rewriter produced it
+  QString createSql;  // CREATE TABLE / CREATE TEMP VIEW of the private copy, as the rewriter produced it
+  bool view = false;
 };
+
+// PBKDF2-HMAC-SHA256 of a password, 32 bytes.
+QByteArray derivePasswordKey(const QString& password, const QByteArray& salt, int iterations);
 
 // One database location: its catalog connection and its files. An in-memory location keeps
 // its files in a private folder on the temporary (RAM-backed where available) file system,
@@ -34,14 +41,19 @@ public:
   LocationState& operator=(const LocationState&) = delete;
 
   const DatabaseLocation& location() const { return location_; }
-  // The file ATTACHed for a schema.
-  QString schemaFile(const QString& schema) const;
+  // The shared schema file, opened as every connection's main database.
+  QString mainFile() const;
+  // The file of a schema kept apart (schemasWithOwnFile()), attached under the schema's name.
+  QString ownFile(const QString& schema) const;
   bool isMemory() const { return location_.isMemory(); }
 
   // Users. checkUser returns the user id or -1 when the name/password pair is unknown.
   qint64 checkUser(const QString& user, const QString& password);
-  void createUser(const QString& user, const QString& password);  // ORA-01920 when present
+  // ORA-01920 when present; iterations below admin::kMinPasswordIterations are refused.
+  void createUser(const QString& user, const QString& password, int iterations);
   bool userExists(const QString& user);
+  // Every user's name and id, in id order (ALL_USERS).
+  std::vector<std::pair<QString, qint64>> users();
 
   // Sequences: the next value is drawn and committed at once, outside any session.
   double nextVal(const QString& qualifiedName);
@@ -50,8 +62,11 @@ public:
   // Resolves an unqualified name against the given schema first, then any schema.
   QString resolveSequence(const QString& name, const QString& defaultSchema);
 
-  // Session-private tables.
-  void addSessionTable(const SessionTableDef& def);  // ORA-00955 when the name is used
+  // Session-private tables and views.
+  // ORA-00955 when the name is used; declaring a view again with the same text changes nothing.
+  void addSessionTable(const SessionTableDef& def);
+  // Forgets a session-private view; false when there is none of that name.
+  bool dropSessionView(const QString& schema, const QString& view);
   std::vector<SessionTableDef> sessionTables();
   bool isSessionTable(const QString& schema, const QString& table) const;
   quint64 generation() const { return generation_.load(); }
@@ -61,6 +76,8 @@ public:
 private:
   void exec(const char* sql);
   void loadSessionTables();
+  void openCatalog(const QString& file);
+  void prepareSchemaFiles();
 
   DatabaseLocation location_;
   std::unique_ptr<QTemporaryDir> memoryDir_;

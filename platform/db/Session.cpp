@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <atomic>
@@ -57,8 +59,25 @@ const QStringList& schemaNames() {
   static const QStringList names{
       QStringLiteral("KORVA"),     QStringLiteral("KORVA_PEC"), QStringLiteral("KORVA_FIN"),
       QStringLiteral("KORVA_VEN"), QStringLiteral("KORVA_FIS"), QStringLiteral("KORVA_MAT"),
-      QStringLiteral("KORVA_GER"), QStringLiteral("KORVA_RH"),  QStringLiteral("KORVA_PCP")};
+      QStringLiteral("KORVA_GER"), QStringLiteral("KORVA_RH"),  QStringLiteral("KORVA_PCP"),
+      QStringLiteral("KORVA_NFE"), QStringLiteral("KORVA_ACAD"), QStringLiteral("INAC")};
   return names;
+}
+
+const QStringList& schemasWithOwnFile() {
+  static const QStringList names{QStringLiteral("KORVA_MAT")};
+  return names;
+}
+
+QString schemaDatabase(const QString& schema) {
+  for (const QString& s : schemasWithOwnFile())
+    if (s.compare(schema, Qt::CaseInsensitive) == 0) return s;
+  return QStringLiteral("main");
+}
+
+QString storedName(const QString& schema, const QString& name) {
+  QString stored = schema.toUpper() + u'$' + name.toUpper();
+  return u'"' + stored.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
 ParamMap::ParamMap(std::initializer_list<std::pair<QString, QVariant>> init) {
@@ -112,6 +131,64 @@ private:
 
 QString quoteIdent(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
+// ORA_ALL_USERS(): the users of the location as a JSON array of [name, id].
+void allUsers(sqlite3_context* ctx, int, sqlite3_value**) {
+  auto* state = static_cast<LocationState*>(sqlite3_user_data(ctx));
+  QJsonArray users;
+  try {
+    for (const auto& [name, id] : state->users()) users.append(QJsonArray{name, id});
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+    return;
+  }
+  const QByteArray json = QJsonDocument(users).toJson(QJsonDocument::Compact);
+  sqlite3_result_text(ctx, json.constData(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
+}
+
+// The columns of every schema object of one database of the connection, Oracle's owner and
+// table names recovered from the stored "SCHEMA$TABLE".
+QString tabColumnsOf(const QString& db) {
+  const QString q = quoteIdent(db);
+  return QStringLiteral(
+             "SELECT substr(m.name, 1, instr(m.name, '$') - 1) AS OWNER, substr(m.name, instr(m.name, '$') + 1) AS TABLE_NAME,"
+             " upper(c.name) AS COLUMN_NAME, c.type AS T,"
+             " CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, c.cid + 1 AS COLUMN_ID"
+             " FROM %1.sqlite_master AS m, pragma_table_info(m.name, '%2') AS c"
+             " WHERE m.type IN ('table', 'view') AND instr(m.name, '$') > 1")
+      .arg(q, db);
+}
+
+// Oracle's catalogue views the module reads, unqualified as Oracle allows: ALL_USERS from the
+// engine's user catalog (names and ids only), ALL_TAB_COLUMNS from the schema files. Made per
+// connection in temp, so they always show the current users and tables.
+void installCatalogueViews(sqlite3* db, LocationState* state) {
+  sqlite3_create_function_v2(db, "ORA_ALL_USERS", 0, SQLITE_UTF8, state, allUsers, nullptr, nullptr, nullptr);
+  QStringList parts{tabColumnsOf(QStringLiteral("main"))};
+  for (const QString& s : schemasWithOwnFile()) parts << tabColumnsOf(s);
+  parts << tabColumnsOf(QStringLiteral("temp"));
+  const QString sql =
+      QStringLiteral(
+          "CREATE TEMP VIEW ALL_USERS AS SELECT json_extract(value, '$[0]') AS USERNAME,"
+          " json_extract(value, '$[1]') AS USER_ID FROM json_each(ORA_ALL_USERS());"
+          "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE,"
+          " CASE WHEN DATA_TYPE IN ('VARCHAR2', 'NVARCHAR2', 'VARCHAR', 'CHAR', 'NCHAR', 'RAW') THEN COALESCE(N1, 1)"
+          " WHEN DATA_TYPE IN ('NUMBER', 'INTEGER', 'FLOAT') THEN 22 WHEN DATA_TYPE = 'DATE' THEN 7"
+          " WHEN DATA_TYPE IN ('CLOB', 'NCLOB', 'BLOB') THEN 4000 END AS DATA_LENGTH,"
+          " CASE WHEN DATA_TYPE = 'NUMBER' THEN N1 WHEN DATA_TYPE = 'FLOAT' THEN COALESCE(N1, 126) END AS DATA_PRECISION,"
+          " CASE WHEN DATA_TYPE = 'NUMBER' AND N1 IS NOT NULL THEN COALESCE(N2, 0) WHEN DATA_TYPE = 'INTEGER' THEN 0 END"
+          " AS DATA_SCALE, NULLABLE, COLUMN_ID"
+          " FROM (SELECT OWNER, TABLE_NAME, COLUMN_NAME, NULLABLE, COLUMN_ID,"
+          " NULLIF(upper(trim(CASE WHEN P > 0 THEN substr(T, 1, P - 1) ELSE T END)), '') AS DATA_TYPE,"
+          " CASE WHEN P > 0 THEN CAST(substr(T, P + 1) AS INTEGER) END AS N1,"
+          " CASE WHEN P > 0 AND instr(T, ',') > 0 THEN CAST(substr(T, instr(T, ',') + 1) AS INTEGER) END AS N2"
+          " FROM (SELECT *, instr(T, '(') AS P FROM (%1)))")
+          .arg(parts.join(QStringLiteral(" UNION ALL ")));
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) engine::throwSqliteError(rc, {db, {}});
+}
+
 }  // namespace
 
 struct Session::Impl {
@@ -128,6 +205,7 @@ struct Session::Impl {
   QStringList savepoints;  // open savepoints, outermost first
 
   quint64 seenTableGeneration = 0;
+  QHash<QString, QString> madeViews;  // session-private views made here: name -> CREATE text
 
   struct CachedStmt {
     sqlite3_stmt* stmt = nullptr;
@@ -174,19 +252,41 @@ struct Session::Impl {
     return r;
   }
 
-  // Creates the session-private tables this connection does not have yet.
+  // Creates the session-private tables and views this connection does not have yet, and
+  // drops the views it made that the catalog no longer declares (or declares otherwise).
   void syncSessionTables() {
     const quint64 gen = state->generation();
     if (gen == seenTableGeneration) return;
-    for (const auto& def : state->sessionTables()) {
-      const QString name = def.schema.isEmpty() ? def.table : def.schema + u'$' + def.table;
+    const auto defs = state->sessionTables();
+    auto present = [&](const QString& name) {
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name=?1", -1, &st, nullptr);
+      sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master WHERE type IN ('table', 'view') AND name=?1", -1, &st,
+                         nullptr);
       const QByteArray u = name.toUtf8();
       sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-      const bool exists = sqlite3_step(st) == SQLITE_ROW;
+      const bool found = sqlite3_step(st) == SQLITE_ROW;
       sqlite3_finalize(st);
-      if (!exists) execRaw(def.createSql);
+      return found;
+    };
+    auto nameOf = [](const engine::SessionTableDef& def) {
+      return def.schema.isEmpty() ? def.table : def.schema + u'$' + def.table;
+    };
+    for (auto it = madeViews.begin(); it != madeViews.end();) {
+      const bool declared = std::any_of(defs.begin(), defs.end(), [&](const engine::SessionTableDef& d) {
+        return d.view && nameOf(d) == it.key() && d.createSql == it.value();
+      });
+      if (declared) {
+        ++it;
+        continue;
+      }
+      execRaw(QStringLiteral("DROP VIEW IF EXISTS temp.") + quoteIdent(it.key()));
+      it = madeViews.erase(it);
+    }
+    for (const auto& def : defs) {
+      const QString name = nameOf(def);
+      if (present(name)) continue;
+      execRaw(def.createSql);
+      if (def.view) madeViews.insert(name, def.createSql);
     }
     seenTableGeneration = gen;
   }
@@ -353,8 +453,9 @@ struct Session::Impl {
     if (autocommit()) return false;
     for (sqlite3_stmt* o = sqlite3_next_stmt(db, nullptr); o; o = sqlite3_next_stmt(db, o))
       if (o != running && sqlite3_stmt_busy(o)) return false;
-    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return false;
-    for (const QString& s : schemaNames())
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(db, "temp") == SQLITE_TXN_WRITE)
+      return false;
+    for (const QString& s : schemasWithOwnFile())
       if (sqlite3_txn_state(db, s.toUtf8().constData()) == SQLITE_TXN_WRITE) return false;
     return true;
   }
@@ -388,14 +489,14 @@ Session* Session::open(const DatabaseLocation& location, const ConnectParams& pa
   d.userId = uid;
   d.sid = g_nextSid++;
 
-  const int rc = sqlite3_open_v2(":memory:", &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(state->mainFile().toUtf8().constData(), &d.db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
   sqlite3_extended_result_codes(d.db, 1);
   sqlite3_busy_timeout(d.db, 5000);
-  for (const QString& schema : schemaNames()) {
+  for (const QString& schema : schemasWithOwnFile()) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(d.db, "ATTACH ?1 AS ?2", -1, &st, nullptr);
-    const QByteArray file = state->schemaFile(schema).toUtf8();
+    const QByteArray file = state->ownFile(schema).toUtf8();
     const QByteArray name = schema.toUtf8();
     sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -403,12 +504,15 @@ Session* Session::open(const DatabaseLocation& location, const ConnectParams& pa
     sqlite3_finalize(st);
     if (arc != SQLITE_DONE) engine::throwSqliteError(arc, {d.db, {}});
   }
-  for (const QString& schema : schemaNames())
-    d.execRaw(QStringLiteral("PRAGMA %1.synchronous = %2")
-                  .arg(quoteIdent(schema), state->isMemory() ? QStringLiteral("OFF") : QStringLiteral("NORMAL")));
+  const QString sync = state->isMemory() ? QStringLiteral("OFF") : QStringLiteral("NORMAL");
+  d.execRaw(QStringLiteral("PRAGMA main.synchronous = ") + sync);
+  for (const QString& schema : schemasWithOwnFile())
+    d.execRaw(QStringLiteral("PRAGMA %1.synchronous = %2").arg(quoteIdent(schema), sync));
+  // Session-private tables live in temp, in memory as Oracle keeps them out of the datafiles.
+  d.execRaw(QStringLiteral("PRAGMA temp_store = MEMORY"));
   d.execRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
-  d.execRaw(QStringLiteral("CREATE TABLE main.DUAL(DUMMY VARCHAR2(1)); INSERT INTO main.DUAL VALUES('X')"));
   oracle::registerFunctions(d.db, s.get());
+  installCatalogueViews(d.db, state.get());
   d.syncSessionTables();
 
   Session* raw = s.release();
@@ -462,8 +566,43 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
       d.state->dropSequence(d.qualifySequence(rw->objectName));
       return {};
     case StatementKind::CreateUser:
-      d.state->createUser(rw->objectName, rw->secret);
+      d.state->createUser(rw->objectName, rw->secret, admin::kDefaultPasswordIterations);
       return {};
+    case StatementKind::CreateSessionView: {
+      const bool qualified = rw->objectName.contains(u'.');
+      const QString schema = qualified ? rw->objectName.section(u'.', 0, 0) : QString();
+      const QString view = qualified ? rw->objectName.section(u'.', 1) : rw->objectName;
+      const QString stored = qualified ? storedName(schema, view) : quoteIdent(view);
+      // The name belongs to the schema: a table or view of its file has it already.
+      const QString home = qualified ? schemaDatabase(schema) : QStringLiteral("main");
+      sqlite3_stmt* st = nullptr;
+      const QByteArray q = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = ?1").arg(quoteIdent(home)).toUtf8();
+      sqlite3_prepare_v2(d.db, q.constData(), -1, &st, nullptr);
+      const QByteArray u = (qualified ? schema.toUpper() + u'$' + view.toUpper() : view).toUtf8();
+      sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+      const bool taken = sqlite3_step(st) == SQLITE_ROW;
+      sqlite3_finalize(st);
+      if (taken) throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+      d.syncSessionTables();
+      d.state->addSessionTable({schema, view, rw->sql, true});  // the same text again is no error
+      try {
+        d.seenTableGeneration = 0;
+        d.syncSessionTables();  // made here now: a view that does not compile is refused
+      } catch (...) {
+        d.state->dropSessionView(schema, view);
+        sqlite3_exec(d.db, ("DROP VIEW IF EXISTS temp." + stored).toUtf8().constData(), nullptr, nullptr, nullptr);
+        d.madeViews.remove(qualified ? schema.toUpper() + u'$' + view.toUpper() : view);
+        throw;
+      }
+      return {};
+    }
+    case StatementKind::DropSessionView: {
+      const QString schema = rw->objectName.section(u'.', 0, 0);
+      const QString view = rw->objectName.section(u'.', 1);
+      if (!d.state->dropSessionView(schema, view)) throw DatabaseError(942, QStringLiteral("table or view does not exist"));
+      d.syncSessionTables();
+      return {};
+    }
     case StatementKind::CreateSessionTable: {
       const bool qualified = rw->objectName.contains(u'.');
       const QString schema = qualified ? rw->objectName.section(u'.', 0, 0) : QString();
@@ -475,7 +614,7 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
         d.state->addSessionTable({schema, table, rw->sql});
       } catch (...) {
         const QString privateName =
-            qualified ? oracle::sessionTableName(schema, table) : QStringLiteral("main.") + quoteIdent(table);
+            qualified ? oracle::sessionTableName(schema, table) : QStringLiteral("temp.") + quoteIdent(table);
         sqlite3_exec(d.db, ("DROP TABLE " + privateName).toUtf8().constData(), nullptr, nullptr, nullptr);
         throw;
       }
@@ -681,8 +820,8 @@ sqlite3* Session::raw() const { return impl_->db; }
 // ---------------------------------------------------------------------------------------
 
 namespace admin {
-void createUser(const DatabaseLocation& location, const QString& user, const QString& password) {
-  engine::locationState(location)->createUser(user, password);
+void createUser(const DatabaseLocation& location, const QString& user, const QString& password, int iterations) {
+  engine::locationState(location)->createUser(user, password, iterations);
 }
 bool userExists(const DatabaseLocation& location, const QString& user) {
   return engine::locationState(location)->userExists(user);

@@ -1,12 +1,14 @@
 #pragma once
-// A session of the stand-in database server: one SQLite connection with every schema
-// attached (one file each, WAL; a "memory" location keeps its files in a private folder in
-// shared memory, removed when the location is dropped), its own
-// session-private tables, package variables and transaction. The host opens a session
-// and passes its handle (the Session pointer); the module's Database adopts it.
+// A session of the stand-in database server: one SQLite connection whose main database is
+// the location's shared schema file (every schema but the ones kept apart, each table named
+// "SCHEMA$TABLE"), with each schema kept apart attached under its own name, its
+// session-private tables and views in its temp database, its package variables and its
+// transaction. Every file is in write-ahead-log mode; a "memory" location keeps its files in
+// a private folder in shared memory, removed when the location is dropped. The host opens a
+// session and passes its handle (the Session pointer); the module's Database adopts it.
 //
 // Besides the schema files, a database location keeps a system catalog the engine alone
-// writes (users, sequences, session-table definitions), outside every session's
+// writes (users, sequences, session-private tables and views), outside every session's
 // transaction: a sequence value drawn in a rolled-back transaction is never handed out again.
 #include <QDateTime>
 #include <QHash>
@@ -25,7 +27,7 @@ namespace korva::db {
 
 // Where a database lives.
 struct DatabaseLocation {
-  QString folder;      // on disk: <folder>/<SCHEMA>.db and <folder>/SYSTEM.db
+  QString folder;      // on disk: <folder>/SCHEMAS.db, <folder>/<SCHEMA>.db per schema kept apart, <folder>/SYSTEM.db
   QString memoryName;  // throw-away: files in a private shared-memory folder, shared by this process's sessions
 
   static DatabaseLocation onDisk(const QString& folder);
@@ -36,8 +38,19 @@ struct DatabaseLocation {
   bool isMemory() const { return !memoryName.isEmpty(); }
 };
 
-// Schemas attached to every session, in this order.
+// The suite's schemas, in the order their scripts run.
 const QStringList& schemaNames();
+
+// Where a schema's tables live. Every schema shares the connection's main database (one
+// file, so a save across schemas commits as a whole), its objects named "SCHEMA$TABLE" to
+// keep the schemas apart. A schema that a second connection writes while the first holds a
+// transaction (KORVA_MAT: the integration log) keeps a file of its own, attached under the
+// schema's name, with the same naming.
+const QStringList& schemasWithOwnFile();
+// "main", or the schema's own name when it keeps a file of its own.
+QString schemaDatabase(const QString& schema);
+// The name of a schema object inside its database: "SCHEMA$NAME", quoted.
+QString storedName(const QString& schema, const QString& name);
 
 struct ConnectParams {
   QString user;
@@ -168,8 +181,15 @@ private:
 
 // Administration of a location (used by the suite's database scripts and by tests).
 namespace admin {
-// Creates a user with a password (stored as a salted hash) and a numeric id.
-void createUser(const DatabaseLocation& location, const QString& user, const QString& password);
+// Rounds of PBKDF2-HMAC-SHA256 a password is stored with: the default for real databases,
+// and the least the engine accepts (test fixtures use it to stay fast).
+constexpr int kDefaultPasswordIterations = 200000;
+constexpr int kMinPasswordIterations = 1000;
+
+// Creates a user with a password (stored as a salted PBKDF2 hash with its round count) and
+// a numeric id.
+void createUser(const DatabaseLocation& location, const QString& user, const QString& password,
+                int iterations = kDefaultPasswordIterations);
 bool userExists(const DatabaseLocation& location, const QString& user);
 }  // namespace admin
 

@@ -10,7 +10,10 @@
 //   new section with the next number, in whichever schema files it touches;
 // - sequences and session-private tables live in the engine's catalog, outside transactions:
 //   a version that failed after creating one is simply run again, and "name is already used"
-//   for those two kinds is then taken as done.
+//   for those two kinds is then taken as done (a view over several files, declared there
+//   too, may simply be declared again with the same text);
+// - a trigger is written in SQLite's syntax with Oracle's names (NEW.COL, a body of
+//   statements between BEGIN and END), its statements' semicolons inside it.
 #include "suite/database/SuiteDatabase.h"
 
 #include <QFile>
@@ -42,16 +45,31 @@ std::vector<Statement> parseScript(const QString& text) {
   std::vector<Statement> out;
   int version = 0;
   QString current;
+  QStringList words;  // the statement's first words
+  int depth = 0;      // BEGIN/CASE ... END of a trigger's body
   for (const auto& t : db::oracle::tokenize(text)) {
     if (t.kind == TokenKind::LineComment) {
       const auto m = marker.match(t.text.trimmed());
       if (m.hasMatch()) {
         version = m.captured(1).toInt();
         current.clear();
+        words.clear();
         continue;
       }
     }
+    if (t.kind == TokenKind::Ident) {
+      const QString w = t.text.toUpper();
+      if (words.size() < 3) words << w;
+      const bool trigger = words.value(0) == u"CREATE" && words.value(1) == u"TRIGGER";
+      if (trigger && (w == u"BEGIN" || (depth > 0 && w == u"CASE"))) ++depth;
+      if (trigger && depth > 0 && w == u"END") --depth;
+    }
+    if (t.isOp(";") && depth > 0) {
+      current += t.text;
+      continue;
+    }
     if (t.isOp(";")) {
+      words.clear();
       if (!db::oracle::isOnlyComments(current)) {
         if (version <= 0) throw Error(QStringLiteral("Schema script statement outside a version section"));
         out.push_back({version, current.trimmed()});
@@ -172,10 +190,10 @@ void loadDemoData(Session& session, const QString& fullUser, const QString& limi
   }
 }
 
-DemoCredentials createDemoDatabase(const db::DatabaseLocation& location) {
+DemoCredentials createDemoDatabase(const db::DatabaseLocation& location, int passwordIterations) {
   DemoCredentials c{QStringLiteral("DEMO"), generatedPassword(), QStringLiteral("DEMO_CONSULTA"), generatedPassword()};
-  db::admin::createUser(location, c.user, c.password);
-  db::admin::createUser(location, c.limitedUser, c.limitedPassword);
+  db::admin::createUser(location, c.user, c.password, passwordIterations);
+  db::admin::createUser(location, c.limitedUser, c.limitedPassword, passwordIterations);
   registerPackages();
   Session* s = Session::open(location, {c.user, c.password});
   try {

@@ -41,6 +41,7 @@ struct DemoCredentials {
 
 // Creates the demo database in a folder: two users with generated passwords, the schema
 // and the demo rows. The passwords are returned once and stored nowhere else.
-DemoCredentials createDemoDatabase(const db::DatabaseLocation& location);
+DemoCredentials createDemoDatabase(const db::DatabaseLocation& location,
+                                   int passwordIterations = db::admin::kDefaultPasswordIterations);
 
 }  // namespace korva::suite

@@ -11,20 +11,14 @@
 #include <mutex>
 
 #include "platform/db/Errors.h"
+#include "platform/db/Session.h"
 #include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/PackageRegistry.h"
 
 namespace korva::db::oracle {
 
-namespace {
-// A session-private table's name in main, without the "main." in front.
-QString privateName(const QString& schema, const QString& table) {
-  return QStringLiteral("\"%1$%2\"").arg(schema.toUpper(), table.toUpper());
-}
-}  // namespace
-
 QString sessionTableName(const QString& schema, const QString& table) {
-  return QStringLiteral("main.") + privateName(schema, table);
+  return QStringLiteral("temp.") + storedName(schema, table);
 }
 
 namespace {
@@ -120,6 +114,13 @@ public:
     }
     if (!stack.empty()) syntaxError(907, "missing right parenthesis");
     skip_.assign(n_, false);
+    fromComma_.assign(n_, false);
+    // Names of WITH queries: unqualified FROM items that are no table.
+    for (int i = 1; i + 2 < n_; ++i) {
+      if (!(word(i - 1, "WITH") || isOp(i - 1, ",")) || !isName(i)) continue;
+      if ((word(i + 1, "AS") && isOp(i + 2, "(")) || (isOp(i + 1, "(") && word(match_[i + 1] + 1, "AS")))
+        withNames_ << nameOf(i);
+    }
   }
 
   void run(const QString& original) {
@@ -153,6 +154,11 @@ public:
     if (word(0, "CREATE") && word(1, "GLOBAL") && word(2, "TEMPORARY") && word(3, "TABLE")) return createSessionTable();
     if (word(0, "CREATE") && word(1, "USER")) return createUser();
     if (word(0, "CREATE") && (word(1, "INDEX") || (word(1, "UNIQUE") && word(2, "INDEX")))) return createIndex();
+    if (word(0, "CREATE") && word(1, "VIEW")) return createView();
+    if (word(0, "DROP") && word(1, "VIEW")) return dropView();
+    if (word(0, "CREATE") && word(1, "TRIGGER")) return createTrigger();
+    // An unqualified table in a foreign key is the created table's schema's.
+    if (word(0, "CREATE") && word(1, "TABLE") && isOp(3, ".")) objectSchema_ = nameOf(2);
 
     if (word(0, "SELECT") || word(0, "WITH") || isOp(0, "("))
       r_.kind = StatementKind::Select;
@@ -170,9 +176,19 @@ public:
     checkUnsupported();
     QString out;
     int i = 0;
-    if (r_.kind == StatementKind::Delete && !word(1, "FROM")) {
-      out = t_[0].lead + t_[0].text + QStringLiteral(" FROM");
+    if (r_.kind == StatementKind::Delete) {
+      out = src(0);
       i = 1;
+      if (word(1, "FROM"))
+        out += src(i++);
+      else
+        out += QStringLiteral(" FROM");
+      out += dmlTarget(i);
+    } else if (r_.kind == StatementKind::Update) {
+      out = src(0);
+      i = 1;
+      out += dmlTarget(i);
+      if (word(i, "SET")) unqualifySetTargets(i);
     }
     out += seq(i, n_);
     r_.sql = out + tail_;
@@ -270,13 +286,14 @@ private:
     const int close = match_[i];
     QString body;
     for (int k = i; k <= close; ++k) body += src(k);
-    const QString target = schema.isEmpty() ? QStringLiteral("main.%1").arg(quoteIdent(table)) : sessionTableName(schema, table);
+    const QString target = schema.isEmpty() ? QStringLiteral("temp.%1").arg(quoteIdent(table)) : sessionTableName(schema, table);
     r_.sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 %2").arg(target, body.trimmed());
   }
 
-  // SQLite names the schema on the index only and looks the table up in that schema, so
-  // CREATE INDEX S.I ON S.T (...) becomes CREATE INDEX S.I ON T (...); an unqualified index
-  // takes the table's schema. A session-private table's index goes to main beside it.
+  // SQLite names the database on the index only and looks the table up in that database:
+  // CREATE INDEX S.I ON S.T (...) becomes CREATE INDEX main."S$I" ON "S$T" (...); an
+  // unqualified index takes the table's schema, an unqualified table the index's. A
+  // session-private table's index goes to temp beside it.
   void createIndex() {
     r_.kind = StatementKind::Ddl;
     checkUnsupported();
@@ -294,30 +311,175 @@ private:
     if (indexParts > 2 || tableParts > 2) syntaxError(903, "invalid name");
 
     const QString indexSchema = indexParts == 2 ? nameOf(indexStart) : QString();
-    const QString tableSchema = tableParts == 2 ? nameOf(tableStart) : QString();
-    const QString& indexLead = t_[indexStart].lead;
-    const QString& tableLead = t_[tableStart].lead;
+    const QString schema = tableParts == 2 ? nameOf(tableStart) : indexSchema;
+    if (!indexSchema.isEmpty() && indexSchema != schema)
+      unsupported(QStringLiteral("index %1 on table %2 of another schema").arg(r_.objectName, table));
     const int indexLast = indexStart + 2 * (indexParts - 1);
     const int tableLast = tableStart + 2 * (tableParts - 1);
-    QString indexName = indexLead + t_[indexStart].text;
+    QString indexName = t_[indexStart].lead + t_[indexStart].text;
     for (int k = indexStart + 1; k <= indexLast; ++k) indexName += src(k);
-    QString tableName = tableLead + t_[tableStart].text;
+    QString tableName = t_[tableStart].lead + t_[tableStart].text;
     for (int k = tableStart + 1; k <= tableLast; ++k) tableName += src(k);
-
-    if (!tableSchema.isEmpty()) {
-      if (!indexSchema.isEmpty() && indexSchema != tableSchema)
-        unsupported(QStringLiteral("index %1 on table %2 of another schema").arg(r_.objectName, table));
-      if (askSessionTable(tableSchema, nameOf(tableLast))) {
-        indexName = indexLead + sessionTableName(tableSchema, nameOf(indexLast));
-        tableName = tableLead + privateName(tableSchema, nameOf(tableLast));
-      } else {
-        if (indexSchema.isEmpty()) indexName = indexLead + t_[tableStart].text + u'.' + t_[indexLast].text;
-        tableName = tableLead + t_[tableLast].text;
-      }
+    if (!schema.isEmpty()) {
+      const QString db = askSessionTable(schema, nameOf(tableLast)) ? QStringLiteral("temp") : schemaDatabase(schema);
+      indexName = t_[indexStart].lead + db + u'.' + storedName(schema, nameOf(indexLast));
+      tableName = t_[tableStart].lead + storedName(schema, nameOf(tableLast));
     }
     out += indexName + src(on) + tableName;
     out += seq(i, n_);
     r_.sql = out + tail_;
+  }
+
+  // CREATE VIEW S.V [(columns)] AS query. SQLite keeps a view in the file of the tables it
+  // reads only: a view over one file lives there; one that reads schemas kept in different
+  // files (or session-private tables) is declared in the catalog and made by every
+  // connection in its temp database.
+  void createView() {
+    checkUnsupported();
+    int i = 2;
+    const int nameStart = i;
+    qualifiedName(i);
+    const int parts = (i - nameStart + 1) / 2;
+    if (parts > 2) syntaxError(903, "invalid name");
+    const QString schema = parts == 2 ? nameOf(nameStart) : QString();
+    const QString view = nameOf(i - 1);
+    r_.objectName = schema.isEmpty() ? view : schema + u'.' + view;
+    QString columns;
+    if (isOp(i, "(")) {
+      for (const int close = match_[i]; i <= close; ++i) columns += src(i);
+    }
+    if (!word(i, "AS")) syntaxError(905, "missing keyword");
+    const QString as = src(i++);
+    r_.kind = StatementKind::Select;  // the body is a query
+    reached_.clear();
+    unqualifiedFrom_ = false;
+    const QString body = seq(i, n_) + tail_;
+    const QString home = schema.isEmpty() ? QStringLiteral("main") : schemaDatabase(schema);
+    bool apart = unqualifiedFrom_;
+    for (const QString& db : reached_) apart = apart || db != home;
+    const QString stored = schema.isEmpty() ? quoteIdent(view) : storedName(schema, view);
+    if (apart) {
+      r_.kind = StatementKind::CreateSessionView;
+      r_.sql = QStringLiteral("CREATE TEMP VIEW ") + stored + columns + as + body;
+    } else {
+      r_.kind = StatementKind::Ddl;
+      r_.sql = src(0) + src(1) + t_[nameStart].lead + (schema.isEmpty() ? stored : home + u'.' + stored) + columns + as + body;
+    }
+  }
+
+  void dropView() {
+    int i = 2;
+    const int nameStart = i;
+    qualifiedName(i);
+    const int parts = (i - nameStart + 1) / 2;
+    if (parts > 2) syntaxError(903, "invalid name");
+    const QString schema = parts == 2 ? nameOf(nameStart) : QString();
+    const QString view = nameOf(i - 1);
+    r_.objectName = schema.isEmpty() ? view : schema + u'.' + view;
+    if (!schema.isEmpty() && askSessionTable(schema, view)) {
+      r_.kind = StatementKind::DropSessionView;
+      return;
+    }
+    r_.kind = StatementKind::Ddl;
+    const QString stored = schema.isEmpty() ? quoteIdent(view) : schemaDatabase(schema) + u'.' + storedName(schema, view);
+    r_.sql = src(0) + src(1) + t_[nameStart].lead + stored + seq(i, n_) + tail_;
+  }
+
+  // CREATE TRIGGER S.TG {BEFORE|AFTER|INSTEAD OF} event ON S.T [FOR EACH ROW] [WHEN cond]
+  // BEGIN statements; END, in SQLite's own syntax with Oracle's names. The trigger lives in
+  // its table's file and may reach only that file: SQLite wants the tables its statements
+  // change unqualified.
+  void createTrigger() {
+    r_.kind = StatementKind::Ddl;
+    checkUnsupported();
+    int i = 2;
+    QString out = src(0) + src(1);
+    const int nameStart = i;
+    qualifiedName(i);
+    const int parts = (i - nameStart + 1) / 2;
+    if (parts > 2) syntaxError(903, "invalid name");
+    const QString schema = parts == 2 ? nameOf(nameStart) : QString();
+    const QString trigger = nameOf(i - 1);
+    r_.objectName = schema.isEmpty() ? trigger : schema + u'.' + trigger;
+    int on = i;
+    while (on < n_ && !word(on, "ON")) ++on;
+    if (on >= n_) syntaxError(969, "missing ON keyword");
+    QString header;
+    for (int k = i; k <= on; ++k) header += src(k);
+    int k = on + 1;
+    const int tableStart = k;
+    qualifiedName(k);
+    const int tableParts = (k - tableStart + 1) / 2;
+    if (tableParts > 2) syntaxError(903, "invalid name");
+    const QString tableSchema = tableParts == 2 ? nameOf(tableStart) : schema;
+    const QString table = nameOf(k - 1);
+    if (tableSchema.isEmpty() || (!schema.isEmpty() && schema != tableSchema))
+      unsupported(QStringLiteral("trigger %1 outside its table's schema").arg(r_.objectName));
+    if (askSessionTable(tableSchema, table)) unsupported(QStringLiteral("trigger on a session-private table"));
+    triggerDb_ = schemaDatabase(tableSchema);
+    out += t_[nameStart].lead + triggerDb_ + u'.' + storedName(tableSchema, trigger) + header + t_[tableStart].lead +
+           storedName(tableSchema, table);
+    out += seq(k, n_);
+    triggerDb_.clear();
+    r_.sql = out + tail_;
+  }
+
+  // The target of UPDATE / DELETE with its alias: SQLite takes "UPDATE t AS a". Without an
+  // alias the table's own name becomes one, so "T.COL" still resolves after renaming.
+  QString dmlTarget(int& i) {
+    if (!(i < n_ && (t_[i].kind == TokenKind::Ident || t_[i].kind == TokenKind::QuotedIdent)) || isReserved(i))
+      return {};
+    const QString lead = t_[i].lead;
+    const bool quoted = t_[i].kind == TokenKind::QuotedIdent;
+    QStringList parts{nameOf(i)};
+    QStringList written{t_[i].text};
+    ++i;
+    while (isOp(i, ".") && i + 1 < n_ && (t_[i + 1].kind == TokenKind::Ident || t_[i + 1].kind == TokenKind::QuotedIdent)) {
+      parts << nameOf(i + 1);
+      written << t_[i + 1].text;
+      i += 2;
+    }
+    QString alias;
+    if (word(i, "AS") && isName(i + 1)) {
+      alias = t_[i + 1].text;
+      i += 2;
+    } else if (isAlias(i)) {
+      alias = t_[i++].text;
+    }
+    QString out = lead;
+    if (parts.size() == 2)
+      out += storedTable(parts[0], parts[1], false);
+    else if (parts.size() == 1 && parts[0] == u"DUAL" && !quoted)
+      out += QStringLiteral("main.DUAL");
+    else
+      out += written.join(u'.');
+    if (!alias.isEmpty())
+      out += QStringLiteral(" AS ") + alias;
+    else if (parts.size() == 2)
+      out += QStringLiteral(" AS ") + quoteIdent(parts[1]);
+    return out;
+  }
+
+  // SQLite's SET takes bare column names: "SET a.x = ..." loses its "a.", in a list of
+  // columns as well.
+  void unqualifySetTargets(int set) {
+    int end = set + 1;
+    while (end < n_ && !word(end, "WHERE") && !word(end, "RETURNING"))
+      end = isOp(end, "(") ? match_[end] + 1 : end + 1;
+    auto unqualify = [&](int k) {
+      if (isName(k) && isOp(k + 1, ".") && k + 2 < n_ &&
+          (t_[k + 2].kind == TokenKind::Ident || t_[k + 2].kind == TokenKind::QuotedIdent))
+        skip_[k] = skip_[k + 1] = true;
+    };
+    for (int k = set + 1; k < end;) {
+      if (isOp(k, "(")) {
+        for (int m = k + 1; m < match_[k]; ++m) unqualify(m);
+      } else if (isOp(k + 3, "=")) {
+        unqualify(k);
+      }
+      while (k < end && !isOp(k, ",")) k = isOp(k, "(") ? match_[k] + 1 : k + 1;
+      ++k;
+    }
   }
 
   void checkUnsupported() const {
@@ -586,7 +748,7 @@ private:
       QString head;
       if (parts.size() == 1 && parts[0] == u"SYS_CONTEXT") {
         head = QStringLiteral("ORA_SYS_CONTEXT");
-      } else if (parts.size() >= 2 && parts.size() <= 3 && !isSessionTableName(parts) && !tablePosition(start)) {
+      } else if (parts.size() >= 2 && parts.size() <= 3 && !isSessionTableName(parts) && positionOf(start) == Pos::Expr) {
         // A qualified call is always a stored function: one that is not registered fails
         // when it runs, naming itself, as it would on the server.
         out.body = QStringLiteral("ORA_CALL(") + quoteString(normalizeName(full));
@@ -595,7 +757,7 @@ private:
         i = close + 1;
         return true;
       } else {
-        head = tableName(parts, written);
+        head = tableName(parts, written, start, i);
       }
       out.body = head + t_[i].lead + u'(' + args + closeText;
       i = close + 1;
@@ -638,8 +800,12 @@ private:
       out.body = written.back();
       return true;
     }
-    out.body = tableName(parts, written);
-    if (star) out.body += QStringLiteral(".*");
+    if (star) {
+      // S.T.* names the unaliased FROM item T.
+      out.body = (parts.size() == 2 ? written[1] : written.join(u'.')) + QStringLiteral(".*");
+      return true;
+    }
+    out.body = tableName(parts, written, start, i);
     return true;
   }
 
@@ -667,11 +833,27 @@ private:
     }
   }
 
-  // A name followed by a column list: INSERT INTO t (...), CREATE TABLE t (...), ... ON t (...).
-  bool tablePosition(int nameStart) const {
-    const int p = nameStart - 1;
-    return word(p, "INTO") || word(p, "TABLE") || word(p, "REFERENCES") || word(p, "VIEW") ||
-           (r_.kind == StatementKind::Ddl && word(p, "ON"));
+  // Where a name stands: a FROM item (which may carry an alias), the object of a statement
+  // (INSERT INTO, CREATE/DROP TABLE, REFERENCES ...), a table a trigger changes, or an
+  // expression.
+  enum class Pos { Expr, FromItem, Target, DmlTarget };
+  Pos positionOf(int start) const {
+    const int p = start - 1;
+    if (p < 0) return Pos::Expr;
+    if (word(p, "FROM")) return word(p - 1, "DELETE") ? Pos::DmlTarget : Pos::FromItem;
+    if (word(p, "JOIN") || (isOp(p, ",") && fromComma_[p])) return Pos::FromItem;
+    if (word(p, "UPDATE")) return Pos::DmlTarget;
+    if (word(p, "INTO")) return triggerDb_.isEmpty() ? Pos::Target : Pos::DmlTarget;
+    if (word(p, "TABLE") || word(p, "VIEW") || word(p, "REFERENCES") || word(p, "INDEX") || word(p, "TRIGGER") ||
+        (word(p, "EXISTS") && word(p - 1, "IF")))
+      return Pos::Target;
+    return Pos::Expr;
+  }
+
+  // A name that is an alias after a FROM item or a DML target.
+  bool isAlias(int i) const {
+    return isName(i) && !word(i, "NATURAL") && !word(i, "WINDOW") && !word(i, "LIMIT") && !word(i, "OFFSET") &&
+           !word(i, "FETCH");
   }
 
   bool isSessionTableName(const QStringList& parts) const {
@@ -708,24 +890,50 @@ private:
     return true;
   }
 
-  // DUAL and session-private tables; everything else as written.
-  QString tableName(const QStringList& parts, const QStringList& written) const {
-    int used = 0;
-    QString head;
-    if (parts[0] == u"DUAL" && written[0].compare(QLatin1String("DUAL"), Qt::CaseInsensitive) == 0) {
-      head = QStringLiteral("main.DUAL");
-      used = 1;
-    } else if (parts.size() >= 2 && parts[0] == u"KORVA" && parts[1] == u"DUAL") {
-      head = QStringLiteral("main.DUAL");
-      used = 2;
-    } else if (parts.size() >= 2 && askSessionTable(parts[0], parts[1])) {
-      head = sessionTableName(parts[0], parts[1]);
-      used = 2;
-    } else {
-      return written.join(u'.');
+  // A schema object as SQLite knows it: db."SCHEMA$NAME" (temp for session-private ones).
+  // Bare where SQLite wants it so: a table a trigger changes, a foreign key's parent.
+  QString storedTable(const QString& schema, const QString& table, bool bare) {
+    // SQLite's own names (main.sqlite_master, a text rewritten before) stay as they are.
+    if (schema == u"MAIN" || schema == u"TEMP" || table.startsWith(schema + u'$')) {
+      reached_.insert(schema == u"MAIN" || schema == u"TEMP" ? schema.toLower() : schemaDatabase(schema));
+      return bare ? quoteIdent(table) : schema.toLower() + u'.' + quoteIdent(table);
     }
-    for (int k = used; k < written.size(); ++k) head += u'.' + written[k];
-    return head;
+    const QString db = askSessionTable(schema, table) ? QStringLiteral("temp") : schemaDatabase(schema);
+    reached_.insert(db);
+    if (!triggerDb_.isEmpty() && db != triggerDb_)
+      unsupported(QStringLiteral("trigger reaching %1.%2, kept in another database file").arg(schema, table));
+    return bare ? storedName(schema, table) : db + u'.' + storedName(schema, table);
+  }
+
+  // Names in table positions are renamed: S.T -> main."S$T", with "AS T" on an unaliased
+  // FROM item, so T.COL still resolves; DUAL is main.DUAL. In expressions S.T.COL becomes
+  // T.COL. next is the token after the name.
+  QString tableName(const QStringList& parts, const QStringList& written, int start, int next) {
+    const Pos pos = positionOf(start);
+    if (pos == Pos::Expr)
+      return parts.size() == 3 && schemaNames().contains(parts[0]) ? written[1] + u'.' + written[2] : written.join(u'.');
+    const bool references = word(start - 1, "REFERENCES");
+    if (parts.size() == 1) {
+      if (parts[0] == u"DUAL" && t_[start].kind == TokenKind::Ident) {
+        reached_.insert(QStringLiteral("main"));
+        return QStringLiteral("main.DUAL");
+      }
+      if (references && !objectSchema_.isEmpty()) return storedTable(objectSchema_, parts[0], true);
+      if (!withNames_.contains(parts[0])) unqualifiedFrom_ = true;
+      return written[0];
+    }
+    if (parts.size() != 2) return written.join(u'.');
+    if (parts[1] == u"DUAL" && (parts[0] == u"KORVA" || parts[0] == u"SYS")) {
+      reached_.insert(QStringLiteral("main"));
+      return QStringLiteral("main.DUAL");
+    }
+    if (parts[0] == u"SYS" && (parts[1] == u"ALL_USERS" || parts[1] == u"ALL_TAB_COLUMNS")) {
+      unqualifiedFrom_ = true;
+      return parts[1];
+    }
+    QString out = storedTable(parts[0], parts[1], references || pos == Pos::DmlTarget);
+    if (pos == Pos::FromItem && !word(next, "AS") && !isAlias(next)) out += QStringLiteral(" AS ") + quoteIdent(parts[1]);
+    return out;
   }
 
   bool askSessionTable(const QString& schema, const QString& table) const {
@@ -831,6 +1039,13 @@ private:
         if (v > from && v < best) best = v;
       return best;
     };
+    if (c.from >= 0) {
+      const int fromEnd = nextClause(c.from);
+      for (int k = c.from + 1; k < fromEnd; ++k) {
+        if (isOp(k, "(")) k = match_[k];
+        else if (isOp(k, ",")) fromComma_[k] = true;
+      }
+    }
     const int whereEnd = c.where >= 0 ? nextClause(c.where) : -1;
     QString limit = c.where >= 0 ? extractRownum(c.where, whereEnd) : QString();
 
@@ -1046,9 +1261,15 @@ private:
   std::vector<Tk> t_;
   std::vector<int> match_;
   std::vector<bool> skip_;
+  std::vector<bool> fromComma_;  // commas between FROM items
   QString tail_;
   int n_ = 0;
   bool stripQualifiers_ = false;
+  QSet<QString> withNames_;
+  QString objectSchema_;  // of the table a CREATE TABLE makes
+  QString triggerDb_;     // of the trigger being made
+  QSet<QString> reached_;  // databases the names met so far live in (temp, main, a schema's own)
+  bool unqualifiedFrom_ = false;  // a FROM item without schema (a session-private table or a catalogue view)
   mutable std::vector<Asked> asked_;
 };
 

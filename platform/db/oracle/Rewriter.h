@@ -11,9 +11,16 @@
 // - '' -> NULL; "DELETE t" -> "DELETE FROM t"; ROWNUM limits -> LIMIT;
 // - registered package functions, with or without parentheses -> ORA_CALL('NAME', ...);
 //   registered package variables -> ORA_PKGVAR('NAME');
-// - session-private tables (declared with CREATE GLOBAL TEMPORARY TABLE) -> main."SCHEMA$TABLE";
-// - CREATE [UNIQUE] INDEX S.I ON S.T (...) -> CREATE INDEX S.I ON T (...) (an unqualified index
-//   takes the table's schema; a table in another schema than the index is refused);
+// - schema objects by their stored names: S.T in a table position -> main."S$T" (the schema's
+//   own database when it keeps a file apart, see schemaDatabase()), an unaliased FROM item or
+//   DML target with "AS T"; S.T.COL -> T.COL; S.T.* -> T.*;
+// - session-private tables (declared with CREATE GLOBAL TEMPORARY TABLE) -> temp."SCHEMA$TABLE";
+// - UPDATE S.T a SET a.X = ... -> UPDATE main."S$T" AS a SET X = ...; DELETE [FROM] S.T a likewise;
+// - CREATE [UNIQUE] INDEX S.I ON S.T (...) -> CREATE INDEX main."S$I" ON "S$T" (...) (an
+//   unqualified index takes the table's schema; a table in another schema than the index is refused);
+// - CREATE VIEW S.V AS q -> CREATE VIEW main."S$V" AS q, or a session-private view (CREATE TEMP
+//   VIEW, declared in the catalog) when q reads tables of another file or session-private ones;
+// - CREATE TRIGGER in SQLite's syntax with Oracle's names, kept in its table's file;
 // - bind parameters (:name, :1, :"Quoted Name") -> ?1..?n, one number per distinct name;
 //   "::" -> ":";
 // - unaliased or unquoted-alias select items get a quoted upper-case alias, as Oracle names them.
@@ -39,12 +46,15 @@ enum class StatementKind {
   DropSequence,        // objectName
   CreateSessionTable,  // CREATE GLOBAL TEMPORARY TABLE: objectName, sql = CREATE TABLE of the private copy
   CreateUser,          // CREATE USER u IDENTIFIED BY p: objectName, secret
+  CreateSessionView,   // CREATE VIEW over several files: objectName, sql = CREATE TEMP VIEW of the private copy
+  DropSessionView,     // objectName
 };
 
 // What the rewriter asks about names it meets.
 class Catalog {
 public:
   virtual ~Catalog() = default;
+  // Session-private tables and views: every connection keeps its own copy in temp.
   virtual bool isSessionTable(const QString& schema, const QString& table) const = 0;
   // Bumped whenever the answers above may change.
   virtual quint64 generation() const = 0;
@@ -64,7 +74,7 @@ struct Rewritten {
 // Throws DatabaseError for SQL it cannot translate faithfully.
 std::shared_ptr<const Rewritten> rewrite(const QString& oracleSql, const Catalog& catalog);
 
-// Private name of a session-private table in the connection's main database.
+// Private name of a session-private table in the connection's temp database.
 QString sessionTableName(const QString& schema, const QString& table);
 
 }  // namespace korva::db::oracle

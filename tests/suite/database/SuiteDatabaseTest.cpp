@@ -6,6 +6,7 @@
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/db/oracle/PackageRegistry.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/database/packages/Packages.h"
 
@@ -100,6 +101,47 @@ TEST(SuiteDatabase, FailingVersionLeavesNothingAndCanBeRunAgain) {
   EXPECT_NO_THROW(s.execute(QStringLiteral("SELECT * FROM KORVA.B, KORVA_PEC.C, KORVA.TMP")));
 }
 
+// Database-side effects the module expects of triggers: a trigger of the schema scripts, in
+// SQLite's syntax with Oracle's names, asks a stand-in function that reads a package
+// variable of the session, so a session can switch the effect off for itself.
+TEST(SuiteDatabase, TriggerOfTheSchemaScriptsFollowsTheSessionsSwitch) {
+  using db::oracle::CallContext;
+  using db::oracle::PackageRegistry;
+  PackageRegistry::instance().addVariable(QStringLiteral("KORVA_PEC.PKG_TESTE_GATILHO.V_ATIVO"), 1);
+  PackageRegistry::instance().addFunction(QStringLiteral("KORVA_PEC.PKG_TESTE_GATILHO.ATIVO"), [](CallContext& c) {
+    return c.session.packageVariable(QStringLiteral("KORVA_PEC.PKG_TESTE_GATILHO.V_ATIVO"));
+  });
+  TestDatabase db(TestDatabase::bare());
+  Session& a = db.session();
+  const suite::SchemaScripts scripts{
+      {QStringLiteral("KORVA"), QStringLiteral("-- version 1\nCREATE TABLE KORVA.VERSAO_ESQUEMA (VERSAO NUMBER NOT NULL);\n")},
+      {QStringLiteral("KORVA_PEC"),
+       QStringLiteral("-- version 1\n"
+                      "CREATE TABLE KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE NUMBER, PRECO NUMBER);\n"
+                      "CREATE TABLE KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE NUMBER, VALOR NUMBER);\n"
+                      "-- A lot's price row follows the lot, unless the session switched it off.\n"
+                      "CREATE TRIGGER KORVA_PEC.TG_LOTE_ABATE_PRECO AFTER INSERT ON KORVA_PEC.LOTE_ABATE\n"
+                      "FOR EACH ROW WHEN KORVA_PEC.PKG_TESTE_GATILHO.ATIVO() = 1\n"
+                      "BEGIN\n"
+                      "  INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE, VALOR) VALUES (NEW.ID_LOTE_ABATE, NEW.PRECO);\n"
+                      "  UPDATE KORVA_PEC.LOTE_ABATE SET PRECO = CASE WHEN NEW.PRECO IS NULL THEN 0 ELSE NEW.PRECO END\n"
+                      "   WHERE ID_LOTE_ABATE = NEW.ID_LOTE_ABATE;\n"
+                      "END;\n"
+                      "CREATE INDEX KORVA_PEC.IX_LOTE_ABATE_PRECO ON LOTE_ABATE_PRECO (ID_LOTE_ABATE);\n")}};
+  ASSERT_EQ(suite::upgrade(a, -1, scripts), 1);
+
+  Session& b = db.openSession();
+  b.setPackageVariable(QStringLiteral("KORVA_PEC.PKG_TESTE_GATILHO.V_ATIVO"), 0);
+  a.execute(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE VALUES (1, 10)"));
+  b.execute(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE VALUES (2, 20)"));
+  a.execute(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE) VALUES (3)"));
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE_PRECO")).toDouble(), 2.0);
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT VALOR FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 1")).toDouble(), 10.0);
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT NVL(VALOR, -1) FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 3")).toDouble(),
+            -1.0);
+  EXPECT_EQ(a.scalar(QStringLiteral("SELECT PRECO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 3")).toDouble(), 0.0);
+}
+
 TEST(SuiteDatabase, MensagemErroGivesTheTextTheErrorWindowShows) {
   TestDatabase db;
   const struct {
@@ -167,7 +209,7 @@ TEST(SuiteDatabase, RightsAndCompanyOfTheSession) {
 TEST(SuiteDatabase, DemoDatabaseHasItsUsersCompanyAndEntities) {
   QTemporaryDir dir;
   const auto location = DatabaseLocation::onDisk(dir.path());
-  const auto c = suite::createDemoDatabase(location);
+  const auto c = suite::createDemoDatabase(location, TestDatabase::kPasswordIterations);
   EXPECT_FALSE(c.password.isEmpty());
   EXPECT_NE(c.password, c.limitedPassword);
   Session* s = Session::open(location, {c.limitedUser, c.limitedPassword});

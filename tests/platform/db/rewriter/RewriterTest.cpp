@@ -1,5 +1,6 @@
 // Oracle SQL run on SQLite: rewritten statements executed on a raw in-memory connection
-// with the dialect's functions, a main.DUAL and an attached KORVA schema.
+// with the dialect's functions, a main.DUAL, the KORVA schema's tables stored as a session's
+// main database keeps them ("KORVA$PESAGEM") and a session-private table in temp.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -36,21 +37,20 @@ protected:
   void SetUp() override {
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     registerFunctions(db, nullptr);
-    exec("ATTACH DATABASE ':memory:' AS KORVA");
     exec("CREATE TABLE main.DUAL (DUMMY TEXT)");
     exec("INSERT INTO main.DUAL VALUES ('X')");
-    exec("CREATE TABLE KORVA.PESAGEM (ID INTEGER PRIMARY KEY, LOTE INTEGER, PESO NUMBER, DATA DATE, NOME VARCHAR2(40))");
-    exec("CREATE INDEX KORVA.PESAGEM_DATA ON PESAGEM (DATA)");
-    exec("CREATE TABLE main.\"KORVA$CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER)");
+    exec("CREATE TABLE main.\"KORVA$PESAGEM\" (ID INTEGER PRIMARY KEY, LOTE INTEGER, PESO NUMBER, DATA DATE, NOME VARCHAR2(40))");
+    exec("CREATE INDEX main.\"KORVA$PESAGEM_DATA\" ON \"KORVA$PESAGEM\" (DATA)");
+    exec("CREATE TABLE temp.\"KORVA$CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER)");
     // Nine 10.1 and one 9.1 in lot 1; lot 2 holds three integers.
     for (int i = 1; i <= 9; ++i)
-      exec(QStringLiteral("INSERT INTO KORVA.PESAGEM VALUES (%1, 1, 10.1, '2026-12-%2 08:00:00', 'boi %1')")
+      exec(QStringLiteral("INSERT INTO \"KORVA$PESAGEM\" VALUES (%1, 1, 10.1, '2026-12-%2 08:00:00', 'boi %1')")
                .arg(i)
                .arg(i, 2, 10, QLatin1Char('0')));
-    exec("INSERT INTO KORVA.PESAGEM VALUES (10, 1, 9.1, '2026-12-10 08:00:00', 'vaca')");
-    exec("INSERT INTO KORVA.PESAGEM VALUES (11, 2, 5, '2026-11-30 23:00:00', 'Ação')");
-    exec("INSERT INTO KORVA.PESAGEM VALUES (12, 2, 7, '2027-01-02 00:00:00', NULL)");
-    exec("INSERT INTO KORVA.PESAGEM VALUES (13, 2, 8, NULL, 'x_y')");
+    exec("INSERT INTO \"KORVA$PESAGEM\" VALUES (10, 1, 9.1, '2026-12-10 08:00:00', 'vaca')");
+    exec("INSERT INTO \"KORVA$PESAGEM\" VALUES (11, 2, 5, '2026-11-30 23:00:00', 'Ação')");
+    exec("INSERT INTO \"KORVA$PESAGEM\" VALUES (12, 2, 7, '2027-01-02 00:00:00', NULL)");
+    exec("INSERT INTO \"KORVA$PESAGEM\" VALUES (13, 2, 8, NULL, 'x_y')");
   }
   void TearDown() override { sqlite3_close(db); }
 
@@ -304,8 +304,9 @@ TEST_F(Fixture, NamesAndStatementKinds) {
   };
   const Expect cases[] = {
       {"DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", StatementKind::Delete,
-       "DELETE FROM main.\"KORVA$CLAUSULA_IN\" WHERE CHAVE = ?1"},
-      {"delete from korva.clausula_in", StatementKind::Delete, "delete from main.\"KORVA$CLAUSULA_IN\""},
+       "DELETE FROM temp.\"KORVA$CLAUSULA_IN\" AS \"CLAUSULA_IN\" WHERE CHAVE = ?1"},
+      {"delete from korva.clausula_in", StatementKind::Delete,
+       "delete from temp.\"KORVA$CLAUSULA_IN\" AS \"CLAUSULA_IN\""},
       {"UPDATE DUAL SET DUMMY = DUMMY", StatementKind::Update, "UPDATE main.DUAL SET DUMMY = DUMMY"},
       {"SELECT * FROM Korva.Dual", StatementKind::Select, "SELECT * FROM main.DUAL"},
       {"SELECT KORVA.SQ_PESAGEM.NEXTVAL SEQUENCIAL FROM DUAL", StatementKind::Select,
@@ -321,21 +322,24 @@ TEST_F(Fixture, NamesAndStatementKinds) {
        "SELECT ORA_USER() AS \"USER\", ORA_SYSDATE() AS \"SYSDATE\", ORA_UID() AS \"UID\", "
        "ORA_SYS_CONTEXT('USERENV', 'DB_NAME') AS \"DB\" FROM main.DUAL"},
       {"INSERT INTO KORVA.LOG (USUARIO, DATA) VALUES (USER, sysdate - 1)", StatementKind::Insert,
-       "INSERT INTO KORVA.LOG (USUARIO, DATA) VALUES (ORA_USER(), ORA_SUB(ORA_SYSDATE(), 1))"},
+       "INSERT INTO main.\"KORVA$LOG\" (USUARIO, DATA) VALUES (ORA_USER(), ORA_SUB(ORA_SYSDATE(), 1))"},
       {"SELECT KORVA.PKG_X.NAO_EXISTE(1) FROM DUAL", StatementKind::Select,
        "SELECT ORA_CALL('KORVA.PKG_X.NAO_EXISTE',1) AS \"KORVA.PKG_X.NAO_EXISTE(1)\" FROM main.DUAL"},
-      // SQLite wants the schema on the index name only.
-      {"CREATE INDEX KORVA.I ON KORVA.T (A, B)", StatementKind::Ddl, "CREATE INDEX KORVA.I ON T (A, B)"},
+      // SQLite wants the database on the index name only.
+      {"CREATE INDEX KORVA.I ON KORVA.T (A, B)", StatementKind::Ddl, "CREATE INDEX main.\"KORVA$I\" ON \"KORVA$T\" (A, B)"},
       {"CREATE UNIQUE INDEX KORVA_PEC.IX_NAME ON KORVA_PEC.TABELA (COL)", StatementKind::Ddl,
-       "CREATE UNIQUE INDEX KORVA_PEC.IX_NAME ON TABELA (COL)"},
-      {"create index ix on korva.t (a)", StatementKind::Ddl, "create index korva.ix on t (a)"},
-      {"CREATE INDEX KORVA.IX ON T (A)", StatementKind::Ddl, "CREATE INDEX KORVA.IX ON T (A)"},
+       "CREATE UNIQUE INDEX main.\"KORVA_PEC$IX_NAME\" ON \"KORVA_PEC$TABELA\" (COL)"},
+      {"create index ix on korva.t (a)", StatementKind::Ddl, "create index main.\"KORVA$IX\" on \"KORVA$T\" (a)"},
+      {"CREATE INDEX KORVA.IX ON T (A)", StatementKind::Ddl, "CREATE INDEX main.\"KORVA$IX\" ON \"KORVA$T\" (A)"},
+      {"CREATE INDEX KORVA_MAT.IX ON KORVA_MAT.LOG (A)", StatementKind::Ddl,
+       "CREATE INDEX KORVA_MAT.\"KORVA_MAT$IX\" ON \"KORVA_MAT$LOG\" (A)"},
       {"CREATE INDEX KORVA.IX_IN ON KORVA.CLAUSULA_IN (CHAVE)", StatementKind::Ddl,
-       "CREATE INDEX main.\"KORVA$IX_IN\" ON \"KORVA$CLAUSULA_IN\" (CHAVE)"},
+       "CREATE INDEX temp.\"KORVA$IX_IN\" ON \"KORVA$CLAUSULA_IN\" (CHAVE)"},
       // A window function is one operand of the arithmetic around it.
       {"SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) - 1 rn FROM t", StatementKind::Select,
        "SELECT ORA_SUB(ROW_NUMBER() OVER (PARTITION BY a ORDER BY b NULLS LAST), 1) AS \"RN\" FROM t"},
-      {"SELECT ID FROM KORVA.PESAGEM FOR UPDATE NOWAIT", StatementKind::Select, "SELECT ID AS \"ID\" FROM KORVA.PESAGEM"},
+      {"SELECT ID FROM KORVA.PESAGEM FOR UPDATE NOWAIT", StatementKind::Select,
+       "SELECT ID AS \"ID\" FROM main.\"KORVA$PESAGEM\" AS \"PESAGEM\""},
       {"SELECT a FROM t MINUS SELECT b FROM u", StatementKind::Select,
        "SELECT a AS \"A\" FROM t EXCEPT SELECT b AS \"B\" FROM u"},
       {"WITH x AS (SELECT 1 n FROM dual) SELECT n FROM x", StatementKind::Select,
@@ -346,7 +350,9 @@ TEST_F(Fixture, NamesAndStatementKinds) {
       {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", StatementKind::Block, "BEGIN KORVA.SET_NLS_PARAMETERS; END;"},
       {"declare x number; begin null; end;", StatementKind::Block, "declare x number; begin null; end;"},
       {"CREATE TABLE KORVA.T (ID NUMBER(10), D DATE DEFAULT SYSDATE, N VARCHAR2(40) DEFAULT 'x')", StatementKind::Ddl,
-       "CREATE TABLE KORVA.T (ID NUMBER(10), D DATE DEFAULT (ORA_SYSDATE()), N VARCHAR2(40) DEFAULT 'x')"},
+       "CREATE TABLE main.\"KORVA$T\" (ID NUMBER(10), D DATE DEFAULT (ORA_SYSDATE()), N VARCHAR2(40) DEFAULT 'x')"},
+      {"CREATE TABLE KORVA_MAT.LOG (ID NUMBER, ID_API NUMBER REFERENCES API (ID))", StatementKind::Ddl,
+       "CREATE TABLE KORVA_MAT.\"KORVA_MAT$LOG\" (ID NUMBER, ID_API NUMBER REFERENCES \"KORVA_MAT$API\" (ID))"},
   };
   PackageRegistry::instance().addFunction(QStringLiteral("KORVA.PKG_TESTE.GET_EMPRESA"), [](CallContext&) { return QVariant(7); });
   PackageRegistry::instance().addFunction(QStringLiteral("KORVA.DOBRO"), [](CallContext& c) { return c.arg(0).toDouble() * 2; });
@@ -373,14 +379,14 @@ TEST_F(Fixture, NamesAndStatementKinds) {
                             catalog);
   EXPECT_EQ(temp->kind, StatementKind::CreateSessionTable);
   EXPECT_EQ(temp->objectName, "KORVA.LISTA");
-  EXPECT_EQ(temp->sql, "CREATE TABLE IF NOT EXISTS main.\"KORVA$LISTA\" (CHAVE NUMBER, /* n */ NUMERO NUMBER)");
+  EXPECT_EQ(temp->sql, "CREATE TABLE IF NOT EXISTS temp.\"KORVA$LISTA\" (CHAVE NUMBER, /* n */ NUMERO NUMBER)");
 
   // A catalog that learns of a new session table is asked again.
   const QString sql = QStringLiteral("SELECT * FROM KORVA.LISTA");
-  EXPECT_EQ(rewrite(sql, catalog)->sql, sql);
+  EXPECT_EQ(rewrite(sql, catalog)->sql, "SELECT * FROM main.\"KORVA$LISTA\" AS \"LISTA\"");
   catalog.sessionTables << QStringLiteral("KORVA.LISTA");
   ++catalog.gen;
-  EXPECT_EQ(rewrite(sql, catalog)->sql, "SELECT * FROM main.\"KORVA$LISTA\"");
+  EXPECT_EQ(rewrite(sql, catalog)->sql, "SELECT * FROM temp.\"KORVA$LISTA\" AS \"LISTA\"");
 }
 
 TEST_F(Fixture, SecretsStayOutOfTheText) {
@@ -535,20 +541,20 @@ TEST_F(Fixture, WindowFunctionsTakePartInArithmetic) {
 TEST_F(Fixture, IndexesAreCreatedBesideTheirTable) {
   const struct {
     const char* sql;
-    const char* schema;  // where the index must land
+    const char* db;  // where the index must land
     const char* index;
     const char* table;
   } cases[] = {
-      {"CREATE INDEX KORVA.IX_LOTE ON KORVA.PESAGEM (LOTE)", "KORVA", "IX_LOTE", "PESAGEM"},
-      {"CREATE UNIQUE INDEX UK_NOME ON KORVA.PESAGEM (NOME, ID)", "KORVA", "UK_NOME", "PESAGEM"},
-      {"CREATE INDEX KORVA.IX_PESO ON PESAGEM (PESO)", "KORVA", "IX_PESO", "PESAGEM"},
-      {"CREATE INDEX KORVA.IX_CHAVE ON KORVA.CLAUSULA_IN (CHAVE)", "main", "KORVA$IX_CHAVE", "KORVA$CLAUSULA_IN"},
+      {"CREATE INDEX KORVA.IX_LOTE ON KORVA.PESAGEM (LOTE)", "main", "KORVA$IX_LOTE", "KORVA$PESAGEM"},
+      {"CREATE UNIQUE INDEX UK_NOME ON KORVA.PESAGEM (NOME, ID)", "main", "KORVA$UK_NOME", "KORVA$PESAGEM"},
+      {"CREATE INDEX KORVA.IX_PESO ON PESAGEM (PESO)", "main", "KORVA$IX_PESO", "KORVA$PESAGEM"},
+      {"CREATE INDEX KORVA.IX_CHAVE ON KORVA.CLAUSULA_IN (CHAVE)", "temp", "KORVA$IX_CHAVE", "KORVA$CLAUSULA_IN"},
   };
   for (const auto& c : cases) {
     try {
       rows(QString::fromUtf8(c.sql));
       const QString where = QStringLiteral("SELECT tbl_name FROM %1.sqlite_master WHERE type = 'index' AND name = '%2'")
-                                .arg(QString::fromUtf8(c.schema), QString::fromUtf8(c.index));
+                                .arg(QString::fromUtf8(c.db), QString::fromUtf8(c.index));
       EXPECT_EQ(value(where), QString::fromUtf8(c.table)) << c.sql;
     } catch (const korva::Error& e) {
       ADD_FAILURE() << c.sql << ": " << e.text().toStdString();

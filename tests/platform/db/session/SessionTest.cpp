@@ -78,15 +78,11 @@ TEST(Session, WrongPasswordAndUnknownUserAreRefused) {
   Session::close(s);
 }
 
-TEST(Session, EverySchemaIsAttachedAndDualHasOneRow) {
+TEST(Session, DualHasOneRow) {
   TestDatabase db(TestDatabase::bare());
-  Rows rows;
-  db.session().execute(QStringLiteral("PRAGMA database_list"), nullptr, &rows);
-  QStringList names;
-  for (const auto& r : rows.rows) names << r[1].toString();
-  for (const QString& s : schemaNames()) EXPECT_TRUE(names.contains(s)) << s.toStdString();
   EXPECT_EQ(db.session().scalar(QStringLiteral("SELECT DUMMY FROM DUAL")).toString(), QStringLiteral("X"));
   EXPECT_EQ(count(db.session(), QStringLiteral("DUAL")), 1.0);
+  EXPECT_EQ(count(db.session(), QStringLiteral("KORVA.DUAL")), 1.0);
 }
 
 TEST(Session, StatementsCommitOnTheirOwnOutsideATransactionAndRollBackInsideOne) {
@@ -136,23 +132,28 @@ TEST(Session, SequenceValueDrawnInARolledBackTransactionIsNotHandedOutAgain) {
 
 class TwoSessions : public ::testing::TestWithParam<bool> {};
 
-TEST_P(TwoSessions, SecondSessionCommitsOnOneSchemaWhileTheFirstHoldsATransactionOnAnother) {
+// The approval's transaction reads the integrations and writes the order while the
+// webhook's own connection writes and commits the integration log.
+TEST_P(TwoSessions, SecondSessionCommitsTheIntegrationSchemaWhileTheFirstHoldsATransaction) {
   TestDatabase db(TestDatabase::bare(GetParam()));
   Session& a = db.session();
   Session& b = db.openSession();
   a.execute(QStringLiteral("CREATE TABLE KORVA_PEC.P (ID NUMBER)"));
-  a.execute(QStringLiteral("CREATE TABLE KORVA_FIN.F (ID NUMBER)"));
+  a.execute(QStringLiteral("CREATE TABLE KORVA_MAT.LOG (ID NUMBER)"));
   a.startTransaction();
+  EXPECT_EQ(count(a, QStringLiteral("KORVA_MAT.LOG")), 0.0);
   a.execute(QStringLiteral("INSERT INTO KORVA_PEC.P VALUES (1)"));
 
   b.startTransaction();
-  b.execute(QStringLiteral("INSERT INTO KORVA_FIN.F VALUES (1)"));
+  b.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (1)"));
   b.commit();
-  b.execute(QStringLiteral("INSERT INTO KORVA_FIN.F VALUES (2)"));  // and on its own, too
+  b.execute(QStringLiteral("INSERT INTO KORVA_MAT.LOG VALUES (2)"));  // and on its own, too
 
-  EXPECT_EQ(count(a, QStringLiteral("KORVA_FIN.F")), 2.0);
-  a.commit();
-  EXPECT_EQ(count(b, QStringLiteral("KORVA_PEC.P")), 1.0);
+  EXPECT_EQ(count(b, QStringLiteral("KORVA_MAT.LOG")), 2.0);
+  EXPECT_TRUE(a.inTransaction());
+  a.rollback();
+  EXPECT_EQ(count(b, QStringLiteral("KORVA_PEC.P")), 0.0);
+  EXPECT_EQ(count(b, QStringLiteral("KORVA_MAT.LOG")), 2.0);  // the log stays
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndDisk, TwoSessions, ::testing::Values(false, true),
@@ -434,7 +435,7 @@ TEST(Session, SessionTableDeclaredByAnotherProcessIsSeenByNewSessions) {
   // A second catalog reader on the same folder stands for another process.
   engine::LocationState otherProcess(db.location());
   otherProcess.addSessionTable({QStringLiteral("KORVA"), QStringLiteral("FORA"),
-                                QStringLiteral("CREATE TABLE IF NOT EXISTS main.\"KORVA$FORA\" (X NUMBER)")});
+                                QStringLiteral("CREATE TABLE IF NOT EXISTS temp.\"KORVA$FORA\" (X NUMBER)")});
   Session& later = db.openSession();
   later.execute(QStringLiteral("INSERT INTO KORVA.FORA VALUES (1)"));
   EXPECT_EQ(count(later, QStringLiteral("KORVA.FORA")), 1.0);

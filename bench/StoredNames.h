@@ -1,0 +1,26 @@
+#pragma once
+// Fills written in SQLite's own dialect (they are not measured) name the suite's tables as
+// SCHEMA.TABLE; the engine stores them as "SCHEMA$TABLE" in the database of their schema.
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include "platform/db/Session.h"
+
+namespace bench {
+
+inline QByteArray storedNames(const char* sql) {
+  static const QRegularExpression name(QStringLiteral("\\b(KORVA(?:_[A-Z]+)?)\\.([A-Z_][A-Z0-9_]*)\\b"));
+  QString text = QString::fromUtf8(sql);
+  QString out;
+  qsizetype at = 0;
+  for (auto it = name.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    out += text.mid(at, m.capturedStart() - at);
+    out += korva::db::schemaDatabase(m.captured(1)) + u'.' + korva::db::storedName(m.captured(1), m.captured(2));
+    at = m.capturedEnd();
+  }
+  return (out + text.mid(at)).toUtf8();
+}
+
+}  // namespace bench
