@@ -731,7 +731,11 @@ void throwSqliteError(int rc, const FailureContext& ctx) {
   if (primary == SQLITE_FULL) throwMapped(1653, QStringLiteral("unable to extend table"));
   if (primary == SQLITE_READONLY) throwMapped(16000, QStringLiteral("database open for read-only access"));
   if (primary == SQLITE_INTERRUPT) throwMapped(1013, QStringLiteral("user requested cancel of current operation"));
-  throwMapped(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg));
+  if (msg.startsWith(QLatin1String("cannot modify ")) && msg.endsWith(QLatin1String("because it is a view")))
+    throwMapped(1732, QStringLiteral("data manipulation operation not legal on this view"));
+  // Whatever SQLite said, it names objects as Oracle does: "KORVA_PEC$T" is KORVA_PEC.T.
+  static const QRegularExpression stored(QStringLiteral("\\b([A-Z][A-Z0-9_#]*)\\$([A-Z0-9_$#]+)"));
+  throwMapped(600, QStringLiteral("internal error code, arguments: [%1]").arg(QString(msg).replace(stored, QStringLiteral("\\1.\\2"))));
 }
 
 }  // namespace korva::db::engine

@@ -931,6 +931,8 @@ private:
       unqualifiedFrom_ = true;
       return parts[1];
     }
+    if (references && !objectSchema_.isEmpty() && schemaDatabase(parts[0]) != schemaDatabase(objectSchema_))
+      unsupported(QStringLiteral("foreign key to %1.%2, kept in another database file").arg(parts[0], parts[1]));
     QString out = storedTable(parts[0], parts[1], references || pos == Pos::DmlTarget);
     if (pos == Pos::FromItem && !word(next, "AS") && !isAlias(next)) out += QStringLiteral(" AS ") + quoteIdent(parts[1]);
     return out;

@@ -335,6 +335,29 @@ TEST_F(Fixture, NamesAndStatementKinds) {
        "CREATE INDEX KORVA_MAT.\"KORVA_MAT$IX\" ON \"KORVA_MAT$LOG\" (A)"},
       {"CREATE INDEX KORVA.IX_IN ON KORVA.CLAUSULA_IN (CHAVE)", StatementKind::Ddl,
        "CREATE INDEX temp.\"KORVA$IX_IN\" ON \"KORVA$CLAUSULA_IN\" (CHAVE)"},
+      // Tables by their stored names, each in its schema's database; Oracle's table-qualified
+      // columns still resolve; SET takes bare columns.
+      {"SELECT ORDEM.ID, KORVA_PEC.ORDEM.DATA FROM KORVA_PEC.ORDEM WHERE ORDEM.ID = 1", StatementKind::Select,
+       "SELECT ORDEM.ID AS \"ID\", ORDEM.DATA AS \"DATA\" FROM main.\"KORVA_PEC$ORDEM\" AS \"ORDEM\" WHERE ORDEM.ID = 1"},
+      {"SELECT L.ID FROM KORVA_MAT.INTEGRACAO_LOG L, KORVA.T JOIN KORVA_FIN.U ON U.ID = T.ID", StatementKind::Select,
+       "SELECT L.ID AS \"ID\" FROM KORVA_MAT.\"KORVA_MAT$INTEGRACAO_LOG\" L, main.\"KORVA$T\" AS \"T\" "
+       "JOIN main.\"KORVA_FIN$U\" AS \"U\" ON U.ID = T.ID"},
+      {"UPDATE KORVA_PEC.T A SET A.X = 1, A.Y = A.X WHERE A.ID = :id", StatementKind::Update,
+       "UPDATE main.\"KORVA_PEC$T\" AS A SET X = 1, Y = A.X WHERE A.ID = ?1"},
+      {"DELETE KORVA_PEC.T A WHERE A.ID = 1", StatementKind::Delete, "DELETE FROM main.\"KORVA_PEC$T\" AS A WHERE A.ID = 1"},
+      // A view lives in the file it reads; one that reads another file is the session's.
+      {"CREATE VIEW KORVA_FIN.V AS SELECT B.X FROM KORVA_FIN.B, KORVA_VEN.E", StatementKind::Ddl,
+       "CREATE VIEW main.\"KORVA_FIN$V\" AS SELECT B.X AS \"X\" FROM main.\"KORVA_FIN$B\" AS \"B\", main.\"KORVA_VEN$E\" AS \"E\""},
+      {"CREATE VIEW KORVA_FIN.V AS SELECT F.X FROM KORVA_MAT.F", StatementKind::CreateSessionView,
+       "CREATE TEMP VIEW \"KORVA_FIN$V\" AS SELECT F.X AS \"X\" FROM KORVA_MAT.\"KORVA_MAT$F\" AS \"F\""},
+      {"CREATE VIEW KORVA.V_IN (N) AS SELECT CHAVE FROM KORVA.CLAUSULA_IN", StatementKind::CreateSessionView,
+       "CREATE TEMP VIEW \"KORVA$V_IN\" (N) AS SELECT CHAVE AS \"CHAVE\" FROM temp.\"KORVA$CLAUSULA_IN\" AS \"CLAUSULA_IN\""},
+      // A trigger changes tables of its own file, named bare as SQLite wants.
+      {"CREATE TRIGGER KORVA_PEC.TG AFTER INSERT ON KORVA_PEC.T FOR EACH ROW BEGIN UPDATE KORVA_PEC.U SET X = NEW.X; "
+       "DELETE FROM KORVA_PEC.W WHERE ID IN (SELECT ID FROM KORVA_PEC.V); END",
+       StatementKind::Ddl,
+       "CREATE TRIGGER main.\"KORVA_PEC$TG\" AFTER INSERT ON \"KORVA_PEC$T\" FOR EACH ROW BEGIN UPDATE \"KORVA_PEC$U\" SET X = NEW.X; "
+       "DELETE FROM \"KORVA_PEC$W\" WHERE ID IN (SELECT ID AS \"ID\" FROM main.\"KORVA_PEC$V\" AS \"V\"); END"},
       // A window function is one operand of the arithmetic around it.
       {"SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) - 1 rn FROM t", StatementKind::Select,
        "SELECT ORA_SUB(ROW_NUMBER() OVER (PARTITION BY a ORDER BY b NULLS LAST), 1) AS \"RN\" FROM t"},
@@ -419,6 +442,9 @@ TEST_F(Fixture, ConstructsWithoutAFaithfulTranslationAreRefused) {
       {"SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM <= 2 OR ID = 1", "ROWNUM"},
       {"SELECT ID FROM KORVA.PESAGEM WHERE ROWNUM > 2", "ROWNUM"},
       {"CREATE INDEX KORVA_PEC.IX ON KORVA.T (A)", "KORVA.T"},
+      {"CREATE TRIGGER KORVA_PEC.TG AFTER INSERT ON KORVA_PEC.T BEGIN INSERT INTO KORVA_MAT.L VALUES (1); END", "KORVA_MAT.L"},
+      {"CREATE TRIGGER KORVA.TG AFTER INSERT ON KORVA.CLAUSULA_IN BEGIN SELECT 1; END", "session-private"},
+      {"CREATE TABLE KORVA_MAT.X (ID NUMBER, ID_T NUMBER REFERENCES KORVA.T (ID))", "KORVA.T"},
   };
   for (const Case& c : cases) {
     try {

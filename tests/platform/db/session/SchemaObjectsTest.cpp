@@ -90,6 +90,8 @@ TEST(SchemaObjects, ViewsReadOtherSchemasOfTheirFileAndOfTheIntegrationFile) {
   EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("CREATE VIEW KORVA_VEN.V_FORNECEDOR AS SELECT 1 X FROM KORVA_MAT.FORNECEDOR")); }),
             QStringLiteral("ORA-00955: name is already used by an existing object"));
   EXPECT_EQ(errorText([&] { a.execute(banco); }), QStringLiteral("ORA-00955: name is already used by an existing object"));
+  EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("DELETE FROM KORVA_FIN.V_BANCO")); }),
+            QStringLiteral("ORA-01732: data manipulation operation not legal on this view"));
 
   // Both kinds outlive the sessions.
   db.closeSession(before);
