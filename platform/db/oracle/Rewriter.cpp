@@ -157,8 +157,8 @@ public:
     if (word(0, "CREATE") && word(1, "VIEW")) return createView();
     if (word(0, "DROP") && word(1, "VIEW")) return dropView();
     if (word(0, "CREATE") && word(1, "TRIGGER")) return createTrigger();
-    // An unqualified table in a foreign key is the created table's schema's.
-    if (word(0, "CREATE") && word(1, "TABLE") && isOp(3, ".")) objectSchema_ = nameOf(2);
+    // An unqualified table in a foreign key, or a table's new name, is the table's schema's.
+    if ((word(0, "CREATE") || word(0, "ALTER")) && word(1, "TABLE") && isOp(3, ".")) objectSchema_ = nameOf(2);
 
     if (word(0, "SELECT") || word(0, "WITH") || isOp(0, "("))
       r_.kind = StatementKind::Select;
@@ -845,7 +845,7 @@ private:
     if (word(p, "UPDATE")) return Pos::DmlTarget;
     if (word(p, "INTO")) return triggerDb_.isEmpty() ? Pos::Target : Pos::DmlTarget;
     if (word(p, "TABLE") || word(p, "VIEW") || word(p, "REFERENCES") || word(p, "INDEX") || word(p, "TRIGGER") ||
-        (word(p, "EXISTS") && word(p - 1, "IF")))
+        (word(p, "EXISTS") && word(p - 1, "IF")) || (word(p, "TO") && word(p - 1, "RENAME") && r_.kind == StatementKind::Ddl))
       return Pos::Target;
     return Pos::Expr;
   }
@@ -913,12 +913,13 @@ private:
     if (pos == Pos::Expr)
       return parts.size() == 3 && schemaNames().contains(parts[0]) ? written[1] + u'.' + written[2] : written.join(u'.');
     const bool references = word(start - 1, "REFERENCES");
+    const bool renamed = word(start - 1, "TO") && word(start - 2, "RENAME");
     if (parts.size() == 1) {
       if (parts[0] == u"DUAL" && t_[start].kind == TokenKind::Ident) {
         reached_.insert(QStringLiteral("main"));
         return QStringLiteral("main.DUAL");
       }
-      if (references && !objectSchema_.isEmpty()) return storedTable(objectSchema_, parts[0], true);
+      if ((references || renamed) && !objectSchema_.isEmpty()) return storedTable(objectSchema_, parts[0], true);
       if (!withNames_.contains(parts[0])) unqualifiedFrom_ = true;
       return written[0];
     }
@@ -935,6 +936,7 @@ private:
       unsupported(QStringLiteral("foreign key to %1.%2, kept in another database file").arg(parts[0], parts[1]));
     QString out = storedTable(parts[0], parts[1], references || pos == Pos::DmlTarget);
     if (pos == Pos::FromItem && !word(next, "AS") && !isAlias(next)) out += QStringLiteral(" AS ") + quoteIdent(parts[1]);
+    if (pos == Pos::Target && word(start - 1, "INTO") && isAlias(next)) out += QStringLiteral(" AS");  // INSERT INTO S.T t
     return out;
   }
 

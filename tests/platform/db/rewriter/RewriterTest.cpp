@@ -345,6 +345,8 @@ TEST_F(Fixture, NamesAndStatementKinds) {
       {"UPDATE KORVA_PEC.T A SET A.X = 1, A.Y = A.X WHERE A.ID = :id", StatementKind::Update,
        "UPDATE main.\"KORVA_PEC$T\" AS A SET X = 1, Y = A.X WHERE A.ID = ?1"},
       {"DELETE KORVA_PEC.T A WHERE A.ID = 1", StatementKind::Delete, "DELETE FROM main.\"KORVA_PEC$T\" AS A WHERE A.ID = 1"},
+      {"INSERT INTO KORVA_PEC.T t (ID) VALUES (1)", StatementKind::Insert, "INSERT INTO main.\"KORVA_PEC$T\" AS t (ID) VALUES (1)"},
+      {"ALTER TABLE KORVA_PEC.T RENAME TO T2", StatementKind::Ddl, "ALTER TABLE main.\"KORVA_PEC$T\" RENAME TO \"KORVA_PEC$T2\""},
       // A view lives in the file it reads; one that reads another file is the session's.
       {"CREATE VIEW KORVA_FIN.V AS SELECT B.X FROM KORVA_FIN.B, KORVA_VEN.E", StatementKind::Ddl,
        "CREATE VIEW main.\"KORVA_FIN$V\" AS SELECT B.X AS \"X\" FROM main.\"KORVA_FIN$B\" AS \"B\", main.\"KORVA_VEN$E\" AS \"E\""},
