@@ -583,16 +583,43 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
       const bool taken = sqlite3_step(st) == SQLITE_ROW;
       sqlite3_finalize(st);
       if (taken) throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
-      d.syncSessionTables();
+      const bool declared = d.state->isSessionTable(schema, view);
       d.state->addSessionTable({schema, view, rw->sql, true});  // the same text again is no error
+      if (declared) return {};
       try {
-        d.seenTableGeneration = 0;
-        d.syncSessionTables();  // made here now: a view that does not compile is refused
+        d.syncSessionTables();
+        // SQLite takes a view over a table that is not there; Oracle does not.
+        const QString probe = QStringLiteral("SELECT * FROM temp.") + stored;
+        sqlite3_stmt* compiled = nullptr;
+        const int rc = sqlite3_prepare_v2(d.db, probe.toUtf8().constData(), -1, &compiled, nullptr);
+        sqlite3_finalize(compiled);
+        if (rc != SQLITE_OK) engine::throwSqliteError(rc, {d.db, probe});
       } catch (...) {
         d.state->dropSessionView(schema, view);
         sqlite3_exec(d.db, ("DROP VIEW IF EXISTS temp." + stored).toUtf8().constData(), nullptr, nullptr, nullptr);
         d.madeViews.remove(qualified ? schema.toUpper() + u'$' + view.toUpper() : view);
         throw;
+      }
+      return {};
+    }
+    case StatementKind::CreateView: {
+      d.execRaw(rw->sql);
+      // SQLite takes a view over a table that is not there; Oracle does not.
+      const QString stored = rw->objectName.contains(u'.')
+                                 ? schemaDatabase(rw->objectName.section(u'.', 0, 0)) + u'.' +
+                                       storedName(rw->objectName.section(u'.', 0, 0), rw->objectName.section(u'.', 1))
+                                 : quoteIdent(rw->objectName);
+      const QString probe = QStringLiteral("SELECT * FROM ") + stored;
+      sqlite3_stmt* compiled = nullptr;
+      const int rc = sqlite3_prepare_v2(d.db, probe.toUtf8().constData(), -1, &compiled, nullptr);
+      sqlite3_finalize(compiled);
+      if (rc != SQLITE_OK) {
+        try {
+          engine::throwSqliteError(rc, {d.db, probe});
+        } catch (...) {
+          sqlite3_exec(d.db, ("DROP VIEW IF EXISTS " + stored).toUtf8().constData(), nullptr, nullptr, nullptr);
+          throw;
+        }
       }
       return {};
     }

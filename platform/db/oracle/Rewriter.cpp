@@ -362,7 +362,7 @@ private:
       r_.kind = StatementKind::CreateSessionView;
       r_.sql = QStringLiteral("CREATE TEMP VIEW ") + stored + columns + as + body;
     } else {
-      r_.kind = StatementKind::Ddl;
+      r_.kind = StatementKind::CreateView;
       r_.sql = src(0) + src(1) + t_[nameStart].lead + (schema.isEmpty() ? stored : home + u'.' + stored) + columns + as + body;
     }
   }

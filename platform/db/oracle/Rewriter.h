@@ -46,6 +46,7 @@ enum class StatementKind {
   DropSequence,        // objectName
   CreateSessionTable,  // CREATE GLOBAL TEMPORARY TABLE: objectName, sql = CREATE TABLE of the private copy
   CreateUser,          // CREATE USER u IDENTIFIED BY p: objectName, secret
+  CreateView,          // CREATE VIEW over one file: objectName, sql
   CreateSessionView,   // CREATE VIEW over several files: objectName, sql = CREATE TEMP VIEW of the private copy
   DropSessionView,     // objectName
 };

@@ -348,7 +348,7 @@ TEST_F(Fixture, NamesAndStatementKinds) {
       {"INSERT INTO KORVA_PEC.T t (ID) VALUES (1)", StatementKind::Insert, "INSERT INTO main.\"KORVA_PEC$T\" AS t (ID) VALUES (1)"},
       {"ALTER TABLE KORVA_PEC.T RENAME TO T2", StatementKind::Ddl, "ALTER TABLE main.\"KORVA_PEC$T\" RENAME TO \"KORVA_PEC$T2\""},
       // A view lives in the file it reads; one that reads another file is the session's.
-      {"CREATE VIEW KORVA_FIN.V AS SELECT B.X FROM KORVA_FIN.B, KORVA_VEN.E", StatementKind::Ddl,
+      {"CREATE VIEW KORVA_FIN.V AS SELECT B.X FROM KORVA_FIN.B, KORVA_VEN.E", StatementKind::CreateView,
        "CREATE VIEW main.\"KORVA_FIN$V\" AS SELECT B.X AS \"X\" FROM main.\"KORVA_FIN$B\" AS \"B\", main.\"KORVA_VEN$E\" AS \"E\""},
       {"CREATE VIEW KORVA_FIN.V AS SELECT F.X FROM KORVA_MAT.F", StatementKind::CreateSessionView,
        "CREATE TEMP VIEW \"KORVA_FIN$V\" AS SELECT F.X AS \"X\" FROM KORVA_MAT.\"KORVA_MAT$F\" AS \"F\""},

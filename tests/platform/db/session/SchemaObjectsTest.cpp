@@ -90,6 +90,13 @@ TEST(SchemaObjects, ViewsReadOtherSchemasOfTheirFileAndOfTheIntegrationFile) {
   EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("CREATE VIEW KORVA_VEN.V_FORNECEDOR AS SELECT 1 X FROM KORVA_MAT.FORNECEDOR")); }),
             QStringLiteral("ORA-00955: name is already used by an existing object"));
   EXPECT_EQ(errorText([&] { a.execute(banco); }), QStringLiteral("ORA-00955: name is already used by an existing object"));
+  // Over a table that is not there it is refused, and leaves nothing behind.
+  for (const char* nada : {"CREATE VIEW KORVA_VEN.V_NADA AS SELECT N.X FROM KORVA_MAT.NADA N",
+                           "CREATE VIEW KORVA_VEN.V_NADA AS SELECT N.X FROM KORVA_FIN.NADA N"}) {
+    EXPECT_EQ(errorText([&] { a.execute(QString::fromUtf8(nada)); }), QStringLiteral("ORA-00942: table or view does not exist"));
+    EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("SELECT * FROM KORVA_VEN.V_NADA")); }),
+              QStringLiteral("ORA-00942: table or view does not exist"));
+  }
   EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("DELETE FROM KORVA_FIN.V_BANCO")); }),
             QStringLiteral("ORA-01732: data manipulation operation not legal on this view"));
 
