@@ -71,7 +71,6 @@ private:
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
@@ -111,7 +110,10 @@ void createPrivateFile(const QString& path) {
   ::close(fd);
 }
 
-[[noreturn]] void refuseLayout(const QString& folder) {
+[[noreturn]] void refuseLayout(const QString& folder, bool newer = false) {
+  if (newer)
+    throw DatabaseError(QStringLiteral("The database in %1 was made by a newer version, which this version does not read")
+                            .arg(QDir::toNativeSeparators(folder)));
   throw DatabaseError(QStringLiteral("The database in %1 has an older storage layout (one file per schema), which "
                                      "this version does not read: create the database again")
                           .arg(QDir::toNativeSeparators(folder)));
@@ -184,7 +186,7 @@ void LocationState::openCatalog(const QString& file) {
   if (version != 0 || hasTables) {
     sqlite3_close_v2(catalog_);
     catalog_ = nullptr;
-    refuseLayout(folder_);
+    refuseLayout(folder_, version > kLayoutVersion);
   }
   // WAL is a property of the file: set once here, every later connection inherits it.
   exec("PRAGMA journal_mode=WAL");
@@ -197,7 +199,7 @@ void LocationState::openCatalog(const QString& file) {
       exec("CREATE TABLE SEQUENCES(NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)");
       exec("CREATE TABLE SESSION_TABLES(SCHEMA_NAME TEXT NOT NULL, TABLE_NAME TEXT NOT NULL, CREATE_SQL TEXT NOT NULL,"
            " IS_VIEW INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(SCHEMA_NAME, TABLE_NAME))");
-      exec("PRAGMA user_version=2");
+      exec(QByteArray("PRAGMA user_version=" + QByteArray::number(kLayoutVersion)).constData());
     }
     exec("COMMIT");
   } catch (...) {
@@ -261,12 +263,21 @@ void LocationState::exec(const char* sql) {
 }
 
 qint64 LocationState::checkUser(const QString& user, const QString& password) {
-  std::lock_guard lock(catalogMutex());
-  Stmt q(catalog_, "SELECT ID, SALT, HASH, ITERATIONS FROM USERS WHERE NAME = ?1");
-  q.bind(1, upperName(user));
-  if (!q.step()) return -1;
-  if (!sameBytes(derivePasswordKey(password, q.blob(1), static_cast<int>(q.int64(3))), q.blob(2))) return -1;
-  return q.int64(0);
+  qint64 id = -1;
+  QByteArray salt, hash;
+  int iterations = 0;
+  {
+    std::lock_guard lock(catalogMutex());
+    Stmt q(catalog_, "SELECT ID, SALT, HASH, ITERATIONS FROM USERS WHERE NAME = ?1");
+    q.bind(1, upperName(user));
+    if (!q.step()) return -1;
+    id = q.int64(0);
+    salt = q.blob(1);
+    hash = q.blob(2);
+    iterations = static_cast<int>(q.int64(3));
+  }
+  // The slow part runs outside the catalog's lock.
+  return sameBytes(derivePasswordKey(password, salt, iterations), hash) ? id : -1;
 }
 
 void LocationState::createUser(const QString& user, const QString& password, int iterations) {
