@@ -125,18 +125,38 @@ std::optional<QDateTime> parseDate(const QString& value, const QString& format) 
   return QDateTime(date, time);
 }
 
+// Writes the checked condition into one text as it reads: nothing is copied per level, so
+// a long condition costs its length. Parentheses, NOT and calls nest at most kMaxNivel deep,
+// far more than a typed condition needs and far less than would exhaust the stack.
 class Parser {
 public:
   Parser(std::vector<Token> t, const QStringList& campos, const QString& prefixo)
       : t_(std::move(t)), campos_(campos), prefixo_(prefixo) {}
 
   CondicaoVerificada run() {
-    QString sql = expr();
+    expr();
     if (cur().kind != T::End) throw Refused{QStringLiteral("texto inesperado: %1").arg(cur().text)};
-    return {sql, std::move(params_)};
+    return {out_, std::move(params_)};
   }
 
 private:
+  static constexpr int kMaxNivel = 200;
+
+  // One level of nesting while it lives.
+  class Nivel {
+  public:
+    explicit Nivel(int& nivel) : nivel_(nivel) {
+      if (nivel_ >= kMaxNivel) throw Refused{QStringLiteral("condição aninhada demais")};
+      ++nivel_;
+    }
+    ~Nivel() { --nivel_; }
+    Nivel(const Nivel&) = delete;
+    Nivel& operator=(const Nivel&) = delete;
+
+  private:
+    int& nivel_;
+  };
+
   const Token& cur() const { return t_[pos_]; }
   bool isWord(const char* w) const {
     return cur().kind == T::Word && cur().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
@@ -151,98 +171,109 @@ private:
     ++pos_;
   }
 
-  QString bind(korva::db::FieldType type, const QVariant& v) {
+  void bind(korva::db::FieldType type, const QVariant& v) {
     const QString name = prefixo_ + QString::number(params_.size() + 1);
     params_.push_back({name, type, v});
-    return QLatin1Char(':') + name;
+    out_ += QLatin1Char(':') + name;
   }
 
-  QString expr() {
-    QString s = term();
+  void expr() {
+    term();
     while (isWord("OR")) {
       ++pos_;
-      s += QStringLiteral(" OR ") + term();
+      out_ += QStringLiteral(" OR ");
+      term();
     }
-    return s;
   }
-  QString term() {
-    QString s = factor();
+  void term() {
+    factor();
     while (isWord("AND")) {
       ++pos_;
-      s += QStringLiteral(" AND ") + factor();
+      out_ += QStringLiteral(" AND ");
+      factor();
     }
-    return s;
   }
-  QString factor() {
+  void factor() {
+    const Nivel nivel(nivel_);
     if (isWord("NOT")) {
       ++pos_;
-      return QStringLiteral("NOT ") + factor();
+      out_ += QStringLiteral("NOT ");
+      return factor();
     }
     if (isOp("(")) {
       // A parenthesised condition; a parenthesised value is not needed by the filters.
       ++pos_;
-      QString s = expr();
+      out_ += QLatin1Char('(');
+      expr();
       expectOp(")");
-      return QLatin1Char('(') + s + QLatin1Char(')');
+      out_ += QLatin1Char(')');
+      return;
     }
-    return predicate();
+    predicate();
   }
-  QString predicate() {
-    QString left = value();
+  void predicate() {
+    value();
     if (cur().kind == T::Op && QStringList{"=", "<>", "<", ">", "<=", ">="}.contains(cur().text)) {
-      const QString op = cur().text;
+      out_ += QLatin1Char(' ') + cur().text + QLatin1Char(' ');
       ++pos_;
-      return left + QLatin1Char(' ') + op + QLatin1Char(' ') + value();
+      return value();
     }
     if (isWord("IS")) {
       ++pos_;
-      QString s = left + QStringLiteral(" IS ");
+      out_ += QStringLiteral(" IS ");
       if (isWord("NOT")) {
         ++pos_;
-        s += QStringLiteral("NOT ");
+        out_ += QStringLiteral("NOT ");
       }
       expectWord("NULL");
-      return s + QStringLiteral("NULL");
+      out_ += QStringLiteral("NULL");
+      return;
     }
-    QString nao;
+    out_ += QLatin1Char(' ');
     if (isWord("NOT")) {
       ++pos_;
-      nao = QStringLiteral("NOT ");
+      out_ += QStringLiteral("NOT ");
     }
     if (isWord("LIKE")) {
       ++pos_;
-      return left + QLatin1Char(' ') + nao + QStringLiteral("LIKE ") + value();
+      out_ += QStringLiteral("LIKE ");
+      return value();
     }
     if (isWord("BETWEEN")) {
       ++pos_;
-      QString a = value();
+      out_ += QStringLiteral("BETWEEN ");
+      value();
       expectWord("AND");
-      return left + QLatin1Char(' ') + nao + QStringLiteral("BETWEEN ") + a + QStringLiteral(" AND ") + value();
+      out_ += QStringLiteral(" AND ");
+      return value();
     }
     if (isWord("IN")) {
       ++pos_;
       expectOp("(");
-      QStringList items{value()};
+      out_ += QStringLiteral("IN (");
+      value();
       while (isOp(",")) {
         ++pos_;
-        items << value();
+        out_ += QStringLiteral(", ");
+        value();
       }
       expectOp(")");
-      return left + QLatin1Char(' ') + nao + QStringLiteral("IN (") + items.join(QStringLiteral(", ")) +
-             QLatin1Char(')');
+      out_ += QLatin1Char(')');
+      return;
     }
     throw Refused{QStringLiteral("comparação esperada")};
   }
-  QString column(const QString& name) {
+  void column(const QString& name) {
     for (const QString& c : campos_)
       if (c.compare(name, Qt::CaseInsensitive) == 0) {
         QString q = c;
         q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
+        out_ += QLatin1Char('"') + q + QLatin1Char('"');
+        return;
       }
     throw Refused{QStringLiteral("campo desconhecido: %1").arg(name)};
   }
-  QString value() {
+  void value() {
     const Token tk = cur();
     if (isOp("-") && t_[pos_ + 1].kind == T::Number) {
       pos_ += 2;
@@ -273,17 +304,20 @@ private:
         throw Refused{QStringLiteral("valor esperado")};
     }
   }
-  QString call(const QString& name) {
+  void call(const QString& name) {
+    const Nivel nivel(nivel_);
     pos_ += 2;  // name and "("
-    QStringList args{value()};
+    out_ += name + QLatin1Char('(');
+    value();
     if (name == QLatin1String("TRUNC") && isOp(",")) {
       ++pos_;
-      args << value();
+      out_ += QStringLiteral(", ");
+      value();
     }
     expectOp(")");
-    return name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    out_ += QLatin1Char(')');
   }
-  QString toDate() {
+  void toDate() {
     pos_ += 2;
     if (cur().kind != T::Text) throw Refused{QStringLiteral("TO_DATE espera uma data entre aspas")};
     const QString v = cur().text;
@@ -298,13 +332,15 @@ private:
     expectOp(")");
     const auto d = parseDate(v, format);
     if (!d) throw Refused{QStringLiteral("data inválida: %1").arg(v)};
-    return bind(korva::db::FieldType::DateTime, *d);
+    bind(korva::db::FieldType::DateTime, *d);
   }
 
   std::vector<Token> t_;
   size_t pos_ = 0;
+  int nivel_ = 0;
   QStringList campos_;
   QString prefixo_;
+  QString out_;
   std::vector<ParametroCondicao> params_;
 };
 

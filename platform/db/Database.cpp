@@ -45,7 +45,12 @@ Database::~Database() {
   } catch (...) {
     // A destructor cannot report; the session is gone either way.
   }
+  for (DatabaseUser* u : impl_->users) u->database_ = nullptr;
   delete impl_;
+}
+
+DatabaseUser::~DatabaseUser() {
+  if (database_) database_->detach(this);
 }
 
 Database* Database::find(const QString& databaseName) {
@@ -146,12 +151,17 @@ void Database::Rollback() { session().rollback(); }
 bool Database::InTransaction() const { return impl_->session && impl_->session->inTransaction(); }
 
 void Database::attach(DatabaseUser* ds) {
-  if (std::find(impl_->users.begin(), impl_->users.end(), ds) == impl_->users.end()) impl_->users.push_back(ds);
+  if (ds->database_ == this) return;
+  if (ds->database_) ds->database_->detach(ds);
+  impl_->users.push_back(ds);
+  ds->database_ = this;
 }
 
 void Database::detach(DatabaseUser* ds) {
+  if (ds->database_ != this) return;
   auto& u = impl_->users;
   u.erase(std::remove(u.begin(), u.end(), ds), u.end());
+  ds->database_ = nullptr;
 }
 
 const std::vector<DatabaseUser*>& Database::DataSets() const { return impl_->users; }

@@ -12,12 +12,24 @@ namespace korva::db {
 
 class Session;
 
+class Database;
+
 // Something that works on a database and must be closed when the database closes
-// (the datasets).
+// (the datasets). Either may die first: a user detaches itself from its database when it
+// is destroyed, and a database forgets its users when it is.
 class DatabaseUser {
 public:
-  virtual ~DatabaseUser() = default;
+  DatabaseUser() = default;
+  DatabaseUser(const DatabaseUser&) = delete;
+  DatabaseUser& operator=(const DatabaseUser&) = delete;
+  virtual ~DatabaseUser();
   virtual void CloseForDatabase() = 0;
+  // The database this user is attached to, if any.
+  Database* AttachedDatabase() const { return database_; }
+
+private:
+  friend class Database;
+  Database* database_ = nullptr;
 };
 
 class Database {
@@ -64,7 +76,8 @@ public:
   std::function<void(Database&)> BeforeConnect;
   std::function<void(Database&)> AfterConnect;
 
-  // Datasets register themselves so Close and CloseDataSets can close them.
+  // Datasets register themselves so Close and CloseDataSets can close them; a user is
+  // attached to one database at a time (attaching it elsewhere detaches it here).
   void attach(DatabaseUser* ds);
   void detach(DatabaseUser* ds);
   const std::vector<DatabaseUser*>& DataSets() const;

@@ -101,11 +101,11 @@ Query::~Query() {
 }
 
 void Query::attachTo(Database* db) {
-  if (attached_ == db) return;
-  // Only a database still registered under our name is told: one that was destroyed is gone.
-  if (attached_ && Database::find(databaseName_) == attached_) attached_->detach(this);
-  attached_ = db;
-  if (attached_) attached_->attach(this);
+  if (db) {
+    db->attach(this);
+  } else if (Database* attached = AttachedDatabase()) {
+    attached->detach(this);
+  }
 }
 
 void Query::SetDatabaseName(const QString& name) {

@@ -62,7 +62,6 @@ private:
   SqlLines sql_;
   ::korva::db::Params params_;
   QString databaseName_;
-  Database* attached_ = nullptr;
   qint64 rowsAffected_ = 0;
   bool prepared_ = false;
 };

@@ -315,7 +315,10 @@ private:
     return list;
   }
 
+  // Nested blocks, IFs and handlers recurse through here, calls in arguments through
+  // parseArgs(): both count the nesting.
   StmtPtr parseStatement() {
+    const Nesting nesting(depth_);
     auto st = std::make_shared<Stmt>();
     st->pos = pos();
     const Token& t = cur();
@@ -559,7 +562,8 @@ private:
     for (; !atEnd(); advance()) {
       const Token& t = cur();
       if (t.isOp("(")) {
-        ++depth;
+        // Refused here, before every level of nested calls would build its own text.
+        if (++depth > kMaxNesting) tooDeeplyNested();
       } else if (t.isOp(")")) {
         if (depth == 0) {
           if (stop == Stop::Argument) break;
@@ -589,6 +593,7 @@ private:
 
   // "(" [arg {"," arg}] ")" where arg is [name "=>"] expr. p_ is on "(".
   std::vector<Arg> parseArgs() {
+    const Nesting nesting(depth_);
     expectOp("(");
     std::vector<Arg> args;
     if (atOp(")")) {
@@ -767,6 +772,7 @@ private:
   std::vector<int> sig_;
   int p_ = 0;
   int handlerDepth_ = 0;
+  int depth_ = 0;
   std::vector<Scope> scopes_;
   std::shared_ptr<Program> prog_;
 };

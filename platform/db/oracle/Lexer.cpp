@@ -1,5 +1,9 @@
 #include "platform/db/oracle/Lexer.h"
 
+#include <QSet>
+
+#include "platform/db/Errors.h"
+
 namespace korva::db::oracle {
 
 namespace {
@@ -129,17 +133,14 @@ std::vector<Token> tokenize(const QString& sql) {
 
 QStringList parameterNames(const QString& sql) {
   QStringList names;
+  QSet<QString> seen;  // case-folded: a statement may name many parameters
   for (const Token& t : tokenize(sql)) {
     if (t.kind != TokenKind::Param) continue;
     const QString name = t.name();
-    bool seen = false;
-    for (const QString& s : names) {
-      if (s.compare(name, Qt::CaseInsensitive) == 0) {
-        seen = true;
-        break;
-      }
-    }
-    if (!seen) names << name;
+    const QString folded = name.toCaseFolded();
+    if (seen.contains(folded)) continue;
+    seen.insert(folded);
+    names << name;
   }
   return names;
 }
@@ -149,5 +150,7 @@ bool isOnlyComments(const QString& sql) {
     if (!t.isTrivia()) return false;
   return true;
 }
+
+void tooDeeplyNested() { throw DatabaseError(900, QStringLiteral("statement too deeply nested")); }
 
 }  // namespace korva::db::oracle

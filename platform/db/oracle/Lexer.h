@@ -49,4 +49,25 @@ QStringList parameterNames(const QString& sql);
 // written only as a comment executes nothing).
 bool isOnlyComments(const QString& sql);
 
+// The deepest nesting the SQL and block parsers follow (parentheses, sub-selects, calls,
+// blocks, IF statements). Real statements stay far below it; deeper text is refused with
+// tooDeeplyNested() before the parser's recursion can exhaust the stack.
+constexpr int kMaxNesting = 200;
+[[noreturn]] void tooDeeplyNested();
+
+// One level of nesting for as long as it lives; the level past kMaxNesting is refused.
+class Nesting {
+public:
+  explicit Nesting(int& depth) : depth_(depth) {
+    if (depth_ >= kMaxNesting) tooDeeplyNested();
+    ++depth_;
+  }
+  ~Nesting() { --depth_; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+private:
+  int& depth_;
+};
+
 }  // namespace korva::db::oracle

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "platform/db/Errors.h"
@@ -210,10 +211,9 @@ private:
   QString src(int i) const { return t_[i].lead + t_[i].text; }
 
   int paramIndex(const QString& name) {
-    for (int k = 0; k < r_.params.size(); ++k)
-      if (r_.params[k].compare(name, Qt::CaseInsensitive) == 0) return k;
-    r_.params << name;
-    return static_cast<int>(r_.params.size()) - 1;
+    const auto [it, added] = paramIndexes_.try_emplace(name.toCaseFolded(), static_cast<int>(r_.params.size()));
+    if (added) r_.params << name;
+    return it->second;
   }
 
   // [schema.]name, upper-cased, advancing i.
@@ -497,7 +497,10 @@ private:
   }
 
   // ---- sequences of tokens
+  // Every nested construct (parentheses, calls, CASE, sub-selects) is translated through a
+  // nested seq(), so counting its depth bounds the whole recursion.
   QString seq(int& i, int end) {
+    const Nesting nesting(depth_);
     QString out;
     while (i < end) {
       if (skip_[i]) {
@@ -570,7 +573,8 @@ private:
       const bool desc = word(e - 1, "DESC");
       out += seq(i, e);
       if (!explicitNulls) out += desc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
-      if (!isOp(e, ",")) break;
+      // The comma at the range's end belongs to whoever called with that range.
+      if (e >= end || !isOp(e, ",")) break;
       out += src(i++);
     }
     return out;
@@ -603,29 +607,52 @@ private:
       out = first;
       return true;
     }
-    auto combine = [&](const Piece& a, const QString& op, const QString& opLead, const Piece& b) {
+    // a op1 b op2 c -> F2(F1(a, b), c), written front to back in one pass: folding one
+    // operand at a time would copy the growing text again for every operator.
+    struct Link {
+      size_t op;  // index in ops
+      Piece rhs;
+    };
+    auto fold = [&](Piece first, const std::vector<Link>& links) {
+      if (links.empty()) return first;
       Piece r;
-      r.lead = a.lead;
-      QString bl = b.lead.trimmed().isEmpty() ? QStringLiteral(" ") : b.lead;
-      QString al = opLead.trimmed().isEmpty() ? QString() : opLead;
-      r.body = QLatin1String(opFunction(op)) + u'(' + a.body + al + u',' + bl + b.body + u')';
+      r.lead = std::move(first.lead);
+      for (auto it = links.rbegin(); it != links.rend(); ++it) r.body += QLatin1String(opFunction(ops[it->op])) + u'(';
+      r.body += first.body;
+      for (const Link& l : links) {
+        if (!opLeads[l.op].trimmed().isEmpty()) r.body += opLeads[l.op];
+        r.body += u',';
+        r.body += l.rhs.lead.trimmed().isEmpty() ? QStringLiteral(" ") : l.rhs.lead;
+        r.body += l.rhs.body;
+        r.body += u')';
+      }
       return r;
     };
     // First the * and / runs, then + - || left to right.
-    std::vector<Piece> terms{operands[0]};
-    std::vector<QString> lowOps, lowLeads;
+    std::vector<Link> run, low;
+    Piece runFirst = std::move(operands[0]);
+    Piece firstTerm;
     for (size_t k = 0; k < ops.size(); ++k) {
       if (ops[k] == u"*" || ops[k] == u"/") {
-        terms.back() = combine(terms.back(), ops[k], opLeads[k], operands[k + 1]);
-      } else {
-        lowOps.push_back(ops[k]);
-        lowLeads.push_back(opLeads[k]);
-        terms.push_back(operands[k + 1]);
+        run.push_back({k, std::move(operands[k + 1])});
+        continue;
       }
+      Piece term = fold(std::move(runFirst), run);
+      run.clear();
+      if (low.empty())
+        firstTerm = std::move(term);
+      else
+        low.back().rhs = std::move(term);
+      low.push_back({k, {}});
+      runFirst = std::move(operands[k + 1]);
     }
-    Piece acc = terms[0];
-    for (size_t k = 0; k < lowOps.size(); ++k) acc = combine(acc, lowOps[k], lowLeads[k], terms[k + 1]);
-    out = acc;
+    Piece term = fold(std::move(runFirst), run);
+    if (low.empty()) {
+      out = std::move(term);
+      return true;
+    }
+    low.back().rhs = std::move(term);
+    out = fold(std::move(firstTerm), low);
     return true;
   }
 
@@ -634,11 +661,18 @@ private:
     const Tk& t = t_[i];
     out.lead = t.lead;
     if (isOp(i, "+") || isOp(i, "-")) {
-      ++i;
+      // A run of signs is read in a loop: "- - - 1" nests nothing. Whitespace between the
+      // signs goes, comments stay; two minus signs keep a space, or they would start a comment.
+      auto kept = [](const QString& lead) { return lead.trimmed().isEmpty() ? QString() : lead; };
+      QString signs = t.text;
+      for (++i; i < end && !skip_[i] && (isOp(i, "+") || isOp(i, "-")); ++i) {
+        const QString lead = kept(t_[i].lead);
+        signs += lead.isEmpty() && signs.endsWith(u'-') && isOp(i, "-") ? QStringLiteral(" ") : lead;
+        signs += t_[i].text;
+      }
       Piece inner;
       if (!operand(i, end, inner)) syntaxError(936, "missing expression");
-      out.body = t.text + inner.lead.trimmed() + inner.body;
-      if (!inner.lead.trimmed().isEmpty()) out.body = t.text + inner.lead + inner.body;
+      out.body = signs + kept(inner.lead) + inner.body;
       return true;
     }
     switch (t.kind) {
@@ -941,9 +975,10 @@ private:
   }
 
   bool askSessionTable(const QString& schema, const QString& table) const {
-    for (const auto& q : asked_)
-      if (q.schema == schema && q.table == table) return q.answer;
+    auto key = std::make_pair(schema, table);
+    if (const auto it = askedIndexes_.find(key); it != askedIndexes_.end()) return asked_[it->second].answer;
     const bool answer = catalog_.isSessionTable(schema, table);
+    askedIndexes_.emplace(std::move(key), asked_.size());
     asked_.push_back({schema, table, answer});
     return answer;
   }
@@ -1268,13 +1303,17 @@ private:
   std::vector<bool> fromComma_;  // commas between FROM items
   QString tail_;
   int n_ = 0;
+  int depth_ = 0;
   bool stripQualifiers_ = false;
   QSet<QString> withNames_;
   QString objectSchema_;  // of the table a CREATE TABLE makes
   QString triggerDb_;     // of the trigger being made
   QSet<QString> reached_;  // databases the names met so far live in (temp, main, a schema's own)
   bool unqualifiedFrom_ = false;  // a FROM item without schema (a session-private table or a catalogue view)
+  // Looked up by name, not by a walk over the list: a long statement meets many names.
+  std::map<QString, int> paramIndexes_;
   mutable std::vector<Asked> asked_;
+  mutable std::map<std::pair<QString, QString>, size_t> askedIndexes_;
 };
 
 // Entries remember what the catalog answered while they were built and are used only

@@ -387,5 +387,23 @@ TEST_F(InterpreterTest, RefusedText) {
             QStringLiteral("PLS-00363: expression 'C' cannot be used as an assignment target"));
 }
 
+TEST_F(InterpreterTest, DeepNestingIsRefusedAndModestNestingRuns) {
+  auto repeat = [](const char* text, int n) { return QString::fromLatin1(text).repeated(n); };
+  const QString tooDeep = QStringLiteral("ORA-00900: statement too deeply nested");
+  ParamMap p;
+  // Blocks, IFs and calls in arguments nest in the block parser; parentheses in the rewriter.
+  EXPECT_EQ(run(repeat("BEGIN ", 10000) + "NULL; " + repeat("END; ", 10000)), tooDeep);
+  EXPECT_EQ(run("BEGIN " + repeat("IF 1 = 1 THEN ", 10000) + "NULL; " + repeat("END IF; ", 10000) + "END;"), tooDeep);
+  EXPECT_EQ(run("BEGIN :r := " + repeat("KORVA_PEC.PKG_TESTE_BLOCO.SOMA(1, ", 10000) + "1" + repeat(")", 10000) + "; END;", &p),
+            tooDeep);
+  EXPECT_EQ(run("BEGIN :r := " + repeat("(", 10000) + "1" + repeat(")", 10000) + "; END;", &p), tooDeep);
+
+  EXPECT_EQ(run(repeat("BEGIN ", 60) + "IF 1 = 1 THEN :r := 7; END IF; " + repeat("END; ", 60), &p), QString());
+  EXPECT_EQ(p.value(QStringLiteral("r")).toDouble(), 7);
+  EXPECT_EQ(run("BEGIN :r := " + repeat("KORVA_PEC.PKG_TESTE_BLOCO.SOMA(1, ", 60) + "1" + repeat(")", 60) + "; END;", &p),
+            QString());
+  EXPECT_EQ(p.value(QStringLiteral("r")).toDouble(), 61);
+}
+
 }  // namespace
 }  // namespace korva::db

@@ -589,3 +589,53 @@ TEST_F(Fixture, IndexesAreCreatedBesideTheirTable) {
     }
   }
 }
+
+TEST_F(Fixture, LongOperandChainsFoldWithOraclePrecedence) {
+  EXPECT_EQ(rewrite(QStringLiteral("SELECT A - B * C / D + E || F X FROM DUAL"), catalog)->sql,
+            QStringLiteral("SELECT ORA_CONCAT(ORA_ADD(ORA_SUB(A, ORA_DIV(ORA_MUL(B, C), D)), E), F) AS \"X\" FROM main.DUAL"));
+  // Signs keep comments, and two minus signs never touch: "--" would start a comment.
+  EXPECT_EQ(rewrite(QStringLiteral("SELECT - /* m */ - -1 X FROM DUAL"), catalog)->sql,
+            QStringLiteral("SELECT - /* m */ - -1 AS \"X\" FROM main.DUAL"));
+  EXPECT_EQ(value(QStringLiteral("SELECT - -1 FROM DUAL")), QStringLiteral("1"));
+  EXPECT_EQ(value(QStringLiteral("SELECT 3 - - -1 FROM DUAL WHERE 1 = - - + 1")), QStringLiteral("2"));
+  // A chain of 100,000 terms is written in one pass (bench_parsers measures how long it takes).
+  const int n = 99999;
+  const auto r = rewrite(QStringLiteral("SELECT 1") + QStringLiteral(" + 2 * 3").repeated(n) + QStringLiteral(" X FROM DUAL"), catalog);
+  EXPECT_EQ(r->sql, QStringLiteral("SELECT ") + QStringLiteral("ORA_ADD(").repeated(n) + u'1' +
+                        QStringLiteral(", ORA_MUL(2, 3))").repeated(n) + QStringLiteral(" AS \"X\" FROM main.DUAL"));
+  const auto signs = rewrite(QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(100000) + QStringLiteral("1 X FROM DUAL"), catalog);
+  EXPECT_EQ(signs->sql, QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(99999) + QStringLiteral("-1 AS \"X\" FROM main.DUAL"));
+}
+
+TEST_F(Fixture, DeepNestingIsRefusedAndModestNestingTranslates) {
+  auto repeat = [](const char* text, int n) { return QString::fromLatin1(text).repeated(n); };
+  const QString deep[] = {
+      "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000) + " FROM DUAL",
+      "SELECT " + repeat("NVL(", 10000) + "1" + repeat(", 2)", 10000) + " FROM DUAL",
+      "SELECT " + repeat("(SELECT ", 10000) + "1" + repeat(" FROM DUAL)", 10000) + " FROM DUAL",
+      repeat("SELECT 1 FROM ", 10000) + "DUAL",
+      "SELECT " + repeat("CASE WHEN 1 = 1 THEN ", 10000) + "1" + repeat(" END", 10000) + " FROM DUAL",
+      "SELECT 1 FROM DUAL WHERE 1 IN " + repeat("(SELECT 1 FROM DUAL WHERE 1 IN ", 10000) + "(1)" + repeat(")", 10000),
+  };
+  for (const QString& sql : deep) {
+    try {
+      rewrite(sql, catalog);
+      ADD_FAILURE() << "accepted: " << sql.left(40).toStdString();
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.text(), QStringLiteral("ORA-00900: statement too deeply nested")) << sql.left(40).toStdString();
+    }
+  }
+  // Well below the limit statements translate; SQLite's own parser takes about 90 parentheses.
+  EXPECT_EQ(rewrite("SELECT " + repeat("(", 150) + "1" + repeat(")", 150) + " X FROM DUAL", catalog)->sql,
+            "SELECT " + repeat("(", 150) + "1" + repeat(")", 150) + " AS \"X\" FROM main.DUAL");
+  EXPECT_EQ(value("SELECT " + repeat("(", 60) + "1 + 1" + repeat(")", 60) + " FROM DUAL"), QStringLiteral("2"));
+  EXPECT_EQ(value("SELECT " + repeat("(SELECT ", 10) + "ID" + repeat(" FROM KORVA.PESAGEM WHERE ID = 3)", 10) + " FROM DUAL"),
+            QStringLiteral("3"));
+}
+
+TEST_F(Fixture, OrderByTermsEndWhereTheirClauseEnds) {
+  // A second ORDER BY inside the first one's last term used to read past the statement's end.
+  for (const char* sql : {"SELECT ID FROM KORVA.PESAGEM ORDER BY ID ORDER BY NOME,",
+                          "SELECT ID FROM KORVA.PESAGEM ORDER BY ID ORDER BY NOME, LOTE ORDER BY (PESO),"})
+    EXPECT_TRUE(errorOf(QString::fromUtf8(sql)).contains(QLatin1String("syntax error"))) << sql;
+}

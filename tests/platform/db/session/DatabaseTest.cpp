@@ -1,6 +1,9 @@
 // The Database component: adopting the host's session, connecting by itself, parameters.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -53,6 +56,33 @@ TEST(Database, AdoptsAndReleasesTheHostSessionWithoutClosingIt) {
   EXPECT_EQ(ds.closed, 1);
   EXPECT_EQ(Session::fromHandle(host.session().handle()), &host.session());  // still open
   EXPECT_EQ(host.session().scalar(QStringLiteral("SELECT DUMMY FROM DUAL")).toString(), QStringLiteral("X"));
+}
+
+TEST(Database, UsersAndDatabasesMayDieInEitherOrder) {
+  // A user that dies first leaves its database: closing it later calls nobody.
+  Database db(QStringLiteral("Data_Base"));
+  auto early = std::make_unique<FakeDataSet>();
+  FakeDataSet stays;
+  db.attach(early.get());
+  db.attach(&stays);
+  early.reset();
+  EXPECT_EQ(db.DataSets(), std::vector<DatabaseUser*>{&stays});
+  db.CloseDataSets();
+  EXPECT_EQ(stays.closed, 1);
+
+  // A user attached elsewhere leaves the first database.
+  Database other(QStringLiteral("Outra"));
+  other.attach(&stays);
+  EXPECT_TRUE(db.DataSets().empty());
+  EXPECT_EQ(stays.AttachedDatabase(), &other);
+
+  // A database that dies first closes its users and is forgotten by them.
+  auto gone = std::make_unique<Database>(QStringLiteral("Some"));
+  FakeDataSet orphan;
+  gone->attach(&orphan);
+  gone.reset();
+  EXPECT_EQ(orphan.closed, 1);
+  EXPECT_EQ(orphan.AttachedDatabase(), nullptr);
 }
 
 TEST(Database, ParametersMayChangeOnlyWhileInactive) {
