@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <malloc.h>
 
 #include "bench/BenchMain.h"
 #include "module/framework/FiltroGramatica.h"
@@ -64,9 +65,17 @@ QString condition(int comparisons) {
 }
 
 // Times work(small text) and work(large text) in every iteration; text(n, run) makes the input.
+// What is compared is the parsers' own work: freed memory stays with the process, and one
+// untimed run of each size comes first. Otherwise the larger text pays, run after run, for the
+// kernel handing out fresh pages, which on a virtual machine costs more than the parsing.
 void ratio(benchmark::State& state, const std::function<QString(int, int)>& text, const std::function<void(const QString&)>& work) {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  static int run = 0;  // never repeats: a text seen before would be answered by a cache
+  work(text(kSmall, run));
+  work(text(kLarge, ++run));
+  ++run;
   double smallMs = 0, largeMs = 0;
-  int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const QString small = text(kSmall, run), large = text(kLarge, run);

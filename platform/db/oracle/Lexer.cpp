@@ -36,6 +36,9 @@ QString Token::name() const {
 std::vector<Token> tokenize(const QString& sql) {
   std::vector<Token> out;
   const int n = sql.size();
+  // Room for as many tokens as the text can hold (one per character): the list of a long
+  // statement is never moved as it grows, which cost more than the tokenizing itself.
+  out.reserve(n);
   int i = 0;
   auto push = [&](TokenKind k, int start, int end) { out.push_back(Token{k, sql.mid(start, end - start), start}); };
   while (i < n) {

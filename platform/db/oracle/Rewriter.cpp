@@ -89,7 +89,9 @@ public:
   Translator(const QString& sql, const Catalog& catalog, Rewritten& result)
       : catalog_(catalog), registry_(PackageRegistry::instance()), r_(result) {
     QString lead;
-    for (const Token& tok : tokenize(sql)) {
+    const std::vector<Token> tokens = tokenize(sql);
+    t_.reserve(tokens.size());
+    for (const Token& tok : tokens) {
       if (tok.isTrivia()) {
         lead += tok.text;
         continue;
