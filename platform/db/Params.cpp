@@ -205,6 +205,14 @@ QVariant Params::value(const QString& name) const {
   return p ? p->Value() : QVariant();
 }
 
+bool Params::find(const QString& name, QVariant& value, FieldType& type) const {
+  const Param* p = FindParam(name);
+  if (!p) return false;
+  value = p->Value();
+  type = p->DataType();
+  return true;
+}
+
 FieldType Params::type(const QString& name) const {
   const Param* p = FindParam(name);
   return p ? p->DataType() : FieldType::Unknown;

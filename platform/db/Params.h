@@ -76,6 +76,7 @@ public:
   QVariant value(const QString& name) const override;
   FieldType type(const QString& name) const override;
   void setValue(const QString& name, const QVariant& value) override;
+  bool find(const QString& name, QVariant& value, FieldType& type) const override;
 
 private:
   std::vector<std::unique_ptr<Param>> items_;

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <atomic>
+#include <cmath>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
@@ -16,6 +17,7 @@
 #include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "platform/db/oracle/Rewriter.h"
+#include "platform/db/oracle/SqlValues.h"
 
 namespace korva::db {
 
@@ -86,6 +88,13 @@ ParamMap::ParamMap(std::initializer_list<std::pair<QString, QVariant>> init) {
 bool ParamMap::has(const QString& name) const { return values_.contains(name.toUpper()); }
 QVariant ParamMap::value(const QString& name) const { return values_.value(name.toUpper()); }
 void ParamMap::setValue(const QString& name, const QVariant& value) { values_.insert(name.toUpper(), value); }
+bool ParamMap::find(const QString& name, QVariant& value, FieldType& type) const {
+  auto it = values_.constFind(name.toUpper());
+  if (it == values_.constEnd()) return false;
+  value = it.value();
+  type = FieldType::Unknown;
+  return true;
+}
 
 int RowReader::columnCount() const { return sqlite3_column_count(stmt_); }
 
@@ -199,6 +208,7 @@ struct Session::Impl {
   QString user;
   qint64 userId = 0;
   qint64 sid = 0;
+  oracle::sql::Nls nls = oracle::sql::defaultNls();
 
   bool explicitTx = false;
   int blockDepth = 0;
@@ -207,12 +217,16 @@ struct Session::Impl {
   quint64 seenTableGeneration = 0;
   QHash<QString, QString> madeViews;  // session-private views made here: name -> CREATE text
 
+  // Prepared statements by the rewritten statement they run (which the entry keeps alive, so
+  // its address stays unique): a statement found in the rewrite cache reaches its prepared
+  // copy without hashing its text again.
   struct CachedStmt {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
     quint64 lastUse = 0;
+    std::shared_ptr<const oracle::Rewritten> rewritten;
   };
-  QHash<QString, CachedStmt> statements;
+  QHash<const oracle::Rewritten*, CachedStmt> statements;
   quint64 useCounter = 0;
 
   QHash<QString, std::shared_ptr<const oracle::Rewritten>> rewrites;
@@ -295,7 +309,7 @@ struct Session::Impl {
   struct Lease {
     Impl* impl = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    QString key;
+    const oracle::Rewritten* key = nullptr;
     bool cached = false;
     ~Lease() {
       if (!stmt) return;
@@ -310,10 +324,11 @@ struct Session::Impl {
     }
   };
 
-  void acquire(const QString& sql, Lease& lease) {
+  void acquire(const std::shared_ptr<const oracle::Rewritten>& rw, Lease& lease) {
+    const QString& sql = rw->sql;
     lease.impl = this;
-    lease.key = sql;
-    auto it = statements.find(sql);
+    lease.key = rw.get();
+    auto it = statements.find(rw.get());
     if (it != statements.end() && !it->inUse) {
       it->inUse = true;
       it->lastUse = ++useCounter;
@@ -346,7 +361,7 @@ struct Session::Impl {
     lease.stmt = st;
     if (it != statements.end()) return;  // the cached copy is busy (a nested run of the same text)
     if (statements.size() >= kStatementCacheSize) evictOne();
-    statements.insert(sql, CachedStmt{st, true, ++useCounter});
+    statements.insert(rw.get(), CachedStmt{st, true, ++useCounter, rw});
     lease.cached = true;
   }
 
@@ -360,9 +375,11 @@ struct Session::Impl {
   }
 
   void bindAll(sqlite3_stmt* st, const QStringList& names, ParamAccess* params) {
+    QVariant value;
+    FieldType type = FieldType::Unknown;
     for (int i = 0; i < names.size(); ++i) {
-      if (!params || !params->has(names[i])) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
-      bindValue(st, i + 1, asDeclared(params->value(names[i]), params->type(names[i])));
+      if (!params || !params->find(names[i], value, type)) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
+      bindValue(st, i + 1, asDeclared(value, type));
     }
   }
 
@@ -414,9 +431,16 @@ struct Session::Impl {
         sqlite3_bind_int64(st, i, v.toLongLong());
         break;
       case QMetaType::Double:
-      case QMetaType::Float:
-        sqlite3_bind_double(st, i, v.toDouble());
+      case QMetaType::Float: {
+        // A whole number travels as an integer: against a text column SQLite then compares
+        // its plain digits ('5'), as Oracle's conversion of the text to a number matches it.
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+          sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+        else
+          sqlite3_bind_double(st, i, d);
         break;
+      }
       case QMetaType::QDateTime:
         if (v.toDateTime().isValid())
           bindText(st, i, dateToText(v.toDateTime()));
@@ -653,7 +677,7 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
   }
 
   Impl::Lease lease;
-  d.acquire(rw->sql, lease);
+  d.acquire(rw, lease);
   if (!lease.stmt) return {};
   sqlite3_stmt* st = lease.stmt;
   d.bindAll(st, rw->params, params);
@@ -661,7 +685,7 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
   ExecResult result;
   const int ncol = sqlite3_column_count(st);
   result.isQuery = ncol > 0;
-  if (result.isQuery && sink) {
+  if (result.isQuery && sink && sink->wantsColumns()) {
     std::vector<ColumnInfo> cols;
     cols.reserve(ncol);
     for (int c = 0; c < ncol; ++c) {
@@ -696,6 +720,7 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
     engine::throwSqliteError(rc, {d.db, rw->sql});
   }
   if (!result.isQuery && sqlite3_total_changes64(d.db) != before) result.rowsAffected = sqlite3_changes64(d.db);
+  for (const QString& next : rw->after) d.execRaw(next);
   return result;
 }
 
@@ -704,6 +729,7 @@ QVariant Session::scalar(const QString& sql, ParamAccess* params) {
     QVariant v;
     bool got = false;
     void columns(const std::vector<ColumnInfo>&) override {}
+    bool wantsColumns() const override { return false; }
     void row(const RowReader& r) override {
       if (!got && r.columnCount() > 0) v = r.value(0);
       got = true;
@@ -767,6 +793,7 @@ void Session::rollbackToSavepoint(const QString& name) {
 }
 
 QString Session::userName() const { return impl_->user; }
+const oracle::sql::Nls& Session::nls() const { return impl_->nls; }
 qint64 Session::userId() const { return impl_->userId; }
 
 QString Session::sysContext(const QString& nameSpace, const QString& parameter) const {
@@ -796,7 +823,7 @@ QString Session::sysContext(const QString& nameSpace, const QString& parameter) 
   if (p == QLatin1String("LANGUAGE")) return QStringLiteral("BRAZILIAN PORTUGUESE_BRAZIL.AL32UTF8");
   if (p == QLatin1String("LANG")) return QStringLiteral("PTB");
   if (p == QLatin1String("NLS_TERRITORY")) return QStringLiteral("BRAZIL");
-  if (p == QLatin1String("NLS_DATE_FORMAT")) return QStringLiteral("DD/MM/RRRR");
+  if (p == QLatin1String("NLS_DATE_FORMAT")) return d.nls.dateFormat;
   if (p == QLatin1String("MODULE") || p == QLatin1String("ACTION") || p == QLatin1String("CLIENT_INFO") ||
       p == QLatin1String("CLIENT_IDENTIFIER"))
     return {};

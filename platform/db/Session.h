@@ -25,6 +25,10 @@ struct sqlite3_stmt;
 
 namespace korva::db {
 
+namespace oracle::sql {
+struct Nls;
+}
+
 // Where a database lives.
 struct DatabaseLocation {
   QString folder;      // on disk: <folder>/SCHEMAS.db, <folder>/<SCHEMA>.db per schema kept apart, <folder>/SYSTEM.db
@@ -70,6 +74,13 @@ public:
   }
   // OUT binds of blocks (":x := f(...)").
   virtual void setValue(const QString& name, const QVariant& value) = 0;
+  // has(), value() and type() in one look-up, the way a statement binds its values.
+  virtual bool find(const QString& name, QVariant& value, FieldType& type) const {
+    if (!has(name)) return false;
+    value = this->value(name);
+    type = this->type(name);
+    return true;
+  }
 };
 
 // A plain name -> value map, for callers without a dataset.
@@ -80,6 +91,7 @@ public:
   bool has(const QString& name) const override;
   QVariant value(const QString& name) const override;
   void setValue(const QString& name, const QVariant& value) override;
+  bool find(const QString& name, QVariant& value, FieldType& type) const override;
 
 private:
   QHash<QString, QVariant> values_;  // upper-cased names
@@ -108,6 +120,8 @@ public:
   virtual ~ResultSink() = default;
   virtual void columns(const std::vector<ColumnInfo>& columns) = 0;
   virtual void row(const RowReader& row) = 0;
+  // False when columns() would ignore them: their names are then not read at all.
+  virtual bool wantsColumns() const { return true; }
 };
 
 struct ExecResult {
@@ -150,6 +164,11 @@ public:
   QString userName() const;
   qint64 userId() const;
   QString sysContext(const QString& nameSpace, const QString& parameter) const;
+
+  // The session's NLS settings (decimal comma, group point, date format "DD/MM/YYYY"): every
+  // implicit conversion between numbers, dates and text and every TO_CHAR / TO_NUMBER /
+  // TO_DATE of this session follows them.
+  const oracle::sql::Nls& nls() const;
 
   // The server clock: the local clock plus an offset in days, process-wide, so tests can
   // put the server ahead of or behind the workstation.

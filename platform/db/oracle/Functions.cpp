@@ -8,12 +8,17 @@
 
 #include <QDateTime>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/Value.h"
@@ -22,16 +27,12 @@
 
 namespace korva::db::oracle {
 
-double decimalRound(double v) {
-  if (!std::isfinite(v) || v == 0) return v;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return std::strtod(buf, nullptr);
-}
+double decimalRound(double v) { return decimalValue(v); }
 
 namespace {
 
 using sql::Date;
+using sql::Nls;
 using sql::Number;
 
 [[noreturn]] void fail(int code, const char* text) { throw DatabaseError(code, QString::fromUtf8(text)); }
@@ -40,8 +41,16 @@ using sql::Number;
 
 // ---- reading arguments
 
+// Every function has the session as its user data (null in tests of the pure functions),
+// so conversions follow the session's NLS settings.
+const Nls& nlsOf(sqlite3_context* c) {
+  const auto* s = static_cast<const Session*>(sqlite3_user_data(c));
+  return s ? s->nls() : sql::defaultNls();
+}
+
 struct Arg {
-  sqlite3_value* v;
+  sqlite3_value* v = nullptr;
+  const Nls* nls = nullptr;
 
   int type() const { return sqlite3_value_type(v); }
   bool null() const {
@@ -58,7 +67,7 @@ struct Arg {
       case SQLITE_INTEGER:
         return QString::number(sqlite3_value_int64(v));
       case SQLITE_FLOAT:
-        return sql::numberText(sqlite3_value_double(v));
+        return sql::numberText(sqlite3_value_double(v), *nls);
       case SQLITE_NULL:
         return {};
       default: {
@@ -70,7 +79,7 @@ struct Arg {
   // The text Oracle shows for the value where it converts implicitly (dates in the session format).
   QString displayText() const {
     Date d;
-    if (date(d)) return sql::defaultDateText(d);
+    if (date(d)) return sql::defaultDateText(d, *nls);
     return text();
   }
   Number number() const {
@@ -80,13 +89,44 @@ struct Arg {
       n.i = sqlite3_value_int64(v);
     } else if (type() == SQLITE_FLOAT) {
       n.d = sqlite3_value_double(v);
-    } else if (!sql::parseNumber(text(), n)) {
+    } else if (type() == SQLITE_BLOB) {
+      inconsistent();
+    } else if (!sql::parseNumber(text(), n, *nls)) {
       invalidNumber();
     }
     return n;
   }
   double num() const { return number().value(); }
   int integer() const { return static_cast<int>(std::trunc(num())); }
+};
+
+// The arguments of one call; up to eight without touching the heap.
+class Args {
+public:
+  Args(int argc, sqlite3_value** argv, const Nls& nls) : size_(static_cast<size_t>(argc)) {
+    Arg* out = inline_;
+    if (size_ > kInline) {
+      heap_.resize(size_);
+      out = heap_.data();
+    }
+    for (size_t k = 0; k < size_; ++k) out[k] = Arg{argv[k], &nls};
+    data_ = out;
+  }
+  Args(const Args&) = delete;
+  Args& operator=(const Args&) = delete;
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Arg& operator[](size_t k) const { return data_[k]; }
+  const Arg& back() const { return data_[size_ - 1]; }
+  const Arg* begin() const { return data_; }
+  const Arg* end() const { return data_ + size_; }
+
+private:
+  static constexpr size_t kInline = 8;
+  Arg inline_[kInline];
+  std::vector<Arg> heap_;
+  const Arg* data_ = nullptr;
+  size_t size_;
 };
 
 // ---- results
@@ -145,7 +185,9 @@ void resultVariant(sqlite3_context* c, const QVariant& v) {
       return;
     case QMetaType::Double:
     case QMetaType::Float:
-      resultDouble(c, v.toDouble());
+      // A whole number comes back as an integer, so it compares with a text column as its
+      // plain digits ('5', never '5.0').
+      resultIntegral(c, v.toDouble());
       return;
     case QMetaType::QByteArray: {
       const QByteArray b = v.toByteArray();
@@ -160,7 +202,8 @@ void resultVariant(sqlite3_context* c, const QVariant& v) {
 QVariant toVariant(const Arg& a) {
   if (a.null()) return {};
   Date d;
-  if (a.date(d)) return dateFromText(d.text());
+  if (a.date(d))
+    return QDateTime(QDate::fromJulianDay(d.jd), QTime(d.hour(), d.minute(), d.second()));
   switch (a.type()) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
@@ -177,15 +220,13 @@ void reportError(sqlite3_context* c, const QString& text) {
   sqlite3_result_error(c, u.constData(), static_cast<int>(u.size()));
 }
 
-using Impl = void (*)(sqlite3_context*, const std::vector<Arg>&);
+using Impl = void (*)(sqlite3_context*, const Args&);
 
 // Runs a function body with its arguments; exceptions become SQLite errors.
 template <Impl F>
 void guarded(sqlite3_context* c, int argc, sqlite3_value** argv) {
   try {
-    std::vector<Arg> args;
-    args.reserve(argc);
-    for (int k = 0; k < argc; ++k) args.push_back(Arg{argv[k]});
+    const Args args(argc, argv, nlsOf(c));
     F(c, args);
   } catch (const DatabaseError& e) {
     reportError(c, e.text());
@@ -208,7 +249,7 @@ Session* sessionOf(sqlite3_context* c) {
 
 enum class Op { Add, Sub, Mul, Div };
 
-void arith(sqlite3_context* c, const std::vector<Arg>& a, Op op) {
+void arith(sqlite3_context* c, const Args& a, Op op) {
   if (a[0].null() || a[1].null()) {
     sqlite3_result_null(c);
     return;
@@ -261,12 +302,12 @@ void arith(sqlite3_context* c, const std::vector<Arg>& a, Op op) {
   resultDouble(c, decimalRound(r));
 }
 
-void fnAdd(sqlite3_context* c, const std::vector<Arg>& a) { arith(c, a, Op::Add); }
-void fnSub(sqlite3_context* c, const std::vector<Arg>& a) { arith(c, a, Op::Sub); }
-void fnMul(sqlite3_context* c, const std::vector<Arg>& a) { arith(c, a, Op::Mul); }
-void fnDiv(sqlite3_context* c, const std::vector<Arg>& a) { arith(c, a, Op::Div); }
+void fnAdd(sqlite3_context* c, const Args& a) { arith(c, a, Op::Add); }
+void fnSub(sqlite3_context* c, const Args& a) { arith(c, a, Op::Sub); }
+void fnMul(sqlite3_context* c, const Args& a) { arith(c, a, Op::Mul); }
+void fnDiv(sqlite3_context* c, const Args& a) { arith(c, a, Op::Div); }
 
-void fnConcat(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnConcat(sqlite3_context* c, const Args& a) {
   QString s;
   for (const Arg& x : a)
     if (!x.null()) s += x.displayText();
@@ -299,7 +340,7 @@ void sumAdd(sqlite3_context* c, sqlite3_value* v, int sign) {
     sqlite3_result_error_nomem(c);
     return;
   }
-  const Arg a{v};
+  const Arg a{v, &nlsOf(c)};
   if (a.null()) return;
   try {
     const Number n = a.number();
@@ -347,7 +388,7 @@ void avgValue(sqlite3_context* c) {
 
 // ---- NULL handling and comparison
 
-void fnNvl(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnNvl(sqlite3_context* c, const Args& a) {
   const Arg& r = a[0].null() ? a[1] : a[0];
   if (r.null())
     sqlite3_result_null(c);
@@ -355,7 +396,7 @@ void fnNvl(sqlite3_context* c, const std::vector<Arg>& a) {
     sqlite3_result_value(c, r.v);
 }
 
-void fnNvl2(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnNvl2(sqlite3_context* c, const Args& a) {
   const Arg& r = a[0].null() ? a[2] : a[1];
   if (r.null())
     sqlite3_result_null(c);
@@ -369,16 +410,16 @@ bool decodeEquals(const Arg& x, const Arg& y) {
   if (x.isNumber() || y.isNumber()) {
     Number nx, ny;
     if (x.isNumber()) nx = x.number();
-    else if (!sql::parseNumber(x.text(), nx)) return false;
+    else if (!sql::parseNumber(x.text(), nx, *x.nls)) return false;
     if (y.isNumber()) ny = y.number();
-    else if (!sql::parseNumber(y.text(), ny)) return false;
+    else if (!sql::parseNumber(y.text(), ny, *y.nls)) return false;
     if (nx.isInt && ny.isInt) return nx.i == ny.i;
     return nx.value() == ny.value();
   }
   return x.text() == y.text();
 }
 
-void fnDecode(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnDecode(sqlite3_context* c, const Args& a) {
   if (a.size() < 3) fail(938, "not enough arguments for function");
   const size_t pairs = (a.size() - 1) / 2;
   for (size_t k = 0; k < pairs; ++k) {
@@ -403,7 +444,7 @@ int compareValues(const Arg& x, const Arg& y, bool numeric) {
   return x.text().compare(y.text());
 }
 
-void extreme(sqlite3_context* c, const std::vector<Arg>& a, int sign) {
+void extreme(sqlite3_context* c, const Args& a, int sign) {
   for (const Arg& x : a)
     if (x.null()) {
       sqlite3_result_null(c);
@@ -417,12 +458,12 @@ void extreme(sqlite3_context* c, const std::vector<Arg>& a, int sign) {
   else sqlite3_result_value(c, a[best].v);
 }
 
-void fnGreatest(sqlite3_context* c, const std::vector<Arg>& a) { extreme(c, a, 1); }
-void fnLeast(sqlite3_context* c, const std::vector<Arg>& a) { extreme(c, a, -1); }
+void fnGreatest(sqlite3_context* c, const Args& a) { extreme(c, a, 1); }
+void fnLeast(sqlite3_context* c, const Args& a) { extreme(c, a, -1); }
 
 // ---- dates and numbers
 
-QString formatArg(const std::vector<Arg>& a, size_t k) { return a.size() > k ? a[k].text() : QString(); }
+QString formatArg(const Args& a, size_t k) { return a.size() > k ? a[k].text() : QString(); }
 
 Date truncDate(const Date& d, const QString& fmtIn) {
   const QString fmt = fmtIn.trimmed().toUpper();
@@ -439,7 +480,7 @@ Date truncDate(const Date& d, const QString& fmtIn) {
   fail(1898, "too many precision specifiers");
 }
 
-void fnTrunc(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnTrunc(sqlite3_context* c, const Args& a) {
   if (a[0].null() || (a.size() > 1 && a[1].null())) {
     sqlite3_result_null(c);
     return;
@@ -455,12 +496,12 @@ void fnTrunc(sqlite3_context* c, const std::vector<Arg>& a) {
     sqlite3_result_int64(c, n.i);
     return;
   }
-  const double r = sql::truncDecimal(n.value(), places);
+  const double r = truncateDecimal(n.value(), places);
   if (places <= 0) resultIntegral(c, r);
   else resultDouble(c, r);
 }
 
-void fnRound(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnRound(sqlite3_context* c, const Args& a) {
   if (a[0].null() || (a.size() > 1 && a[1].null())) {
     sqlite3_result_null(c);
     return;
@@ -487,7 +528,7 @@ void fnRound(sqlite3_context* c, const std::vector<Arg>& a) {
     sqlite3_result_int64(c, n.i);
     return;
   }
-  const double r = sql::roundDecimal(n.value(), places);
+  const double r = roundHalfUp(n.value(), places);
   if (places <= 0) resultIntegral(c, r);
   else resultDouble(c, r);
 }
@@ -495,13 +536,12 @@ void fnRound(sqlite3_context* c, const std::vector<Arg>& a) {
 Date dateArg(const Arg& a) {
   Date d;
   if (a.date(d)) return d;
+  if (a.isNumber() || a.type() == SQLITE_BLOB) fail(932, "inconsistent datatypes: expected DATE got NUMBER");
   // Text in the session's date format converts implicitly.
-  const QString t = a.text().trimmed();
-  if (t.size() > 10) return sql::parseDateFormat(t, QStringLiteral("DD/MM/YYYY HH24:MI:SS"));
-  return sql::parseDateFormat(t, QStringLiteral("DD/MM/YYYY"));
+  return sql::implicitDate(a.text(), *a.nls);
 }
 
-void fnToChar(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnToChar(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -511,34 +551,40 @@ void fnToChar(sqlite3_context* c, const std::vector<Arg>& a) {
   if (a[0].date(d)) {
     const QString nls = a.size() > 2 ? a[2].text().toUpper() : QString();
     const bool english = nls.contains(QLatin1String("ENGLISH")) || nls.contains(QLatin1String("AMERICAN"));
-    resultText(c, hasFmt ? sql::formatDate(d, a[1].text(), english) : sql::defaultDateText(d));
+    resultText(c, hasFmt ? sql::formatDate(d, a[1].text(), english) : sql::defaultDateText(d, *a[0].nls));
     return;
   }
   if (!hasFmt) {
-    if (a[0].isNumber()) resultText(c, sql::numberText(a[0].number()));
+    if (a[0].isNumber()) resultText(c, sql::numberText(a[0].number(), *a[0].nls));
     else resultText(c, a[0].text());
     return;
   }
-  resultText(c, sql::formatNumber(a[0].num(), a[1].text()));
+  resultText(c, sql::formatNumber(a[0].num(), a[1].text(), *a[0].nls));
 }
 
-void fnToDate(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnToDate(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
   }
+  const Nls& nls = *a[0].nls;
+  const bool hasFmt = a.size() > 1 && !a[1].null();
+  const QString fmt = hasFmt ? a[1].text() : nls.dateFormat;
   Date d;
-  if (a[0].date(d)) {
-    resultDate(c, d);
-    return;
+  if (!a[0].date(d)) return resultDate(c, sql::parseDateFormat(a[0].text(), fmt));
+  // Text in the engine's own date form that the format reads is taken as that text.
+  if (hasFmt) {
+    try {
+      return resultDate(c, sql::parseDateFormat(a[0].text(), fmt));
+    } catch (const DatabaseError&) {
+    }
   }
-  if (a.size() > 1 && !a[1].null())
-    resultDate(c, sql::parseDateFormat(a[0].text(), a[1].text()));
-  else
-    resultDate(c, dateArg(a[0]));
+  // A date is first turned into text in the session's format, and that text is read back:
+  // under "DD/MM/YYYY" its time of day is lost, as on the server.
+  resultDate(c, sql::parseDateFormat(sql::defaultDateText(d, nls), fmt));
 }
 
-void fnToNumber(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnToNumber(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -548,7 +594,7 @@ void fnToNumber(sqlite3_context* c, const std::vector<Arg>& a) {
     return;
   }
   if (a.size() > 1 && !a[1].null())
-    resultNumber(c, sql::parseNumberFormat(a[0].text(), a[1].text()));
+    resultNumber(c, sql::parseNumberFormat(a[0].text(), a[1].text(), *a[0].nls));
   else
     resultNumber(c, a[0].number());
 }
@@ -562,7 +608,7 @@ Date addMonths(const Date& d, int months) {
   return Date::make(ny, nm, nd, d.secs);
 }
 
-void fnAddMonths(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnAddMonths(sqlite3_context* c, const Args& a) {
   if (a[0].null() || a[1].null()) {
     sqlite3_result_null(c);
     return;
@@ -570,7 +616,7 @@ void fnAddMonths(sqlite3_context* c, const std::vector<Arg>& a) {
   resultDate(c, addMonths(dateArg(a[0]), a[1].integer()));
 }
 
-void fnLastDay(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnLastDay(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -579,7 +625,7 @@ void fnLastDay(sqlite3_context* c, const std::vector<Arg>& a) {
   resultDate(c, Date::make(d.year(), d.month(), sql::daysInMonth(d.year(), d.month()), d.secs));
 }
 
-void fnMonthsBetween(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnMonthsBetween(sqlite3_context* c, const Args& a) {
   if (a[0].null() || a[1].null()) {
     sqlite3_result_null(c);
     return;
@@ -598,9 +644,9 @@ void fnMonthsBetween(sqlite3_context* c, const std::vector<Arg>& a) {
 
 // ---- text
 
-QString textArg(const Arg& a) { return a.isNumber() ? sql::numberText(a.number()) : a.displayText(); }
+QString textArg(const Arg& a) { return a.isNumber() ? sql::numberText(a.number(), *a.nls) : a.displayText(); }
 
-void pad(sqlite3_context* c, const std::vector<Arg>& a, bool left) {
+void pad(sqlite3_context* c, const Args& a, bool left) {
   if (a[0].null() || a[1].null() || (a.size() > 2 && a[2].null())) {
     sqlite3_result_null(c);
     return;
@@ -622,10 +668,10 @@ void pad(sqlite3_context* c, const std::vector<Arg>& a, bool left) {
   resultText(c, left ? p + s : s + p);
 }
 
-void fnLpad(sqlite3_context* c, const std::vector<Arg>& a) { pad(c, a, true); }
-void fnRpad(sqlite3_context* c, const std::vector<Arg>& a) { pad(c, a, false); }
+void fnLpad(sqlite3_context* c, const Args& a) { pad(c, a, true); }
+void fnRpad(sqlite3_context* c, const Args& a) { pad(c, a, false); }
 
-void fnInstr(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnInstr(sqlite3_context* c, const Args& a) {
   for (const Arg& x : a)
     if (x.null()) {
       sqlite3_result_null(c);
@@ -658,7 +704,7 @@ void fnInstr(sqlite3_context* c, const std::vector<Arg>& a) {
   sqlite3_result_int64(c, found < 0 ? 0 : found + 1);
 }
 
-void fnSubstr(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnSubstr(sqlite3_context* c, const Args& a) {
   for (const Arg& x : a)
     if (x.null()) {
       sqlite3_result_null(c);
@@ -684,7 +730,7 @@ void fnSubstr(sqlite3_context* c, const std::vector<Arg>& a) {
   }
 }
 
-void fnLength(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnLength(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -698,7 +744,7 @@ void fnLength(sqlite3_context* c, const std::vector<Arg>& a) {
 
 // TRANSLATE(s, from, to): each character of s found in from (its first place there) becomes
 // the character at that place in to, or goes when to is shorter; any Null gives Null.
-void fnTranslate(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnTranslate(sqlite3_context* c, const Args& a) {
   if (a[0].null() || a[1].null() || a[2].null()) {
     sqlite3_result_null(c);
     return;
@@ -716,7 +762,7 @@ void fnTranslate(sqlite3_context* c, const std::vector<Arg>& a) {
   resultText(c, out);
 }
 
-void fnReplace(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnReplace(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -731,7 +777,7 @@ void fnReplace(sqlite3_context* c, const std::vector<Arg>& a) {
   resultText(c, s);
 }
 
-void trimSide(sqlite3_context* c, const std::vector<Arg>& a, bool left, bool right) {
+void trimSide(sqlite3_context* c, const Args& a, bool left, bool right) {
   if (a[0].null() || (a.size() > 1 && a[1].null())) {
     sqlite3_result_null(c);
     return;
@@ -746,21 +792,21 @@ void trimSide(sqlite3_context* c, const std::vector<Arg>& a, bool left, bool rig
   resultText(c, s.mid(b, e - b));
 }
 
-void fnTrim(sqlite3_context* c, const std::vector<Arg>& a) { trimSide(c, a, true, true); }
-void fnLtrim(sqlite3_context* c, const std::vector<Arg>& a) { trimSide(c, a, true, false); }
-void fnRtrim(sqlite3_context* c, const std::vector<Arg>& a) { trimSide(c, a, false, true); }
+void fnTrim(sqlite3_context* c, const Args& a) { trimSide(c, a, true, true); }
+void fnLtrim(sqlite3_context* c, const Args& a) { trimSide(c, a, true, false); }
+void fnRtrim(sqlite3_context* c, const Args& a) { trimSide(c, a, false, true); }
 
-void fnUpper(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnUpper(sqlite3_context* c, const Args& a) {
   if (a[0].null()) sqlite3_result_null(c);
   else resultText(c, textArg(a[0]).toUpper());
 }
 
-void fnLower(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnLower(sqlite3_context* c, const Args& a) {
   if (a[0].null()) sqlite3_result_null(c);
   else resultText(c, textArg(a[0]).toLower());
 }
 
-void fnInitcap(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnInitcap(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -778,7 +824,7 @@ void fnInitcap(sqlite3_context* c, const std::vector<Arg>& a) {
   resultText(c, s);
 }
 
-void fnChr(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnChr(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -787,7 +833,7 @@ void fnChr(sqlite3_context* c, const std::vector<Arg>& a) {
   resultText(c, QString::fromUcs4(&code, 1));
 }
 
-void fnAscii(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnAscii(sqlite3_context* c, const Args& a) {
   if (a[0].null()) {
     sqlite3_result_null(c);
     return;
@@ -798,7 +844,7 @@ void fnAscii(sqlite3_context* c, const std::vector<Arg>& a) {
 
 // ---- plain numeric functions
 
-void fnAbs(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnAbs(sqlite3_context* c, const Args& a) {
   if (a[0].null()) return sqlite3_result_null(c);
   Number n = a[0].number();
   if (n.isInt && n.i != std::numeric_limits<qint64>::min()) n.i = n.i < 0 ? -n.i : n.i;
@@ -806,17 +852,17 @@ void fnAbs(sqlite3_context* c, const std::vector<Arg>& a) {
   resultNumber(c, n);
 }
 
-void fnCeil(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnCeil(sqlite3_context* c, const Args& a) {
   if (a[0].null()) return sqlite3_result_null(c);
   resultIntegral(c, std::ceil(decimalRound(a[0].num())));
 }
 
-void fnFloor(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnFloor(sqlite3_context* c, const Args& a) {
   if (a[0].null()) return sqlite3_result_null(c);
   resultIntegral(c, std::floor(decimalRound(a[0].num())));
 }
 
-void fnMod(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnMod(sqlite3_context* c, const Args& a) {
   if (a[0].null() || a[1].null()) return sqlite3_result_null(c);
   const Number m = a[0].number(), n = a[1].number();
   if (m.isInt && n.isInt) {
@@ -828,20 +874,20 @@ void fnMod(sqlite3_context* c, const std::vector<Arg>& a) {
   resultDouble(c, decimalRound(dm - dn * std::trunc(decimalRound(dm / dn))));
 }
 
-void fnPower(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnPower(sqlite3_context* c, const Args& a) {
   if (a[0].null() || a[1].null()) return sqlite3_result_null(c);
   const double r = std::pow(a[0].num(), a[1].num());
   if (std::isnan(r)) fail(1428, "argument is out of range");
   resultIntegral(c, decimalRound(r));
 }
 
-void fnSign(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnSign(sqlite3_context* c, const Args& a) {
   if (a[0].null()) return sqlite3_result_null(c);
   const double v = a[0].num();
   sqlite3_result_int64(c, v > 0 ? 1 : (v < 0 ? -1 : 0));
 }
 
-void fnSqrt(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnSqrt(sqlite3_context* c, const Args& a) {
   if (a[0].null()) return sqlite3_result_null(c);
   const double v = a[0].num();
   if (v < 0) fail(1428, "argument is out of range");
@@ -850,31 +896,239 @@ void fnSqrt(sqlite3_context* c, const std::vector<Arg>& a) {
 
 // ---- the session's own
 
-void fnSysdate(sqlite3_context* c, const std::vector<Arg>&) { resultText(c, dateToText(sessionOf(c)->serverNow())); }
-void fnUser(sqlite3_context* c, const std::vector<Arg>&) { resultText(c, sessionOf(c)->userName()); }
-void fnUid(sqlite3_context* c, const std::vector<Arg>&) { sqlite3_result_int64(c, sessionOf(c)->userId()); }
+void fnSysdate(sqlite3_context* c, const Args&) { resultText(c, dateToText(sessionOf(c)->serverNow())); }
+void fnUser(sqlite3_context* c, const Args&) { resultText(c, sessionOf(c)->userName()); }
+void fnUid(sqlite3_context* c, const Args&) { sqlite3_result_int64(c, sessionOf(c)->userId()); }
 
-void fnSysContext(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnSysContext(sqlite3_context* c, const Args& a) {
   Session* s = sessionOf(c);
   resultText(c, s->sysContext(a[0].text(), a[1].text()));
 }
 
-void fnNextVal(sqlite3_context* c, const std::vector<Arg>& a) { resultIntegral(c, sessionOf(c)->nextVal(a[0].text())); }
-void fnCurrVal(sqlite3_context* c, const std::vector<Arg>& a) { resultIntegral(c, sessionOf(c)->currVal(a[0].text())); }
-void fnPkgVar(sqlite3_context* c, const std::vector<Arg>& a) {
+void fnNextVal(sqlite3_context* c, const Args& a) { resultIntegral(c, sessionOf(c)->nextVal(a[0].text())); }
+void fnCurrVal(sqlite3_context* c, const Args& a) { resultIntegral(c, sessionOf(c)->currVal(a[0].text())); }
+void fnPkgVar(sqlite3_context* c, const Args& a) {
   resultVariant(c, sessionOf(c)->packageVariable(a[0].text()));
 }
 
-void fnCall(sqlite3_context* c, const std::vector<Arg>& a) {
+// A package function found by name, kept with the statement (as auxiliary data of the
+// constant name argument) so a call per row does not look it up again.
+struct ResolvedCall {
+  quint64 generation = 0;
+  Function function;
+};
+
+void fnCall(sqlite3_context* c, const Args& a) {
   Session* s = sessionOf(c);
   if (a.empty()) fail(938, "not enough arguments for function");
-  const QString name = a[0].text();
-  const Function* f = PackageRegistry::instance().function(name);
-  if (!f) throw DatabaseError(201, QStringLiteral("identifier '%1' must be declared").arg(normalizeName(name)), QStringLiteral("PLS"));
+  PackageRegistry& registry = PackageRegistry::instance();
+  const quint64 generation = registry.generation();
+  auto* resolved = static_cast<ResolvedCall*>(sqlite3_get_auxdata(c, 0));
+  std::unique_ptr<ResolvedCall> fresh;
+  if (!resolved || resolved->generation != generation) {
+    const QString name = a[0].text();
+    const Function* f = registry.function(name);
+    if (!f)
+      throw DatabaseError(201, QStringLiteral("identifier '%1' must be declared").arg(normalizeName(name)),
+                          QStringLiteral("PLS"));
+    fresh = std::make_unique<ResolvedCall>(ResolvedCall{generation, *f});
+    resolved = fresh.get();
+  }
   std::vector<CallArg> args;
+  args.reserve(a.size() - 1);
   for (size_t k = 1; k < a.size(); ++k) args.push_back(CallArg{QString(), toVariant(a[k]), false});
   CallContext ctx{*s, args};
-  resultVariant(c, (*f)(ctx));
+  resultVariant(c, resolved->function(ctx));
+  // SQLite may drop the data at once (a name that is not a constant): set it after the call.
+  if (fresh) sqlite3_set_auxdata(c, 0, fresh.release(), [](void* p) { delete static_cast<ResolvedCall*>(p); });
+}
+
+// ---- LISTAGG(expr, sep) WITHIN GROUP (ORDER BY k1 [DESC] [NULLS FIRST|LAST], ...)
+// arrives as ORA_LISTAGG(expr, sep, k1, flags1, k2, flags2, ...); flags: 1 descending,
+// 2 nulls first.
+
+constexpr int kListaggDescending = 1;
+constexpr int kListaggNullsFirst = 2;
+constexpr int kMaxVarchar2Bytes = 4000;
+
+struct ListaggRow {
+  QString text;
+  std::vector<sqlite3_value*> keys;
+};
+
+struct ListaggState {
+  std::vector<ListaggRow> rows;
+  std::vector<int> flags;
+  QString separator;
+  bool separatorSet = false;
+  ~ListaggState() {
+    for (auto& r : rows)
+      for (sqlite3_value* k : r.keys) sqlite3_value_free(k);
+  }
+};
+
+// Oracle's order of two sort keys: numbers by value, texts (and dates) by their characters.
+int compareKeys(sqlite3_value* x, sqlite3_value* y, int flags) {
+  const bool nx = sqlite3_value_type(x) == SQLITE_NULL, ny = sqlite3_value_type(y) == SQLITE_NULL;
+  if (nx || ny) {
+    if (nx && ny) return 0;
+    const int nullFirst = (flags & kListaggNullsFirst) ? -1 : 1;
+    return nx ? nullFirst : -nullFirst;
+  }
+  const bool numX = sqlite3_value_numeric_type(x) == SQLITE_INTEGER || sqlite3_value_type(x) == SQLITE_FLOAT;
+  const bool numY = sqlite3_value_numeric_type(y) == SQLITE_INTEGER || sqlite3_value_type(y) == SQLITE_FLOAT;
+  int r = 0;
+  if (sqlite3_value_type(x) != SQLITE_TEXT && sqlite3_value_type(y) != SQLITE_TEXT && numX && numY) {
+    const double dx = sqlite3_value_double(x), dy = sqlite3_value_double(y);
+    r = dx < dy ? -1 : (dx > dy ? 1 : 0);
+  } else {
+    const int lx = sqlite3_value_bytes(x), ly = sqlite3_value_bytes(y);
+    r = std::memcmp(sqlite3_value_text(x), sqlite3_value_text(y), static_cast<size_t>(std::min(lx, ly)));
+    if (r == 0) r = lx < ly ? -1 : (lx > ly ? 1 : 0);
+  }
+  return (flags & kListaggDescending) ? -r : r;
+}
+
+ListaggState* listaggState(sqlite3_context* c, bool create) {
+  auto** slot = static_cast<ListaggState**>(sqlite3_aggregate_context(c, create ? sizeof(ListaggState*) : 0));
+  if (!slot) return nullptr;
+  if (!*slot && create) *slot = new ListaggState;
+  return *slot;
+}
+
+void listaggStep(sqlite3_context* c, int argc, sqlite3_value** argv) {
+  try {
+    ListaggState* st = listaggState(c, true);
+    if (!st) return sqlite3_result_error_nomem(c);
+    const Args a(argc, argv, nlsOf(c));
+    if (!st->separatorSet) {
+      st->separator = a[1].null() ? QString() : textArg(a[1]);
+      for (size_t k = 3; k < a.size(); k += 2) st->flags.push_back(static_cast<int>(sqlite3_value_int(argv[k])));
+      st->separatorSet = true;
+    }
+    if (a[0].null()) return;  // NULL values are left out of the list
+    ListaggRow row{textArg(a[0]), {}};
+    for (size_t k = 2; k + 1 < a.size(); k += 2) row.keys.push_back(sqlite3_value_dup(argv[k]));
+    st->rows.push_back(std::move(row));
+  } catch (const DatabaseError& e) {
+    reportError(c, e.text());
+  } catch (...) {
+    reportError(c, QStringLiteral("ORA-00600: internal error"));
+  }
+}
+
+void listaggFinal(sqlite3_context* c) {
+  ListaggState* st = listaggState(c, false);
+  if (!st) return sqlite3_result_null(c);
+  std::unique_ptr<ListaggState> owned(st);
+  std::stable_sort(st->rows.begin(), st->rows.end(), [&](const ListaggRow& x, const ListaggRow& y) {
+    for (size_t k = 0; k < x.keys.size() && k < st->flags.size(); ++k) {
+      const int r = compareKeys(x.keys[k], y.keys[k], st->flags[k]);
+      if (r != 0) return r < 0;
+    }
+    return false;
+  });
+  QString out;
+  for (size_t k = 0; k < st->rows.size(); ++k) {
+    if (k > 0) out += st->separator;
+    out += st->rows[k].text;
+  }
+  const QByteArray u = out.toUtf8();
+  if (u.size() > kMaxVarchar2Bytes) return reportError(c, QStringLiteral("ORA-01489: result of string concatenation is too long"));
+  if (u.isEmpty()) return sqlite3_result_null(c);
+  sqlite3_result_text(c, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+// ---- what a column's declared type admits (CHECK constraints and store triggers of tables
+// created through the dialect)
+
+// The session's user names the schema of a table created without one.
+QString schemaOf(sqlite3_context* c, const Arg& schema) {
+  if (!schema.null()) return schema.text();
+  const auto* s = static_cast<const Session*>(sqlite3_user_data(c));
+  return s ? s->userName() : QString();
+}
+
+// Characters of a UTF-8 text.
+qint64 characters(const unsigned char* p, int bytes) {
+  qint64 n = 0;
+  for (int i = 0; i < bytes; ++i) n += (p[i] & 0xC0) != 0x80;
+  return n;
+}
+
+// ORA_CHECK_TEXT(value, max, in_bytes, 'SCHEMA', 'TABLE', 'COLUMN'): VARCHAR2(n) and CHAR(n).
+void fnCheckText(sqlite3_context* c, const Args& a) {
+  if (!a[0].null()) {
+    const qint64 max = sqlite3_value_int64(a[1].v);
+    qint64 actual = 0;
+    if (a[0].type() == SQLITE_TEXT) {
+      const int bytes = sqlite3_value_bytes(a[0].v);
+      actual = sqlite3_value_int(a[2].v) ? bytes : characters(sqlite3_value_text(a[0].v), bytes);
+    } else if (a[0].type() == SQLITE_BLOB) {
+      actual = sqlite3_value_bytes(a[0].v);
+    } else {
+      actual = textArg(a[0]).size();
+    }
+    if (actual > max)
+      throw DatabaseError(12899, QStringLiteral("value too large for column \"%1\".\"%2\".\"%3\" (actual: %4, maximum: %5)")
+                                     .arg(schemaOf(c, a[3]), a[4].text(), a[5].text())
+                                     .arg(actual)
+                                     .arg(max));
+  }
+  sqlite3_result_int(c, 1);
+}
+
+// The value a NUMBER(p,s) column keeps: text converted under the session's settings, then
+// rounded to s decimals. precision 0 is a plain NUMBER: converted, never rounded.
+Number storedNumber(const Arg& value, int precision, int scale) {
+  if (value.type() == SQLITE_TEXT) {
+    Date d;
+    if (value.date(d)) fail(932, "inconsistent datatypes: expected NUMBER got DATE");
+  }
+  Number n = value.number();
+  if (precision <= 0) return n;
+  if (!n.isInt || scale < 0) {
+    const double r = roundHalfUp(n.value(), scale);
+    n = (r == std::trunc(r) && std::fabs(r) < 9.0e15) ? Number{true, static_cast<qint64>(r), 0} : Number{false, 0, r};
+  }
+  if (std::fabs(n.value()) >= std::pow(10.0, precision - scale))
+    fail(1438, "value larger than specified precision allowed for this column");
+  return n;
+}
+
+// ORA_CHECK_NUMBER(value, precision, scale).
+void fnCheckNumber(sqlite3_context* c, const Args& a) {
+  if (!a[0].null()) storedNumber(a[0], sqlite3_value_int(a[1].v), sqlite3_value_int(a[2].v));
+  sqlite3_result_int(c, 1);
+}
+
+// ORA_STORED_NUMBER(value, precision, scale).
+void fnStoredNumber(sqlite3_context* c, const Args& a) {
+  if (a[0].null()) return sqlite3_result_value(c, a[0].v);
+  const int precision = sqlite3_value_int(a[1].v);
+  if (a[0].isNumber() && precision <= 0) return sqlite3_result_value(c, a[0].v);
+  resultNumber(c, storedNumber(a[0], precision, sqlite3_value_int(a[2].v)));
+}
+
+// A DATE column takes dates, and text in the session's date format (read as a date).
+Date storedDate(const Arg& value) {
+  if (value.isNumber() || value.type() == SQLITE_BLOB) fail(932, "inconsistent datatypes: expected DATE got NUMBER");
+  Date d;
+  if (value.date(d)) return d;
+  return sql::implicitDate(value.text(), *value.nls);
+}
+
+// ORA_CHECK_DATE(value).
+void fnCheckDate(sqlite3_context* c, const Args& a) {
+  if (!a[0].null()) storedDate(a[0]);
+  sqlite3_result_int(c, 1);
+}
+
+// ORA_STORED_DATE(value).
+void fnStoredDate(sqlite3_context* c, const Args& a) {
+  Date d;
+  if (a[0].null() || a[0].date(d)) return sqlite3_result_value(c, a[0].v);
+  resultDate(c, storedDate(a[0]));
 }
 
 struct Registration {
@@ -883,77 +1137,104 @@ struct Registration {
   int maxArgs;  // -1: any number
   void (*fn)(sqlite3_context*, int, sqlite3_value**);
   bool pure;
-  bool needsSession;
 };
 
 template <Impl F>
 constexpr auto g = &guarded<F>;
 
 const Registration kFunctions[] = {
-    {"ORA_ADD", 2, 2, g<fnAdd>, true, false},
-    {"ORA_SUB", 2, 2, g<fnSub>, true, false},
-    {"ORA_MUL", 2, 2, g<fnMul>, true, false},
-    {"ORA_DIV", 2, 2, g<fnDiv>, true, false},
-    {"ORA_CONCAT", 2, 2, g<fnConcat>, true, false},
-    {"NVL", 2, 2, g<fnNvl>, true, false},
-    {"NVL2", 3, 3, g<fnNvl2>, true, false},
-    {"DECODE", -1, -1, g<fnDecode>, true, false},
-    {"GREATEST", -1, -1, g<fnGreatest>, true, false},
-    {"LEAST", -1, -1, g<fnLeast>, true, false},
-    {"TRUNC", 1, 2, g<fnTrunc>, true, false},
-    {"ROUND", 1, 2, g<fnRound>, true, false},
-    {"TO_CHAR", 1, 3, g<fnToChar>, true, false},
-    {"TO_DATE", 1, 2, g<fnToDate>, false, false},  // a partial format takes today's year and month
-    {"TO_NUMBER", 1, 2, g<fnToNumber>, true, false},
-    {"ADD_MONTHS", 2, 2, g<fnAddMonths>, true, false},
-    {"LAST_DAY", 1, 1, g<fnLastDay>, true, false},
-    {"MONTHS_BETWEEN", 2, 2, g<fnMonthsBetween>, true, false},
-    {"LPAD", 2, 3, g<fnLpad>, true, false},
-    {"RPAD", 2, 3, g<fnRpad>, true, false},
-    {"INSTR", 2, 4, g<fnInstr>, true, false},
-    {"SUBSTR", 2, 3, g<fnSubstr>, true, false},
-    {"LENGTH", 1, 1, g<fnLength>, true, false},
-    {"REPLACE", 2, 3, g<fnReplace>, true, false},
-    {"TRANSLATE", 3, 3, g<fnTranslate>, true, false},
-    {"TRIM", 1, 2, g<fnTrim>, true, false},
-    {"LTRIM", 1, 2, g<fnLtrim>, true, false},
-    {"RTRIM", 1, 2, g<fnRtrim>, true, false},
-    {"UPPER", 1, 1, g<fnUpper>, true, false},
-    {"LOWER", 1, 1, g<fnLower>, true, false},
-    {"INITCAP", 1, 1, g<fnInitcap>, true, false},
-    {"CHR", 1, 1, g<fnChr>, true, false},
-    {"ASCII", 1, 1, g<fnAscii>, true, false},
-    {"ABS", 1, 1, g<fnAbs>, true, false},
-    {"CEIL", 1, 1, g<fnCeil>, true, false},
-    {"FLOOR", 1, 1, g<fnFloor>, true, false},
-    {"MOD", 2, 2, g<fnMod>, true, false},
-    {"POWER", 2, 2, g<fnPower>, true, false},
-    {"SIGN", 1, 1, g<fnSign>, true, false},
-    {"SQRT", 1, 1, g<fnSqrt>, true, false},
+    {"ORA_ADD", 2, 2, g<fnAdd>, true},
+    {"ORA_SUB", 2, 2, g<fnSub>, true},
+    {"ORA_MUL", 2, 2, g<fnMul>, true},
+    {"ORA_DIV", 2, 2, g<fnDiv>, true},
+    {"ORA_CONCAT", 2, 2, g<fnConcat>, true},
+    {"NVL", 2, 2, g<fnNvl>, true},
+    {"NVL2", 3, 3, g<fnNvl2>, true},
+    {"DECODE", -1, -1, g<fnDecode>, true},
+    {"GREATEST", -1, -1, g<fnGreatest>, true},
+    {"LEAST", -1, -1, g<fnLeast>, true},
+    {"TRUNC", 1, 2, g<fnTrunc>, true},
+    {"ROUND", 1, 2, g<fnRound>, true},
+    {"TO_CHAR", 1, 3, g<fnToChar>, true},
+    {"TO_DATE", 1, 2, g<fnToDate>, false},  // a partial format takes today's year and month
+    {"TO_NUMBER", 1, 2, g<fnToNumber>, true},
+    {"ADD_MONTHS", 2, 2, g<fnAddMonths>, true},
+    {"LAST_DAY", 1, 1, g<fnLastDay>, true},
+    {"MONTHS_BETWEEN", 2, 2, g<fnMonthsBetween>, true},
+    {"LPAD", 2, 3, g<fnLpad>, true},
+    {"RPAD", 2, 3, g<fnRpad>, true},
+    {"INSTR", 2, 4, g<fnInstr>, true},
+    {"SUBSTR", 2, 3, g<fnSubstr>, true},
+    {"LENGTH", 1, 1, g<fnLength>, true},
+    {"REPLACE", 2, 3, g<fnReplace>, true},
+    {"TRANSLATE", 3, 3, g<fnTranslate>, true},
+    {"TRIM", 1, 2, g<fnTrim>, true},
+    {"LTRIM", 1, 2, g<fnLtrim>, true},
+    {"RTRIM", 1, 2, g<fnRtrim>, true},
+    {"UPPER", 1, 1, g<fnUpper>, true},
+    {"LOWER", 1, 1, g<fnLower>, true},
+    {"INITCAP", 1, 1, g<fnInitcap>, true},
+    {"CHR", 1, 1, g<fnChr>, true},
+    {"ASCII", 1, 1, g<fnAscii>, true},
+    {"ABS", 1, 1, g<fnAbs>, true},
+    {"CEIL", 1, 1, g<fnCeil>, true},
+    {"FLOOR", 1, 1, g<fnFloor>, true},
+    {"MOD", 2, 2, g<fnMod>, true},
+    {"POWER", 2, 2, g<fnPower>, true},
+    {"SIGN", 1, 1, g<fnSign>, true},
+    {"SQRT", 1, 1, g<fnSqrt>, true},
     // Marked deterministic so SQLite evaluates them once per run of a statement: Oracle's
     // SYSDATE is the same for every row a statement touches.
-    {"ORA_SYSDATE", 0, 0, g<fnSysdate>, true, true},
-    {"ORA_USER", 0, 0, g<fnUser>, true, true},
-    {"ORA_UID", 0, 0, g<fnUid>, true, true},
-    {"ORA_SYS_CONTEXT", 2, 2, g<fnSysContext>, true, true},
-    {"ORA_NEXTVAL", 1, 1, g<fnNextVal>, false, true},
-    {"ORA_CURRVAL", 1, 1, g<fnCurrVal>, false, true},
-    {"ORA_PKGVAR", 1, 1, g<fnPkgVar>, false, true},
-    {"ORA_CALL", -1, -1, g<fnCall>, false, true},
+    {"ORA_SYSDATE", 0, 0, g<fnSysdate>, true},
+    {"ORA_USER", 0, 0, g<fnUser>, true},
+    {"ORA_UID", 0, 0, g<fnUid>, true},
+    {"ORA_SYS_CONTEXT", 2, 2, g<fnSysContext>, true},
+    {"ORA_NEXTVAL", 1, 1, g<fnNextVal>, false},
+    {"ORA_CURRVAL", 1, 1, g<fnCurrVal>, false},
+    {"ORA_PKGVAR", 1, 1, g<fnPkgVar>, false},
+    {"ORA_CALL", -1, -1, g<fnCall>, false},
+    {"ORA_CHECK_TEXT", 6, 6, g<fnCheckText>, true},
+    {"ORA_CHECK_NUMBER", 3, 3, g<fnCheckNumber>, true},
+    {"ORA_CHECK_DATE", 1, 1, g<fnCheckDate>, true},
+    {"ORA_STORED_NUMBER", 3, 3, g<fnStoredNumber>, true},
+    {"ORA_STORED_DATE", 1, 1, g<fnStoredDate>, true},
 };
+
+// DBMS_LOB.GETLENGTH(lob): characters of a CLOB, bytes of a BLOB.
+QVariant lobLength(CallContext& c) {
+  const QVariant& v = c.arg(0, "LOB_LOC");
+  if (isNull(v)) return {};
+  if (v.typeId() == QMetaType::QByteArray) return static_cast<double>(v.toByteArray().size());
+  if (v.typeId() == QMetaType::Double) return static_cast<double>(sql::numberText(v.toDouble(), c.session.nls()).size());
+  if (v.typeId() == QMetaType::QDateTime) {
+    const QDateTime dt = v.toDateTime();
+    const Date d = Date::make(dt.date().year(), dt.date().month(), dt.date().day(), dt.time().msecsSinceStartOfDay() / 1000);
+    return static_cast<double>(sql::defaultDateText(d, c.session.nls()).size());
+  }
+  return static_cast<double>(v.toString().size());
+}
 
 }  // namespace
 
 void registerFunctions(sqlite3* db, Session* session) {
+  static std::once_flag builtIns;
+  std::call_once(builtIns, [] {
+    // Oracle's own package, under its public synonym and its owner's name.
+    for (const char* name : {"DBMS_LOB.GETLENGTH", "SYS.DBMS_LOB.GETLENGTH"})
+      PackageRegistry::instance().addFunction(QString::fromLatin1(name), lobLength);
+  });
+
   // A "..." is always an identifier, never a string.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // LIKE compares case-sensitively, as Oracle does; ESCAPE keeps working.
   sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 
+  // Every function gets the session: its NLS settings drive the conversions. The pure ones
+  // may appear in the schema (CHECK constraints and triggers of the tables).
+  void* user = session;
   for (const Registration& r : kFunctions) {
-    const int flags = SQLITE_UTF8 | (r.pure ? SQLITE_DETERMINISTIC : 0);
-    void* user = r.needsSession ? static_cast<void*>(session) : nullptr;
+    const int flags = SQLITE_UTF8 | (r.pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
     if (r.minArgs < 0) {
       sqlite3_create_function_v2(db, r.name, -1, flags, user, r.fn, nullptr, nullptr, nullptr);
       continue;
@@ -961,10 +1242,12 @@ void registerFunctions(sqlite3* db, Session* session) {
     for (int n = r.minArgs; n <= r.maxArgs; ++n)
       sqlite3_create_function_v2(db, r.name, n, flags, user, r.fn, nullptr, nullptr, nullptr);
   }
-  sqlite3_create_window_function(db, "SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue, sumValue,
+  sqlite3_create_window_function(db, "SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, user, sumStep, sumValue, sumValue,
                                  sumInverse, nullptr);
-  sqlite3_create_window_function(db, "AVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, avgValue, avgValue,
+  sqlite3_create_window_function(db, "AVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, user, sumStep, avgValue, avgValue,
                                  sumInverse, nullptr);
+  sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, user, nullptr, listaggStep,
+                             listaggFinal, nullptr);
 }
 
 }  // namespace korva::db::oracle

@@ -12,11 +12,12 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
-#include "platform/db/oracle/Functions.h"
 #include "platform/db/oracle/InterpreterTree.h"
 #include "platform/db/oracle/PackageRegistry.h"
+#include "platform/db/oracle/SqlValues.h"
 
 namespace korva::db::oracle {
 
@@ -100,25 +101,23 @@ QString newSavepointName() { return QStringLiteral("korva_block_%1").arg(++savep
 
 // --- values -------------------------------------------------------------------------------
 
-// Oracle's text of a number: no exponent for ordinary values, ".5" for 0.5.
-QString numberText(double d) {
-  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
-  QString s = QString::number(d, 'g', 15);
-  if (s.startsWith(QLatin1String("0.")))
-    s.remove(0, 1);
-  else if (s.startsWith(QLatin1String("-0.")))
-    s.remove(1, 1);
-  return s;
-}
-
 bool sameValue(const QVariant& a, const QVariant& b) {
   const bool na = isNull(a), nb = isNull(b);
   if (na || nb) return na == nb;
   return a.typeId() == b.typeId() && a == b;
 }
 
-// A value assigned to a local of the slot's type.
-QVariant convert(const QVariant& v, const Slot& slot) {
+// A date as the session shows it in text.
+QString dateText(const QDateTime& dt, const sql::Nls& nls) {
+  const QDate day = dt.date();
+  const QTime t = dt.time();
+  return sql::defaultDateText(sql::Date::make(day.year(), day.month(), day.day(), t.hour() * 3600 + t.minute() * 60 + t.second()),
+                              nls);
+}
+
+// A value assigned to a local of the slot's type; text <-> number and text <-> date follow
+// the session's NLS settings.
+QVariant convert(const QVariant& v, const Slot& slot, const sql::Nls& nls) {
   if (isNull(v)) return {};
   const int type = v.typeId();
   switch (slot.type) {
@@ -131,34 +130,33 @@ QVariant convert(const QVariant& v, const Slot& slot) {
           type == QMetaType::QByteArray) {
         valueError("character to number conversion error");
       } else if (type == QMetaType::QString) {
-        bool ok = false;
-        d = v.toString().trimmed().toDouble(&ok);
-        if (!ok) valueError("character to number conversion error");
+        sql::Number n;
+        if (!sql::parseNumber(v.toString(), n, nls)) valueError("character to number conversion error");
+        d = n.value();
       } else {
         bool ok = false;
         d = v.toDouble(&ok);
         if (!ok) valueError("character to number conversion error");
       }
       if (slot.type == VarType::Integer) {
-        d = std::round(d);
+        d = roundHalfUp(d, 0);
       } else if (slot.scale >= 0) {
-        const double f = std::pow(10.0, slot.scale);
-        d = std::round(decimalRound(d * f)) / f;  // 12.345 -> 12.35, as a decimal NUMBER rounds
+        d = roundHalfUp(d, slot.scale);  // 12.345 -> 12.35, as a decimal NUMBER rounds
       }
       return d;
     }
     case VarType::String: {
       QString s;
-      if (type == QMetaType::QString)
+      if (type == QMetaType::QString && isDateText(v.toString()))
+        s = dateText(dateFromText(v.toString()), nls);  // a date, as SQL hands dates over
+      else if (type == QMetaType::QString)
         s = v.toString();
-      else if (type == QMetaType::QDateTime)
-        s = dateToText(v.toDateTime());
-      else if (type == QMetaType::QDate)
-        s = dateToText(v.toDate().startOfDay());
+      else if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+        s = dateText(type == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime(), nls);
       else if (type == QMetaType::Bool || type == QMetaType::QByteArray)
         valueError("character string buffer too small");
       else
-        s = numberText(v.toDouble());
+        s = sql::numberText(v.toDouble(), nls);
       if (slot.maxLength > 0 && s.size() > slot.maxLength) valueError("character string buffer too small");
       return s;
     }
@@ -167,8 +165,9 @@ QVariant convert(const QVariant& v, const Slot& slot) {
       if (type == QMetaType::QDate) return v.toDate().startOfDay();
       if (type == QMetaType::QString) {
         const QDateTime dt = dateFromText(v.toString());
-        if (!dt.isValid()) throw DatabaseError(1861, QStringLiteral("literal does not match format string"));
-        return dt;
+        if (dt.isValid()) return dt;
+        const sql::Date d = sql::implicitDate(v.toString(), nls);
+        return QDateTime(QDate::fromJulianDay(d.jd), QTime(d.hour(), d.minute(), d.second()));
       }
       valueError("number to date conversion error");
     case VarType::Boolean:
@@ -423,12 +422,13 @@ private:
 
   void raiseApplicationError(const Stmt& s) {
     const QVariant codeValue = eval(*s.args[0].value, false);
-    const double code = isNull(codeValue) ? 0 : convert(codeValue, Slot{QString(), VarType::Integer}).toDouble();
+    const sql::Nls& nls = session_.nls();
+    const double code = isNull(codeValue) ? 0 : convert(codeValue, Slot{QString(), VarType::Integer}, nls).toDouble();
     const QVariant text = eval(*s.args[1].value, false);
-    const QString message = isNull(text) ? QString() : convert(text, Slot{QString(), VarType::String}).toString();
+    const QString message = isNull(text) ? QString() : convert(text, Slot{QString(), VarType::String}, nls).toString();
     if (code < -20999 || code > -20000)
       throw DatabaseError(21000, QStringLiteral("error number argument to raise_application_error of %1 is out of range")
-                                     .arg(numberText(code)));
+                                     .arg(sql::numberText(code, nls)));
     throw DatabaseError(static_cast<int>(-code), message);
   }
 
@@ -533,7 +533,7 @@ private:
     return !first.values.empty() && !isNull(first.values[0]) && first.values[0].toDouble() != 0;
   }
 
-  QVariant assignable(const QVariant& v, int slot) { return convert(v, program_.variables[slot]); }
+  QVariant assignable(const QVariant& v, int slot) { return convert(v, program_.variables[slot], session_.nls()); }
 
   void assign(const Target& t, const QVariant& v) {
     switch (t.kind) {

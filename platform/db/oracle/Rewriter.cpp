@@ -162,6 +162,7 @@ public:
     if (word(0, "CREATE") && word(1, "TRIGGER")) return createTrigger();
     // An unqualified table in a foreign key, or a table's new name, is the table's schema's.
     if ((word(0, "CREATE") || word(0, "ALTER")) && word(1, "TABLE") && isOp(3, ".")) objectSchema_ = nameOf(2);
+    if (word(0, "CREATE") && word(1, "TABLE")) return createTable();
 
     if (word(0, "SELECT") || word(0, "WITH") || isOp(0, "("))
       r_.kind = StatementKind::Select;
@@ -285,11 +286,183 @@ private:
     const QString table = nameOf(i - 1);
     r_.objectName = qualified;
     if (!isOp(i, "(")) syntaxError(906, "missing left parenthesis");
-    const int close = match_[i];
-    QString body;
-    for (int k = i; k <= close; ++k) body += src(k);
+    std::vector<StoredColumn> stored;
+    const QString body = columnList(i, schema, table, stored);
     const QString target = schema.isEmpty() ? QStringLiteral("temp.%1").arg(quoteIdent(table)) : sessionTableName(schema, table);
+    // Every connection runs this text to make its own copy: the triggers go with it.
     r_.sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 %2").arg(target, body.trimmed());
+    for (const QString& trigger : storeTriggers(target, stored)) r_.sql += QStringLiteral(";\n") + trigger;
+  }
+
+  // CREATE TABLE t (...): the columns get what their types admit (see columnDefinition);
+  // anything else (CREATE TABLE t AS SELECT ...) is translated as written.
+  void createTable() {
+    r_.kind = StatementKind::Ddl;
+    checkUnsupported();
+    int i = 2;
+    if (!isName(i)) {
+      i = 0;
+      r_.sql = seq(i, n_) + tail_;
+      return;
+    }
+    const int nameStart = i;
+    QStringList parts, written;
+    parts << nameOf(i);
+    written << t_[i].text;
+    ++i;
+    while (isOp(i, ".") && i + 1 < n_ && (t_[i + 1].kind == TokenKind::Ident || t_[i + 1].kind == TokenKind::QuotedIdent)) {
+      parts << nameOf(i + 1);
+      written << t_[i + 1].text;
+      i += 2;
+    }
+    if (!isOp(i, "(") || parts.size() > 2) {
+      i = 0;
+      r_.sql = seq(i, n_) + tail_;
+      return;
+    }
+    r_.objectName = parts.join(u'.');
+    // The table named as every other statement names it: the triggers follow wherever it lives.
+    const QString target = tableName(parts, written, nameStart, i);
+    QString out;
+    for (int k = 0; k < nameStart; ++k) out += src(k);
+    out += t_[nameStart].lead + target;
+    std::vector<StoredColumn> stored;
+    const int close = match_[i];
+    out += columnList(i, parts.size() == 2 ? parts[0] : QString(), parts.back(), stored);
+    int k = close + 1;
+    out += seq(k, n_);
+    r_.sql = out + tail_;
+    r_.after = storeTriggers(target, stored);
+  }
+
+  // A column whose values are converted on the way in: NUMBER (precision 0: unconstrained)
+  // or DATE.
+  struct StoredColumn {
+    QString name;  // quoted
+    bool date = false;
+    int precision = 0;
+    int scale = 0;
+  };
+
+  // "(" column and constraint definitions ")" starting at the parenthesis at open.
+  QString columnList(int open, const QString& schema, const QString& table, std::vector<StoredColumn>& stored) {
+    const int close = match_[open];
+    QString out = t_[open].lead + u'(';
+    int itemStart = open + 1;
+    for (int k = open + 1; k <= close; ++k) {
+      if (k < close && isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (k == close || isOp(k, ",")) {
+        out += columnDefinition(itemStart, k, schema, table, stored);
+        out += src(k);
+        itemStart = k + 1;
+      }
+    }
+    return out;
+  }
+
+  // One column definition [s, e) as written, plus a CHECK of what its declared type admits:
+  // VARCHAR2(n)/CHAR(n) at most n characters; NUMBER(p,s) a number (text under the session's
+  // settings) that, rounded to s decimals, has at most p - s digits before the point; DATE a
+  // date or text in the session's date format. Table constraints pass as written.
+  QString columnDefinition(int s, int e, const QString& schema, const QString& table, std::vector<StoredColumn>& stored) {
+    int k = s;
+    const QString body = seq(k, e);
+    const bool tableConstraint = word(s, "CONSTRAINT") || word(s, "PRIMARY") || word(s, "UNIQUE") || word(s, "FOREIGN") ||
+                                 word(s, "CHECK");
+    if (s + 1 >= e || tableConstraint || !isName(s) || t_[s + 1].kind != TokenKind::Ident) return body;
+    const QString column = nameOf(s);
+    const QString ref = quoteIdent(column);
+    const QString type = t_[s + 1].text.toUpper();
+    // (a [, b]) after the type name; -1 where absent.
+    int a = -1, b = -1;
+    bool bytes = false;
+    if (isOp(s + 2, "(")) {
+      int m = s + 3;
+      auto number = [&](int& at) {
+        bool negative = false;
+        if (isOp(at, "-")) {
+          negative = true;
+          ++at;
+        }
+        if (isOp(at, "*")) {
+          ++at;
+          return 38;
+        }
+        const int v = at < n_ && t_[at].kind == TokenKind::Number ? t_[at].text.toInt() : -1;
+        ++at;
+        return negative ? -v : v;
+      };
+      a = number(m);
+      if (isOp(m, ",")) {
+        ++m;
+        b = number(m);
+      }
+      bytes = word(m, "BYTE");
+    }
+    QString check;
+    if (type == u"VARCHAR2" || type == u"VARCHAR" || type == u"NVARCHAR2" || type == u"CHAR" || type == u"NCHAR" ||
+        type == u"CHARACTER") {
+      const int length = a > 0 ? a : (type.endsWith(u"CHAR") || type == u"CHARACTER" ? 1 : -1);
+      if (length > 0)
+        check = QStringLiteral("ORA_CHECK_TEXT(%1, %2, %3, %4, %5, %6)")
+                    .arg(ref)
+                    .arg(length)
+                    .arg(bytes ? 1 : 0)
+                    .arg(schema.isEmpty() ? QStringLiteral("NULL") : quoteString(schema), quoteString(table),
+                         quoteString(column));
+    } else if (type == u"NUMBER" || type == u"NUMERIC" || type == u"DECIMAL" || type == u"DEC" || type == u"INTEGER" ||
+               type == u"INT" || type == u"SMALLINT") {
+      StoredColumn c{ref, false, 0, 0};
+      if (type == u"INTEGER" || type == u"INT" || type == u"SMALLINT") {
+        c.precision = 38;
+      } else if (a > 0) {
+        c.precision = a;
+        c.scale = b == -1 ? 0 : b;
+      }
+      check = QStringLiteral("ORA_CHECK_NUMBER(%1, %2, %3)").arg(ref).arg(c.precision).arg(c.scale);
+      stored.push_back(c);
+    } else if (type == u"DATE") {
+      check = QStringLiteral("ORA_CHECK_DATE(%1)").arg(ref);
+      stored.push_back(StoredColumn{ref, true, 0, 0});
+    }
+    if (check.isEmpty()) return body;
+    return body + QStringLiteral(" CHECK (") + check + u')';
+  }
+
+  // AFTER INSERT and AFTER UPDATE triggers that store the columns' values as the server keeps
+  // them, named after the table and placed beside it (target as this rewriter names the table).
+  static QStringList storeTriggers(const QString& target, const std::vector<StoredColumn>& stored) {
+    if (stored.empty()) return {};
+    // target is [schema.]table; a quoted part may hold dots.
+    int split = -1;
+    bool quoted = false;
+    for (int k = 0; k < target.size(); ++k) {
+      if (target[k] == u'"') quoted = !quoted;
+      else if (target[k] == u'.' && !quoted) split = k;
+    }
+    const QString prefix = target.left(split + 1);
+    const QString table = target.mid(split + 1);
+    QString bare = table;
+    if (bare.startsWith(u'"') && bare.endsWith(u'"') && bare.size() >= 2) bare = bare.mid(1, bare.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    QStringList when, set, columns;
+    for (const StoredColumn& c : stored) {
+      const QString value = c.date ? QStringLiteral("ORA_STORED_DATE(NEW.%1)").arg(c.name)
+                                   : QStringLiteral("ORA_STORED_NUMBER(NEW.%1, %2, %3)").arg(c.name).arg(c.precision).arg(c.scale);
+      when << value + QStringLiteral(" IS NOT NEW.") + c.name;
+      set << c.name + QStringLiteral(" = ") + value;
+      columns << c.name;
+    }
+    const QString body = QStringLiteral(" FOR EACH ROW WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(when.join(QStringLiteral(" OR ")), table, set.join(QStringLiteral(", ")));
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER INSERT ON %3")
+                    .arg(prefix, quoteIdent(bare + QStringLiteral("$STORE_INSERT")), table) +
+                body,
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER UPDATE OF %3 ON %4")
+                    .arg(prefix, quoteIdent(bare + QStringLiteral("$STORE_UPDATE")), columns.join(QStringLiteral(", ")), table) +
+                body};
   }
 
   // SQLite names the database on the index only and looks the table up in that database:
@@ -776,6 +949,10 @@ private:
     if (call && parts.size() == 1 && parts[0] == u"TRIM" && t_[start].kind == TokenKind::Ident) {
       if (trimFrom(i, out)) return true;
     }
+    if (call && parts.size() == 1 && parts[0] == u"LISTAGG" && t_[start].kind == TokenKind::Ident) {
+      listagg(i, end, out);
+      return true;
+    }
     if (call) {
       const int close = match_[i];
       int k = i + 1;
@@ -843,6 +1020,65 @@ private:
     }
     out.body = tableName(parts, written, start, i);
     return true;
+  }
+
+  // LISTAGG(e [, sep]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS FIRST|LAST], ...) ->
+  // ORA_LISTAGG(e, sep, k, flags, ...) with flags 1 descending, 2 nulls first (Oracle's
+  // default: nulls last ascending, first descending). i is at the "(" of the arguments.
+  void listagg(int& i, int end, Piece& out) {
+    const int close = match_[i];
+    if (word(i + 1, "DISTINCT") || word(i + 1, "ALL")) unsupported(QStringLiteral("LISTAGG(%1 ...)").arg(t_[i + 1].text.toUpper()));
+    std::vector<std::pair<int, int>> args;
+    int from = i + 1;
+    for (int k = i + 1; k <= close; ++k) {
+      if (k < close && isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (k == close || isOp(k, ",")) {
+        args.push_back({from, k});
+        from = k + 1;
+      }
+    }
+    if (args.size() > 2 || args[0].first == args[0].second) syntaxError(909, "invalid number of arguments");
+    const int within = close + 1;
+    if (!word(within, "WITHIN") || !word(within + 1, "GROUP") || !isOp(within + 2, "(") || match_[within + 2] >= end)
+      syntaxError(2000, "missing WITHIN keyword");
+    const int open = within + 2, groupClose = match_[open];
+    if (!word(open + 1, "ORDER") || !word(open + 2, "BY")) syntaxError(924, "missing BY keyword");
+    auto text = [&](int s, int e) {
+      int k = s;
+      return seq(k, e).trimmed();
+    };
+    QString body = QStringLiteral("ORA_LISTAGG(") + text(args[0].first, args[0].second) + QStringLiteral(", ") +
+                   (args.size() > 1 ? text(args[1].first, args[1].second) : QStringLiteral("NULL"));
+    int termStart = open + 3;
+    for (int k = open + 3; k <= groupClose; ++k) {
+      if (k < groupClose && isOp(k, "(")) {
+        k = match_[k];
+        continue;
+      }
+      if (k != groupClose && !isOp(k, ",")) continue;
+      int e = k;
+      bool nullsGiven = false, nullsFirst = false, desc = false;
+      if (e - 2 > termStart && word(e - 2, "NULLS") && (word(e - 1, "FIRST") || word(e - 1, "LAST"))) {
+        nullsGiven = true;
+        nullsFirst = word(e - 1, "FIRST");
+        e -= 2;
+      }
+      if (e - 1 > termStart && (word(e - 1, "DESC") || word(e - 1, "ASC"))) {
+        desc = word(e - 1, "DESC");
+        --e;
+      }
+      if (!nullsGiven) nullsFirst = desc;
+      const int flags = (desc ? 1 : 0) | (nullsFirst ? 2 : 0);
+      if (e <= termStart) syntaxError(936, "missing expression");
+      body += QStringLiteral(", ") + text(termStart, e) + QStringLiteral(", ") + QString::number(flags);
+      termStart = k + 1;
+    }
+    out.body = body + u')';
+    i = groupClose + 1;
+    if (word(i, "OVER")) unsupported(QStringLiteral("LISTAGG ... OVER"));
   }
 
   // FILTER (WHERE ...) and OVER (...) / OVER w after a call belong to the call: the whole
@@ -1166,7 +1402,8 @@ private:
         continue;
       }
       if (word(k, "OVER")) return true;
-      if ((word(k, "COUNT") || word(k, "SUM") || word(k, "AVG") || word(k, "MIN") || word(k, "MAX")) && isOp(k + 1, "(") &&
+      if ((word(k, "COUNT") || word(k, "SUM") || word(k, "AVG") || word(k, "MIN") || word(k, "MAX") || word(k, "LISTAGG")) &&
+          isOp(k + 1, "(") &&
           !word(match_[k + 1] + 1, "OVER"))
         return true;
     }

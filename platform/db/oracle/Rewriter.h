@@ -23,7 +23,15 @@
 // - CREATE TRIGGER in SQLite's syntax with Oracle's names, kept in its table's file;
 // - bind parameters (:name, :1, :"Quoted Name") -> ?1..?n, one number per distinct name;
 //   "::" -> ":";
-// - unaliased or unquoted-alias select items get a quoted upper-case alias, as Oracle names them.
+// - unaliased or unquoted-alias select items get a quoted upper-case alias, as Oracle names them;
+// - LISTAGG(e, sep) WITHIN GROUP (ORDER BY k [DESC] [NULLS FIRST|LAST], ...) ->
+//   ORA_LISTAGG(e, sep, k, flags, ...);
+// - CREATE [GLOBAL TEMPORARY] TABLE: every VARCHAR2(n)/CHAR(n), NUMBER[(p[,s])]/INTEGER and
+//   DATE column gets a CHECK that refuses what the server refuses (ORA-12899, ORA-01438,
+//   ORA-01722, ORA-018xx), and a table with NUMBER or DATE columns gets AFTER INSERT/UPDATE
+//   triggers that keep values as the server does (rounded to the scale, text read under the
+//   session's formats). The triggers are named after the table as written here ("T$STORE_INSERT",
+//   "T$STORE_UPDATE" beside table T) and come as separate statements (after).
 // Anything it does not support fails with ORA-00900-style errors that name the construct.
 #include <QString>
 #include <QStringList>
@@ -70,6 +78,7 @@ struct Rewritten {
   qint64 increment = 1;
   QString secret;      // never logged, never part of an error text
   QString roleName;
+  QStringList after;   // statements to run once this one succeeded (the triggers of a new table)
 };
 
 // Throws DatabaseError for SQL it cannot translate faithfully.

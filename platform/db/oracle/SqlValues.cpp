@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
-#include "platform/db/oracle/Functions.h"
 
 namespace korva::db::oracle::sql {
 
@@ -31,10 +31,6 @@ const char16_t* const kDaysShort[] = {u"DOM", u"SEG", u"TER", u"QUA", u"QUI", u"
 constexpr int kMonthWidth = 9;
 constexpr int kDayWidth = 13;
 
-// NLS numeric characters of the server: decimal comma, group point (format elements D and G).
-constexpr char16_t kNlsDecimal = u',';
-constexpr char16_t kNlsGroup = u'.';
-
 [[noreturn]] void fail(int code, const char* text) { throw DatabaseError(code, QString::fromUtf8(text)); }
 
 // Applies the letter case of a format element to a name: MONTH, Month, month.
@@ -47,6 +43,11 @@ QString caseLike(const QString& name, const QString& element) {
 }
 
 }  // namespace
+
+const Nls& defaultNls() {
+  static const Nls nls;
+  return nls;
+}
 
 // ---------------------------------------------------------------------------------------
 // Dates
@@ -101,17 +102,18 @@ bool parseDate(const char* s, int len, Date& out) {
   return true;
 }
 
-QString defaultDateText(const Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day(), d.month(), d.year());
-  return QString::fromLatin1(buf);
-}
+QString defaultDateText(const Date& d, const Nls& nls) { return formatDate(d, nls.dateFormat); }
+
+Date implicitDate(const QString& text, const Nls& nls) { return parseDateFormat(text.trimmed(), nls.dateFormat); }
 
 // ---------------------------------------------------------------------------------------
 // Numbers
 
-bool parseNumber(const QString& text, Number& out) {
-  const QByteArray a = text.trimmed().toLatin1();
+namespace {
+
+// A number written with a decimal point, as C reads it.
+bool parsePlain(const QString& text, Number& out) {
+  const QByteArray a = text.toLatin1();
   if (a.isEmpty()) return false;
   const char* p = a.constData();
   bool digits = false, point = false, exp = false;
@@ -147,12 +149,23 @@ bool parseNumber(const QString& text, Number& out) {
   return true;
 }
 
-QString numberText(double v) {
+}  // namespace
+
+bool parseNumber(const QString& text, Number& out, const Nls& nls) {
+  QString t = text.trimmed();
+  if (nls.decimal != u'.') {
+    if (t.contains(u'.')) return false;
+    t.replace(nls.decimal, u'.');
+  }
+  return parsePlain(t, out);
+}
+
+QString numberText(double v, const Nls& nls) {
   if (std::isnan(v)) return QStringLiteral("NaN");
   if (std::isinf(v)) return v > 0 ? QStringLiteral("~") : QStringLiteral("-~");
   if (v == 0) return QStringLiteral("0");
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15e", decimalRound(v));
+  std::snprintf(buf, sizeof buf, "%.15e", decimalValue(v));
   // buf: [-]d.ddddddddddddddde[+-]xx -> plain decimal without exponent and trailing zeros
   QString s = QString::fromLatin1(buf);
   const bool neg = s.startsWith(u'-');
@@ -165,32 +178,16 @@ QString numberText(double v) {
   QString out;
   const int intDigits = exp + 1;
   if (intDigits <= 0) {
-    out = u'.' + QString(-intDigits, u'0') + digits;
+    out = nls.decimal + QString(-intDigits, u'0') + digits;
   } else if (intDigits >= digits.size()) {
     out = digits + QString(intDigits - digits.size(), u'0');
   } else {
-    out = digits.left(intDigits) + u'.' + digits.mid(intDigits);
+    out = digits.left(intDigits) + nls.decimal + digits.mid(intDigits);
   }
   return neg ? u'-' + out : out;
 }
 
-QString numberText(const Number& n) { return n.isInt ? QString::number(n.i) : numberText(n.d); }
-
-double roundDecimal(double v, int n) {
-  if (!std::isfinite(v) || n > 15) return v;
-  if (n < -300) return 0;
-  const double scale = std::pow(10.0, n);
-  const double scaled = decimalRound(v * scale);
-  return decimalRound(std::round(scaled) / scale);
-}
-
-double truncDecimal(double v, int n) {
-  if (!std::isfinite(v) || n > 15) return v;
-  if (n < -300) return 0;
-  const double scale = std::pow(10.0, n);
-  const double scaled = decimalRound(v * scale);
-  return decimalRound(std::trunc(scaled) / scale);
-}
+QString numberText(const Number& n, const Nls& nls) { return n.isInt ? QString::number(n.i) : numberText(n.d, nls); }
 
 // ---------------------------------------------------------------------------------------
 // TO_CHAR(date, fmt)
@@ -427,7 +424,7 @@ Date parseDateFormat(const QString& text, const QString& fmt) {
 // ---------------------------------------------------------------------------------------
 // TO_CHAR(number, fmt) and TO_NUMBER(text, fmt)
 
-QString formatNumber(double v, const QString& fmtIn) {
+QString formatNumber(double v, const QString& fmtIn, const Nls& nls) {
   QString fmt = fmtIn;
   bool fm = false;
   if (fmt.startsWith(QLatin1String("FM"), Qt::CaseInsensitive)) {
@@ -451,7 +448,7 @@ QString formatNumber(double v, const QString& fmtIn) {
     if (!(c == u'9' || c == u'0')) fail(1481, "invalid number format model");
 
   const int fracDigits = static_cast<int>(fracFmt.size());
-  const double rounded = roundDecimal(std::fabs(v), fracDigits);
+  const double rounded = roundHalfUp(std::fabs(v), fracDigits);
   const bool negative = v < 0 && rounded != 0;
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", fracDigits, rounded);
@@ -485,7 +482,7 @@ QString formatNumber(double v, const QString& fmtIn) {
     } else if (c == u',' || c.toUpper() == u'G') {
       // A separator shows only between digits.
       bool digitLeft = di >= 0 || (firstZero >= 0 && k > firstZero);
-      intOut.prepend(digitLeft ? (c == u',' ? QChar(u',') : QChar(kNlsGroup)) : QChar(u' '));
+      intOut.prepend(digitLeft ? (c == u',' ? QChar(u',') : nls.group) : QChar(u' '));
     } else if (c == u'$') {
       intOut.prepend(u'$');
     }
@@ -497,7 +494,7 @@ QString formatNumber(double v, const QString& fmtIn) {
   }
   QString fracOut;
   if (dec >= 0) {
-    const QChar marker = fmt[dec].toUpper() == u'D' ? QChar(kNlsDecimal) : QChar(u'.');
+    const QChar marker = fmt[dec].toUpper() == u'D' ? nls.decimal : QChar(u'.');
     QString f = fracDigitsText;
     if (fm) {
       // FM drops trailing zeros of 9-positions.
@@ -518,18 +515,18 @@ QString formatNumber(double v, const QString& fmtIn) {
   return QString(lead, u' ') + (negative ? u'-' : u' ') + body.mid(lead);
 }
 
-Number parseNumberFormat(const QString& text, const QString& fmt) {
+Number parseNumberFormat(const QString& text, const QString& fmt, const Nls& nls) {
   QString t = text.trimmed();
   t.remove(u'$');
-  const bool nls = fmt.contains(u'D', Qt::CaseInsensitive) || fmt.contains(u'G', Qt::CaseInsensitive);
-  if (nls) {
-    t.remove(kNlsGroup);
-    t.replace(kNlsDecimal, u'.');
+  const bool nlsElements = fmt.contains(u'D', Qt::CaseInsensitive) || fmt.contains(u'G', Qt::CaseInsensitive);
+  if (nlsElements) {
+    t.remove(nls.group);
+    t.replace(nls.decimal, u'.');
   } else {
     t.remove(u',');
   }
   Number n;
-  if (!parseNumber(t, n)) fail(1722, "invalid number");
+  if (!parsePlain(t, n)) fail(1722, "invalid number");
   return n;
 }
 

@@ -2,12 +2,21 @@
 // Internal helpers of the dialect's SQL functions: reading SQLite values the Oracle way
 // (dates as date text, '' as NULL, text converted to numbers with ORA-01722), and the
 // date and number formats of TO_CHAR / TO_DATE / TO_NUMBER.
-#include <sqlite3.h>
-
 #include <QString>
 #include <QtGlobal>
 
 namespace korva::db::oracle::sql {
+
+// The NLS settings of a session. One set serves every conversion: implicit number <-> text
+// (concatenation, comparison, storing into a column of the other type), TO_CHAR / TO_NUMBER
+// (their D and G elements) and implicit date <-> text.
+struct Nls {
+  QChar decimal{u','};
+  QChar group{u'.'};
+  QString dateFormat{QStringLiteral("DD/MM/YYYY")};
+};
+// The server's settings, which every session starts with.
+const Nls& defaultNls();
 
 // A date as whole days (Julian day number) and seconds of the day.
 struct Date {
@@ -38,11 +47,12 @@ struct Number {
   double value() const { return isInt ? static_cast<double>(i) : d; }
 };
 
-// Text -> number the way Oracle converts implicitly; false when it is no number.
-bool parseNumber(const QString& text, Number& out);
-// Oracle's plain text of a number: "10", ".5", "-1.25".
-QString numberText(double v);
-QString numberText(const Number& n);
+// Text -> number the way Oracle converts implicitly (blanks around it, the NLS decimal
+// character, an exponent); false when it is no number.
+bool parseNumber(const QString& text, Number& out, const Nls& nls);
+// Oracle's implicit text of a number: "10", ",5", "-1,25" under a decimal comma.
+QString numberText(double v, const Nls& nls);
+QString numberText(const Number& n, const Nls& nls);
 
 // TO_CHAR(date, fmt[, 'NLS_DATE_LANGUAGE=...']); names are Portuguese, English when the
 // language asks for it. Throws DatabaseError on an unknown format element.
@@ -50,14 +60,11 @@ QString formatDate(const Date& d, const QString& fmt, bool english = false);
 // TO_DATE(text, fmt); throws DatabaseError (ORA-018xx) on text that does not fit.
 Date parseDateFormat(const QString& text, const QString& fmt);
 // TO_CHAR(number, fmt).
-QString formatNumber(double v, const QString& fmt);
+QString formatNumber(double v, const QString& fmt, const Nls& nls);
 // TO_NUMBER(text, fmt).
-Number parseNumberFormat(const QString& text, const QString& fmt);
-// The date shown where Oracle converts a date to text implicitly (session date format).
-QString defaultDateText(const Date& d);
-
-// Rounds half away from zero at n decimals on the decimal value of v.
-double roundDecimal(double v, int n);
-double truncDecimal(double v, int n);
+Number parseNumberFormat(const QString& text, const QString& fmt, const Nls& nls);
+// Implicit date -> text and text -> date, in the session's date format.
+QString defaultDateText(const Date& d, const Nls& nls);
+Date implicitDate(const QString& text, const Nls& nls);
 
 }  // namespace korva::db::oracle::sql

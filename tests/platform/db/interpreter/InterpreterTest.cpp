@@ -349,7 +349,7 @@ TEST_F(InterpreterTest, UserExceptionsReraiseAndReturn) {
 TEST_F(InterpreterTest, DeclarationsConvertToTheirTypes) {
   ParamMap p{{QStringLiteral("d"), QDateTime(QDate(2026, 3, 1), QTime(10, 30))}};
   EXPECT_EQ(run(QStringLiteral("DECLARE\n"
-                               "  v_n NUMBER(10,2) := '12.345';\n"
+                               "  v_n NUMBER(10,2) := '12,345';\n"
                                "  v_i INTEGER := 2.5;\n"
                                "  v_s VARCHAR2(10) := 0.5;\n"
                                "  v_d DATE := :d + 1;\n"
@@ -365,7 +365,7 @@ TEST_F(InterpreterTest, DeclarationsConvertToTheirTypes) {
   EXPECT_EQ(p.value(QStringLiteral("interno")).toString(), QStringLiteral("interno"));
   EXPECT_EQ(p.value(QStringLiteral("n")).toDouble(), 12.35);
   EXPECT_EQ(p.value(QStringLiteral("i")).toDouble(), 3);
-  EXPECT_EQ(p.value(QStringLiteral("s")).toString(), QStringLiteral(".5"));
+  EXPECT_EQ(p.value(QStringLiteral("s")).toString(), QStringLiteral(",5"));
   EXPECT_EQ(p.value(QStringLiteral("d2")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
   EXPECT_EQ(p.value(QStringLiteral("c")).toString(), QStringLiteral("abc"));
   EXPECT_EQ(p.value(QStringLiteral("b")).toString(), QStringLiteral("sim"));

@@ -134,7 +134,7 @@ TEST_F(Fixture, ExpressionsGiveOracleResults) {
       {"SELECT 1 + 2 || 'b' FROM DUAL", "3b"},
       {"SELECT 'x' || NULL || '' FROM DUAL", "x"},
       {"SELECT NVL('' || '', 'vazio') FROM DUAL", "vazio"},
-      {"SELECT 'v=' || 10.0 || ';' || 0.5 || ';' || -0.25 FROM DUAL", "v=10;.5;-.25"},
+      {"SELECT 'v=' || 10.0 || ';' || 0.5 || ';' || -0.25 FROM DUAL", "v=10;,5;-,25"},
       {"SELECT 2 - NULL FROM DUAL", "NULL"},
       // dates
       {"SELECT DATE '2026-12-31' + 1 FROM DUAL", "2027-01-01 00:00:00"},
@@ -174,16 +174,16 @@ TEST_F(Fixture, ExpressionsGiveOracleResults) {
       {"SELECT TO_CHAR(5.1, 'FM9990D000') FROM DUAL", "5,100"},
       {"SELECT TO_CHAR(1234.5, 'FM9G990D99') FROM DUAL", "1.234,5"},
       {"SELECT TO_CHAR(12345, '999') FROM DUAL", "####"},
-      {"SELECT TO_CHAR(12.5) FROM DUAL", "12.5"},
-      {"SELECT TO_NUMBER(' 12.50 ') + 1 FROM DUAL", "13.5"},
+      {"SELECT TO_CHAR(12.5) FROM DUAL", "12,5"},
+      {"SELECT TO_NUMBER(' 12,50 ') + 1 FROM DUAL", "13.5"},
       {"SELECT TO_NUMBER('1.234,5', '9G999D9') FROM DUAL", "1234.5"},
       // numbers
       {"SELECT ROUND(2.5) || ' ' || ROUND(-2.5) || ' ' || ROUND(1.005, 2) || ' ' || ROUND(1234.5678, -2) FROM DUAL",
-       "3 -3 1.01 1200"},
-      {"SELECT TRUNC(0.29 * 100) || ' ' || TRUNC(-7.9) || ' ' || TRUNC(1.239, 2) FROM DUAL", "29 -7 1.23"},
+       "3 -3 1,01 1200"},
+      {"SELECT TRUNC(0.29 * 100) || ' ' || TRUNC(-7.9) || ' ' || TRUNC(1.239, 2) FROM DUAL", "29 -7 1,23"},
       {"SELECT MOD(-7, 3) || ' ' || MOD(7, 0) || ' ' || CEIL(1.2) || ' ' || FLOOR(-1.2) || ' ' || SIGN(-3) FROM DUAL",
        "-1 7 2 -2 -1"},
-      {"SELECT POWER(2, 10) || ' ' || ABS(-4.5) || ' ' || SQRT(16) FROM DUAL", "1024 4.5 4"},
+      {"SELECT POWER(2, 10) || ' ' || ABS(-4.5) || ' ' || SQRT(16) FROM DUAL", "1024 4,5 4"},
       // NULL handling and choices
       {"SELECT NVL(NULL, 5) FROM DUAL", "5"},
       {"SELECT NVL('', 'x') FROM DUAL", "x"},
@@ -374,10 +374,17 @@ TEST_F(Fixture, NamesAndStatementKinds) {
       {"rollback work", StatementKind::Rollback, ""},
       {"BEGIN KORVA.SET_NLS_PARAMETERS; END;", StatementKind::Block, "BEGIN KORVA.SET_NLS_PARAMETERS; END;"},
       {"declare x number; begin null; end;", StatementKind::Block, "declare x number; begin null; end;"},
-      {"CREATE TABLE KORVA.T (ID NUMBER(10), D DATE DEFAULT SYSDATE, N VARCHAR2(40) DEFAULT 'x')", StatementKind::Ddl,
-       "CREATE TABLE main.\"KORVA$T\" (ID NUMBER(10), D DATE DEFAULT (ORA_SYSDATE()), N VARCHAR2(40) DEFAULT 'x')"},
+      {"CREATE TABLE KORVA.T (ID NUMBER(10), D DATE DEFAULT SYSDATE, N VARCHAR2(40) DEFAULT 'x', CONSTRAINT PK_T PRIMARY "
+       "KEY (ID))",
+       StatementKind::Ddl,
+       "CREATE TABLE main.\"KORVA$T\" (ID NUMBER(10) CHECK (ORA_CHECK_NUMBER(\"ID\", 10, 0)), D DATE DEFAULT "
+       "(ORA_SYSDATE()) CHECK (ORA_CHECK_DATE(\"D\")), N VARCHAR2(40) DEFAULT 'x' CHECK (ORA_CHECK_TEXT(\"N\", 40, 'KORVA', "
+       "'T', 'N')), CONSTRAINT PK_T PRIMARY KEY (ID))"},
       {"CREATE TABLE KORVA_MAT.LOG (ID NUMBER, ID_API NUMBER REFERENCES API (ID))", StatementKind::Ddl,
-       "CREATE TABLE KORVA_MAT.\"KORVA_MAT$LOG\" (ID NUMBER, ID_API NUMBER REFERENCES \"KORVA_MAT$API\" (ID))"},
+       "CREATE TABLE KORVA_MAT.\"KORVA_MAT$LOG\" (ID NUMBER CHECK (ORA_CHECK_NUMBER(\"ID\", 0, 0)), ID_API NUMBER "
+       "REFERENCES \"KORVA_MAT$API\" (ID) CHECK (ORA_CHECK_NUMBER(\"ID_API\", 0, 0)))"},
+      {"SELECT LISTAGG(NOME, ', ') WITHIN GROUP (ORDER BY DATA DESC, ID NULLS FIRST) nomes FROM t", StatementKind::Select,
+       "SELECT ORA_LISTAGG(NOME, ', ', DATA, 3, ID, 2) AS \"NOMES\" FROM t"},
   };
   PackageRegistry::instance().addFunction(QStringLiteral("KORVA.PKG_TESTE.GET_EMPRESA"), [](CallContext&) { return QVariant(7); });
   PackageRegistry::instance().addFunction(QStringLiteral("KORVA.DOBRO"), [](CallContext& c) { return c.arg(0).toDouble() * 2; });
@@ -404,7 +411,9 @@ TEST_F(Fixture, NamesAndStatementKinds) {
                             catalog);
   EXPECT_EQ(temp->kind, StatementKind::CreateSessionTable);
   EXPECT_EQ(temp->objectName, "KORVA.LISTA");
-  EXPECT_EQ(temp->sql, "CREATE TABLE IF NOT EXISTS temp.\"KORVA$LISTA\" (CHAVE NUMBER, /* n */ NUMERO NUMBER)");
+  EXPECT_EQ(temp->sql.section(u';', 0, 0),
+            "CREATE TABLE IF NOT EXISTS temp.\"KORVA$LISTA\" (CHAVE NUMBER CHECK (ORA_CHECK_NUMBER(\"CHAVE\", 0, 0)), "
+            "/* n */ NUMERO NUMBER CHECK (ORA_CHECK_NUMBER(\"NUMERO\", 0, 0)))");
 
   // A catalog that learns of a new session table is asked again.
   const QString sql = QStringLiteral("SELECT * FROM KORVA.LISTA");
@@ -638,4 +647,32 @@ TEST_F(Fixture, OrderByTermsEndWhereTheirClauseEnds) {
   for (const char* sql : {"SELECT ID FROM KORVA.PESAGEM ORDER BY ID ORDER BY NOME,",
                           "SELECT ID FROM KORVA.PESAGEM ORDER BY ID ORDER BY NOME, LOTE ORDER BY (PESO),"})
     EXPECT_TRUE(errorOf(QString::fromUtf8(sql)).contains(QLatin1String("syntax error"))) << sql;
+}
+
+TEST_F(Fixture, ListaggJoinsTheGroupInItsOwnOrder) {
+  const Case cases[] = {
+      {"SELECT LISTAGG(NOME, ', ') WITHIN GROUP (ORDER BY ID DESC) FROM KORVA.PESAGEM WHERE LOTE = 2", "x_y, Ação"},
+      {"SELECT LISTAGG(PESO, ';') WITHIN GROUP (ORDER BY ID) FROM KORVA.PESAGEM WHERE ID IN (1, 11)", "10,1;5"},
+      {"SELECT LISTAGG(ID, '-') WITHIN GROUP (ORDER BY PESO DESC, ID) FROM KORVA.PESAGEM WHERE ID >= 8", "8-9-10-13-12-11"},
+      {"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY DATA) FROM KORVA.PESAGEM WHERE LOTE = 2", "11,12,13"},
+      {"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY DATA DESC) FROM KORVA.PESAGEM WHERE LOTE = 2", "13,12,11"},
+      {"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY DATA NULLS FIRST) FROM KORVA.PESAGEM WHERE LOTE = 2", "13,11,12"},
+      {"SELECT LISTAGG(DATA) WITHIN GROUP (ORDER BY ID) FROM KORVA.PESAGEM WHERE ID IN (11, 12)", "30/11/202602/01/2027"},
+      {"SELECT LOTE || ':' || LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM KORVA.PESAGEM WHERE ID > 8 GROUP BY LOTE "
+       "ORDER BY LOTE",
+       "1:9,10"},
+      {"SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID) FROM KORVA.PESAGEM WHERE ID = 12", "NULL"},
+  };
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+    } catch (const korva::Error& e) {
+      ADD_FAILURE() << c.sql << ": " << e.text().toStdString();
+    }
+  }
+  EXPECT_EQ(errorOf("SELECT LISTAGG(RPAD('x', 400, 'x'), ',') WITHIN GROUP (ORDER BY ID) FROM KORVA.PESAGEM"),
+            "ORA-01489: result of string concatenation is too long");
+  EXPECT_EQ(errorOf("SELECT LISTAGG(NOME, ',') FROM KORVA.PESAGEM"), "ORA-02000: missing WITHIN keyword");
+  EXPECT_TRUE(errorOf("SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID) OVER (PARTITION BY LOTE) FROM KORVA.PESAGEM")
+                  .startsWith(QStringLiteral("ORA-00900")));
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Rounding of money, weights and percentages on their decimal value.
+//
+// A double here stands for the decimal number it was written as: at most 15 significant
+// digits, as the database's NUMBER arithmetic gives them. Rounding works on those decimal
+// digits, never on the binary value, so 2.675 rounds half-up to 2.68 although the nearest
+// double is 2.67499999999999982... The database's ROUND and TRUNC of numbers use these
+// routines; module code rounds through them too, so both sides agree to the cent.
+//
+// places may be negative: roundHalfUp(1234.5, -2) is 1200.
+namespace korva::db {
+
+// Half away from zero, as the database's ROUND: 2.5 -> 3, -2.5 -> -3, 2.675 -> 2.68.
+double roundHalfUp(double value, int places);
+
+// Half to even: 2.665 -> 2.66, 2.675 -> 2.68, 0.125 -> 0.12, 0.135 -> 0.14.
+double roundHalfEven(double value, int places);
+
+// Towards zero, as the database's TRUNC of a number: -7.9 -> -7, 1.239 at 2 -> 1.23.
+double truncateDecimal(double value, int places);
+
+// The decimal value a double stands for: the nearest double to its 15 significant digits
+// (0.1 + 0.2 -> 0.3).
+double decimalValue(double value);
+
+}  // namespace korva::db
