@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "bench/RawFetch.h"

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
@@ -82,16 +83,48 @@ QString storedName(const QString& schema, const QString& name) {
   return u'"' + stored.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-ParamMap::ParamMap(std::initializer_list<std::pair<QString, QVariant>> init) {
-  for (const auto& [k, v] : init) values_.insert(k.toUpper(), v);
+namespace {
+// Names compare as Oracle compares unquoted names: without regard to case.
+bool sameName(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  const QChar* x = a.constData();
+  const QChar* y = b.constData();
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t cx = x[i].unicode(), cy = y[i].unicode();
+    if (cx == cy) continue;
+    if (cx >= 0x80 || cy >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+    if ((cx | 0x20) != (cy | 0x20) || (cx | 0x20) < u'a' || (cx | 0x20) > u'z') return false;
+  }
+  return true;
 }
-bool ParamMap::has(const QString& name) const { return values_.contains(name.toUpper()); }
-QVariant ParamMap::value(const QString& name) const { return values_.value(name.toUpper()); }
-void ParamMap::setValue(const QString& name, const QVariant& value) { values_.insert(name.toUpper(), value); }
+}  // namespace
+
+ParamMap::ParamMap(std::initializer_list<std::pair<QString, QVariant>> init) {
+  values_.reserve(init.size());
+  for (const auto& [k, v] : init) setValue(k, v);
+}
+int ParamMap::indexOf(const QString& name) const {
+  for (qsizetype i = 0; i < values_.size(); ++i)
+    if (sameName(values_[i].first, name)) return static_cast<int>(i);
+  return -1;
+}
+bool ParamMap::has(const QString& name) const { return indexOf(name) >= 0; }
+QVariant ParamMap::value(const QString& name) const {
+  const int i = indexOf(name);
+  return i < 0 ? QVariant() : values_[i].second;
+}
+void ParamMap::setValue(const QString& name, const QVariant& value) {
+  const int i = indexOf(name);
+  if (i < 0)
+    values_.emplace_back(name, value);
+  else
+    values_[i].second = value;
+}
 bool ParamMap::find(const QString& name, QVariant& value, FieldType& type) const {
-  auto it = values_.constFind(name.toUpper());
-  if (it == values_.constEnd()) return false;
-  value = it.value();
+  const int i = indexOf(name);
+  if (i < 0) return false;
+  value = values_[i].second;
   type = FieldType::Unknown;
   return true;
 }
@@ -99,19 +132,21 @@ bool ParamMap::find(const QString& name, QVariant& value, FieldType& type) const
 int RowReader::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QVariant RowReader::value(int column) const {
-  switch (sqlite3_column_type(stmt_, column)) {
+  // Read through the column's value: one call into the connection instead of three.
+  sqlite3_value* v = sqlite3_column_value(stmt_, column);
+  switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
       return {};
     case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_column_int64(stmt_, column));
+      return static_cast<double>(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt_, column);
+      return sqlite3_value_double(v);
     case SQLITE_BLOB:
-      return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
-                        sqlite3_column_bytes(stmt_, column));
-    default:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                               sqlite3_column_bytes(stmt_, column));
+      return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return textFromUtf8(text, sqlite3_value_bytes(v));
+    }
   }
 }
 
@@ -226,10 +261,20 @@ struct Session::Impl {
     quint64 lastUse = 0;
     std::shared_ptr<const oracle::Rewritten> rewritten;
   };
-  QHash<const oracle::Rewritten*, CachedStmt> statements;
+  std::unordered_map<const oracle::Rewritten*, CachedStmt> statements;  // entries stay put while leased
   quint64 useCounter = 0;
 
   QHash<QString, std::shared_ptr<const oracle::Rewritten>> rewrites;
+  // The texts looked up last, by the address of their characters: a text that shares its
+  // characters with one of them (a literal, a copy of the same string) is that statement,
+  // found without hashing it. Shared characters never change, so the address is enough.
+  struct Recent {
+    QString sql;
+    std::shared_ptr<const oracle::Rewritten> rewritten;
+  };
+  static constexpr int kRecent = 8;
+  Recent recent[kRecent];
+  int recentNext = 0;
   quint64 rewriteCatalogGen = 0;
   quint64 rewriteRegistryGen = 0;
 
@@ -237,8 +282,39 @@ struct Session::Impl {
   QHash<QString, QVariant> packageVars;
 
   ~Impl() {
-    for (auto& c : statements) sqlite3_finalize(c.stmt);
+    for (auto& [key, c] : statements) sqlite3_finalize(c.stmt);
+    for (sqlite3_stmt* st : {ownBegin, ownCommit, ownRollback}) sqlite3_finalize(st);
     if (db) sqlite3_close_v2(db);
+  }
+
+  // A query that calls package functions reads inside a transaction of its own when none is
+  // open: the look-ups those functions run then end without a commit each.
+  sqlite3_stmt* ownBegin = nullptr;
+  sqlite3_stmt* ownCommit = nullptr;
+  sqlite3_stmt* ownRollback = nullptr;
+
+  int runOwn(sqlite3_stmt*& st, const char* sql) {
+    if (!st && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+      return sqlite3_errcode(db);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+  }
+  void beginOwn() {
+    const int rc = runOwn(ownBegin, "BEGIN");
+    if (rc != SQLITE_DONE) engine::throwSqliteError(rc, {db, QStringLiteral("BEGIN")});
+  }
+  // Ends the own transaction, unless the statement's callers took it over (an explicit
+  // transaction started meanwhile) or ended it.
+  void endOwn(bool commit) {
+    if (autocommit() || explicitTx) return;
+    if (commit) {
+      const int rc = runOwn(ownCommit, "COMMIT");
+      if (rc == SQLITE_DONE) return;
+      runOwn(ownRollback, "ROLLBACK");
+      engine::throwSqliteError(rc, {db, QStringLiteral("COMMIT")});
+    }
+    runOwn(ownRollback, "ROLLBACK");
   }
 
   void execRaw(const QString& sql) {
@@ -256,14 +332,23 @@ struct Session::Impl {
     const quint64 rg = oracle::PackageRegistry::instance().generation();
     if (cg != rewriteCatalogGen || rg != rewriteRegistryGen || rewrites.size() > kRewriteCacheSize) {
       rewrites.clear();
+      for (Recent& r : recent) r = Recent{};
       rewriteCatalogGen = cg;
       rewriteRegistryGen = rg;
     }
+    for (const Recent& r : recent)
+      if (r.rewritten && r.sql.constData() == sql.constData() && r.sql.size() == sql.size()) return r.rewritten;
     auto it = rewrites.constFind(sql);
-    if (it != rewrites.constEnd()) return it.value();
-    auto r = oracle::rewrite(sql, *catalogView);
-    rewrites.insert(sql, r);
-    return r;
+    std::shared_ptr<const oracle::Rewritten> found;
+    if (it != rewrites.constEnd()) {
+      found = it.value();
+    } else {
+      found = oracle::rewrite(sql, *catalogView);
+      rewrites.insert(sql, found);
+    }
+    recent[recentNext] = Recent{sql, found};
+    recentNext = (recentNext + 1) % kRecent;
+    return found;
   }
 
   // Creates the session-private tables and views this connection does not have yet, and
@@ -307,33 +392,27 @@ struct Session::Impl {
 
   // A prepared statement for the text, from the cache when it is free; the guard resets it.
   struct Lease {
-    Impl* impl = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    const oracle::Rewritten* key = nullptr;
-    bool cached = false;
+    CachedStmt* entry = nullptr;  // null: a private copy, finalized here
     ~Lease() {
       if (!stmt) return;
+      // Bindings stay: the next run binds every parameter again.
       sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      if (cached) {
-        auto it = impl->statements.find(key);
-        if (it != impl->statements.end() && it->stmt == stmt) it->inUse = false;
-      } else {
+      if (entry)
+        entry->inUse = false;
+      else
         sqlite3_finalize(stmt);
-      }
     }
   };
 
   void acquire(const std::shared_ptr<const oracle::Rewritten>& rw, Lease& lease) {
     const QString& sql = rw->sql;
-    lease.impl = this;
-    lease.key = rw.get();
     auto it = statements.find(rw.get());
-    if (it != statements.end() && !it->inUse) {
-      it->inUse = true;
-      it->lastUse = ++useCounter;
-      lease.stmt = it->stmt;
-      lease.cached = true;
+    if (it != statements.end() && !it->second.inUse) {
+      it->second.inUse = true;
+      it->second.lastUse = ++useCounter;
+      lease.stmt = it->second.stmt;
+      lease.entry = &it->second;
       return;
     }
     sqlite3_stmt* st = nullptr;
@@ -361,16 +440,15 @@ struct Session::Impl {
     lease.stmt = st;
     if (it != statements.end()) return;  // the cached copy is busy (a nested run of the same text)
     if (statements.size() >= kStatementCacheSize) evictOne();
-    statements.insert(rw.get(), CachedStmt{st, true, ++useCounter, rw});
-    lease.cached = true;
+    lease.entry = &statements.emplace(rw.get(), CachedStmt{st, true, ++useCounter, rw}).first->second;
   }
 
   void evictOne() {
     auto victim = statements.end();
     for (auto it = statements.begin(); it != statements.end(); ++it)
-      if (!it->inUse && (victim == statements.end() || it->lastUse < victim->lastUse)) victim = it;
+      if (!it->second.inUse && (victim == statements.end() || it->second.lastUse < victim->second.lastUse)) victim = it;
     if (victim == statements.end()) return;
-    sqlite3_finalize(victim->stmt);
+    sqlite3_finalize(victim->second.stmt);
     statements.erase(victim);
   }
 
@@ -379,7 +457,8 @@ struct Session::Impl {
     FieldType type = FieldType::Unknown;
     for (int i = 0; i < names.size(); ++i) {
       if (!params || !params->find(names[i], value, type)) throw DatabaseError(1008, QStringLiteral("not all variables bound"));
-      bindValue(st, i + 1, asDeclared(value, type));
+      if (type != FieldType::Unknown && value.typeId() == QMetaType::QString) value = asDeclared(value, type);
+      bindValue(st, i + 1, value);
     }
   }
 
@@ -418,8 +497,12 @@ struct Session::Impl {
         sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
         break;
       case QMetaType::Int:
-      case QMetaType::UInt:
+        sqlite3_bind_int64(st, i, *static_cast<const int*>(v.constData()));
+        break;
       case QMetaType::LongLong:
+        sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(v.constData()));
+        break;
+      case QMetaType::UInt:
       case QMetaType::ULongLong:
       case QMetaType::Short:
       case QMetaType::UShort:
@@ -434,7 +517,7 @@ struct Session::Impl {
       case QMetaType::Float: {
         // A whole number travels as an integer: against a text column SQLite then compares
         // its plain digits ('5'), as Oracle's conversion of the text to a number matches it.
-        const double d = v.toDouble();
+        const double d = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
         if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
           sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
         else
@@ -694,30 +777,45 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
     }
     sink->columns(cols);
   }
-  const sqlite3_int64 before = sqlite3_total_changes64(d.db);
+  const sqlite3_int64 before = result.isQuery ? 0 : sqlite3_total_changes64(d.db);
   const RowReader reader(st);
   bool delivered = false;
   int restarts = 0;
-  for (;;) {
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-      delivered = true;
-      if (sink) sink->row(reader);
-      continue;
+  const bool ownTransaction = result.isQuery && rw->callsFunctions && d.autocommit();
+  if (ownTransaction) d.beginOwn();
+  try {
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        delivered = true;
+        if (sink) sink->row(reader);
+        if (sink && sink->satisfied()) break;
+        continue;
+      }
+      if (rc == SQLITE_DONE) break;
+      if (!ownTransaction && sqlite3_extended_errcode(d.db) == SQLITE_BUSY_SNAPSHOT && !delivered && restarts++ < 3 &&
+          d.onlyReadSoFar(st)) {
+        // Another session committed to a schema this transaction had only read: as Oracle reads
+        // committed data statement by statement, begin the transaction afresh and write.
+        sqlite3_reset(st);
+        d.execRaw(QStringLiteral("ROLLBACK"));
+        d.reopenAfterEnd();
+        continue;
+      }
+      const bool lostTx = d.explicitTx && d.autocommit();
+      if (lostTx) d.explicitTx = false;
+      engine::throwSqliteError(rc, {d.db, rw->sql});
     }
-    if (rc == SQLITE_DONE) break;
-    if (sqlite3_extended_errcode(d.db) == SQLITE_BUSY_SNAPSHOT && !delivered && restarts++ < 3 &&
-        d.onlyReadSoFar(st)) {
-      // Another session committed to a schema this transaction had only read: as Oracle reads
-      // committed data statement by statement, begin the transaction afresh and write.
+  } catch (...) {
+    if (ownTransaction) {
       sqlite3_reset(st);
-      d.execRaw(QStringLiteral("ROLLBACK"));
-      d.reopenAfterEnd();
-      continue;
+      d.endOwn(false);
     }
-    const bool lostTx = d.explicitTx && d.autocommit();
-    if (lostTx) d.explicitTx = false;
-    engine::throwSqliteError(rc, {d.db, rw->sql});
+    throw;
+  }
+  if (ownTransaction) {
+    sqlite3_reset(st);
+    d.endOwn(true);
   }
   if (!result.isQuery && sqlite3_total_changes64(d.db) != before) result.rowsAffected = sqlite3_changes64(d.db);
   for (const QString& next : rw->after) d.execRaw(next);
@@ -730,13 +828,14 @@ QVariant Session::scalar(const QString& sql, ParamAccess* params) {
     bool got = false;
     void columns(const std::vector<ColumnInfo>&) override {}
     bool wantsColumns() const override { return false; }
+    bool satisfied() const override { return got; }
     void row(const RowReader& r) override {
       if (!got && r.columnCount() > 0) v = r.value(0);
       got = true;
     }
   } sink;
   execute(sql, params, &sink);
-  return sink.v;
+  return std::move(sink.v);
 }
 
 void Session::startTransaction() {

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -83,7 +84,8 @@ public:
   }
 };
 
-// A plain name -> value map, for callers without a dataset.
+// A plain name -> value map, for callers without a dataset. It holds a handful of names,
+// looked up case-insensitively without copying them.
 class ParamMap : public ParamAccess {
 public:
   ParamMap() = default;
@@ -94,7 +96,8 @@ public:
   bool find(const QString& name, QVariant& value, FieldType& type) const override;
 
 private:
-  QHash<QString, QVariant> values_;  // upper-cased names
+  int indexOf(const QString& name) const;
+  QVarLengthArray<std::pair<QString, QVariant>, 4> values_;  // names as first given
 };
 
 struct ColumnInfo {
@@ -122,6 +125,8 @@ public:
   virtual void row(const RowReader& row) = 0;
   // False when columns() would ignore them: their names are then not read at all.
   virtual bool wantsColumns() const { return true; }
+  // True once the sink needs no more rows: the statement stops there.
+  virtual bool satisfied() const { return false; }
 };
 
 struct ExecResult {

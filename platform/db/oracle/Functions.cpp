@@ -72,7 +72,7 @@ struct Arg {
         return {};
       default: {
         const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return QString::fromUtf8(s, sqlite3_value_bytes(v));
+        return textFromUtf8(s, sqlite3_value_bytes(v));
       }
     }
   }
@@ -131,9 +131,47 @@ private:
 
 // ---- results
 
+// UTF-16 -> UTF-8 into out (room for 3 bytes a unit); a lone surrogate becomes U+FFFD.
+int utf8(const QString& s, char* out) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+  const char16_t* end = p + s.size();
+  char* o = out;
+  while (p < end) {
+    char32_t u = *p++;
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+        u = 0x10000 + ((u - 0xD800) << 10) + (*p++ - 0xDC00);
+      else
+        u = 0xFFFD;
+    }
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xF0 | (u >> 18));
+      *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return static_cast<int>(o - out);
+}
+
 void resultText(sqlite3_context* c, const QString& s) {
   if (s.isEmpty()) {
     sqlite3_result_null(c);
+    return;
+  }
+  // Short texts are encoded on the stack; SQLite keeps its own copy.
+  char buffer[512];
+  if (s.size() * 3 <= static_cast<qsizetype>(sizeof buffer)) {
+    sqlite3_result_text(c, buffer, utf8(s, buffer), SQLITE_TRANSIENT);
     return;
   }
   const QByteArray u = s.toUtf8();
@@ -194,6 +232,9 @@ void resultVariant(sqlite3_context* c, const QVariant& v) {
       sqlite3_result_blob(c, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
       return;
     }
+    case QMetaType::QString:
+      resultText(c, *static_cast<const QString*>(v.constData()));
+      return;
     default:
       resultText(c, v.toString());
   }
@@ -916,6 +957,7 @@ void fnPkgVar(sqlite3_context* c, const Args& a) {
 struct ResolvedCall {
   quint64 generation = 0;
   Function function;
+  std::vector<CallArg> args;  // reused from row to row
 };
 
 void fnCall(sqlite3_context* c, const Args& a) {
@@ -931,14 +973,18 @@ void fnCall(sqlite3_context* c, const Args& a) {
     if (!f)
       throw DatabaseError(201, QStringLiteral("identifier '%1' must be declared").arg(normalizeName(name)),
                           QStringLiteral("PLS"));
-    fresh = std::make_unique<ResolvedCall>(ResolvedCall{generation, *f});
+    fresh = std::make_unique<ResolvedCall>(ResolvedCall{generation, *f, {}});
     resolved = fresh.get();
   }
-  std::vector<CallArg> args;
-  args.reserve(a.size() - 1);
+  // The argument list of the previous row is reused (a statement cannot run inside itself:
+  // the same text run from inside the call is another prepared statement with its own list).
+  std::vector<CallArg>& args = resolved->args;
+  args.clear();
   for (size_t k = 1; k < a.size(); ++k) args.push_back(CallArg{QString(), toVariant(a[k]), false});
   CallContext ctx{*s, args};
-  resultVariant(c, resolved->function(ctx));
+  const QVariant result = resolved->function(ctx);
+  args.clear();
+  resultVariant(c, result);
   // SQLite may drop the data at once (a name that is not a constant): set it after the call.
   if (fresh) sqlite3_set_auxdata(c, 0, fresh.release(), [](void* p) { delete static_cast<ResolvedCall*>(p); });
 }

@@ -965,6 +965,7 @@ private:
         // A qualified call is always a stored function: one that is not registered fails
         // when it runs, naming itself, as it would on the server.
         out.body = QStringLiteral("ORA_CALL(") + quoteString(normalizeName(full));
+        r_.callsFunctions = true;
         if (!args.trimmed().isEmpty()) out.body += u',' + args;
         out.body += closeText;
         i = close + 1;
@@ -1002,6 +1003,7 @@ private:
     if (!star && parts.size() >= 2 && parts.size() <= 3) {
       if (registry_.function(full)) {
         out.body = QStringLiteral("ORA_CALL(%1)").arg(quoteString(normalizeName(full)));
+        r_.callsFunctions = true;
         return true;
       }
       if (registry_.isVariable(full)) {

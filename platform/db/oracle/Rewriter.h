@@ -79,6 +79,7 @@ struct Rewritten {
   QString secret;      // never logged, never part of an error text
   QString roleName;
   QStringList after;   // statements to run once this one succeeded (the triggers of a new table)
+  bool callsFunctions = false;  // calls package functions (ORA_CALL)
 };
 
 // Throws DatabaseError for SQL it cannot translate faithfully.

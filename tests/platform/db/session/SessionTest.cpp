@@ -10,6 +10,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/db/oracle/PackageRegistry.h"
 
 using namespace korva;
 using namespace korva::db;
@@ -440,4 +441,52 @@ TEST(Session, SessionTableDeclaredByAnotherProcessIsSeenByNewSessions) {
   later.execute(QStringLiteral("INSERT INTO KORVA.FORA VALUES (1)"));
   EXPECT_EQ(count(later, QStringLiteral("KORVA.FORA")), 1.0);
   EXPECT_EQ(count(db.session(), QStringLiteral("KORVA.FORA")), 0.0);  // and the open ones, at their next statement
+}
+
+TEST(Session, QueriesCallingPackageFunctionsLeaveNoTransactionBehind) {
+  TestDatabase db(TestDatabase::bare());
+  Session& s = db.session();
+  s.execute(QStringLiteral("CREATE TABLE KORVA.SITUACAO_TX (ID NUMBER(10), DESCRICAO VARCHAR2(20))"));
+  for (const char* row : {"(1, 'um')", "(2, 'dois')", "(3, 'três')"})
+    s.execute(QStringLiteral("INSERT INTO KORVA.SITUACAO_TX VALUES ") + QString::fromUtf8(row));
+  auto& registry = oracle::PackageRegistry::instance();
+  registry.addFunction(QStringLiteral("KORVA.PKG_TESTE_TX.DESCRICAO"), [](oracle::CallContext& c) {
+    ParamMap p{{QStringLiteral("id"), c.arg(0)}};
+    return c.session.scalar(QStringLiteral("SELECT DESCRICAO FROM KORVA.SITUACAO_TX WHERE ID = :id"), &p);
+  });
+  registry.addFunction(QStringLiteral("KORVA.PKG_TESTE_TX.FALHA"), [](oracle::CallContext& c) -> QVariant {
+    if (c.arg(0).toDouble() == 2) throw DatabaseError(20001, QStringLiteral("falhou"));
+    return c.arg(0);
+  });
+  const QString lookup = QStringLiteral("SELECT KORVA.PKG_TESTE_TX.DESCRICAO(ID) FROM KORVA.SITUACAO_TX ORDER BY ID");
+  Rows rows;
+  s.execute(lookup, nullptr, &rows);
+  ASSERT_EQ(rows.rows.size(), 3u);
+  EXPECT_EQ(rows.rows[2][0].toString(), QStringLiteral("três"));
+  EXPECT_FALSE(s.inTransaction());
+  EXPECT_NE(sqlite3_get_autocommit(s.raw()), 0);
+
+  EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("SELECT KORVA.PKG_TESTE_TX.FALHA(ID) FROM KORVA.SITUACAO_TX")); }),
+            QStringLiteral("ORA-20001: falhou"));
+  EXPECT_NE(sqlite3_get_autocommit(s.raw()), 0);
+
+  // Inside the caller's transaction the query neither commits nor ends it.
+  s.startTransaction();
+  s.execute(QStringLiteral("INSERT INTO KORVA.SITUACAO_TX VALUES (4, 'quatro')"));
+  s.execute(lookup, nullptr, &rows);
+  EXPECT_TRUE(s.inTransaction());
+  s.rollback();
+  EXPECT_EQ(count(s, QStringLiteral("KORVA.SITUACAO_TX")), 3.0);
+}
+
+TEST(Session, AStatementTextChangedAfterItRanIsRunAsChanged) {
+  TestDatabase db(TestDatabase::bare());
+  QString sql = QStringLiteral("SELECT 1 FROM DUAL");
+  EXPECT_EQ(db.session().scalar(sql).toDouble(), 1.0);
+  sql.replace(u'1', u'2');
+  EXPECT_EQ(db.session().scalar(sql).toDouble(), 2.0);
+  QString built = QStringLiteral("SELECT 3 FROM DUAL");
+  EXPECT_EQ(db.session().scalar(built).toDouble(), 3.0);
+  built[7] = u'4';
+  EXPECT_EQ(db.session().scalar(built).toDouble(), 4.0);
 }
