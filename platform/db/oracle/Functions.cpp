@@ -131,51 +131,13 @@ private:
 
 // ---- results
 
-// UTF-16 -> UTF-8 into out (room for 3 bytes a unit); a lone surrogate becomes U+FFFD.
-int utf8(const QString& s, char* out) {
-  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
-  const char16_t* end = p + s.size();
-  char* o = out;
-  while (p < end) {
-    char32_t u = *p++;
-    if (u >= 0xD800 && u <= 0xDFFF) {
-      if (u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
-        u = 0x10000 + ((u - 0xD800) << 10) + (*p++ - 0xDC00);
-      else
-        u = 0xFFFD;
-    }
-    if (u < 0x80) {
-      *o++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (u >> 6));
-      *o++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-      *o++ = static_cast<char>(0xE0 | (u >> 12));
-      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      *o++ = static_cast<char>(0xF0 | (u >> 18));
-      *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return static_cast<int>(o - out);
-}
-
 void resultText(sqlite3_context* c, const QString& s) {
   if (s.isEmpty()) {
     sqlite3_result_null(c);
     return;
   }
-  // Short texts are encoded on the stack; SQLite keeps its own copy.
-  char buffer[512];
-  if (s.size() * 3 <= static_cast<qsizetype>(sizeof buffer)) {
-    sqlite3_result_text(c, buffer, utf8(s, buffer), SQLITE_TRANSIENT);
-    return;
-  }
-  const QByteArray u = s.toUtf8();
-  sqlite3_result_text(c, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  // SQLite converts to the connection's UTF-8 in its own copy.
+  sqlite3_result_text16(c, s.utf16(), static_cast<int>(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
 }
 
 void resultDouble(sqlite3_context* c, double d) {
@@ -1021,10 +983,12 @@ int compareKeys(sqlite3_value* x, sqlite3_value* y, int flags) {
     const int nullFirst = (flags & kListaggNullsFirst) ? -1 : 1;
     return nx ? nullFirst : -nullFirst;
   }
-  const bool numX = sqlite3_value_numeric_type(x) == SQLITE_INTEGER || sqlite3_value_type(x) == SQLITE_FLOAT;
-  const bool numY = sqlite3_value_numeric_type(y) == SQLITE_INTEGER || sqlite3_value_type(y) == SQLITE_FLOAT;
+  auto numeric = [](sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+  };
   int r = 0;
-  if (sqlite3_value_type(x) != SQLITE_TEXT && sqlite3_value_type(y) != SQLITE_TEXT && numX && numY) {
+  if (numeric(x) && numeric(y)) {
     const double dx = sqlite3_value_double(x), dy = sqlite3_value_double(y);
     r = dx < dy ? -1 : (dx > dy ? 1 : 0);
   } else {
@@ -1102,14 +1066,13 @@ qint64 characters(const unsigned char* p, int bytes) {
   return n;
 }
 
-// ORA_CHECK_TEXT(value, max, in_bytes, 'SCHEMA', 'TABLE', 'COLUMN'): VARCHAR2(n) and CHAR(n).
+// ORA_CHECK_TEXT(value, max, 'SCHEMA', 'TABLE', 'COLUMN'): VARCHAR2(n) and CHAR(n), in characters.
 void fnCheckText(sqlite3_context* c, const Args& a) {
   if (!a[0].null()) {
     const qint64 max = sqlite3_value_int64(a[1].v);
     qint64 actual = 0;
     if (a[0].type() == SQLITE_TEXT) {
-      const int bytes = sqlite3_value_bytes(a[0].v);
-      actual = sqlite3_value_int(a[2].v) ? bytes : characters(sqlite3_value_text(a[0].v), bytes);
+      actual = characters(sqlite3_value_text(a[0].v), sqlite3_value_bytes(a[0].v));
     } else if (a[0].type() == SQLITE_BLOB) {
       actual = sqlite3_value_bytes(a[0].v);
     } else {
@@ -1117,7 +1080,7 @@ void fnCheckText(sqlite3_context* c, const Args& a) {
     }
     if (actual > max)
       throw DatabaseError(12899, QStringLiteral("value too large for column \"%1\".\"%2\".\"%3\" (actual: %4, maximum: %5)")
-                                     .arg(schemaOf(c, a[3]), a[4].text(), a[5].text())
+                                     .arg(schemaOf(c, a[2]), a[3].text(), a[4].text())
                                      .arg(actual)
                                      .arg(max));
   }
@@ -1239,7 +1202,7 @@ const Registration kFunctions[] = {
     {"ORA_CURRVAL", 1, 1, g<fnCurrVal>, false},
     {"ORA_PKGVAR", 1, 1, g<fnPkgVar>, false},
     {"ORA_CALL", -1, -1, g<fnCall>, false},
-    {"ORA_CHECK_TEXT", 6, 6, g<fnCheckText>, true},
+    {"ORA_CHECK_TEXT", 5, 5, g<fnCheckText>, true},
     {"ORA_CHECK_NUMBER", 3, 3, g<fnCheckNumber>, true},
     {"ORA_CHECK_DATE", 1, 1, g<fnCheckDate>, true},
     {"ORA_STORED_NUMBER", 3, 3, g<fnStoredNumber>, true},

@@ -364,7 +364,7 @@ private:
   }
 
   // One column definition [s, e) as written, plus a CHECK of what its declared type admits:
-  // VARCHAR2(n)/CHAR(n) at most n characters; NUMBER(p,s) a number (text under the session's
+  // VARCHAR2(n)/CHAR(n) at most n characters (never blank-padded); NUMBER(p,s) a number (text under the session's
   // settings) that, rounded to s decimals, has at most p - s digits before the point; DATE a
   // date or text in the session's date format. Table constraints pass as written.
   QString columnDefinition(int s, int e, const QString& schema, const QString& table, std::vector<StoredColumn>& stored) {
@@ -378,7 +378,6 @@ private:
     const QString type = t_[s + 1].text.toUpper();
     // (a [, b]) after the type name; -1 where absent.
     int a = -1, b = -1;
-    bool bytes = false;
     if (isOp(s + 2, "(")) {
       int m = s + 3;
       auto number = [&](int& at) {
@@ -400,17 +399,15 @@ private:
         ++m;
         b = number(m);
       }
-      bytes = word(m, "BYTE");
     }
     QString check;
     if (type == u"VARCHAR2" || type == u"VARCHAR" || type == u"NVARCHAR2" || type == u"CHAR" || type == u"NCHAR" ||
         type == u"CHARACTER") {
       const int length = a > 0 ? a : (type.endsWith(u"CHAR") || type == u"CHARACTER" ? 1 : -1);
       if (length > 0)
-        check = QStringLiteral("ORA_CHECK_TEXT(%1, %2, %3, %4, %5, %6)")
+        check = QStringLiteral("ORA_CHECK_TEXT(%1, %2, %3, %4, %5)")
                     .arg(ref)
                     .arg(length)
-                    .arg(bytes ? 1 : 0)
                     .arg(schema.isEmpty() ? QStringLiteral("NULL") : quoteString(schema), quoteString(table),
                          quoteString(column));
     } else if (type == u"NUMBER" || type == u"NUMERIC" || type == u"DECIMAL" || type == u"DEC" || type == u"INTEGER" ||
