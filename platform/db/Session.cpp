@@ -145,7 +145,7 @@ QVariant RowReader::value(int column) const {
       return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default: {
       const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      return textFromUtf8(text, sqlite3_value_bytes(v));
+      return QString::fromUtf8(text, sqlite3_value_bytes(v));
     }
   }
 }
@@ -823,6 +823,21 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
 }
 
 QVariant Session::scalar(const QString& sql, ParamAccess* params) {
+  Impl& d = *impl_;
+  d.syncSessionTables();
+  const auto rw = d.rewrite(sql);
+  if (rw->kind == oracle::StatementKind::Select && !rw->callsFunctions) {
+    // A plain query, the look-up of a package function among them: its first value, straight.
+    Impl::Lease lease;
+    d.acquire(rw, lease);
+    if (!lease.stmt) return {};
+    d.bindAll(lease.stmt, rw->params, params);
+    const int rc = sqlite3_step(lease.stmt);
+    if (rc == SQLITE_ROW) return sqlite3_column_count(lease.stmt) > 0 ? RowReader(lease.stmt).value(0) : QVariant();
+    if (rc == SQLITE_DONE) return {};
+    if (d.explicitTx && d.autocommit()) d.explicitTx = false;
+    engine::throwSqliteError(rc, {d.db, rw->sql});
+  }
   struct First : ResultSink {
     QVariant v;
     bool got = false;

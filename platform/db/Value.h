@@ -20,18 +20,23 @@ bool isDateText(const char* s, int len);
 bool isDateText(const QString& s);
 QDateTime dateFromText(const QString& s);  // invalid QDateTime when not a date text
 
-// Text as SQLite stores it (UTF-8) -> QString; the common forms are decoded here, anything
-// unusual by Qt.
-QString textFromUtf8(const char* s, qsizetype bytes);
-
 // Delphi-style TDateTime (days since 1899-12-30, fraction = time of day) <-> QDateTime.
 double toDelphiDate(const QDateTime& dt);
 QDateTime fromDelphiDate(double d);
 
 inline bool isNull(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return true;
-  if (v.typeId() == QMetaType::QString) return static_cast<const QString*>(v.constData())->isEmpty();
-  return false;
+  switch (v.typeId()) {
+    case QMetaType::UnknownType:
+      return true;
+    case QMetaType::QString:
+      return static_cast<const QString*>(v.constData())->isEmpty();
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return false;
+    default:
+      return v.isNull();
+  }
 }
 
 }  // namespace korva::db

@@ -72,7 +72,7 @@ struct Arg {
         return {};
       default: {
         const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return textFromUtf8(s, sqlite3_value_bytes(v));
+        return QString::fromUtf8(s, sqlite3_value_bytes(v));
       }
     }
   }
@@ -131,13 +131,52 @@ private:
 
 // ---- results
 
+// UTF-16 -> UTF-8 into out (room for 3 bytes a unit); a lone surrogate becomes U+FFFD.
+int utf8(const QString& s, char* out) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+  const char16_t* end = p + s.size();
+  char* o = out;
+  while (p < end) {
+    char32_t u = *p++;
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+        u = 0x10000 + ((u - 0xD800) << 10) + (*p++ - 0xDC00);
+      else
+        u = 0xFFFD;
+    }
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xF0 | (u >> 18));
+      *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return static_cast<int>(o - out);
+}
+
 void resultText(sqlite3_context* c, const QString& s) {
   if (s.isEmpty()) {
     sqlite3_result_null(c);
     return;
   }
-  // SQLite converts to the connection's UTF-8 in its own copy.
-  sqlite3_result_text16(c, s.utf16(), static_cast<int>(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+  // Short texts are encoded on the stack (cheaper than SQLite's own conversion); SQLite keeps
+  // its own copy.
+  char buffer[512];
+  if (s.size() * 3 <= static_cast<qsizetype>(sizeof buffer)) {
+    sqlite3_result_text(c, buffer, utf8(s, buffer), SQLITE_TRANSIENT);
+    return;
+  }
+  const QByteArray u = s.toUtf8();
+  sqlite3_result_text(c, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
 void resultDouble(sqlite3_context* c, double d) {

@@ -18,6 +18,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/db/oracle/Functions.h"
 
 using namespace korva;
 using namespace korva::db;
@@ -39,6 +40,8 @@ class RawFile {
 public:
   explicit RawFile(const QString& path, bool create = false) {
     sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    // The tables' CHECK constraints call the dialect's functions (integrity_check runs them).
+    korva::db::oracle::registerFunctions(db_, nullptr);
   }
   ~RawFile() { sqlite3_close(db_); }
   RawFile(const RawFile&) = delete;
