@@ -8,12 +8,11 @@
 //    Target: at most 1.5. The list query calls four such functions per row.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -67,21 +66,10 @@ QString outerSelect(int n, const QString& function) {
   return sql + QStringLiteral(" FROM KORVA_PEC.BENCH_ORDEM O ORDER BY O.ID_ORDEM");
 }
 
-struct BenchDatabase {
-  QTemporaryDir dir;
-  DatabaseLocation location;
-  Session* session = nullptr;
-  std::unique_ptr<Database> database;
+struct BenchDatabase : bench::ThrowawayDatabase {
   sqlite3_stmt* rawInner = nullptr;
 
-  BenchDatabase() {
-    location = DatabaseLocation::onDisk(dir.path());
-    // A throwaway user with a random password, for this run only.
-    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
-    admin::createUser(location, QStringLiteral("BENCH"), password);
-    session = Session::open(location, {QStringLiteral("BENCH"), password});
-    database = std::make_unique<Database>(QStringLiteral("Bench_Base"));
-    database->SetHandle(session->handle());
+  BenchDatabase() : ThrowawayDatabase(QStringLiteral("Bench_Base")) {
 
     session->execute(QStringLiteral(
         "CREATE TABLE KORVA_PEC.BENCH_SITUACAO (ID_SITUACAO NUMBER(10) NOT NULL, DESCRICAO VARCHAR2(60), "
@@ -114,8 +102,6 @@ struct BenchDatabase {
   }
   ~BenchDatabase() {
     sqlite3_finalize(rawInner);
-    database.reset();
-    Session::close(session);
   }
 };
 

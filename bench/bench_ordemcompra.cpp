@@ -6,12 +6,11 @@
 //    values. Target: at most 1.5.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <chrono>
 #include <string>
 #include <variant>
@@ -47,21 +46,9 @@ void exec(sqlite3* db, const char* sql) {
 
 // An on-disk suite database with 60,000 orders: 40 a day on line 1 and 20 a day on each of
 // two other lines, over 750 days.
-struct BenchDatabase {
-  QTemporaryDir dir;
-  DatabaseLocation location;
-  Session* session = nullptr;
-  std::unique_ptr<Database> database;
-
-  BenchDatabase() {
-    location = DatabaseLocation::onDisk(dir.path());
-    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
-    admin::createUser(location, QStringLiteral("BENCH"), password);
-    korva::suite::registerPackages();
-    session = Session::open(location, {QStringLiteral("BENCH"), password});
+struct BenchDatabase : bench::ThrowawayDatabase {
+  BenchDatabase() : ThrowawayDatabase(QStringLiteral("Data_Base"), [] { korva::suite::registerPackages(); }) {
     korva::suite::upgrade(*session);
-    database = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    database->SetHandle(session->handle());
 
     // Filled in SQLite's own dialect on the session's connection: the fill is not measured.
     sqlite3* db = session->raw();
@@ -106,10 +93,6 @@ struct BenchDatabase {
          "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO IN ('RE', 'AC')");
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
-  }
-  ~BenchDatabase() {
-    database.reset();
-    Session::close(session);
   }
 };
 

@@ -7,12 +7,11 @@
 //    raw sqlite3_prepare_v2 of the equivalent SQLite text. Target: at most 2.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <chrono>
 #include <string>
 #include <variant>
@@ -37,20 +36,8 @@ double msSince(Clock::time_point t0) {
 }
 
 // One on-disk database with a session, shared by the benchmarks.
-struct BenchDatabase {
-  QTemporaryDir dir;
-  DatabaseLocation location;
-  Session* session = nullptr;
-  std::unique_ptr<Database> database;
-
-  BenchDatabase() {
-    location = DatabaseLocation::onDisk(dir.path());
-    // A throwaway user with a random password, for this run only.
-    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
-    admin::createUser(location, QStringLiteral("BENCH"), password);
-    session = Session::open(location, {QStringLiteral("BENCH"), password});
-    database = std::make_unique<Database>(QStringLiteral("Bench_Base"));
-    database->SetHandle(session->handle());
+struct BenchDatabase : bench::ThrowawayDatabase {
+  BenchDatabase() : ThrowawayDatabase(QStringLiteral("Bench_Base")) {
 
     session->execute(QStringLiteral("CREATE TABLE KORVA.GRANDE (ID NUMBER, NOME VARCHAR2(40), DATA DATE)"));
     // Filled in SQLite's own dialect on the session's connection: the fill is not measured.
@@ -76,10 +63,6 @@ struct BenchDatabase {
          }) {
       session->execute(QString::fromLatin1(ddl));
     }
-  }
-  ~BenchDatabase() {
-    database.reset();
-    Session::close(session);
   }
 };
 

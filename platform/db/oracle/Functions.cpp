@@ -1182,7 +1182,7 @@ void fnStoredDate(sqlite3_context* c, const Args& a) {
 struct Registration {
   const char* name;
   int minArgs;
-  int maxArgs;  // -1: any number
+  int maxArgs;  // both -1: any number
   void (*fn)(sqlite3_context*, int, sqlite3_value**);
   bool pure;
 };
@@ -1195,7 +1195,7 @@ const Registration kFunctions[] = {
     {"ORA_SUB", 2, 2, g<fnSub>, true},
     {"ORA_MUL", 2, 2, g<fnMul>, true},
     {"ORA_DIV", 2, 2, g<fnDiv>, true},
-    {"ORA_CONCAT", 2, 2, g<fnConcat>, true},
+    {"ORA_CONCAT", -1, -1, g<fnConcat>, true},
     {"NVL", 2, 2, g<fnNvl>, true},
     {"NVL2", 3, 3, g<fnNvl2>, true},
     {"DECODE", -1, -1, g<fnDecode>, true},

@@ -789,13 +789,27 @@ private:
       if (links.empty()) return first;
       Piece r;
       r.lead = std::move(first.lead);
-      for (auto it = links.rbegin(); it != links.rend(); ++it) r.body += QLatin1String(opFunction(ops[it->op])) + u'(';
+      // A run of || is one call with every part: SQLite's parser nests calls only about 30
+      // deep, and joining texts does not depend on grouping.
+      std::vector<std::pair<size_t, size_t>> calls;  // [begin, end) in links
+      for (size_t k = 0; k < links.size();) {
+        size_t e = k + 1;
+        if (ops[links[k].op] == u"||")
+          while (e < links.size() && ops[links[e].op] == u"||") ++e;
+        calls.emplace_back(k, e);
+        k = e;
+      }
+      for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        r.body += QLatin1String(opFunction(ops[links[it->first].op])) + u'(';
       r.body += first.body;
-      for (const Link& l : links) {
-        if (!opLeads[l.op].trimmed().isEmpty()) r.body += opLeads[l.op];
-        r.body += u',';
-        r.body += l.rhs.lead.trimmed().isEmpty() ? QStringLiteral(" ") : l.rhs.lead;
-        r.body += l.rhs.body;
+      for (const auto& [b, e] : calls) {
+        for (size_t k = b; k < e; ++k) {
+          const Link& l = links[k];
+          if (!opLeads[l.op].trimmed().isEmpty()) r.body += opLeads[l.op];
+          r.body += u',';
+          r.body += l.rhs.lead.trimmed().isEmpty() ? QStringLiteral(" ") : l.rhs.lead;
+          r.body += l.rhs.body;
+        }
         r.body += u')';
       }
       return r;

@@ -614,6 +614,12 @@ TEST_F(Fixture, LongOperandChainsFoldWithOraclePrecedence) {
                         QStringLiteral(", ORA_MUL(2, 3))").repeated(n) + QStringLiteral(" AS \"X\" FROM main.DUAL"));
   const auto signs = rewrite(QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(100000) + QStringLiteral("1 X FROM DUAL"), catalog);
   EXPECT_EQ(signs->sql, QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(99999) + QStringLiteral("-1 AS \"X\" FROM main.DUAL"));
+  // A run of || is one call: SQLite's parser refuses calls nested about 30 deep, and texts
+  // built from many parts are common.
+  EXPECT_EQ(rewrite(QStringLiteral("SELECT A || B || C + 1 || D X FROM DUAL"), catalog)->sql,
+            QStringLiteral("SELECT ORA_CONCAT(ORA_ADD(ORA_CONCAT(A, B, C), 1), D) AS \"X\" FROM main.DUAL"));
+  EXPECT_EQ(value(QStringLiteral("SELECT 'a'") + QStringLiteral(" || 'b' || NULL || 1.5").repeated(20) + QStringLiteral(" FROM DUAL")),
+            QStringLiteral("a") + QStringLiteral("b1,5").repeated(20));
 }
 
 TEST_F(Fixture, DeepNestingIsRefusedAndModestNestingTranslates) {

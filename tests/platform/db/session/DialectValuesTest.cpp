@@ -13,17 +13,9 @@
 using namespace korva;
 using namespace korva::db;
 using korva::test::TestDatabase;
+using korva::test::errorText;
 
 namespace {
-
-QString errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DatabaseError& e) {
-    return e.text();
-  }
-  return QStringLiteral("<no error>");
-}
 
 QString textOf(Session& s, const QString& sql, ParamAccess* p = nullptr) { return s.scalar(sql, p).toString(); }
 

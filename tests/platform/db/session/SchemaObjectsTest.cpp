@@ -13,6 +13,7 @@
 using namespace korva;
 using namespace korva::db;
 using korva::test::TestDatabase;
+using korva::test::errorText;
 
 namespace {
 
@@ -34,15 +35,6 @@ QStringList lines(Session& s, const QString& sql, ParamAccess* params = nullptr)
   Lines sink;
   s.execute(sql, params, &sink);
   return sink.lines;
-}
-
-QString errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DatabaseError& e) {
-    return e.text();
-  }
-  return QStringLiteral("<no error>");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 using namespace korva;
 using namespace korva::db;
 using korva::test::TestDatabase;
+using korva::test::errorText;
 
 namespace {
 
@@ -28,15 +29,6 @@ struct Rows : ResultSink {
     rows.push_back(v);
   }
 };
-
-QString errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DatabaseError& e) {
-    return e.text();
-  }
-  return QStringLiteral("<no error>");
-}
 
 double count(Session& s, const QString& table) {
   return s.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toDouble();

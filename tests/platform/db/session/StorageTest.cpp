@@ -23,17 +23,9 @@
 using namespace korva;
 using namespace korva::db;
 using korva::test::TestDatabase;
+using korva::test::errorText;
 
 namespace {
-
-QString errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.text();
-  }
-  return QStringLiteral("<no error>");
-}
 
 // A plain connection on one of the location's files, as SQLite alone sees it.
 class RawFile {
