@@ -13,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,8 +30,6 @@ namespace {
 
 constexpr int kRows = 1000;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 const QString kLookup = QStringLiteral(
     "SELECT DESCRICAO FROM KORVA_PEC.BENCH_SITUACAO WHERE ID_SITUACAO = :p_id_situacao");
@@ -130,25 +127,19 @@ void LookupFunctionRatio(benchmark::State& state) {
   sqlite3_reset(raw);
   q.Close();
 
-  double rawMs = 0, queryMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    values.clear();
-    benchmark::DoNotOptimize(bench::fetchAll(raw, values));
-    sqlite3_reset(raw);
-    rawMs += msSince(t0);
-
-    t0 = Clock::now();
-    q.Open();
-    benchmark::DoNotOptimize(q.RecordCount());
-    q.Close();
-    queryMs += msSince(t0);
-  }
+  bench::compareTimes(
+      state,
+      [&] {
+        values.clear();
+        benchmark::DoNotOptimize(bench::fetchAll(raw, values));
+        sqlite3_reset(raw);
+      },
+      [&] {
+        q.Open();
+        benchmark::DoNotOptimize(q.RecordCount());
+        q.Close();
+      });
   sqlite3_finalize(raw);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = rawMs / n;
-  state.counters["query_ms"] = queryMs / n;
-  state.counters["ratio"] = queryMs / rawMs;
 }
 BENCHMARK(LookupFunctionRatio)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

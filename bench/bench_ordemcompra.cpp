@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,8 +31,6 @@ namespace {
 const QDate kInicio(2024, 1, 1);
 const QDate kBase = kInicio.addDays(400);
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -168,23 +165,14 @@ void MainTableOpenRatio(benchmark::State& state) {
     return;
   }
 
-  double rawMs = 0, queryMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(rawOpen(b.session->raw(), sqliteSql, rewritten->params, valores));
-    rawMs += msSince(t0);
-
-    t0 = Clock::now();
-    q.Open();
-    benchmark::DoNotOptimize(q.RecordCount());
-    q.Close();
-    queryMs += msSince(t0);
-  }
-  const double n = static_cast<double>(state.iterations());
+  bench::compareTimes(
+      state, [&] { benchmark::DoNotOptimize(rawOpen(b.session->raw(), sqliteSql, rewritten->params, valores)); },
+      [&] {
+        q.Open();
+        benchmark::DoNotOptimize(q.RecordCount());
+        q.Close();
+      });
   state.counters["rows"] = linhas;
-  state.counters["raw_ms"] = rawMs / n;
-  state.counters["query_ms"] = queryMs / n;
-  state.counters["ratio"] = queryMs / rawMs;
 }
 BENCHMARK(MainTableOpenRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

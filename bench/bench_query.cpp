@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,10 +29,6 @@ namespace {
 
 constexpr int kRows = 100000;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // One on-disk database with a session, shared by the benchmarks.
 struct BenchDatabase : bench::ThrowawayDatabase {
@@ -91,23 +86,14 @@ void FetchRatio(benchmark::State& state) {
   const QString file = b.dir.filePath(QStringLiteral("SCHEMAS.db"));  // the schemas' shared file
   Query q(QStringLiteral("Bench_Base"));
   q.SQL().Add(QStringLiteral("SELECT ID, NOME, DATA FROM KORVA.GRANDE"));
-  double rawMs = 0, queryMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(rawFetch(file));
-    rawMs += msSince(t0);
-
-    t0 = Clock::now();
-    q.Open();
-    benchmark::DoNotOptimize(q.RecordCount());
-    q.Close();
-    queryMs += msSince(t0);
-  }
+  bench::compareTimes(
+      state, [&] { benchmark::DoNotOptimize(rawFetch(file)); },
+      [&] {
+        q.Open();
+        benchmark::DoNotOptimize(q.RecordCount());
+        q.Close();
+      });
   if (q.RecordCount() != 0) std::abort();
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = rawMs / n;
-  state.counters["query_ms"] = queryMs / n;
-  state.counters["ratio"] = queryMs / rawMs;
 }
 BENCHMARK(FetchRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -175,25 +161,20 @@ void PrepareRatio(benchmark::State& state) {
   q.Open();  // warms the session's caches
   q.Close();
 
-  double rawMs = 0, queryMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(b.session->raw(), sqliteSql.constData(), static_cast<int>(sqliteSql.size()), &st, nullptr);
-    benchmark::DoNotOptimize(st);
-    sqlite3_finalize(st);
-    rawMs += msSince(t0);
-
-    t0 = Clock::now();
-    q.Open();
-    benchmark::DoNotOptimize(q.FieldCount());
-    q.Close();
-    queryMs += msSince(t0);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawMs * 1000 / n;
-  state.counters["query_us"] = queryMs * 1000 / n;
-  state.counters["ratio"] = queryMs / rawMs;
+  bench::compareTimes(
+      state,
+      [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(b.session->raw(), sqliteSql.constData(), static_cast<int>(sqliteSql.size()), &st, nullptr);
+        benchmark::DoNotOptimize(st);
+        sqlite3_finalize(st);
+      },
+      [&] {
+        q.Open();
+        benchmark::DoNotOptimize(q.FieldCount());
+        q.Close();
+      },
+      true);
   state.counters["sql_bytes"] = oracleSql.toUtf8().size();
 }
 BENCHMARK(PrepareRatio)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

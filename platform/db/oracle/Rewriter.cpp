@@ -506,16 +506,23 @@ private:
   // reads only: a view over one file lives there; one that reads schemas kept in different
   // files (or session-private tables) is declared in the catalog and made by every
   // connection in its temp database.
-  void createView() {
-    checkUnsupported();
-    int i = 2;
+  // The [schema.]name of CREATE/DROP VIEW from token i on; i ends after it.
+  void viewName(int& i, QString& schema, QString& view) {
     const int nameStart = i;
     qualifiedName(i);
     const int parts = (i - nameStart + 1) / 2;
     if (parts > 2) syntaxError(903, "invalid name");
-    const QString schema = parts == 2 ? nameOf(nameStart) : QString();
-    const QString view = nameOf(i - 1);
+    schema = parts == 2 ? nameOf(nameStart) : QString();
+    view = nameOf(i - 1);
     r_.objectName = schema.isEmpty() ? view : schema + u'.' + view;
+  }
+
+  void createView() {
+    checkUnsupported();
+    int i = 2;
+    const int nameStart = i;
+    QString schema, view;
+    viewName(i, schema, view);
     QString columns;
     if (isOp(i, "(")) {
       for (const int close = match_[i]; i <= close; ++i) columns += src(i);
@@ -542,12 +549,8 @@ private:
   void dropView() {
     int i = 2;
     const int nameStart = i;
-    qualifiedName(i);
-    const int parts = (i - nameStart + 1) / 2;
-    if (parts > 2) syntaxError(903, "invalid name");
-    const QString schema = parts == 2 ? nameOf(nameStart) : QString();
-    const QString view = nameOf(i - 1);
-    r_.objectName = schema.isEmpty() ? view : schema + u'.' + view;
+    QString schema, view;
+    viewName(i, schema, view);
     if (!schema.isEmpty() && askSessionTable(schema, view)) {
       r_.kind = StatementKind::DropSessionView;
       return;
