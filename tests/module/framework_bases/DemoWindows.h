@@ -142,15 +142,7 @@ public:
 
   void exec(const char* sql) { db.session().execute(QString::fromUtf8(sql)); }
   QVariant scalar(const char* sql) { return db.session().scalar(QString::fromUtf8(sql)); }
-  void setRights(bool noInsert, bool noUpdate, bool noDelete) {
-    korva::db::ParamMap p{{QStringLiteral("i"), noInsert ? 1 : 0},
-                          {QStringLiteral("u"), noUpdate ? 1 : 0},
-                          {QStringLiteral("d"), noDelete ? 1 : 0},
-                          {QStringLiteral("usuario"), QString::fromLatin1(korva::test::TestDatabase::kUser)}};
-    db.session().execute(QStringLiteral("UPDATE KORVA.DIREITO_USUARIO SET NO_INSERT = :i, NO_UPDATE = :u, "
-                                        "NO_DELETE = :d WHERE USUARIO = :usuario"),
-                         &p);
-  }
+  void setRights(bool noInsert, bool noUpdate, bool noDelete) { db.setRights(noInsert, noUpdate, noDelete); }
   template <class T>
   std::unique_ptr<T> shown() {
     auto f = std::unique_ptr<T>(korva::ui::Form::Create<T>());

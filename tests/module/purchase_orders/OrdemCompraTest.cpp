@@ -97,15 +97,7 @@ protected:
                      .arg(id))
         .toInt();
   }
-  void direitos(bool noInsert, bool noUpdate, bool noDelete) {
-    ParamMap p{{QStringLiteral("i"), noInsert ? 1 : 0},
-               {QStringLiteral("u"), noUpdate ? 1 : 0},
-               {QStringLiteral("d"), noDelete ? 1 : 0},
-               {QStringLiteral("usuario"), QString::fromLatin1(korva::test::TestDatabase::kUser)}};
-    db.session().execute(QStringLiteral("UPDATE KORVA.DIREITO_USUARIO SET NO_INSERT = :i, NO_UPDATE = :u, "
-                                        "NO_DELETE = :d WHERE USUARIO = :usuario"),
-                         &p);
-  }
+  void direitos(bool noInsert, bool noUpdate, bool noDelete) { db.setRights(noInsert, noUpdate, noDelete); }
 
   // The planner item of an order, and the mouse on the planner as the user moves it.
   int itemDa(int id) {
