@@ -133,6 +133,10 @@ PageControl::PageControl(QWidget* parent, const QString& name) : ControlBase<QTa
 
 TabSheet* PageControl::ActivePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
 void PageControl::SetActivePage(TabSheet* page) { setCurrentWidget(page); }
+bool PageControl::TabVisible(TabSheet* page) const { return isTabVisible(indexOf(page)); }
+void PageControl::SetTabVisible(TabSheet* page, bool visible) { setTabVisible(indexOf(page), visible); }
+
+QKeySequence ShortCutFromText(const QString& text) { return QKeySequence::fromString(text, QKeySequence::PortableText); }
 
 // ---- buttons
 

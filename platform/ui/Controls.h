@@ -21,6 +21,9 @@ namespace korva::ui {
 
 // ---- menus
 
+// The shortcut named by a text such as "Ctrl+Shift+F12"; an empty sequence for any other text.
+QKeySequence ShortCutFromText(const QString& text);
+
 class MenuItem : public QAction {
   Q_OBJECT
 public:
@@ -92,7 +95,11 @@ class PageControl : public ControlBase<QTabWidget> {
 public:
   PageControl(QWidget* parent, const QString& name);
   TabSheet* ActivePage() const;
+  // A page picked by code runs no OnChange; a page the user picks does.
   void SetActivePage(TabSheet* page);
+  // A hidden page keeps its place: shown again, it comes back where it was.
+  bool TabVisible(TabSheet* page) const;
+  void SetTabVisible(TabSheet* page, bool visible);
   NotifyEvent OnChange;
 };
 

@@ -26,6 +26,7 @@ const bool registered = [] {
   registerKind<DbComboBox>(Kind::DbComboBox, "TDBComboBox");
   registerKind<DbLookupComboBox>(Kind::DbLookupComboBox, "TDBLookupComboBox");
   registerKind<DbSpinEdit>(Kind::DbSpinEdit, "TcxDBSpinEdit");
+  registerKind<DbText>(Kind::DbText, "TDBText");
   return true;
 }();
 
@@ -114,6 +115,17 @@ void DataControl::valueChanging(QObject* sender, const NotifyEvent& event) {
 }
 
 // ---- edits
+
+DbText::DbText(QWidget* parent, const QString& name) : ControlBase<QLabel>(parent) {
+  setObjectName(name);
+  setTextFormat(Qt::PlainText);
+  link_.onDataChange = [this] { loadFromField(); };
+}
+
+void DbText::loadFromField() {
+  db::Field* f = Field();
+  setText(f ? f->DisplayText() : QString());
+}
 
 DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {
   setObjectName(name);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -106,6 +107,18 @@ protected:
   // Texts while editing (the value as typed) and while showing (the field's display text).
   virtual QString editText(db::Field& f) const;
   virtual void store(db::Field& f, const QString& text);
+};
+
+// Data-aware label: shows the field's display text, never edits it.
+class DbText : public ControlBase<QLabel>, public DataControl {
+  Q_OBJECT
+public:
+  DbText(QWidget* parent, const QString& name);
+  QString Caption() const { return text(); }
+
+protected:
+  void loadFromField() override;
+  void writeToField() override {}
 };
 
 // Data-aware numeric editor: shows the field's formatted value, edits the plain number.

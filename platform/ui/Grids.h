@@ -4,6 +4,8 @@
 // editable cells. GridView: the richer view later windows use: bands over the column titles,
 // footer sums, check-box columns, per-column editable and visible flags, and a sort order.
 #include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
 #include <QTableView>
 
 #include "platform/db/DataSource.h"
@@ -27,7 +29,31 @@ struct GridColumn {
   bool FooterSum = false;
   // GridView: none, ascending or descending.
   enum Sort { NoSort, Ascending, Descending } SortOrder = NoSort;
+  // False: the cursor never enters the column (keys, clicks); it is still shown.
+  bool Focusable = true;
+  // Static look of the column's cells (invalid colours: the grid's own).
+  QColor Color;
+  QColor FontColor;
+  bool Bold = false;
+  // A button column: its cells carry a button (caption, or an ellipsis when empty).
+  bool ButtonColumn = false;
+  QString ButtonCaption;
+  std::function<void(QObject* Sender, GridColumn& Column)> OnButtonClick;
+  // Before a value typed in the column is written to its field: may change the value, or throw
+  // (Abort included) to refuse it; the cell then keeps the field's old value.
+  std::function<void(QObject* Sender, GridColumn& Column, QVariant& Value)> OnValidate;
+  // After a value typed in the column was written to its field.
+  std::function<void(QObject* Sender, GridColumn& Column)> OnChange;
 };
+
+// How one cell is painted; a cell-draw event may change it.
+struct CellStyle {
+  QColor FontColor;   // invalid: the grid's own
+  QColor Background;  // invalid: the grid's own
+  bool Bold = false;
+};
+// Cell-draw event: the dataset row and the column of the cell being painted.
+using CellDrawEvent = std::function<void(QObject* Sender, int Row, GridColumn& Column, CellStyle& Style)>;
 
 // The rows of a dataset as a table model; the grids share it.
 class DatasetModel : public QAbstractTableModel, public db::DataLink {
@@ -90,6 +116,7 @@ public:
 
   std::function<void(QObject* Sender, GridColumn& Column)> OnTitleClick;
   NotifyEvent OnDblClick;
+  CellDrawEvent OnDrawColumnCell;
 
   DatasetModel* model() const { return model_; }
 
@@ -140,6 +167,7 @@ public:
   QTableView* table() const { return table_; }
   DatasetModel* model() const { return model_; }
   NotifyEvent OnDblClick;
+  CellDrawEvent OnCustomDrawCell;
 
 private:
   struct Band {

@@ -45,6 +45,7 @@ enum class Kind {
   DbSuiteDateEdit,  // the grid suite's data-aware date editor
   DbCalcEdit,
   DbSpinEdit,
+  DbText,
   // grids
   DbGrid,
   GridView,

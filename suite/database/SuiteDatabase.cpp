@@ -16,6 +16,7 @@
 //   statements between BEGIN and END), its statements' semicolons inside it.
 #include "suite/database/SuiteDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -167,8 +168,19 @@ int upgrade(Session& session, int upTo, const SchemaScripts& scripts) {
 
 void registerPackages() { packages::registerAll(); }
 
+// demo.sql first, then every other demo script in name order (demo_<area>.sql).
+static QString demoScripts() {
+  QString text = readResource(QStringLiteral(":/database/demo/demo.sql"));
+  const QDir folder(QStringLiteral(":/database/demo"));
+  for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    if (name == u"demo.sql") continue;
+    text += QLatin1Char('\n') + readResource(folder.filePath(name));
+  }
+  return text;
+}
+
 void loadDemoData(Session& session, const QString& fullUser, const QString& limitedUser) {
-  const QString text = readResource(QStringLiteral(":/database/demo/demo.sql"));
+  const QString text = demoScripts();
   db::ParamMap p{{QStringLiteral("usuario"), fullUser.toUpper()},
                  {QStringLiteral("usuario_consulta"), limitedUser.toUpper()},
                  {QStringLiteral("logotipo"), demoLogo()}};

@@ -67,3 +67,28 @@ CREATE TABLE KORVA.USUARIO_EMPRESA (
   CODIGO_EMPRESA NUMBER NOT NULL,
   CONSTRAINT PK_USUARIO_EMPRESA PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
 );
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)

@@ -37,3 +37,28 @@ CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
   DOCUMENTO VARCHAR2(60),
   DESCRICAO_ERRO VARCHAR2(4000)
 ) ON COMMIT PRESERVE ROWS;
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)

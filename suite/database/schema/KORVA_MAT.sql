@@ -25,3 +25,28 @@ CREATE TABLE KORVA_MAT.NOTA_ENTRADA (
   NUMERO_NOTA NUMBER,
   CONSTRAINT PK_NOTA_ENTRADA PRIMARY KEY (ID_NOTA_ENTRADA)
 );
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)

@@ -280,3 +280,28 @@ CREATE TABLE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (
   CONSTRAINT PK_ORDEM_COMPRA_MONITORAMENTO PRIMARY KEY (ID_ORDEM_COMPRA_MONITORAMENTO)
 );
 CREATE INDEX KORVA_PEC.IX_OC_MONITORAMENTO_ORDEM ON ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_GADO);
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)

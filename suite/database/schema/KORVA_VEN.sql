@@ -36,3 +36,28 @@ CREATE TABLE KORVA_VEN.TRANSPORTADORA (
   RAZAO_SOCIAL VARCHAR2(100) NOT NULL,
   CONSTRAINT PK_TRANSPORTADORA PRIMARY KEY (CODIGO_TRANSPORTADORA)
 );
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)

@@ -1,0 +1,3 @@
+#include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+
+void TCF_OrdemCompraDetalhe::DescreveCabecalho() {}

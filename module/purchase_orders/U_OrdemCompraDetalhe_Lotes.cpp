@@ -1,0 +1,3 @@
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+
+void TF_OrdemCompraDetalhe::LigaLotes() {}
