@@ -74,6 +74,68 @@ public:
 
   // ==== advances, receptions, payee bank accounts, ICMS guides ==============================
   void DescreveAdiantamentos();
+  void DescrevePaginaAdiantamentos();    // TabSheet5
+  void DescrevePaginaRecebimento();      // TabSheet9
+  void DescrevePaginaContasBancarias();  // tabContaBancaria
+  void DescrevePaginaGuiaICMS();         // TbS_GuiaRecolhimentoICMS
+
+  // "Adiantamentos": the order's advances, their totals, the payable title and the receipt.
+  korva::ui::Panel* Panel_Adiantamento;
+  korva::ui::SpeedButton* SpeedButton18;  // new advance
+  korva::ui::SpeedButton* SpeedButton19;  // alter advance
+  korva::ui::SpeedButton* SpeedButton20;  // delete advance
+  korva::ui::SpeedButton* SpeedButton7;   // "Gera Título" / "Modifica Título"
+  korva::ui::SpeedButton* SpeedButton8;   // "Imprimir Recibo"
+  korva::ui::DbGrid* DBGrid15;
+  korva::ui::PopupMenu* PopupMenuAdiantamento;
+  korva::ui::MenuItem* Adiciona2;
+  korva::ui::MenuItem* Modifica2;
+  korva::ui::MenuItem* Exclui2;
+  korva::ui::Panel* Panel_TotalAdiantamento;
+  korva::ui::Label* lblTotalAdiantado;
+  korva::ui::DbText* DBTextValorTotal;
+  korva::ui::Label* lblTotalDeduzir;
+  korva::ui::DbText* DBTextTotalSim;
+  korva::db::Query* Q_Adiantamento;
+  korva::db::UpdateSql* UpdAdiantamento;
+  korva::db::DataSource* DS_Adiantamento;
+  korva::db::Query* Q_Total_Adiantamento;
+  korva::db::DataSource* DS_Total_Adiantamento;
+  // The company row the advance receipt prints.
+  korva::db::Query* Q_Empresa;
+
+  // "Recebimento": the order's receptions and the cattle of the current one.
+  korva::ui::DbGrid* DBGrid3;  // receptions
+  korva::ui::DbGrid* DBGrid2;  // cattle of the current reception
+  korva::ui::PopupMenu* PopupMenuRecebimento;
+  korva::ui::MenuItem* Adiciona3;
+  korva::ui::MenuItem* Modifica3;
+  korva::ui::MenuItem* Exclui3;
+  korva::db::Query* Q_Recebimento;
+  korva::db::DataSource* DS_Recebimento;
+  korva::db::Query* Q_GadoRecebido;
+  korva::db::DataSource* DS_GadoRecebido;
+
+  // "Contas Bancárias": the payee accounts of the order's settlement.
+  korva::ui::Panel* Panel_ContaBancaria;
+  korva::ui::SpeedButton* btn_NovoContaBancaria;
+  korva::ui::SpeedButton* btn_ExcluiContaBancaria;
+  korva::ui::GridView* cxGrid3;
+  korva::db::Query* Q_AcertoContasBancarias;
+  korva::db::UpdateSql* UpdAcertoContasBancarias;
+  korva::db::DataSource* DS_AcertoContasBancarias;
+
+  // "Guia Recolhimento ICMS": read-only list of the order's ICMS payment guides.
+  korva::ui::DbGrid* DBGridGuiaRecolhimentoICMS;
+  korva::db::Query* Qr_OrdemComprasGuia;
+  korva::db::DataSource* DS_OrdemComprasGuia;
+
+  // Double clicks of the design's grids; no grid of the window uses them.
+  void DBGrid7DblClick(QObject* Sender);
+  void DBGrid3DblClick(QObject* Sender);
+  void DBGrid2DblClick(QObject* Sender);
+  void DBGrid5DblClick(QObject* Sender);
+  void DBGrid8DblClick(QObject* Sender);
   // ==== end of advances =====================================================================
 
 

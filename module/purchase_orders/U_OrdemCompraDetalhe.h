@@ -33,6 +33,35 @@ public:
 
   // ==== advances, receptions, payee bank accounts, ICMS guides ==============================
   void LigaAdiantamentos();
+  // Reopens the advances and their totals and enables the advance buttons by situation.
+  void Ativa_Adiantamento();
+  void Q_AdiantamentoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_AdiantamentoAfterInsert(korva::db::Dataset& DataSet);
+  void Q_AdiantamentoBeforePost(korva::db::Dataset& DataSet);
+  void Q_AdiantamentoAfterPost(korva::db::Dataset& DataSet);
+  void Q_AdiantamentoBeforeDelete(korva::db::Dataset& DataSet);
+  void Q_AdiantamentoAfterScroll(korva::db::Dataset& DataSet);
+  void Q_Total_AdiantamentoAfterOpen(korva::db::Dataset& DataSet);
+  // New, alter and delete advance (buttons, menu items and the grid's double click).
+  void SpeedButton18Click(QObject* Sender);
+  void DBGrid15TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void SpeedButton7Click(QObject* Sender);  // "Gera Título" / "Modifica Título"
+  void SpeedButton8Click(QObject* Sender);  // "Imprimir Recibo"
+  void btn_NovoContaBancariaClick(QObject* Sender);
+  void btn_ExcluiContaBancariaClick(QObject* Sender);
+  void Q_AcertoContasBancariasAfterInsert(korva::db::Dataset& DataSet);
+  void Q_AcertoContasBancariasBeforePost(korva::db::Dataset& DataSet);
+  void Qr_OrdemComprasGuiaAfterOpen(korva::db::Dataset& DataSet);
+  // The cattle follow the current reception.
+  void Q_RecebimentoAfterScroll(korva::db::Dataset& DataSet);
+  // Title clicks of the design's grids: re-sort by the clicked column.
+  void DBGrid16TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid17TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid18TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid19TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid20TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid21TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void DBGrid23TitleClick(QObject* Sender, korva::ui::GridColumn& Column);
   // ==== end of advances =====================================================================
 
 

@@ -1,0 +1,33 @@
+-- Schema KORVA_GER: ledger items shared by the suite's modules.
+
+-- version 5
+-- The purchase-order detail window: each area of the window adds its objects below its own mark.
+
+-- (frame: the window's show, close and situations)
+
+
+
+-- (header fields, general page and monitoring)
+
+
+
+-- (items, negotiated prices, payment terms and discount tables)
+
+
+
+-- (advances, receptions, payee bank accounts and ICMS guides)
+-- Commitments (ledger items) that payable titles are booked to.
+CREATE TABLE KORVA_GER.EMPENHO (
+  CODIGO_EMPENHO NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100) NOT NULL,
+  ATIVO NUMBER(1),
+  TIPO_EMPENHO_FINANCEIRO NUMBER(1),
+  CONSTRAINT PK_EMPENHO PRIMARY KEY (CODIGO_EMPENHO)
+);
+
+
+-- (lots, lot prices, live weight, contract prices and settlements)
+
+
+
+-- (end of version 5)
