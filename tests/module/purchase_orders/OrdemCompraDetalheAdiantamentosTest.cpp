@@ -42,6 +42,16 @@ protected:
     q->ParamByName(QLatin1String(parametro)).SetValue(v);
     q->Open();
   }
+  // Every column of the one row of "<table> WHERE ...", by name.
+  QVariantMap linha(const QString& tabelaECondicao) {
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT * FROM ") + tabelaECondicao);
+    q.Open();
+    QVariantMap m;
+    EXPECT_EQ(q.RecordCount(), 1) << tabelaECondicao.toStdString();
+    for (int i = 0; i < q.FieldCount(); ++i) m.insert(q.Fields()[i]->FieldName(), q.Fields()[i]->AsVariant());
+    return m;
+  }
   QList<QVariant> coluna(Query* q, const char* campo) {
     QList<QVariant> l;
     for (q->First(); !q->Eof(); q->Next()) l << q->FieldByName(QString::fromUtf8(campo)).AsVariant();
@@ -109,17 +119,17 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvanceUpdateStatementsWriteInsertCh
   q->Post();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor(QStringLiteral(
-                "SELECT ID_ORDEM_COMPRA_GADO || '|' || TO_CHAR(DATA_PAGAMENTO, 'DD/MM/YYYY') || '|' || VALOR || '|' || "
-                "TIPO || '|' || FAVORECIDO || '|' || CNPJ_CPF_FAVORECIDO || '|' || TIPO_PESSOA_FAVORECIDO || '|' || "
-                "CODIGO_BANCO || '|' || AGENCIA || '|' || DIGITO_AGENCIA || '|' || CONTA_CORRENTE || '|' || "
-                "DIGITO_CONTA_CORRENTE || '|' || TIPO_CONTA || '|' || TIPO_CHAVE || '|' || CHAVE_PIX || '|' || "
-                "DEDUZ_ACERTO_FINAL || '|' || SEQUENCIAL_ESPECIE_TITULO || '|' || CODIGO_EMPENHO || '|' || "
-                "NVL(SEQUENCIAL_TITULO_PAGAR, -1) || '|' || CODIGO_EMPRESA_LOCAL "
-                "FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ADIANTAMENTO_COMPRA_GADO = 77"))
-                .toString(),
-            // A new advance never carries a payable title.
-            QStringLiteral("62|03/02/2026|1500.25|ICMS COMPRA|SEFAZ|03507415000144|J|1|3325|0|1040019|5|3|05|chave|0|8|1102|-1|2"));
+  // A new advance never carries a payable title.
+  const QVariantMap gravado = linha(QStringLiteral("KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ADIANTAMENTO_COMPRA_GADO = 77"));
+  const QVariantMap esperado{
+      {"ID_ORDEM_COMPRA_GADO", 62.0}, {"DATA_PAGAMENTO", QDate(2026, 2, 3).startOfDay()}, {"VALOR", 1500.25},
+      {"TIPO", "ICMS COMPRA"}, {"FAVORECIDO", "SEFAZ"}, {"CNPJ_CPF_FAVORECIDO", "03507415000144"},
+      {"TIPO_PESSOA_FAVORECIDO", "J"}, {"CODIGO_BANCO", 1.0}, {"AGENCIA", "3325"}, {"DIGITO_AGENCIA", "0"},
+      {"CONTA_CORRENTE", "1040019"}, {"DIGITO_CONTA_CORRENTE", "5"}, {"TIPO_CONTA", 3.0}, {"TIPO_CHAVE", "05"},
+      {"CHAVE_PIX", "chave"}, {"DEDUZ_ACERTO_FINAL", 0.0}, {"SEQUENCIAL_ESPECIE_TITULO", 8.0},
+      {"CODIGO_EMPENHO", 1102.0}, {"SEQUENCIAL_TITULO_PAGAR", QVariant()}, {"CODIGO_EMPRESA_LOCAL", 2.0}};
+  for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
+    EXPECT_EQ(gravado.value(it.key()), it.value()) << it.key().toStdString();
 
   // A change writes the deduction from "Deduzir" (1 or 0 by the time a row is posted) and the title.
   abre(q, "ID_ORDEM_COMPRA_GADO", 62);
@@ -131,11 +141,12 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvanceUpdateStatementsWriteInsertCh
   q->Post();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor(QStringLiteral("SELECT DEDUZ_ACERTO_FINAL || '|' || SEQUENCIAL_TITULO_PAGAR || '|' || VALOR || '|' || "
-                                 "FAVORECIDO || '|' || TIPO FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO "
-                                 "WHERE ID_ADIANTAMENTO_COMPRA_GADO = 77"))
-                .toString(),
-            QStringLiteral("1|555|99.9|SEFAZ MT|ICMS COMPRA"));
+  const QVariantMap alterado = linha(QStringLiteral("KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ADIANTAMENTO_COMPRA_GADO = 77"));
+  EXPECT_EQ(alterado.value("DEDUZ_ACERTO_FINAL"), QVariant(1.0));
+  EXPECT_EQ(alterado.value("SEQUENCIAL_TITULO_PAGAR"), QVariant(555.0));
+  EXPECT_EQ(alterado.value("VALOR"), QVariant(99.9));
+  EXPECT_EQ(alterado.value("FAVORECIDO"), QVariant("SEFAZ MT"));
+  EXPECT_EQ(alterado.value("TIPO"), QVariant("ICMS COMPRA"));
 
   abre(q, "ID_ORDEM_COMPRA_GADO", 62);
   q->Delete();
