@@ -17,6 +17,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Grids.h"
 
+class QGroupBox;
 class QVBoxLayout;
 
 class TCF_OrdemCompraDetalhe : public TF_DetailGrid5 {
@@ -141,6 +142,172 @@ public:
 
   // ==== lots, lot prices, live weight, contract prices, settlement and prints ==============
   void DescreveLotes();
+  void DescrevePaginaAcerto();           // TabSheet4 "Acerto": lots, lot prices, totals, buttons
+  void DescrevePaginaPrecoContratual();  // TabSheet1 "Preço Contratual"
+  void DescrevePaginaPesoVivo();         // TabPesoVivo: the order's live-weight negotiation
+  void DescrevePaginaPesoVivoLote();     // TabPesoVivoLote: live-weight negotiation per lot
+  void DescreveDadosLotes();             // the datasets of the lots, prices and settlements
+  void DescreveDadosContratos();         // the datasets of the contract page
+  void DescreveDadosImpressao();         // the datasets of the slaughter-list prints
+
+  // --- "Acerto": lots
+  QGroupBox* GroupBoxLotes;  // "Lotes"
+  korva::ui::GridView* cxGrid2DBTableView1;
+  // Column indices of the lot grid.
+  int cxGrid2DBTableView1NUMERO_LOTE, cxGrid2DBTableView1PECUARISTA, cxGrid2DBTableView1PROCEDENCIA,
+      cxGrid2DBTableView1ESPECIE, cxGrid2DBTableView1QUANTIDADE, cxGrid2DBTableView1quantidade_graxaria,
+      cxGrid2DBTableView1DATA, cxGrid2DBTableView1SEQUENCIA, cxGrid2DBTableView1SITUACAO_LOTE_GRID,
+      cxGrid2DBTableView1HABILITADO_UE, cxGrid2DBTableView1SITUACAO_LOTE_DESCRICAO, cxGrid2DBTableView1ID_LOTE_ABATE,
+      cxGrid2DBTableView1SITUACAO_LOTE_ABATE;
+  korva::ui::Panel* PanelBotoesLote;        // the narrow tool column beside the lots
+  korva::ui::SpeedButton* btnEscalaAbate;   // "Cadastrar Escala de Abate"
+  korva::ui::SpeedButton* btnCancelaLote;   // "Cancelar o Lote para o faturamento"
+  korva::ui::SpeedButton* btnRetornaLote;   // "Retornar o Lote para o faturamento"
+  korva::ui::PopupMenu* PopupMenu10;
+  korva::ui::MenuItem* DetalheLote;         // "&Detalhe"
+
+  // --- "Acerto": lot prices
+  QGroupBox* GroupBoxPrecosLote;  // "Preços do Lote"
+  korva::ui::Panel* PanelBotoesPreco;
+  korva::ui::SpeedButton* SpeedButton1;   // "Altera Preços do Lote "
+  korva::ui::SpeedButton* SpeedButton2;   // "Gera Pesagem das Carcaças"
+  korva::ui::SpeedButton* SpeedButton3;   // "Imprime Romaneio de Abate"
+  korva::ui::SpeedButton* SpeedButton4;   // "Alterar Classificação"
+  korva::ui::SpeedButton* SpeedButton5;   // "Imprimir Acerto"
+  korva::ui::SpeedButton* btnAcerto;      // "Acerto"
+  korva::ui::SpeedButton* b_LiberaFaturamento;
+  korva::ui::CheckBox* cbxReciboUnico;    // "Imprimir recibo único"
+  korva::ui::DbCheckBox* DBCheckBoxEtiquetaCouro;  // "Imprimir Etiqueta do Couro"
+  korva::ui::PageControl* PageControlPrecosLote;
+  korva::ui::TabSheet* TabSheetPesoMorto;  // "Carcaças Abatidas"
+  korva::ui::TabSheet* TabSheetPesoVivo;   // "Peso Vivo"
+  korva::ui::GridView* cxGrid1DBBandedTableView1;  // shared by both price pages
+  // Column indices of the price grid (the bands group them as the grid shows them).
+  int cxGrid1DBBandedTableView1ESPECIEPESAGEM, cxGrid1DBBandedTableView1CLASSIFICACAO,
+      cxGrid1DBBandedTableView1DESCONTO_CLASSIFICACAO, cxGrid1DBBandedTableView1UNIDADE_DESCONTO,
+      cxGrid1DBBandedTableView1TIPIFICACAO, cxGrid1DBBandedTableView1DESCONTO, cxGrid1DBBandedTableView1DESCRICAO,
+      cxGrid1DBBandedTableView1DESC_IDADE, cxGrid1DBBandedTableView1QUANTIDADE, cxGrid1DBBandedTableView1PESO,
+      cxGrid1DBBandedTableView1RASTREADO, cxGrid1DBBandedTableView1ESPECIE_PAUTA,
+      cxGrid1DBBandedTableView1ID_ESPECIE_GADO_NOTA, cxGrid1DBBandedTableView1QUANTIDADE_ACERTO,
+      cxGrid1DBBandedTableView1DESCONTOEFETUADO, cxGrid1DBBandedTableView1VALOR_BONUS,
+      cxGrid1DBBandedTableView1UNIDADE_BONUS, cxGrid1DBBandedTableView1PESO_LIQUIDO,
+      cxGrid1DBBandedTableView1VALOR_BASE, cxGrid1DBBandedTableView1VALOR_BONUS_DESCONTO,
+      cxGrid1DBBandedTableView1UNIDADE_BONUS_DESCONTO, cxGrid1DBBandedTableView1LINHA_ABATE,
+      cxGrid1DBBandedTableView1HABILITACAO, cxGrid1DBBandedTableView1ACRESCIMO_HABILITACAO,
+      cxGrid1DBBandedTableView1UNIDADE_ACRESCIMO_HABILITACAO, cxGrid1DBBandedTableView1VALOR_NEGOCIADO,
+      cxGrid1DBBandedTableView1UNITARIO_CALCULADO, cxGrid1DBBandedTableView1VALOR_UNITARIO,
+      cxGrid1DBBandedTableView1TOTAL, cxGrid1DBBandedTableView1VALOR_DESCONTO_FUNRURAL,
+      cxGrid1DBBandedTableView1PERCENTUAL_ESPECIE, cxGrid1DBBandedTableView1PERCENTUAL_TOTAL,
+      cxGrid1DBBandedTableView1DESCONTO_PESO, cxGrid1DBBandedTableView1SITUACAO_APROVACAO;
+
+  // --- "Acerto": lot totals, commission, Funrural, bonus, observation
+  korva::ui::Panel* PanelTotaisLote;
+  korva::ui::Label* lblValorBruto;  // "Valor Bruto" / "Valor Total"
+  korva::ui::DbText* DBTextValorBruto;
+  korva::ui::Label* lblCabecas;     // "Cabeças"
+  korva::ui::DbText* DBTextCabecas;
+  korva::ui::Label* lblDesconto;    // "Desconto" (Funrural)
+  korva::ui::DbText* DBTextDesconto;
+  korva::ui::Label* lblValorLiquido;  // "Valor Líquido"
+  korva::ui::DbText* DBTextValorLiquido;
+  korva::ui::Label* lblFunrural;           // the rancher's Funrural rate
+  korva::ui::Label* lblFunruralDescricao;  // the company's Funrural description
+  korva::ui::Label* lb_Comissao;           // "Valor Comissão"
+  korva::ui::DbEdit* DBE_Comissao;
+  korva::ui::Panel* Panel3;                // quality bonus
+  korva::ui::Label* lblBonusFidelidade;
+  korva::ui::DbText* DBTextBonusFidelidade;
+  korva::ui::Label* lblBonusUE;
+  korva::ui::DbText* DBTextBonusUE;
+  korva::ui::Label* lblBonusQualidade;
+  korva::ui::DbText* DBTextBonusQualidade;
+  korva::ui::Label* lblObservacaoAcerto;   // "Observação para o Acerto"
+  korva::ui::DbMemo* DBMemoObservacaoAcerto;
+
+  // --- "Preço Contratual"
+  korva::ui::DbText* DBTextContrato;            // "Contrato"
+  korva::ui::DbText* DBTextVigenciaInicial;     // "Vigência"
+  korva::ui::DbText* DBTextVigenciaFinal;       // "à"
+  korva::ui::DbText* DBTextFornecedor;          // "Fornecedor"
+  korva::ui::DbText* DBTextDiasIndicadores;     // "Indicadores referente aos último" n "anteriores à data de abate"
+  korva::ui::DbText* DBTextDataAbateContrato;
+  korva::ui::DbText* DBTextMediaIndicadores;    // "Média Indicadores"
+  korva::ui::DbText* DBTextPesoIndicadores;     // "Peso Aplicado" (indicators)
+  korva::ui::DbText* DBTextMediaHedge;          // "Média Hedge"
+  korva::ui::DbText* DBTextPesoContrato;        // "Peso Aplicado" (hedge)
+  korva::ui::DbText* DBTextValorBase;           // "Base"
+  korva::ui::DbText* DBTextAjustePrazo;         // "Ajuste Prazo"
+  korva::ui::DbText* DBTextAjusteFunrural;      // "Ajuste Funrural"
+  korva::ui::DbText* DBTextValorAcerto;         // "Valor Acerto (à Vista)"
+  korva::ui::SpeedButton* btnLiberarAcerto;     // "Liberar Acerto" / "Desfazer Liberação Acerto"
+  QGroupBox* GroupBoxIndicadores;               // "Média de Indicadores"
+  korva::ui::GridView* cxGridIndicadoresDBTableView1;  // "Indicadores"
+  QGroupBox* GroupBoxHedge;                     // "Contratos HEDGE"
+  korva::ui::GridView* cxGridHedgeDBBandedTableView1;
+  korva::ui::SpeedButton* btnAddContrato;
+  korva::ui::SpeedButton* btnExcluirContrato;
+
+  // --- "Peso Vivo" of the negotiation (the order row)
+  korva::ui::DbEdit* edtPesoOrigem;           // "Peso Origem"
+  korva::ui::DbEdit* edtRendimentoNegociado;  // "Rendimento Negociado"
+  korva::ui::DbEdit* edtLucroLote;            // "Prejuízo / Lucro no Lote"
+  korva::ui::DbEdit* edtReducaoCusto;         // "Aumento / Redução do Custo"
+  korva::ui::DbEdit* DBEditRendimentoReal;    // "Rendimento Real"
+  korva::ui::DbEdit* DBEditPesoBalancao;      // "Peso Líquido Balanção"
+  korva::ui::DbEdit* DBEditQuebraViagem;      // "Quebra de Peso em Viagem por Cb"
+  korva::ui::DbEdit* DBEditQuebraSobra;       // "Quebra / Sobra por Cabeça"
+
+  // --- "Peso Vivo" per lot
+  korva::ui::GridView* cxGrid6DBTableView1;
+  int cxGrid6DBTableView1peso_fazenda, cxGrid6DBTableView1rendimento_negociado;
+  korva::ui::SpeedButton* bNegociacaoPesoVivoLote;  // "Alterar Negociação Peso Vivo"
+
+  // --- datasets
+  korva::db::Query* Q_LoteAbate;
+  korva::db::DataSource* DS_LoteAbate;
+  korva::db::UpdateSql* Upd_LoteAbate_obsAcerto;
+  korva::db::Query* Q_LoteAbatePreco;
+  korva::db::DataSource* DS_LoteAbatePreco;
+  korva::db::UpdateSql* Upd_LoteAbatePreco;
+  korva::db::Query* Q_TotalLAPreco;
+  korva::db::DataSource* DS_TotalLAPreco;
+  korva::db::Query* Q_TotalLoteAbatePreco;
+  korva::db::Query* Q_AdiantamentoAcerto;
+  korva::db::Query* Q_LoteAbatePrecoLiberado;
+  korva::db::Query* Q_LoteAbateNegociacao;
+  korva::db::DataSource* DS_LoteAbateNegociacao;
+  korva::db::UpdateSql* UPDSQL_LoteAbateNefociacao;
+  korva::db::Query* Q_TotaisNegociacaoPesoVivo;
+  korva::db::Query* Q_BuscaPeso;
+  korva::db::Query* Q_PesagemCarcaca;
+  korva::db::Query* Q_VerificaAcerto;
+  korva::db::Query* Q_VerificaTabelaDesconto;
+  korva::db::Query* Q_VerificaPrecos;
+  korva::db::Query* Q_ValorCota;
+  korva::db::Query* Q_LiberacaoCota;
+  korva::db::Query* Q_AtualizaItem;
+  // contract page
+  korva::db::Query* Q_Indice;
+  korva::db::DataSource* DS_Indice;
+  korva::db::Query* Q_ValorIndicadores;
+  korva::db::Query* Q_DiasUteis;
+  korva::db::Query* Q_ContratoHedge;
+  korva::db::DataSource* DS_ContratoHedge;
+  korva::db::UpdateSql* updContratoHedge;
+  // slaughter-list and settlement prints
+  korva::db::Query* Q_Principal;
+  korva::db::Query* Q_RomaneioAbate;
+  korva::db::Query* Q_ResumoRomaneioAbate;
+  korva::db::Query* Q_ResumoRomaneioAbate2;
+  korva::db::Query* Q_LayoutM;
+  korva::db::Query* Q_TotalGeral;
+  korva::db::Query* Q_TotalGeral_Classi;
+  korva::db::Query* Q_Animais_Detalhe;
+  korva::db::Query* Q_Condenados;
+  korva::db::Query* Q_Classificacao;
+  korva::db::Query* Q_Tipificacao;
+  korva::db::Query* Q_Qualidade;
+  korva::db::Query* Q_AcertoLote;
   // ==== end of lots =========================================================================
 
 

@@ -67,6 +67,103 @@ public:
 
   // ==== lots, lot prices, live weight, contract prices, settlement and prints ==============
   void LigaLotes();
+
+  // Lots grid.
+  void cxGrid2DBTableView1FocusedRecordChanged(QObject* Sender);
+  void cxGrid2DBTableView1CellClick(QObject* Sender);
+  void cxGrid2DBTableView1CustomDrawCell(QObject* Sender, int Row, korva::ui::GridColumn& Column,
+                                         korva::ui::CellStyle& Style);
+  void cxGrid2DBTableView1HABILITADO_UEPropertiesEditValueChanged(QObject* Sender, korva::ui::GridColumn& Column);
+  void SpeedButton39Click(QObject* Sender);  // the slaughter schedule of the lots
+  void SpeedButton1Click(QObject* Sender);
+  void SpeedButton2Click(QObject* Sender);
+  void SpeedButton4Click(QObject* Sender);
+  void PageControlPrecosLoteChange(QObject* Sender);
+  // Lot-price grid.
+  void cxGrid1DBBandedTableView1CellClick(QObject* Sender);
+  void cxGrid1DBBandedTableView1CustomDrawCell(QObject* Sender, int Row, korva::ui::GridColumn& Column,
+                                               korva::ui::CellStyle& Style);
+  void cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void cxGrid1DBBandedTableView1TIPIFICACAOPropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void cxGrid1DBBandedTableView1DESCRICAOPropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void cxGrid1DBBandedTableView1QUANTIDADEPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                             QVariant& Value);
+  void cxGrid1DBBandedTableView1PESOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column, QVariant& Value);
+  void cxGrid1DBBandedTableView1QUANTIDADE_ACERTOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                                    QVariant& Value);
+  void cxGrid1DBBandedTableView1DESCONTOEFETUADOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                                   QVariant& Value);
+  void cxGrid1DBBandedTableView1VALOR_UNITARIOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                                 QVariant& Value);
+  void cxGrid1DBBandedTableView1ESPECIEPESAGEMPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                                 QVariant& Value);
+  void cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                                QVariant& Value);
+  void cxGrid1DBBandedTableView1TIPIFICACAOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                              QVariant& Value);
+  void cxGrid1DBBandedTableView1DESCRICAOPropertiesValidate(QObject* Sender, korva::ui::GridColumn& Column,
+                                                            QVariant& Value);
+  // Lot and lot-price datasets.
+  void Q_LoteAbatePrecoBeforeOpen(korva::db::Dataset& DataSet);
+  void Q_LoteAbatePrecoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_LoteAbatePrecoBeforeInsert(korva::db::Dataset& DataSet);
+  void Q_LoteAbatePrecoBeforePost(korva::db::Dataset& DataSet);
+  void Q_LoteAbatePrecoAfterPost(korva::db::Dataset& DataSet);
+  void Q_LoteAbatePrecoAfterScroll(korva::db::Dataset& DataSet);
+  void Q_LoteAbateAfterPost(korva::db::Dataset& DataSet);  // also the discount tables' after post
+  void Q_TotalLAPrecoAfterOpen(korva::db::Dataset& DataSet);
+  // Live weight.
+  void bNegociacaoPesoVivoLoteClick(QObject* Sender);
+  void Q_LoteAbateNegociacaoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_LoteAbateNegociacaoBeforePost(korva::db::Dataset& DataSet);
+  void Q_LoteAbateNegociacaoAfterPost(korva::db::Dataset& DataSet);
+  void edtPesoOrigemExit(QObject* Sender);
+  void edtRendimentoNegociadoExit(QObject* Sender);
+  void edtLucroLoteExit(QObject* Sender);
+  void edtReducaoCustoExit(QObject* Sender);
+  // Billing release, settlement release, lot cancellation, settlement viewer.
+  void b_LiberaFaturamentoClick(QObject* Sender);
+  void btnLiberarAcertoClick(QObject* Sender);
+  void btnCancelaLoteClick(QObject* Sender);
+  void btnRetornaLoteClick(QObject* Sender);
+  void btnAcertoClick(QObject* Sender);
+  // Contract prices and hedge contracts.
+  void pgContratosChange(QObject* Sender);
+  void btnAddContratoClick(QObject* Sender);
+  void btnExcluirContratoClick(QObject* Sender);
+  void Q_ContratoHedgeAfterInsert(korva::db::Dataset& DataSet);
+  void Q_ContratoHedgeAfterPost(korva::db::Dataset& DataSet);
+  void Q_ContratoHedgeAfterOpen(korva::db::Dataset& DataSet);
+  void Q_IndiceAfterOpen(korva::db::Dataset& DataSet);
+  // Prints.
+  void SpeedButton3Click(QObject* Sender);
+  void SpeedButton5Click(QObject* Sender);
+  void Q_PrincipalBeforeOpen(korva::db::Dataset& DataSet);
+  void Q_RomaneioAbateAfterOpen(korva::db::Dataset& DataSet);
+  void Q_LayoutMAfterOpen(korva::db::Dataset& DataSet);
+  void Q_CondenadosAfterOpen(korva::db::Dataset& DataSet);
+
+  // Routines the show, page-change and close steps and other windows call.
+  bool AgruparPorIdade();
+  double ArredondaValor(int Casas, double Valor);
+  double ValorFunruralPreco();
+  void RecalculaNegociacaoPesoVivo();
+  void AtualizaBotoesCancelamentoLote();
+  void AtualizaPesoLiquido();
+  bool LancarLoteAbatePreco(double v_idOrdemCompraGado);
+  void atualizaPrecosContratos();
+  double pesoAbateArroba();
+  // The contract columns of the price grid: shown with a contract, the bonus without one.
+  void ExibeColunasContrato();
+
+private:
+  bool ExisteCurralNaoAlocado(double IdOrdemCompra, double Empresa, const QVariant& DataAbate);
+  bool LoteEncerrado(double IdLoteAbate);
+  void ValidaLiberacaoPrecos();
+  void AtualizaSituacaoItens(const QString& Situacao);
+  void BloqueiaGradePrecos();
+
+public:
   // ==== end of lots =========================================================================
 };
 

@@ -15,6 +15,7 @@ void registerAll() {
     registerPkgTituloPagar();
     registerPkgInconsistenciaContabil();
     registerPkgOrdemCompraGado();
+    registerPkgLoteAbate();
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The stand-in stored packages of the suite's database, as C++ callables.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +26,11 @@ void registerPkgInconsistenciaContabil();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO and the other packages the purchase-order list reads per
 // order, with KORVA.PERMISSAO_EMPRESA and KORVA.FORMATA_CNPJ.
 void registerPkgOrdemCompraGado();
+// KORVA_PEC.PKG_LOTE_ABATE and the other functions the slaughter-lot statements call per lot
+// or price row, with KORVA.DIAS_UTEIS.
+void registerPkgLoteAbate();
+// Monday to Friday between both dates, both counted (what KORVA.DIAS_UTEIS returns).
+QVariant diasUteis(const QDate& inicio, const QDate& fim);
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

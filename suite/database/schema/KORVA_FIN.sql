@@ -81,6 +81,14 @@ CREATE INDEX KORVA_FIN.IX_CONTA_CORRENTE_ENTIDADE ON CONTA_CORRENTE_ENTIDADE (ID
 
 
 -- (lots, lot prices, live weight, contract prices and settlements)
+-- The symbol of a currency ("R$", "US$").
+ALTER TABLE KORVA_FIN.INDICE ADD CIFRA VARCHAR2(5);
+-- The states and their names.
+CREATE TABLE KORVA_FIN.UNIDADE_FEDERACAO (
+  UF VARCHAR2(2) NOT NULL,
+  NOME VARCHAR2(60),
+  CONSTRAINT PK_UNIDADE_FEDERACAO PRIMARY KEY (UF)
+);
 
 
 
