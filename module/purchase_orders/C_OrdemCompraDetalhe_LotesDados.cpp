@@ -456,15 +456,20 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "                      AND TD.ID_QUALIDADE_CARCACA = P.ID_QUALIDADE_CARCACA)",
            " ORDER BY 1, 2, 3, 4");
 
-  // Incomplete price rows of a lot (rendering typifications aside).
+  // Incomplete price rows of a lot (rendering typifications aside). The lot's row stands alone
+  // when it has no price rows: nothing is counted for it.
   CONSULTA(Q_VerificaPrecos,
            "SELECT /*PRG# 3362*/",
-           "       SUM(CASE WHEN P.VALOR_UNITARIO IS NULL OR ROUND(P.VALOR_UNITARIO, 2) <= 0 THEN 1 ELSE 0 END)",
+           "       SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO IS NOT NULL",
+           "                 AND (P.VALOR_UNITARIO IS NULL OR ROUND(P.VALOR_UNITARIO, 2) <= 0) THEN 1 ELSE 0 END)",
            "         \"Valor_Un_Null\",",
-           "       SUM(CASE WHEN P.ID_ESPECIE_GADO_NOTA IS NULL THEN 1 ELSE 0 END) \"Especie_Nota_Null\",",
-           "       SUM(CASE WHEN P.ESPECIE_PAUTA IS NULL THEN 1 ELSE 0 END) \"Especie_Pauta_Null\",",
-           "       SUM(CASE WHEN P.DESCONTO IS NULL THEN 1 ELSE 0 END) \"Desconto_Null\",",
-           "       SUM(CASE WHEN P.PESO_LIQUIDO IS NULL OR TRUNC(P.PESO_LIQUIDO) <= 0 THEN 1 ELSE 0 END)",
+           "       SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO IS NOT NULL AND P.ID_ESPECIE_GADO_NOTA IS NULL THEN 1 ELSE 0 END)",
+           "         \"Especie_Nota_Null\",",
+           "       SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO IS NOT NULL AND P.ESPECIE_PAUTA IS NULL THEN 1 ELSE 0 END)",
+           "         \"Especie_Pauta_Null\",",
+           "       SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO IS NOT NULL AND P.DESCONTO IS NULL THEN 1 ELSE 0 END) \"Desconto_Null\",",
+           "       SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO IS NOT NULL",
+           "                 AND (P.PESO_LIQUIDO IS NULL OR TRUNC(P.PESO_LIQUIDO) <= 0) THEN 1 ELSE 0 END)",
            "         \"Peso_liquido_Null\",",
            "       MAX(NVL(L.SITUACAO, 'A')) situacao_lote",
            "  FROM KORVA_PEC.LOTE_ABATE L",

@@ -428,6 +428,211 @@ TEST_F(OrdemCompraDetalheLotesTest, FunctionsTheLotStatementsCall) {
   }
 }
 
+TEST_F(OrdemCompraDetalheLotesTest, ReleaseChecksReadTheLotsIncompleteRowsSettlementsQuotasAndReleases) {
+  // Lot 11: a complete row, a row priced below a cent without invoice species, a condemned row
+  // with nothing filled (rendering is not counted) and a row without heads.
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_TIPIFICACAO_GADO, "
+      "QUANTIDADE, PESO, PESO_LIQUIDO, DESCONTO, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA) "
+      "VALUES (101, 11, 'M', 1, 5, 1300, 1300, 0, 20, 1, 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_TIPIFICACAO_GADO, "
+      "QUANTIDADE, PESO, PESO_LIQUIDO, DESCONTO, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA) "
+      "VALUES (102, 11, 'M', 1, 3, 700, 0.4, 0, 0.004, NULL, 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_TIPIFICACAO_GADO, "
+      "QUANTIDADE) VALUES (103, 11, 'M', 3, 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_TIPIFICACAO_GADO, "
+      "QUANTIDADE) VALUES (104, 11, 'M', 1, 0)");
+  Query* v = janela->Q_VerificaPrecos;
+  abre(v, {{"TIPO_PESO", QStringLiteral("M")}, {"id_lote_abate", 11}});
+  EXPECT_EQ(numero(v, "Valor_Un_Null"), 1);
+  EXPECT_EQ(numero(v, "Especie_Nota_Null"), 1);
+  EXPECT_EQ(numero(v, "Especie_Pauta_Null"), 0);
+  EXPECT_EQ(numero(v, "Desconto_Null"), 0);
+  EXPECT_EQ(numero(v, "Peso_liquido_Null"), 1);  // under one kilogram
+  EXPECT_EQ(texto(v, "situacao_lote"), QStringLiteral("A"));
+  abre(v, {{"TIPO_PESO", QStringLiteral("V")}, {"id_lote_abate", 12}});
+  EXPECT_EQ(numero(v, "Valor_Un_Null"), 0);  // a lot without rows of the type has nothing missing
+  EXPECT_EQ(texto(v, "situacao_lote"), QStringLiteral("C"));
+
+  // Stored heads and weight of the lot's own rows with weight.
+  abre(janela->Q_TotalLoteAbatePreco, {{"ID_LOTE_ABATE", 11}, {"ID_ORDEM_COMPRA_GADO", 1}});
+  EXPECT_EQ(numero(janela->Q_TotalLoteAbatePreco, "QUANTIDADE"), 8);
+  EXPECT_EQ(numero(janela->Q_TotalLoteAbatePreco, "QUANTIDADE_TOTAL"), 8);
+  EXPECT_EQ(numero(janela->Q_TotalLoteAbatePreco, "PESO"), 2000);
+
+  // Settlements: lot 11 with lot 12 in settlement 11, a cancelled settlement 12 with lot 13.
+  sql("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, VALOR_ADIANTAMENTO) "
+      "VALUES (11, 1, 0, 700)");
+  sql("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, SITUACAO_ACERTO, VALOR_ADIANTAMENTO) "
+      "VALUES (12, 1, 1, 'C', 300)");
+  sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (11, 11)");
+  sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (11, 12)");
+  sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (12, 11)");
+  sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (12, 13)");
+  abre(janela->Q_AdiantamentoAcerto, {{"ID_LOTE_ABATE", 11}});
+  EXPECT_EQ(numero(janela->Q_AdiantamentoAcerto, "ADIANTAMENTO"), 700);
+  abre(janela->Q_VerificaAcerto, {{"ID_LOTE_ABATE", 13}});
+  EXPECT_TRUE(janela->Q_VerificaAcerto->IsEmpty());
+  abre(janela->Q_AcertoLote, {{"ID_LOTE_ABATE", 11}});
+  QList<int> juntos;
+  for (Query* a = janela->Q_AcertoLote; !a->Eof(); a->Next()) juntos << a->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger();
+  EXPECT_EQ(juntos, (QList<int>{11, 12}));  // by lot number; the cancelled settlement's lot 13 is not
+
+  // Quotas of the day, newest first; releases of the order and of the price row, highest key first.
+  sql("INSERT INTO KORVA_PEC.COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, CODIGO_EMPRESA, DATA) VALUES (901, 1, DATE '2026-01-15')");
+  sql("INSERT INTO KORVA_PEC.COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, CODIGO_EMPRESA, DATA) VALUES (902, 1, DATE '2026-01-15')");
+  sql("INSERT INTO KORVA_PEC.ITEM_COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, ID_ESPECIE_GADO, UF, PRECO_AVISTA, PRECO_APRAZO) "
+      "VALUES (901, 1, 'MT', 290, 295)");
+  sql("INSERT INTO KORVA_PEC.ITEM_COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, ID_ESPECIE_GADO, UF, PRECO_AVISTA, PRECO_APRAZO) "
+      "VALUES (902, 1, 'MT', 300, 310)");
+  abre(janela->Q_ValorCota, {{"DATA_EMISSAO", QDate(2026, 1, 15).startOfDay()}, {"CODIGO_EMPRESA", 1},
+                             {"ID_ESPECIE_GADO", 1}, {"UF", QStringLiteral("MT")}});
+  EXPECT_EQ(numero(janela->Q_ValorCota, "PRECO_APRAZO"), 310);
+  sql("INSERT INTO KORVA_PEC.LIBERACAO_COTA (ID_LIBERACAO_COTA, CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, "
+      "FORMA_PAGAMENTO, DATA_VENCIMENTO, VALOR_ARROBA_LIBERADO) VALUES (905, 1, 1, 1, 'VI', DATE '2026-01-15', 305)");
+  sql("INSERT INTO KORVA_PEC.LIBERACAO_COTA (ID_LIBERACAO_COTA, CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, "
+      "FORMA_PAGAMENTO, DATA_VENCIMENTO, VALOR_ARROBA_LIBERADO) VALUES (907, 1, 1, 1, 'PR', DATE '2026-01-15', 315)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO (ID_LOTE_ABATE_PRECO_LIBERADO, ID_LOTE_ABATE_PRECO, "
+      "PRECO_LIBERADO, VALOR_ARROBA_LIBERADO) VALUES (906, 101, 1, 308)");
+  auto liberado = [this](const char* forma) {
+    abre(janela->Q_LiberacaoCota, {{"CODIGO_EMPRESA", 1}, {"ID_ORDEM_COMPRA_GADO", 1}, {"ID_ESPECIE_GADO", 1},
+                                   {"FORMA_PAGAMENTO", QString::fromLatin1(forma)},
+                                   {"DATA_ABATE", QDate(2026, 1, 15).startOfDay()}, {"ID_LOTE_ABATE_PRECO", 101}});
+    return numero(janela->Q_LiberacaoCota, "VALOR_ARROBA_LIBERADO");
+  };
+  EXPECT_EQ(liberado("VI"), 308);  // the price row's release is the newer one
+  EXPECT_EQ(liberado("PR"), 315);  // a price row's release is a cash one
+  abre(janela->Q_LoteAbatePrecoLiberado, {{"ID_LOTE_ABATE_PRECO", 101}});
+  EXPECT_EQ(numero(janela->Q_LoteAbatePrecoLiberado, "PRECO_LIBERADO"), 1);
+}
+
+TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeContractsAppliedToTheOrder) {
+  sql("INSERT INTO KORVA_PEC.INDICE_PRECO_MP (ID_INDICE_MP, DESCRICAO) VALUES (1, 'Boi gordo MT')");
+  sql("INSERT INTO KORVA_PEC.REGIAO_COMPRA_MATERIA_PRIMA (ID_REGIAO_COMPRA_MATERIA_PRIMA, DESCRICAO) VALUES (3, 'Oeste')");
+  sql("INSERT INTO KORVA_PEC.CONTRATO_MP_INDICE_PRECO_MP (ID_CONTRATO_MP, ID_INDICE_MP, ID_REGIAO_COMPRA_MATERIA_PRIMA) "
+      "VALUES (5, 1, 3)");
+  const char* dias[] = {"2026-01-09", "2026-01-12", "2026-01-13", "2026-01-14"};
+  int id = 1;
+  for (const char* d : dias) {
+    db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.INDICE_PRECO_MP_MOVIMENTO (ID_INDICE_PRECO_MP_MOVIMENTO, "
+                                        "ID_INDICE_MP, DATA_INDICADOR, UF, VALOR_MACHO, VALOR_FEMEA) "
+                                        "VALUES (%1, 1, DATE '%2', 'MT', %3, 250)")
+                             .arg(id)
+                             .arg(QLatin1String(d))
+                             .arg(270 + 10 * id));
+    ++id;
+  }
+  const std::initializer_list<std::pair<const char*, QVariant>> periodo{
+      {"id_contrato_mp", 5}, {"data_inicial", QDate(2026, 1, 12).startOfDay()},
+      {"data_final", QDate(2026, 1, 14).startOfDay()}};
+  abre(janela->Q_Indice, periodo);
+  EXPECT_EQ(janela->Q_Indice->RecordCount(), 3);
+  EXPECT_EQ(texto(janela->Q_Indice, "regiao"), QStringLiteral("Oeste"));
+  EXPECT_EQ(texto(janela->Q_Indice, "descricao_indice"), QStringLiteral("Boi gordo MT"));
+  EXPECT_EQ(janela->Q_Indice->FieldByName(QStringLiteral("valor_macho")).DisplayText(), QStringLiteral("290,00"));
+  abre(janela->Q_ValorIndicadores, periodo);
+  EXPECT_EQ(numero(janela->Q_ValorIndicadores, "valor_macho"), 300);
+  abre(janela->Q_ValorIndicadores, {{"id_contrato_mp", 6}, {"data_inicial", QDate(2026, 1, 12).startOfDay()},
+                                    {"data_final", QDate(2026, 1, 14).startOfDay()}});
+  ASSERT_EQ(janela->Q_ValorIndicadores->RecordCount(), 1);  // no indicators: one row of empty averages
+  EXPECT_TRUE(janela->Q_ValorIndicadores->FieldByName(QStringLiteral("valor_macho")).IsNull());
+
+  // Hedge contracts: applied, changed and removed through the update object.
+  sql("INSERT INTO KORVA_PEC.CONTRATO_HEDGE (ID_CONTRATO_HEDGE, CODIGO_HEDGE, SITUACAO_HEDGE) VALUES (1, 'H-01', 'L')");
+  sql("INSERT INTO KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO (ID_CONTRATO_HEDGE_NEGOCIADO, ID_CONTRATO_HEDGE, DATA_TRAVA, "
+      "VALOR_ARROBA, VALOR_ARROBA_LIBERADO, PESO_ARROBA_POR_CONTRATO, QUANTIDADE_CONTRATOS) "
+      "VALUES (10, 1, DATE '2026-01-05', 298, 300, 330, 2)");
+  Query* h = janela->Q_ContratoHedge;
+  abre(h, {{"id_ordem_compra_gado", 1}});
+  h->Append();
+  h->FieldByName(QStringLiteral("id_contrato_hedge_negociado_oc")).SetAsFloat(70);
+  h->FieldByName(QStringLiteral("id_contrato_hedge_negociado")).SetAsFloat(10);
+  h->FieldByName(QStringLiteral("id_ordem_compra_gado")).SetAsFloat(1);
+  h->FieldByName(QStringLiteral("peso_utilizado")).SetAsFloat(40);
+  h->Post();
+  h->ApplyUpdates();
+  h->CommitUpdates();
+  abre(h, {{"id_ordem_compra_gado", 1}});
+  ASSERT_EQ(h->RecordCount(), 1);
+  EXPECT_EQ(texto(h, "codigo_hedge"), QStringLiteral("H-01"));
+  EXPECT_EQ(numero(h, "valor_arroba_liberado"), 300);
+  EXPECT_EQ(h->FieldByName(QStringLiteral("PESO_UTILIZADO")).DisplayText(), QStringLiteral("40,00"));
+  h->Edit();
+  h->FieldByName(QStringLiteral("peso_utilizado")).SetAsFloat(25);
+  h->Post();
+  h->ApplyUpdates();
+  h->CommitUpdates();
+  EXPECT_EQ(valor("SELECT PESO_UTILIZADO FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toDouble(), 25);
+  h->Delete();
+  h->ApplyUpdates();
+  h->CommitUpdates();
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toInt(), 0);
+}
+
+TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {
+  sql("UPDATE KORVA_PEC.CARCACA_PESAGEM SET ID_CLASSIFICACAO_PESAGEM = 1, ID_QUALIDADE_CARCACA = 1, "
+      "ID_QUALIDADE_CARCACA_B = 2, ID_REGISTRO_ABATE = DECODE(ID_CARCACA_PESAGEM, 2, 1, NULL)");
+  Query* p = janela->Q_Principal;
+  abre(p, {{"ID_LOTE_ABATE", 11}});
+  ASSERT_EQ(p->RecordCount(), 2);
+  p->Last();
+  EXPECT_EQ(numero(p, "Item"), 2);
+  EXPECT_EQ(numero(p, "Total"), 150);
+  // The layout that prints the slaughter sequence lists only weighings with a slaughter record.
+  sql("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_i'");
+  abre(p, {{"ID_LOTE_ABATE", 11}});
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_EQ(numero(p, "ID_CARCACA_PESAGEM"), 2);
+
+  Query* h = janela->Q_RomaneioAbate;
+  abre(h, {{"ID_LOTE_ABATE", 11}});
+  ASSERT_EQ(h->RecordCount(), 2);
+  EXPECT_EQ(numero(h, "seqbanda1"), 1);
+  EXPECT_EQ(numero(h, "seqbanda2"), 2);
+  EXPECT_EQ(texto(h, "CURRAL"), QStringLiteral("C01 - C02"));
+  EXPECT_EQ(texto(h, "PECUARISTA"), QStringLiteral("Fazendas Reunidas Rio Verde S/A"));
+  h->Next();
+  EXPECT_EQ(numero(h, "seqbanda1"), 3);
+  EXPECT_EQ(numero(h, "seqbanda2"), 4);
+  EXPECT_EQ(numero(h, "QUANTIDADE_CABECA"), 2);
+  abre(janela->Q_ResumoRomaneioAbate, {{"ID_LOTE_ABATE", 11}});
+  EXPECT_FALSE(janela->Q_ResumoRomaneioAbate->IsEmpty());
+  abre(janela->Q_ResumoRomaneioAbate2, {{"ID_LOTE_ABATE", 11}});
+  EXPECT_EQ(numero(janela->Q_ResumoRomaneioAbate2, "PESO"), 428.5);
+
+  Query* m = janela->Q_LayoutM;
+  abre(m, {{"id_lote_abate", 11}});
+  ASSERT_EQ(m->RecordCount(), 2);
+  EXPECT_EQ(numero(m, "primeira_cabeca"), 1);
+  EXPECT_EQ(numero(m, "ultima_cabeca"), 2);
+  EXPECT_EQ(numero(m, "TOTAL_GERAL"), 428.5);
+  EXPECT_EQ(texto(m, "QUANTIDADE_CABECA").trimmed(), QStringLiteral("0002.0"));
+  // The sanitary slaughter counts with its mean weight.
+  sql("INSERT INTO KORVA_PEC.ABATE_SANITARIO (ID_ABATE_SANITARIO, ID_LOTE_ABATE, ID_ESPECIE_GADO, PESO_MEDIO) "
+      "VALUES (1, 11, 1, 300)");
+  abre(janela->Q_TotalGeral, {{"lote_abate", 11}, {"primeira_cabeca", 1}, {"ultima_cabeca", 2}});
+  EXPECT_EQ(numero(janela->Q_TotalGeral, "TOTAL_KG"), 728.5);
+  abre(janela->Q_Condenados, {{"id_lote_abate", 11}});
+  ASSERT_EQ(janela->Q_Condenados->RecordCount(), 1);
+  EXPECT_EQ(numero(janela->Q_Condenados, "PESO"), 150);
+  const std::initializer_list<std::pair<const char*, QVariant>> faixa{
+      {"id_lote_abate", 11}, {"id_especie_gado", 1}, {"primeira_cabeca", 1}, {"ultima_cabeca", 2}};
+  abre(janela->Q_Tipificacao, faixa);  // the condemned carcass is left out; each side is half a head
+  ASSERT_EQ(janela->Q_Tipificacao->RecordCount(), 1);
+  EXPECT_EQ(numero(janela->Q_Tipificacao, "Qtd"), 1);
+  abre(janela->Q_Qualidade, faixa);  // side B has its own quality
+  EXPECT_EQ(janela->Q_Qualidade->RecordCount(), 2);
+  precos();
+  abre(janela->Q_Classificacao, {{"id_lote_abate", 11}, {"id_especie_gado", 1}});
+  EXPECT_EQ(janela->Q_Classificacao->RecordCount(), 1);
+  abre(janela->Q_TotalGeral_Classi, {{"id_lote_abate", 11}});
+  EXPECT_EQ(numero(janela->Q_TotalGeral_Classi, "PESO"), 2600);
+  abre(janela->Q_Animais_Detalhe, {{"id_lote_abate", 11}});
+  EXPECT_EQ(janela->Q_Animais_Detalhe->RecordCount(), 2);
+  abre(janela->Q_PesagemCarcaca, {{"id_lote_abate", 11}});
+  EXPECT_EQ(texto(janela->Q_PesagemCarcaca, "Pecuarista"), QStringLiteral("Fazendas Reunidas Rio Verde S/A"));
+  EXPECT_EQ(numero(janela->Q_PesagemCarcaca, "Cabeças"), 10);
+}
+
 TEST_F(OrdemCompraDetalheLotesTest, LotsPageAsCreated) {
   korva::ui::GridView* lotes = janela->cxGrid2DBTableView1;
   EXPECT_EQ(lotes->DataSource(), janela->DS_LoteAbate);
