@@ -153,7 +153,11 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1ESPECIEPESAGEMPropertiesVal
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeOpen(Dataset&) {}
+// The rows of the active price page: carcass ('M') or live ('V') weight.
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeOpen(Dataset&) {
+  Q_LoteAbatePreco->ParamByName(QStringLiteral("TIPO_PESO"))
+      .SetValue(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? QStringLiteral("M") : QStringLiteral("V"));
+}
 void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterOpen(Dataset& DataSet) {
   formato(DataSet, {"QUANTIDADE"}, QStringLiteral("##,###,##0.0"));
   formato(DataSet, {"VALOR_UNITARIO"}, QStringLiteral("##,########,##0.00######"));
@@ -216,9 +220,35 @@ void TF_OrdemCompraDetalhe::Q_IndiceAfterOpen(Dataset& DataSet) { formato(DataSe
 
 void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {}
 void TF_OrdemCompraDetalhe::SpeedButton5Click(QObject*) {}
-void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_RomaneioAbateAfterOpen(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LayoutMAfterOpen(Dataset&) {}
+// The weighings listed are those of the lot focused in the lots grid.
+void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {
+  const QVariant lote = Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty()
+                            ? Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()
+                            : QVariant();
+  Q_Principal->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(lote);
+}
+
+namespace {
+void reabreDoLote(korva::db::Query* q, const char* parametro, const QVariant& lote) {
+  q->Close();
+  q->ParamByName(QString::fromLatin1(parametro)).SetValue(lote);
+  q->Open();
+}
+}  // namespace
+
+// The summaries of the slaughter list follow its lot.
+void TF_OrdemCompraDetalhe::Q_RomaneioAbateAfterOpen(Dataset&) {
+  const QVariant lote = Q_RomaneioAbate->ParamByName(QStringLiteral("ID_LOTE_ABATE")).Value();
+  reabreDoLote(Q_ResumoRomaneioAbate, "ID_LOTE_ABATE", lote);
+  reabreDoLote(Q_ResumoRomaneioAbate2, "ID_LOTE_ABATE", lote);
+}
+
+void TF_OrdemCompraDetalhe::Q_LayoutMAfterOpen(Dataset&) {
+  const QVariant lote = Q_LayoutM->ParamByName(QStringLiteral("id_lote_abate")).Value();
+  reabreDoLote(Q_TotalGeral_Classi, "id_lote_abate", lote);
+  reabreDoLote(Q_Animais_Detalhe, "id_lote_abate", lote);
+  reabreDoLote(Q_Condenados, "id_lote_abate", lote);
+}
 void TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen(Dataset&) {}
 
 // ---- routines called by the frame and other windows

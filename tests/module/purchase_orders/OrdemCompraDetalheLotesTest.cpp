@@ -93,9 +93,11 @@ protected:
     sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO, "
         "QUANTIDADE, PESO, PESO_LIQUIDO, VALOR_UNITARIO) VALUES (103, 11, 'V', 1, 10, 5000, 2600, 10)");
   }
+  // The rows of the price page of the weight type.
   QList<int> linhasPreco(const char* tipo, double adiantamento = 0) {
+    janela->PageControlPrecosLote->SetActivePage(*tipo == 'M' ? janela->TabSheetPesoMorto : janela->TabSheetPesoVivo);
     abre(janela->Q_LoteAbatePreco, {{"ID_LOTE_ABATE", 11}, {"ID_ORDEM_COMPRA_GADO", 1}, {"CODIGO_EMPRESA", 1},
-                                    {"TIPO_PESO", QString::fromLatin1(tipo)}, {"ADIANTAMENTO", adiantamento}});
+                                    {"ADIANTAMENTO", adiantamento}});
     QList<int> l;
     Query* q = janela->Q_LoteAbatePreco;
     for (q->First(); !q->Eof(); q->Next()) l << q->FieldByName(QStringLiteral("ID_LOTE_ABATE_PRECO")).AsInteger();
@@ -571,15 +573,18 @@ TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeCont
 TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {
   sql("UPDATE KORVA_PEC.CARCACA_PESAGEM SET ID_CLASSIFICACAO_PESAGEM = 1, ID_QUALIDADE_CARCACA = 1, "
       "ID_QUALIDADE_CARCACA_B = 2, ID_REGISTRO_ABATE = DECODE(ID_CARCACA_PESAGEM, 2, 1, NULL)");
+  // The weighings of the lot focused in the lots grid.
+  lotes();
+  ASSERT_TRUE(janela->Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), 11));
   Query* p = janela->Q_Principal;
-  abre(p, {{"ID_LOTE_ABATE", 11}});
+  abre(p, {});
   ASSERT_EQ(p->RecordCount(), 2);
   p->Last();
   EXPECT_EQ(numero(p, "Item"), 2);
   EXPECT_EQ(numero(p, "Total"), 150);
   // The layout that prints the slaughter sequence lists only weighings with a slaughter record.
   sql("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_i'");
-  abre(p, {{"ID_LOTE_ABATE", 11}});
+  abre(p, {});
   ASSERT_EQ(p->RecordCount(), 1);
   EXPECT_EQ(numero(p, "ID_CARCACA_PESAGEM"), 2);
 
@@ -594,9 +599,8 @@ TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {
   EXPECT_EQ(numero(h, "seqbanda1"), 3);
   EXPECT_EQ(numero(h, "seqbanda2"), 4);
   EXPECT_EQ(numero(h, "QUANTIDADE_CABECA"), 2);
-  abre(janela->Q_ResumoRomaneioAbate, {{"ID_LOTE_ABATE", 11}});
+  // Its summaries open with it, on the same lot.
   EXPECT_FALSE(janela->Q_ResumoRomaneioAbate->IsEmpty());
-  abre(janela->Q_ResumoRomaneioAbate2, {{"ID_LOTE_ABATE", 11}});
   EXPECT_EQ(numero(janela->Q_ResumoRomaneioAbate2, "PESO"), 428.5);
 
   Query* m = janela->Q_LayoutM;
@@ -611,8 +615,7 @@ TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {
       "VALUES (1, 11, 1, 300)");
   abre(janela->Q_TotalGeral, {{"lote_abate", 11}, {"primeira_cabeca", 1}, {"ultima_cabeca", 2}});
   EXPECT_EQ(numero(janela->Q_TotalGeral, "TOTAL_KG"), 728.5);
-  abre(janela->Q_Condenados, {{"id_lote_abate", 11}});
-  ASSERT_EQ(janela->Q_Condenados->RecordCount(), 1);
+  ASSERT_EQ(janela->Q_Condenados->RecordCount(), 1);  // opened with layout M's rows
   EXPECT_EQ(numero(janela->Q_Condenados, "PESO"), 150);
   const std::initializer_list<std::pair<const char*, QVariant>> faixa{
       {"id_lote_abate", 11}, {"id_especie_gado", 1}, {"primeira_cabeca", 1}, {"ultima_cabeca", 2}};
