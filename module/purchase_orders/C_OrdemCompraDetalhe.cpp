@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "module/framework/AcaoPendente.h"
+
 using korva::ui::PageControl;
 using korva::ui::Panel;
 using korva::ui::SpeedButton;
@@ -80,6 +82,7 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(QWidget* owner) : TF_DetailGrid5(
   TabSheet1 = new TabSheet(pgContratos, QStringLiteral("TabSheet1"), QStringLiteral("Preço Contratual"));
   TabSheet4 = new TabSheet(pgContratos, QStringLiteral("TabSheet4"), QStringLiteral("Acerto"));
 
+  DescreveFrame();
   DescreveCabecalho();
   DescreveItens();
   DescreveAdiantamentos();
@@ -96,4 +99,74 @@ void TCF_OrdemCompraDetalhe::resizeEvent(QResizeEvent* e) {
     const int topo = Panel_ToolBar->geometry().bottom() + 1;
     corpo->setGeometry(0, topo, width(), height() - topo);
   }
+}
+
+// The window's own datasets (the pages' datasets belong to their areas).
+void TCF_OrdemCompraDetalhe::DescreveFrame() {
+  using korva::db::Query;
+  const QString base = QStringLiteral("Data_Base");
+  auto consulta = [this, &base](const QString& sql) {
+    Query* q = Possui<Query>(base);
+    q->SQL().SetText(sql);
+    return q;
+  };
+
+  Visualizar1 = PopupMenu1->AddItem(QStringLiteral("Visualizar1"), QStringLiteral("Visualizar Tudo"));
+  Visualizar1->setVisible(false);
+  framework::AguardaAcao(Visualizar1);
+
+  Q_Parametros = consulta(QStringLiteral(
+      "SELECT P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+  Q_Funcionario = consulta(QStringLiteral(
+      "SELECT F.CODIGO_FUNCIONARIO, F.NOME, F.PERMITE_ALTERAR_PRECOS_LOTE, F.CANCELAR_ORDEM_COMPRA_GADO,\n"
+      "       F.ALTERA_TAB_DESCONTO_GADO, F.PERMISSAO_ORDEM_COMPRA_GADO\n"
+      "  FROM KORVA_RH.FUNCIONARIO F\n"
+      " WHERE F.USERNAME = :USERNAME"));
+  Q_Tipo_Entidade = consulta(QStringLiteral(
+      "SELECT (SELECT T.ID_TIPO_ENTIDADE FROM KORVA_VEN.TIPO_ENTIDADE T\n"
+      "         WHERE T.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_ASSESSOR) \"Assessor\",\n"
+      "       (SELECT T.ID_TIPO_ENTIDADE FROM KORVA_VEN.TIPO_ENTIDADE T\n"
+      "         WHERE T.CODIGO_TIPO_ENTIDADE = :CODIGO_TIPO_POPRIETARIO) \"Proprietario\"\n"
+      "  FROM DUAL"));
+  Q_Entidade = consulta(QStringLiteral(
+      "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME FROM KORVA_VEN.ENTIDADE E\n"
+      " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE"));
+  Q_Consulta_Acerto = consulta(QStringLiteral(
+      "SELECT A.ID_ACERTO FROM KORVA_PEC.ACERTO A\n"
+      "  JOIN KORVA_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO\n"
+      " WHERE AL.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+      "   AND A.ENCERRADO = 1\n"
+      "   AND NVL(A.CANCELADO, 0) = 0"));
+  Q_PesoDivergente = consulta(QStringLiteral(
+      "SELECT DISTINCT LA.ID_LOTE_ABATE\n"
+      "  FROM KORVA_PEC.LOTE_ABATE_PRECO LP\n"
+      "  JOIN KORVA_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = LP.ID_LOTE_ABATE\n"
+      "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO\n"
+      "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TG ON TG.ID_TIPIFICACAO_GADO = LP.ID_TIPIFICACAO_GADO\n"
+      " WHERE OC.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+      "   AND LP.PESO_LIQUIDO <> (LP.PESO - LP.DESCONTO_PESO - LP.PESO * NVL(LP.DESCONTO, 0) / 100)\n"
+      "                          * LP.PERCENTUAL_APROVEITAMENTO / 100\n"
+      " ORDER BY LA.ID_LOTE_ABATE"));
+  Q_Atualiza_Pesos = consulta(QStringLiteral(
+      "UPDATE KORVA_PEC.LOTE_ABATE_PRECO\n"
+      "   SET PESO_LIQUIDO = PESO - DESCONTO_PESO - PESO * NVL(DESCONTO, 0) / 100,\n"
+      "       QUANTIDADE_ACERTO = QUANTIDADE\n"
+      " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
+  Q_LotePrecoCompleto = consulta(QStringLiteral(
+      "SELECT COUNT(*) QUANTIDADE\n"
+      "  FROM KORVA_PEC.LOTE_ABATE_PRECO LP\n"
+      "  JOIN KORVA_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = LP.ID_LOTE_ABATE\n"
+      " WHERE LA.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+      "   AND LP.VALOR_UNITARIO IS NOT NULL\n"
+      "   AND LP.ID_ESPECIE_GADO_NOTA IS NOT NULL\n"
+      "   AND LP.ESPECIE_PAUTA IS NOT NULL\n"
+      "   AND LP.DESCONTO IS NOT NULL\n"
+      "   AND LP.PESO_LIQUIDO IS NOT NULL"));
+  Q_AcertoNota = consulta(QStringLiteral(
+      "SELECT A.ENCERRADO, MAX(N.SEQUENCIAL_NOTA_ENTRADA) SEQUENCIAL_NOTA_ENTRADA\n"
+      "  FROM KORVA_PEC.ACERTO A\n"
+      "  LEFT JOIN KORVA_PEC.ACERTO_NOTA_FISCAL N ON N.ID_ACERTO = A.ID_ACERTO\n"
+      " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+      " GROUP BY A.ENCERRADO\n"
+      " ORDER BY 2"));
 }

@@ -59,6 +59,25 @@ public:
   korva::ui::PageControl* pgContratos;            // inside "Lotes Abate"
   korva::ui::TabSheet* TabSheet1;                 // "Preço Contratual"
   korva::ui::TabSheet* TabSheet4;                 // "Acerto"
+  // Hidden item of the window's menu: only its shortcut (read from the parameters) reaches it.
+  korva::ui::MenuItem* Visualizar1;               // "Visualizar Tudo"
+  // The company's purchase parameters (KORVA_PEC.PARAMETROS) for the order's company.
+  korva::db::Query* Q_Parametros;
+  // The session user's rights as an employee (KORVA_RH.FUNCIONARIO, matched on USERNAME).
+  korva::db::Query* Q_Funcionario;
+  // Entity-type keys of agents ("Assessor") and owners ("Proprietario").
+  korva::db::Query* Q_Tipo_Entidade;
+  korva::db::Query* Q_Entidade;
+  // Closed, non-cancelled settlements of a lot: such an order opens read-only.
+  korva::db::Query* Q_Consulta_Acerto;
+  // Lots whose lot prices' net weight disagrees with weight, discounts and yield.
+  korva::db::Query* Q_PesoDivergente;
+  // Recomputes the net weight of a lot's prices.
+  korva::db::Query* Q_Atualiza_Pesos;
+  // Whether some lot price of the order is complete; the order's settlements with their notes.
+  korva::db::Query* Q_LotePrecoCompleto;
+  korva::db::Query* Q_AcertoNota;
+  void DescreveFrame();
   // ==== end of frame ========================================================================
 
 

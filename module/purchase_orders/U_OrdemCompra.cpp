@@ -1,6 +1,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 #include "module/purchase_orders/U_OrdemCompraSQL.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -175,37 +176,6 @@ QPixmap glifo(const QColor& cor, const QString& marca) {
   g.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, marca);
   return p;
 }
-
-// Until the order's own detail window exists, new, alter and delete go through this plain
-// editor of the main fields of the row.
-class TF_OrdemCompraEditor : public TF_DetailGrid5 {
-public:
-  explicit TF_OrdemCompraEditor(korva::db::DataSource* fonte) {
-    SetName(QStringLiteral("F_OrdemCompraDetalhe"));
-    SetCaption(QStringLiteral("Ordem de Compra"));
-    resize(460, 300);
-    const struct {
-      const char* nome;
-      const char* rotulo;
-      const char* campo;
-    } campos[] = {
-        {"DBEditNumero", "Número", "Número Ordem Compra"}, {"DBEditAbate", "Data Abate", "Data Abate"},
-        {"DBEditEmbarque", "Data Embarque", "Data Embarque"}, {"DBEditCabeca", "Cabeças", "CABECA"},
-        {"DBEditObservacao", "Observação", "Observação"},
-    };
-    int y = Panel_ToolBar->height() + 12;
-    for (const auto& c : campos) {
-      auto* l = new Label(this, QStringLiteral("Label_%1").arg(QLatin1String(c.nome)), QString::fromUtf8(c.rotulo));
-      l->setGeometry(12, y + 3, 110, 20);
-      auto* e = new korva::ui::DbEdit(this, QLatin1String(c.nome));
-      e->SetDataSource(fonte);
-      e->SetDataField(QString::fromUtf8(c.campo));
-      e->setGeometry(126, y, 300, 24);
-      if (QLatin1String(c.nome) == QLatin1String("DBEditNumero")) e->SetReadOnly(true);
-      y += 32;
-    }
-  }
-};
 
 }  // namespace
 
@@ -532,7 +502,7 @@ void TF_OrdemCompra::B_NovoClick(QObject* Sender) {
   else if (Sender == B_Exclui || Sender == Exclui1)
     acao = Acao::Exclui;
   if (acao == Acao::Nenhuma) return;
-  auto* editor = korva::ui::Form::Create<TF_OrdemCompraEditor>(DS_MainTable);
+  auto* editor = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
   F_OrdemCompraDetalhe = editor;
   auto final = qScopeGuard([this, editor] {
     reposicionar_calendario = true;
@@ -624,7 +594,9 @@ void TF_OrdemCompra::MainTableAfterInsert(Dataset& DataSet) {
   campo("DATA_EMISSAO").SetAsDateTime(hoje);
   campo("Data Embarque").SetAsDateTime(hoje);
   campo("Data Abate").SetAsDateTime(hoje);
-  // The pending-modification key of the detail window starts at 0 there once it exists.
+  // The detail window the new-order action has just created starts without a pending
+  // modification.
+  if (F_OrdemCompraDetalhe) F_OrdemCompraDetalhe->v_id_modifica_oc = 0;
   Query q(kBase);
   q.SQL().SetText(QStringLiteral(
       "SELECT /*PRG# 7184*/ COUNT(*) QUANTIDADE FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE"));
@@ -728,6 +700,37 @@ void TF_OrdemCompra::AtivaBotoes(Dataset* M_Table) {
     defineGlifo(botoes[i], c.imagem);
     botoes[i]->setToolTip(QString::fromUtf8(c.dica));
   }
+}
+
+// --- checks the detail window asks of the list
+
+namespace {
+
+bool existe(const QString& sql, const QVariant& ordem) {
+  Query q(kBase);
+  q.SQL().SetText(sql);
+  q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetValue(ordem);
+  q.Open();
+  return !q.IsEmpty() && q.FieldByName(QStringLiteral("EXISTE")).AsInteger() == 1;
+}
+
+}  // namespace
+
+bool TF_OrdemCompra::VerificaExisteEscalaAbate() {
+  return existe(QStringLiteral("SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END EXISTE\n"
+                               "  FROM KORVA_PEC.LOTE_ABATE LA\n"
+                               " WHERE LA.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+                               "   AND LA.DATA_FECHAMENTO IS NOT NULL"),
+                MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant());
+}
+
+bool TF_OrdemCompra::VerificaExisteAbate() {
+  return existe(QStringLiteral("SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END EXISTE\n"
+                               "  FROM KORVA_PEC.LOTE_ABATE LA\n"
+                               "  JOIN KORVA_PEC.CARCACA_PESAGEM CP ON CP.ID_LOTE_ABATE = LA.ID_LOTE_ABATE\n"
+                               " WHERE LA.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+                               "   AND CP.LIBERADO_ENTRADA = 1"),
+                MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant());
 }
 
 // --- hooks of the actions still to come

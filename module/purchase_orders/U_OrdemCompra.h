@@ -15,8 +15,6 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Planner.h"
 
-class TF_DetailGrid5;
-
 class TF_OrdemCompra : public TF_EntryGrid5 {
   Q_OBJECT
 public:
@@ -63,9 +61,6 @@ public:
   korva::ui::SpeedButton* btnReprogramar;
   korva::ui::SpeedButton* btnFecharPrevisao;
 
-  // The editor the last new/alter/delete opened, while it is open.
-  QPointer<TF_DetailGrid5> F_OrdemCompraDetalhe;
-
   void B_LocalizaClick(QObject* Sender) override;
   void B_NovoClick(QObject* Sender);
   void B_Pesquisa_PrincipalClick(QObject* Sender);
@@ -83,6 +78,10 @@ public:
   void MainTableBeforeDelete(korva::db::Dataset& DataSet);
   void Q_Parametro_CompraAfterOpen(korva::db::Dataset& DataSet);
   void AtivaBotoes(korva::db::Dataset* M_Table);
+  // Whether the current order's slaughter schedule is closed (a lot with its closing date).
+  bool VerificaExisteEscalaAbate();
+  // Whether a carcass of the current order's lots is released for entry.
+  bool VerificaExisteAbate();
 
   // Situation actions, report and e-mail, search, forecast and reprogramming: hooks for now.
   void SpeedButton1Click(QObject* Sender);

@@ -7,6 +7,7 @@
 //
 // Handlers are grouped by the area of the window that owns them; each area binds its own
 // controls (Liga<area>) and keeps its handlers in U_OrdemCompraDetalhe_<area>.cpp.
+#include <QDateTime>
 #include <QPointer>
 
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
@@ -18,6 +19,62 @@ public:
   ~TF_OrdemCompraDetalhe() override;
 
   // ==== frame: state, show, close, enabling by situation ====================================
+  // True after the order was opened for modification in this window.
+  bool v_modifica = false;
+  // True while this window writes the order row after a situation change: the list window's
+  // header checks stand aside meanwhile.
+  bool v_atualizando_situacao = false;
+  // ID_MODIFICA_OC of the order when the window was shown or last reported as modified.
+  double v_id_modifica_oc = 0;
+  int vAssessorAnterior = 0;
+  bool vLiberandoFaturamento = false;
+  bool digita_comissao = false;
+  int digita_funrural_ordem_compra = 0;
+  int gera_faturamento_ordem_compra = 0;
+  double v_aliquota_funrural = 0;
+  double quantidade_inicial = 0;
+  double quantidade_anterior = 0;
+  QString GuardaEntradaUF;
+  QString GuardaSaidaUF;
+  bool liberado_faturamento = false;
+  bool permite_alterar_precos_lote = false;
+  bool login_alteracao_LoteAbatePreco = false;
+  double id_lote_abate = 0;
+  QDateTime data_abate;
+  double nota_entrada = 0;
+  int primeira_cabeca = 0;
+  int ultima_cabeca = 0;
+  int cont = 0;
+  double titulo_pagar = 0;
+  QString situacao_titulo;
+  QString situacao_ordem;
+  double total_lote_abate_preco = 0;
+
+  // Enabling, glyphs and hints of the situation buttons and the controls that follow the
+  // order's situation.
+  void AtivaBotoes(korva::db::Dataset* M_Table);
+  // Reopens the order's items.
+  void AtivaQuery();
+  // Whether items may still be added to an approved or received order.
+  bool habilitaBotaoInclui();
+  void AtivaEntidade(double codigo_entidade);
+  // The order's situation as stored ("PE" when blank).
+  QString situacao_ordem_compra(double v_id_ordem_comrpa);
+
+  void B_NovoClick(QObject* Sender) override;
+  void B_GravaClick(QObject* Sender) override;
+  void B_SairClick(QObject* Sender) override;
+  void PageControl1Change(QObject* Sender);
+  void PageControl2Change(QObject* Sender);
+
+protected:
+  void FormCreate(QObject* Sender) override;
+  void FormShow(QObject* Sender) override;
+  void FormClose(QObject* Sender, korva::ui::CloseAction& Action) override;
+  void FormDestroy(QObject* Sender) override;
+  void FormKeyPress(QObject* Sender, QChar& Key) override;
+
+public:
   // ==== end of frame ========================================================================
 
 

@@ -31,6 +31,9 @@ void registerPkgOrdemCompraGado();
 void registerPkgLoteAbate();
 // Monday to Friday between both dates, both counted (what KORVA.DIAS_UTEIS returns).
 QVariant diasUteis(const QDate& inicio, const QDate& fim);
+// What the purchase-order detail window calls: the lot-price generation flag of the session,
+// the modification approval and the daily purchase allowance.
+void registerPkgDetalheOrdemCompra();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

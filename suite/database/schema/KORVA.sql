@@ -72,6 +72,7 @@ CREATE TABLE KORVA.USUARIO_EMPRESA (
 -- The purchase-order detail window: each area of the window adds its objects below its own mark.
 
 -- (frame: the window's show, close and situations)
+ALTER TABLE KORVA.CONFIG_KORVA ADD UTILIZA_ORDEM_RECEBIMENTO NUMBER(1);
 
 
 

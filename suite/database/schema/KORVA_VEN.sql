@@ -41,6 +41,13 @@ CREATE TABLE KORVA_VEN.TRANSPORTADORA (
 -- The purchase-order detail window: each area of the window adds its objects below its own mark.
 
 -- (frame: the window's show, close and situations)
+-- Kinds of relationship an entity can have (agent 6, owner 5 ...).
+CREATE TABLE KORVA_VEN.TIPO_ENTIDADE (
+  ID_TIPO_ENTIDADE NUMBER NOT NULL,
+  CODIGO_TIPO_ENTIDADE NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(60),
+  CONSTRAINT PK_TIPO_ENTIDADE PRIMARY KEY (ID_TIPO_ENTIDADE)
+);
 
 
 

@@ -13,6 +13,7 @@
 #include "module/framework/C_FiltroGlobal2.h"
 #include "module/korva/ModuloFixture.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatcher.h"
@@ -677,7 +678,7 @@ TEST_F(OrdemCompraTest, NewAlterDragFilterAndDeleteWorkInEveryWindowLanguage) {
     EXPECT_EQ(banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
                         .arg(id)).toInt(),
               44);
-    EXPECT_TRUE(janela->F_OrdemCompraDetalhe.isNull());
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
     EXPECT_TRUE(janela->reposicionar_calendario);
     ASSERT_TRUE(janela->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id + 1));
     runner->then([&](korva::ui::Form& editor) {
