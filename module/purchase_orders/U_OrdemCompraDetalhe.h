@@ -74,6 +74,16 @@ protected:
   void FormDestroy(QObject* Sender) override;
   void FormKeyPress(QObject* Sender, QChar& Key) override;
 
+private:
+  korva::db::Dataset* ordemAtual() const;
+  QVariant valorOrdem(const char* campo) const;
+  double chaveOrdem() const;
+  int parametroCompra(const char* campo) const;
+  void reabre(korva::db::Query* q, bool prepara = false);
+  QVariant permissaoOrdemCompra() const;
+  void paginaLotesPelaPermissao();
+  void glifo(korva::ui::SpeedButton* botao, const char* imagem, const char* dica);
+
 public:
   // ==== end of frame ========================================================================
 

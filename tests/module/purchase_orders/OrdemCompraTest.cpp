@@ -650,19 +650,21 @@ TEST_F(OrdemCompraTest, NewAlterDragFilterAndDeleteWorkInEveryWindowLanguage) {
     EXPECT_EQ(janela->B_Exclui->text(), QString::fromUtf8(c.exclui));
     EXPECT_EQ(janela->Altera1->text(), QString::fromUtf8(c.altera));
 
-    // New, by the button and by the menu item.
+    // New, by the button and by the menu item (the new order is slaughtered today, outside
+    // the list's period, so the list reloaded on close no longer shows it).
     for (QObject* origem : {static_cast<QObject*>(janela->B_Novo), static_cast<QObject*>(janela->Novo1)}) {
-      const int antes = janela->MainTable->RecordCount();
+      double nova = 0;
       runner->then([&](korva::ui::Form& editor) {
         EXPECT_EQ(editor.objectName(), QStringLiteral("F_OrdemCompraDetalhe"));
         EXPECT_EQ(janela->MainTable->State(), DataSetState::Insert);
+        nova = janela->MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat();
         static_cast<TF_DetailGrid5&>(editor).Grava();
       });
       if (origem == janela->B_Novo)
         janela->B_Novo->Click();
       else
         janela->Novo1->Click();
-      EXPECT_EQ(janela->MainTable->RecordCount(), antes + 1);
+      EXPECT_EQ(contaOrdens(static_cast<int>(nova)), 1);
       EXPECT_FALSE(janela->MainTable->UpdatesPending());
     }
 

@@ -1,0 +1,496 @@
+// The purchase-order detail window's frame, opened from the list window on the suite database
+// as a user does: the situation buttons by situation and rights, the approved-order lock, the
+// settlement button, what showing an order saves and shows, closing (the question, the weight
+// divergence, the modification and daily-cash blocks, the reload of the list, the session's
+// lot-price flag), the list's new, alter, delete and "Gravar e inserir", and a picture of every
+// page.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
+#include "fixtures/TestDatabase.h"
+#include "module/korva/ModuloFixture.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Value.h"
+
+namespace {
+
+using framework::Habilita;
+using framework::HabilitadoPelaRegra;
+using korva::db::DataSetState;
+using korva::db::ParamMap;
+using Detalhe = TF_OrdemCompraDetalhe;
+
+const QString kFlag = QStringLiteral("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS");
+
+// A list window whose header check can be told to refuse, and that records whether the
+// detail window was writing the situation back when it was asked.
+class ListaComRecusa : public TF_OrdemCompra {
+public:
+  bool recusa = false;
+  QList<bool> atualizandoSituacao;
+  void MainTableBeforePost(korva::db::Dataset& d) override {
+    if (F_OrdemCompraDetalhe) atualizandoSituacao << F_OrdemCompraDetalhe->v_atualizando_situacao;
+    TF_OrdemCompra::MainTableBeforePost(d);
+    if (recusa) throw korva::db::DatabaseError(20002, QStringLiteral("Ordem recusada"));
+  }
+};
+
+class OrdemCompraDetalheTest : public ModuloTest {
+protected:
+  void SetUp() override {
+    ModuloTest::SetUp();
+    Sync();
+    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+  }
+  void TearDown() override {
+    if (lista) lista->Free();
+    ModuloTest::TearDown();
+  }
+
+  // An order of company 1's first line slaughtered today, so the list shows it.
+  void ordem(int id, const char* situacao = "PE", const QString& extra = {}) {
+    ParamMap p{{QStringLiteral("id"), id}, {QStringLiteral("s"), QString::fromLatin1(situacao)}};
+    db.session().execute(
+        QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+                       "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
+                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE) "
+                       "VALUES (:id, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), :s, 1, 10, 20, 1, 30, 1, 0, 'C')"),
+        &p);
+    if (!extra.isEmpty()) sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET %1 WHERE ID_ORDEM_COMPRA_GADO = %2")
+                                  .arg(extra)
+                                  .arg(id));
+  }
+  void sql(const QString& texto) { db.session().execute(texto); }
+  QVariant banco(const QString& texto) { return db.session().scalar(texto); }
+  int flag() { return db.session().packageVariable(kFlag).toInt(); }
+
+  template <class Lista = TF_OrdemCompra>
+  Lista* abreLista() {
+    auto* l = korva::ui::Form::Create<Lista>();
+    lista = l;
+    F_OrdemCompra = l;
+    l->Show();
+    return l;
+  }
+  // The detail window on an order through the list's "&Altera"; the steps run while it is
+  // open, one after the other, as the user's actions (a window a step opens takes the next).
+  using Passo = std::function<void(korva::ui::Form&)>;
+  void altera(int id, std::initializer_list<Passo> passos) {
+    if (!lista) abreLista();
+    ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id)) << id;
+    for (const auto& passo : passos) runner->then(passo);
+    lista->B_Altera->Click();
+  }
+  void altera(int id, const std::function<void(Detalhe&)>& passo) {
+    altera(id, {[passo](korva::ui::Form& f) { passo(D(f)); }});
+  }
+  static Detalhe& D(korva::ui::Form& f) { return dynamic_cast<Detalhe&>(f); }
+  // The step that closes the error window of a failed action.
+  static Passo fechaErro() {
+    return [](korva::ui::Form& f) {
+      EXPECT_EQ(f.objectName(), QStringLiteral("F_Erro"));
+      f.SetModalResult(korva::ui::mrOk);
+    };
+  }
+  int cabecas(int id) {
+    return banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id))
+        .toInt();
+  }
+  int chamadas(const char* procedimento) {
+    return banco(QStringLiteral("SELECT COUNT(*) FROM KORVA.LOG_KORVA WHERE ACTION = '%1'")
+                     .arg(QLatin1String(procedimento)))
+        .toInt();
+  }
+  static void reabre(korva::db::Query* q) {
+    q->Close();
+    q->Open();
+  }
+
+  TF_OrdemCompra* lista = nullptr;
+};
+
+// --- situation buttons
+
+// --- situation buttons
+
+TEST_F(OrdemCompraDetalheTest, SituationButtonsBySituationApprovalAndCancelRights) {
+  ordem(40);
+  // '1' enabled, '0' disabled, 'P' as prepared, 'A' approval allowed, 'C' cancel right; the
+  // buttons: close, cancel, approve, modify.
+  struct Caso {
+    const char* situacao;
+    QVariant modificacao;
+    const char* estados;
+    const char* glifos[3];
+    const char* dicas[3];
+  };
+  const QVariant nulo;
+  const Caso casos[] = {
+      {"PE", nulo, "110P", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
+      {"FE", nulo, "1CA0", {"ImageRetorna", "ImageCancelar", "ImageAprovar"},
+       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}},
+      {"FE", 0, "PPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}},
+      {"FE", 7, "0CA0", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}},
+      {"AP", nulo, "0CA1", {"ImageFechar", "ImageCancelar", "ImageRetorna"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Desfazer aprovação"}},
+      {"RE", nulo, "0001", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
+      {"AC", nulo, "0000", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
+      {"CA", nulo, "0100", {"ImageFechar", "ImageRetorna", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Desfazer cancelamento", "Aprova Ordem Compra"}},
+      {"XX", nulo, "PPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}},
+  };
+  altera(40, [&](Detalhe& d) {
+    auto* t = d.MainTable;
+    korva::ui::SpeedButton* botoes[] = {d.SpeedButton25, d.SpeedButton28, d.SpeedButton38, d.btnModificar};
+    for (const bool aprova : {false, true})
+      for (const bool cancela : {false, true}) {
+        sql(QStringLiteral("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO"));
+        if (aprova)
+          sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, '%1')")
+                  .arg(QLatin1String(korva::test::TestDatabase::kUser)));
+        sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET CANCELAR_ORDEM_COMPRA_GADO = %1 WHERE CODIGO_FUNCIONARIO = 1")
+                .arg(cancela ? 1 : 0));
+        reabre(lista->Q_Permissao);
+        reabre(d.Q_Funcionario);
+        for (const Caso& c : casos)
+          for (const bool preparado : {false, true}) {
+            const std::string onde = std::string(c.situacao) + "/" + c.modificacao.toString().toStdString() +
+                                     (aprova ? " approver" : "") + (cancela ? " canceller" : "") +
+                                     (preparado ? " from on" : " from off");
+            t->FieldByName(QStringLiteral("Situação")).SetAsString(QLatin1String(c.situacao));
+            t->FieldByName(QStringLiteral("ID_MODIFICA_OC")).SetValue(c.modificacao);
+            for (auto* b : botoes) {
+              Habilita(b, preparado);
+              b->setProperty("Glyph", QStringLiteral("antes"));
+              b->setToolTip(QStringLiteral("antes"));
+            }
+            d.AtivaBotoes(t);
+            for (int i = 0; i < 4; ++i) {
+              const char e = c.estados[i];
+              const bool espera = e == '1' || (e == 'A' && aprova) || (e == 'C' && cancela) || (e == 'P' && preparado);
+              EXPECT_EQ(HabilitadoPelaRegra(botoes[i]), espera) << onde << " button " << i;
+              // The buttons wait for their actions: nobody can click them yet.
+              EXPECT_FALSE(botoes[i]->isEnabled()) << onde;
+            }
+            for (int i = 0; i < 3; ++i) {
+              EXPECT_EQ(TF_OrdemCompra::Glifo(botoes[i]),
+                        c.glifos[i] ? QString::fromLatin1(c.glifos[i]) : QStringLiteral("antes"))
+                  << onde << " glyph " << i;
+              EXPECT_EQ(botoes[i]->toolTip(), c.dicas[i] ? QString::fromUtf8(c.dicas[i]) : QStringLiteral("antes"))
+                  << onde << " hint " << i;
+            }
+          }
+      }
+    t->Cancel();
+  });
+}
+
+// --- show
+
+TEST_F(OrdemCompraDetalheTest, ShowingAnOrderSavesItWithTheStoredSituationAlsoWhenTheSaveFails) {
+  ordem(44, "PE");
+  auto* l = abreLista<ListaComRecusa>();
+  sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE', CABECA = 31 WHERE ID_ORDEM_COMPRA_GADO = 44"));
+  altera(44, [&](Detalhe& d) {
+    EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+    EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("FE"));
+    EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Descrição Situação")).AsString(), QStringLiteral("Fechado"));
+    EXPECT_FALSE(d.MainTable->UpdatesPending());
+    EXPECT_FALSE(d.v_atualizando_situacao);
+  });
+  EXPECT_EQ(l->atualizandoSituacao, QList<bool>{true});
+  // Saved at once: the row the list had (30 heads) went back with the stored situation.
+  EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO || CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 44"))
+                .toString(),
+            QStringLiteral("FE30"));
+
+  l->recusa = true;
+  prompts->clear();
+  altera(44, {fechaErro(), [&](korva::ui::Form& f) { EXPECT_FALSE(D(f).v_atualizando_situacao); }});
+  EXPECT_EQ(l->atualizandoSituacao.size(), 2);
+  l->recusa = false;
+}
+
+TEST_F(OrdemCompraDetalheTest, PagesAndChecksFollowTheCompanysParametersAndTheUsersRights) {
+  ordem(45);
+  altera(45, [&](Detalhe& d) {
+    // Company 1 shows its optional pages.
+    EXPECT_TRUE(d.PageControl2->TabVisible(d.TbS_GuiaRecolhimentoICMS));
+    EXPECT_TRUE(d.PageControl2->TabVisible(d.tabContaBancaria));
+    EXPECT_TRUE(d.pageControlItens->TabVisible(d.tabTabelaDesconto));
+    EXPECT_TRUE(d.pgContratos->TabVisible(d.TabSheet1));
+    EXPECT_TRUE(d.PageControl1->TabVisible(d.TabPesoVivo));
+    EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivoLote));
+    EXPECT_TRUE(d.PageControl2->TabVisible(d.TabSheet12));
+    EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
+    EXPECT_EQ(d.PageControl1->ActivePage(), d.TabGeral);
+    EXPECT_EQ(d.Visualizar1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    EXPECT_FALSE(d.Visualizar1->isVisible());
+    EXPECT_EQ(d.Caption(), QStringLiteral("Detalhe das Ordens de Compra de Matéria Prima"));
+    EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(flag(), 1);
+  });
+
+  // The lots page follows the employee's right, and stays as designed without an employee row.
+  const struct {
+    const char* permissao;  // nullptr: no employee row
+    bool lotes;
+  } casos[] = {{"0", false}, {"1", true}, {nullptr, true}};
+  for (const auto& c : casos) {
+    if (c.permissao)
+      sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = %1 WHERE CODIGO_FUNCIONARIO = 1")
+              .arg(QLatin1String(c.permissao)));
+    else
+      sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET USERNAME = NULL WHERE CODIGO_FUNCIONARIO = 1"));
+    altera(45, [&](Detalhe& d) { EXPECT_EQ(d.PageControl2->TabVisible(d.TabSheet12), c.lotes) << c.lotes; });
+  }
+
+  // A user name with a LIKE wildcard reads nobody else's rights.
+  sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET USERNAME = 'TEST_' WHERE CODIGO_FUNCIONARIO = 2"));
+  sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = 0 WHERE CODIGO_FUNCIONARIO = 2"));
+  altera(45, [&](Detalhe& d) {
+    EXPECT_TRUE(d.PageControl2->TabVisible(d.TabSheet12));
+    EXPECT_TRUE(d.Q_Funcionario->IsEmpty());
+  });
+}
+
+TEST_F(OrdemCompraDetalheTest, CompanyTwoHidesTheOptionalPages) {
+  ordem(46);
+  sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET CODIGO_EMPRESA = 2, ID_LINHA_PRODUCAO = 3 "
+                     "WHERE ID_ORDEM_COMPRA_GADO = 46"));
+  abreLista();
+  emit lista->DBLookupComboBox1->activated(2);  // company 2's line
+  altera(46, [&](Detalhe& d) {
+    for (korva::ui::TabSheet* p : {d.TbS_GuiaRecolhimentoICMS, d.tabContaBancaria, d.tabApiIntegracao})
+      EXPECT_EQ(d.PageControl2->TabVisible(p), p == d.tabApiIntegracao) << p->objectName().toStdString();
+    EXPECT_FALSE(d.pageControlItens->TabVisible(d.tabTabelaDesconto));
+    EXPECT_FALSE(d.pageControlItens->TabVisible(d.TabSheetPrecosNegociados));
+    EXPECT_FALSE(d.pgContratos->TabVisible(d.TabSheet1));
+    EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivo));
+  });
+}
+
+// --- close
+
+// --- close
+
+TEST_F(OrdemCompraDetalheTest, CloseAsksOnlyWithChangesYesSavesNoDropsAndCancelKeepsTheWindowAsItIs) {
+  ordem(50);
+  ordem(51);
+  abreLista();
+  // Unchanged: nothing asked; the flag is back to 0 and the list reloaded on the same order.
+  prompts->clear();
+  altera(50, [&](Detalhe& d) {
+    EXPECT_EQ(flag(), 1);
+    d.Close();
+  });
+  EXPECT_TRUE(prompts->asked().isEmpty());
+  EXPECT_EQ(flag(), 0);
+  EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 50);
+
+  const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+  // Yes saves.
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  altera(50, [&](Detalhe& d) {
+    d.MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(77);
+    d.Close();
+  });
+  EXPECT_EQ(prompts->texts(), QStringList{pergunta});
+  EXPECT_EQ(cabecas(50), 77);
+
+  // Cancel keeps the window, the edit and the flag, and reloads nothing; No then drops the edit.
+  prompts->clear();
+  prompts->answer(korva::ui::mrCancel);
+  altera(50, {[&](korva::ui::Form& f) {
+                D(f).MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(79);
+                f.Close();
+              },
+              [&](korva::ui::Form& f) {
+                auto& d = D(f);
+                EXPECT_FALSE(d.ModalEnded());
+                EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+                EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("CABECA")).AsInteger(), 79);
+                EXPECT_EQ(flag(), 1);
+                prompts->answer(korva::ui::mrNo);
+                f.Close();
+              }});
+  EXPECT_EQ(prompts->texts(), (QStringList{pergunta, pergunta}));
+  EXPECT_EQ(cabecas(50), 77);
+  EXPECT_EQ(flag(), 0);
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+  EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 50);
+  EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("CABECA")).AsInteger(), 77);
+}
+
+TEST_F(OrdemCompraDetalheTest, AFailedCloseLeavesTheFlagUntilTheWindowIsGone) {
+  ordem(52);
+  auto* l = abreLista<ListaComRecusa>();
+  prompts->answer(korva::ui::mrYes);
+  altera(52, {[&](korva::ui::Form& f) {
+                l->recusa = true;
+                D(f).MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(12);
+                f.Close();
+              },
+              fechaErro(),
+              [&](korva::ui::Form& f) {
+                EXPECT_FALSE(f.ModalEnded());
+                EXPECT_EQ(flag(), 1);
+                l->recusa = false;
+                D(f).MainTable->Cancel();
+              }});
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+  EXPECT_EQ(flag(), 0);
+  EXPECT_EQ(cabecas(52), 30);
+}
+
+TEST_F(OrdemCompraDetalheTest, ModificationAndDailyCashBlocksRunOnlyWhenTheirConditionsHold) {
+  ordem(54, "FE");
+  ordem(55, "FE", QStringLiteral("ID_MODIFICA_OC = 3"));
+  const struct {
+    const char* caso;
+    int ordem;
+    QVariant novaModificacao;  // written while open; invalid: left as shown
+    bool modifica;             // opened for modification in the window
+    int alcada;
+    int aprovacoes, reprocessos;
+  } casos[] = {
+      {"unchanged modification", 55, QVariant(), true, 1, 0, 1},
+      {"new modification", 54, 9, false, 1, 1, 0},
+      {"new modification under the daily cash", 54, 11, true, 1, 1, 1},
+      {"daily cash off", 54, 13, true, 0, 1, 0},
+  };
+  abreLista();
+  for (const auto& c : casos) {
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = %1 WHERE CODIGO_EMPRESA = 1").arg(c.alcada));
+    const int aprovacoes = chamadas("PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC");
+    const int reprocessos = chamadas("PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC");
+    prompts->clear();
+    prompts->answer(korva::ui::mrYes);  // a changed row is saved first
+    altera(c.ordem, [&](Detalhe& d) {
+      if (c.novaModificacao.isValid()) d.MainTable->FieldByName(QStringLiteral("ID_MODIFICA_OC")).SetValue(c.novaModificacao);
+      d.v_modifica = c.modifica;
+      d.Close();
+    });
+    EXPECT_EQ(chamadas("PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC") - aprovacoes, c.aprovacoes) << c.caso;
+    EXPECT_EQ(chamadas("PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC") - reprocessos, c.reprocessos) << c.caso;
+  }
+  // The stand-ins refuse an order that does not exist.
+  EXPECT_TRUE(korva::test::errorText([&] {
+                sql(QStringLiteral("BEGIN korva_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(999999); END;"));
+              }).startsWith(QStringLiteral("ORA-20001")));
+  EXPECT_TRUE(korva::test::errorText([&] {
+                sql(QStringLiteral("BEGIN korva_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(1, 999999); END;"));
+              }).startsWith(QStringLiteral("ORA-20001")));
+}
+
+// --- the list window
+
+TEST_F(OrdemCompraDetalheTest, TheListsActionsOpenThisWindowAndSaveAndInsertStartsANewOrder) {
+  ordem(56);
+  abreLista();
+  const auto antes = runner->runs().size();
+  // Alter by the button and by the planner's double click; delete asks and deletes.
+  altera(56, [&](Detalhe& d) { EXPECT_EQ(F_OrdemCompraDetalhe.data(), &d); });
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+  runner->then([](korva::ui::Form& f) { EXPECT_NE(dynamic_cast<Detalhe*>(&f), nullptr); });
+  korva::ui::PlannerItem item;
+  lista->DBPlanner2ItemDblClick(lista->DBPlanner2, item);
+  EXPECT_EQ(runner->runs().size(), antes + 2);
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+
+  // New: the list's defaults; "Gravar e inserir" saves it and starts the next one.
+  double primeira = 0;
+  runner->then([&](korva::ui::Form& f) {
+    auto& d = D(f);
+    auto* t = d.MainTable;
+    ASSERT_EQ(t->State(), DataSetState::Insert);
+    EXPECT_EQ(d.v_id_modifica_oc, 0.0);
+    primeira = t->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat();
+    t->FieldByName(QStringLiteral("CABECA")).SetAsInteger(15);
+    d.B_Novo->Click();
+    ASSERT_EQ(t->State(), DataSetState::Insert);
+    EXPECT_GT(t->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat(), primeira);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("PE"));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Peso Morto")).AsInteger(), 1);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("CABECA")).AsInteger(), 0);
+    EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
+  });
+  lista->B_Novo->Click();
+  EXPECT_EQ(cabecas(static_cast<int>(primeira)), 15);
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 56));
+  lista->B_Exclui->Click();
+  EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 56")).toInt(), 0);
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+}
+
+TEST_F(OrdemCompraDetalheTest, ListChecksOfTheSlaughterScheduleAndOfReleasedCarcasses) {
+  ordem(57);
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM) "
+                     "VALUES (5701, 57, 'M')"));
+  abreLista();
+  ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 57));
+  EXPECT_FALSE(lista->VerificaExisteEscalaAbate());
+  EXPECT_FALSE(lista->VerificaExisteAbate());
+  sql(QStringLiteral("UPDATE KORVA_PEC.LOTE_ABATE SET DATA_FECHAMENTO = SYSDATE WHERE ID_LOTE_ABATE = 5701"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, LIBERADO_ENTRADA) "
+                     "VALUES (1, 5701, 0)"));
+  EXPECT_TRUE(lista->VerificaExisteEscalaAbate());
+  EXPECT_FALSE(lista->VerificaExisteAbate());
+  sql(QStringLiteral("UPDATE KORVA_PEC.CARCACA_PESAGEM SET LIBERADO_ENTRADA = 1"));
+  EXPECT_TRUE(lista->VerificaExisteAbate());
+}
+
+// --- pictures
+
+TEST_F(OrdemCompraDetalheTest, EveryPageOfADemoOrderAsAPicture) {
+  const int id = banco(QStringLiteral("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                      "WHERE ID_LINHA_PRODUCAO = 1 AND SITUACAO = 'AP' "
+                                      "AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14"))
+                     .toInt();
+  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefacts/detalhe"));
+  QDir().mkpath(pasta);
+  QStringList paginas, salvas;
+  altera(id, [&](Detalhe& d) {
+    d.setWindowState(Qt::WindowNoState);
+    d.resize(1440, 900);
+    auto foto = [&](korva::ui::PageControl* pc, korva::ui::TabSheet* p) {
+      pc->SetActivePage(p);
+      QApplication::processEvents();
+      const QImage imagem = d.grab().toImage();
+      const QString arquivo = pasta + QLatin1Char('/') + p->objectName() + QStringLiteral(".png");
+      paginas << p->objectName();
+      if (!imagem.isNull() && imagem.save(arquivo) && QFileInfo(arquivo).size() > 0) salvas << p->objectName();
+    };
+    for (korva::ui::TabSheet* p : {d.TabSheet2, d.TabSheet5, d.TabSheet9, d.TabSheet12, d.tabContaBancaria,
+                                   d.tabApiIntegracao, d.TabSheet3, d.tabMonitoramento, d.TbS_GuiaRecolhimentoICMS})
+      foto(d.PageControl2, p);
+    d.PageControl2->SetActivePage(d.TabSheet2);
+    for (korva::ui::TabSheet* p : {d.TabGeral, d.TabPesoVivo, d.tbPropriedadeRecebimento, d.TabPesoVivoLote})
+      foto(d.PageControl1, p);
+    for (korva::ui::TabSheet* p : {d.TabSheetPrecosNegociados, d.tabItens, d.tabFormaPagamento, d.tabTransporte,
+                                   d.tabTabelaDesconto})
+      foto(d.pageControlItens, p);
+    d.PageControl2->SetActivePage(d.TabSheet12);
+    for (korva::ui::TabSheet* p : {d.TabSheet1, d.TabSheet4}) foto(d.pgContratos, p);
+  });
+  EXPECT_EQ(salvas, paginas);
+}
+
+}  // namespace
