@@ -84,6 +84,178 @@ public:
   // ==== header panels, "Geral", "Propriedade Recebimento", "Transporte", "API Integração",
   //      "Observação", "Monitoramento" =======================================================
   void DescreveCabecalho();
+  void DescrevePainelCabecalho();
+  void DescrevePaginaGeral();
+  void DescrevePaginaPropriedadeRecebimento();
+  void DescrevePaginaTransporte();
+  void DescrevePainelOrdemRecebimento();
+  void DescrevePaginaApiIntegracao();
+  void DescrevePaginaObservacao();
+  void DescrevePaginaMonitoramento();
+  void DescreveDadosCabecalho();
+
+  // Top toolbar: shown only while the rancher's signature card is attached.
+  korva::ui::SpeedButton* bVisualizarCartaoAssinatura;
+
+  // Header panel: agent, rancher, farm, slaughter responsible, route.
+  korva::ui::Panel* Panel25;
+  korva::ui::Label* Label_Assessor;
+  korva::ui::DbEdit* DBEdit1;  // "Código Assessor"
+  korva::ui::SpeedButton* SpeedButton12;
+  korva::ui::DbText* DBText3;  // "Assessor Pecuário"
+  korva::ui::Label* Label_Pecuarista;
+  korva::ui::DbEdit* DBEdit2;  // "Código Pecuarista"
+  korva::ui::SpeedButton* SpeedButton9;
+  korva::ui::DbText* DBText4;  // "Pecuarista"
+  korva::ui::DbText* DBTextPrevidencia;
+  korva::ui::Label* Label_Propriedade;
+  korva::ui::DbEdit* DBEdit3;  // ID_PROPRIEDADE_RURAL
+  korva::ui::SpeedButton* SpeedButton10;
+  korva::ui::DbText* DBTextPropriedade;
+  korva::ui::Label* Label_Cidade;
+  korva::ui::DbText* DBTextCidade;
+  korva::ui::Label* Label_UF;
+  korva::ui::DbText* DBTextUF;
+  korva::ui::Label* Label_DistanciaAsfalto;
+  korva::ui::DbText* DBTextDistanciaAsfalto;
+  korva::ui::Label* Label_DistanciaTerra;
+  korva::ui::DbText* DBTextDistanciaTerra;
+  korva::ui::Label* Label_DistanciaTotal;
+  korva::ui::DbText* DBTextDistanciaTotal;
+  korva::ui::Label* lblCar;  // the CAR label and value
+  korva::ui::DbText* DBTextCar;
+  korva::ui::Label* Label_Latitude;
+  korva::ui::DbText* DBTextLatitude;
+  korva::ui::Label* Label_Longitude;
+  korva::ui::DbText* DBTextLongitude;
+  korva::ui::Label* Label_Roteiro;
+  korva::ui::DbMemo* cxDBRoteiro;  // the farm's route (Q_PropriedadeRural)
+  korva::ui::Panel* PNL_ResponsavelAbate;
+  korva::ui::Label* Label_ResponsavelAbate;
+  korva::ui::DbEdit* DBEDT_ResponsavelAbate;  // CODIGO_RESPONSAVEL_ABATE
+  korva::ui::SpeedButton* BTN_ResponsavelAbate;
+  korva::ui::DbText* DBTextResponsavelAbate;
+  // "Número"
+  korva::ui::Panel* Panel4;
+  korva::ui::Label* Label_Numero;
+  korva::ui::DbText* DBTextNumero;
+  // "Comprador"
+  korva::ui::Panel* Panel5;
+  korva::ui::Label* Label_Comprador;
+  korva::ui::DbEdit* DBEdit7;  // "Código Funcionário"
+  korva::ui::SpeedButton* SpeedButton14;
+  korva::ui::DbText* DBText26;  // "Comprador Ordem Compra"
+  // Dates and situation.
+  korva::ui::Panel* Panel64;
+  korva::ui::Label* Label_Abertura;
+  korva::ui::DbText* DBTextAbertura;
+  korva::ui::Label* Label_Fechamento;
+  korva::ui::DbText* DBTextFechamento;
+  korva::ui::DbText* DBTextUsuarioFechamento;
+  korva::ui::Label* Label_Situacao;
+  korva::ui::DbText* DBTextSituacao;
+  korva::ui::Label* Label_Aprovacao;
+  korva::ui::DbText* DBTextAprovacao;
+  korva::ui::DbText* DBTextUsuarioAprovacao;
+  korva::ui::Label* lblValidadeOc;
+  korva::ui::DbText* DBTextValidade;
+
+  // "Geral"
+  korva::ui::Label* Label_DataEmbarque;
+  korva::ui::DbSuiteDateEdit* AdrockDBDateTimeEdit1;  // "Data Embarque"
+  korva::ui::Label* Label_DataAbate;
+  korva::ui::DbSuiteDateEdit* AdrockDBDateTimeEdit2;  // "Data Abate"
+  korva::ui::Label* Label_Moeda;
+  korva::ui::DbEdit* DBEdit4;  // "Código Moeda"
+  korva::ui::SpeedButton* b_moeda;
+  korva::ui::DbText* DBTextMoeda;
+  korva::ui::Panel* pnlTipoAbate;
+  korva::ui::DbRadioGroup* cxDBRadioGroup1;  // TIPO_ABATE
+  korva::ui::DbRadioGroup* cxDBRadioGroupNegociacao;  // "Peso Morto"
+  korva::ui::Label* Label_Procedencia;
+  korva::ui::DbEdit* DBEdt_Procedencia;  // SIGLA
+  korva::ui::SpeedButton* b_destino_abate;
+  korva::ui::DbText* DBTextDestinoAbate;
+  korva::ui::DbCheckBox* DBCheckRastreado;
+  korva::ui::DbCheckBox* DBCheckBox2;  // "Pesar no Balanção"
+  korva::ui::DbCheckBox* DBCheckBox4;  // Funrural free
+  korva::ui::DbCheckBox* DBCheckBox1;  // "Compra/Transferência"
+  korva::ui::DbCheckBox* DBCheckBox5;  // bonus programme
+  korva::ui::DbCheckBox* DBCheckDesconsideraDespesaAcessoria;
+  korva::ui::DbCheckBox* DBCheckImprimirEtiquetaCouro;
+  QGroupBox* gbNegociacaoMercadoFuturo;
+  korva::ui::DbCheckBox* ckbNegociacaoMercadoFuturo;
+  korva::ui::DbText* txtDescricaoSituacaoMercadoFuturo;
+  korva::ui::DbMemo* edtJustificativaMercadoFuturo;
+  korva::ui::Panel* pnlCartaoAssinatura;
+  korva::ui::Label* lblCartaoAssinatura;
+  korva::ui::Panel* pnlNumeroMonitoramentoTac;
+  korva::ui::Label* Label_NumeroTAC;
+  korva::ui::DbEdit* DBEdtNumeroTAC;  // NUMERO_MONITORAMENTO_TAC
+  korva::ui::SpeedButton* btnIntegracaoNicePlanet;
+  korva::ui::Label* Label_ContratoVenda;
+  korva::ui::DbGrid* DBGridContratoVenda;
+
+  // "Propriedade Recebimento"
+  korva::ui::Label* Label_PecuaristaReceb;
+  korva::ui::DbEdit* edtPecuaristaReceb;  // CODIGO_ENTIDADE_RECEB
+  korva::ui::SpeedButton* btnPecuaristaReceb;
+  korva::ui::DbText* DBTextPecuaristaReceb;
+  korva::ui::Label* Label_PropriedadeReceb;
+  korva::ui::DbEdit* edtPropriedadeReceb;  // ID_PROPRIEDADE_RURAL_RECEB
+  korva::ui::SpeedButton* btnPropriedadeReceb;
+  korva::ui::DbText* DBTextPropriedadeReceb;
+  korva::ui::Label* Label_MonitTacReceb;
+  korva::ui::DbEdit* edtMonitTacReceb;  // NUMERO_MONIT_TAC_RECEB
+  korva::ui::SpeedButton* btnSolicitacaoReceb;
+
+  // "Transporte"
+  korva::ui::Label* Label_Transportadora;
+  korva::ui::DbEdit* DBEdit6;  // "Código Transportadora"
+  korva::ui::SpeedButton* b_transportadora;
+  korva::ui::DbText* DBTextTransportadora;
+  korva::ui::DbRadioGroup* AdrockDBRadioGroup1;  // "Frete a Cargo"
+
+  // The receiving-order link on "Recebimento".
+  korva::ui::Panel* pnlOrdemRecebimento;
+  korva::ui::Label* Label_OrdemRecebimento;
+  korva::ui::DbEdit* DBEditOrdemRecebimento;  // ID_ORDEM_RECEBIMENTO
+  korva::ui::SpeedButton* bPesquisaOrdemRecebimento;
+  korva::ui::DbText* DBTextOrdemRecebimento;
+  korva::ui::Button* b_vincularOrdemRecebimento;
+
+  // "API Integração"
+  korva::ui::Label* Label_OrdemCompraOrigem;
+  korva::ui::DbEdit* edtIdOrdemCompraIntegracao;
+
+  // "Observação"
+  QGroupBox* gbObservacaoRecebimento;
+  korva::ui::DbMemo* DBMemoObservacaoRecebimento;
+  QGroupBox* gbObservacao;
+  korva::ui::DbMemo* DBMemoObservacao;
+  QGroupBox* gbObservacaoTransporte;
+  korva::ui::DbMemo* DBMemoObservacaoTransporte;
+
+  // "Monitoramento"
+  QGroupBox* gbSolicitacao;
+  korva::ui::SpeedButton* bNovaSolicitacao;
+  korva::ui::SpeedButton* btnAtualizaSolicitacao;
+  korva::ui::GridView* grdSolicitacao;
+  QGroupBox* gbMonitoramento;
+  korva::ui::GridView* grdMonitoramento;
+
+  // Datasets.
+  korva::db::Query* Q_ContratoVenda;
+  korva::db::UpdateSql* UPD_ContratoVenda;
+  korva::db::DataSource* DS_ContratoVenda;
+  korva::db::Query* Q_PropriedadeRural;
+  korva::db::DataSource* DS_PropriedadeRural;
+  korva::db::Query* Q_OrdemCompraMonitoramento;
+  korva::db::UpdateSql* UPD_OrdemCompraMonitoramento;
+  korva::db::DataSource* DS_OrdemCompraMonitoramento;
+  korva::db::Query* Q_Monitoramento;
+  korva::db::DataSource* DS_Monitoramento;
+  korva::db::Query* Q_PecuaristaCartaoAssinatura;
   // ==== end of header =======================================================================
 
 

@@ -90,6 +90,88 @@ public:
 
   // ==== header fields, general page, monitoring ============================================
   void LigaCabecalho();
+
+  // Code controls: enter, exit and F3 (F3 clicks the control's search button).
+  void DBEdit1Enter(QObject* Sender);
+  void DBEdit1Exit(QObject* Sender);
+  void DBEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdit2Exit(QObject* Sender);
+  void DBEdit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdit3Enter(QObject* Sender);
+  void DBEdit3Exit(QObject* Sender);
+  void DBEdit3KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdit4Exit(QObject* Sender);
+  void DBEdit4KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdit6Exit(QObject* Sender);
+  void DBEdit6KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdit7Exit(QObject* Sender);
+  void DBEdit7KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEdt_ProcedenciaExit(QObject* Sender);
+  void DBEdt_ProcedenciaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEDT_ResponsavelAbateExit(QObject* Sender);
+  void edtPecuaristaRecebExit(QObject* Sender);
+  void edtPecuaristaRecebKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void edtPropriedadeRecebExit(QObject* Sender);
+  void edtPropriedadeRecebKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBEditOrdemRecebimentoExit(QObject* Sender);
+
+  // Search buttons.
+  void SpeedButton12Click(QObject* Sender);
+  void SpeedButton9Click(QObject* Sender);
+  void SpeedButton10Click(QObject* Sender);
+  void SpeedButton14Click(QObject* Sender);
+  void b_moedaClick(QObject* Sender);
+  void b_transportadoraClick(QObject* Sender);
+  void b_destino_abateClick(QObject* Sender);
+  void BTN_ResponsavelAbateClick(QObject* Sender);
+  void btnPecuaristaRecebClick(QObject* Sender);
+  void btnPropriedadeRecebClick(QObject* Sender);
+  void bPesquisaOrdemRecebimentoClick(QObject* Sender);
+
+  // Radios and checks.
+  void cxDBRadioGroup1Click(QObject* Sender);
+  void cxDBRadioGroupNegociacaoClick(QObject* Sender);
+  void AdrockDBRadioGroup1Click(QObject* Sender);
+  void ckbNegociacaoMercadoFuturoClick(QObject* Sender);
+
+  // Receiving order.
+  void b_vincularOrdemRecebimentoClick(QObject* Sender);
+  // False when the link is refused (a lot released for billing).
+  bool AtualizaBotaoVinculoRecebimento(bool avisa);
+  void VinculaOrdemRecebimento(double id_ordem_compra_gado, double id_ordem_recebimento);
+  void VinculaOrdemRecebimento(const QVariant& id_ordem_compra_gado, const QVariant& id_ordem_recebimento);
+
+  void liberaDadosNegociacao(bool libera);
+  void HabilitaNegociacaoMercadoFuturo(bool AHabilitar);
+  void ConfiguraResponsavelAbate(const QString& tipo_abate);
+  void HabilitaDespesaAcessoria(double id_ordem_compra_gado);
+
+  // Sales-contract links.
+  void Q_ContratoVendaAfterOpen(korva::db::Dataset& DataSet);
+  void Q_ContratoVendaAfterInsert(korva::db::Dataset& DataSet);
+  QString Q_ContratoVendaVALORGetText(korva::db::Field& Sender, bool DisplayText);
+  void b_exclui_contratoClick(QObject* Sender);
+
+  // Monitoring and signature card.
+  struct TMonitoramento {
+    QString id_solicitacao, situacao_solicitacao, descricao_situacao_solicitacao, mensagem;
+    QString data_conclusao, id_monitoramento, situacao_monitoramento, descricao_situacao_monitoramento;
+  };
+  void ConfiguraMonitoramento();
+  void AtualizaBotoesMonitoramento();
+  bool ValidaNumeroMonitoramentoTAC();
+  void AtualizaCartaoAssinatura();
+  void VisualizaCartaoAssinatura();
+  TMonitoramento obterMonitoramento(const QString& car, const QString& unidade_origem,
+                                    const QString& id_ordem_compra_gado, const QString& idSolicitacao,
+                                    bool exibirMensagem, const QString& prioridade, const QString& observacao,
+                                    const QString& id_propriedade_rural);
+  void btnIntegracaoNicePlanetClick(QObject* Sender);
+  void btnAtualizaSolicitacaoClick(QObject* Sender);
+  void bVisualizarCartaoAssinaturaClick(QObject* Sender);
+  void Q_OrdemCompraMonitoramentoAfterInsert(korva::db::Dataset& DataSet);
+  void Q_OrdemCompraMonitoramentoAfterPost(korva::db::Dataset& DataSet);
+  void Q_OrdemCompraMonitoramentoAfterScroll(korva::db::Dataset& DataSet);
   // ==== end of header =======================================================================
 
 

@@ -41,6 +41,8 @@ CREATE TABLE KORVA_FIN.INDICE (
 
 
 -- (header fields, general page and monitoring)
+-- How a currency's values are shown (a display format).
+ALTER TABLE KORVA_FIN.INDICE ADD MASCARA VARCHAR2(30);
 
 
 
