@@ -223,7 +223,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, FarmRouteOfTheOrdersFarm) {
 // farms in the session list 25), newest first, each flagged by the farm it concerns; the
 // verdicts of one monitoring number; the update object writes the request back.
 TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms) {
-  abre(113);  // farm 6; farm 1 has a request without an order (900), farm 2 too (901)
+  abre(113);  // farm 6; farm 1 has a request without an order (50000), farm 2 too (50001)
   db.session().execute(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 25"));
   db.session().execute(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 6)"));
   db.session().execute(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 1)"));
@@ -244,7 +244,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms)
                   .arg(q->FieldByName(QStringLiteral("PROPRIEDADE_PRINCIPAL")).AsInteger())
                   .arg(q->FieldByName(QStringLiteral("PROPRIEDADE_RECEBIMENTO")).AsInteger());
   EXPECT_EQ(linhas, (QStringList{QStringLiteral("2000 Em Análise 0 1"), QStringLiteral("113 Em Aberto 1 0"),
-                                 QStringLiteral("900 Respondida 0 1")}));
+                                 QStringLiteral("50000 Respondida 0 1")}));
   q->Locate(QStringLiteral("ID_ORDEM_COMPRA_MONITORAMENTO"), 113);
   EXPECT_EQ(q->FieldByName(QStringLiteral("PROPRIEDADE_RURAL")).AsString(), QStringLiteral("Fazenda Pantanal"));
   EXPECT_EQ(q->FieldByName(QStringLiteral("PECUARISTA")).AsString(), QStringLiteral("Luiz Fernando Costa"));
