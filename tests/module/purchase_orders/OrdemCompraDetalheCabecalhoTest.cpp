@@ -3,6 +3,7 @@
 // monitoring requests and verdicts, the rancher's signature card) read and write the rows they
 // should, and the controls whose action comes later stay disabled.
 #include <QGroupBox>
+#include <QLayout>
 
 #include "module/framework/AcaoPendente.h"
 #include "module/korva/ModuloFixture.h"
@@ -147,7 +148,9 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAt
                      static_cast<QWidget*>(detalhe->Panel5), static_cast<QWidget*>(detalhe->Panel64)})
     EXPECT_EQ(w->parentWidget(), detalhe->PanelCabecalho) << w->objectName().toStdString();
   EXPECT_TRUE(detalhe->PanelCabecalho->isAncestorOf(detalhe->PNL_ResponsavelAbate));
-  EXPECT_TRUE(detalhe->TabSheet9->isAncestorOf(detalhe->pnlOrdemRecebimento));
+  // The receiving-order link stands above the receptions, in the page's own layout.
+  ASSERT_NE(detalhe->TabSheet9->layout(), nullptr);
+  EXPECT_EQ(detalhe->TabSheet9->layout()->indexOf(detalhe->pnlOrdemRecebimento), 0);
   EXPECT_TRUE(detalhe->TabGeral->isAncestorOf(detalhe->ckbNegociacaoMercadoFuturo));
   EXPECT_TRUE(detalhe->tabTransporte->isAncestorOf(detalhe->AdrockDBRadioGroup1));
   EXPECT_TRUE(detalhe->tabApiIntegracao->isAncestorOf(detalhe->edtIdOrdemCompraIntegracao));
