@@ -368,7 +368,6 @@ public:
   korva::ui::SpeedButton* btnAcerto;      // "Acerto"
   korva::ui::SpeedButton* b_LiberaFaturamento;
   korva::ui::CheckBox* cbxReciboUnico;    // "Imprimir recibo único"
-  korva::ui::DbCheckBox* DBCheckBoxEtiquetaCouro;  // "Imprimir Etiqueta do Couro"
   korva::ui::PageControl* PageControlPrecosLote;
   korva::ui::TabSheet* TabSheetPesoMorto;  // "Carcaças Abatidas"
   korva::ui::TabSheet* TabSheetPesoVivo;   // "Peso Vivo"

@@ -8,7 +8,6 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 using korva::ui::CheckBox;
-using korva::ui::DbCheckBox;
 using korva::ui::DbEdit;
 using korva::ui::DbMemo;
 using korva::ui::DbText;
@@ -143,13 +142,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   linha->addSpacing(12);
   cbxReciboUnico = new CheckBox(PanelBotoesPreco, QStringLiteral("cbxReciboUnico"), QStringLiteral("Imprimir recibo único"));
   linha->addWidget(cbxReciboUnico);
-  DBCheckBoxEtiquetaCouro =
-      new DbCheckBox(PanelBotoesPreco, QStringLiteral("DBCheckBoxEtiquetaCouro"), QStringLiteral("Imprimir Etiqueta do Couro"));
-  DBCheckBoxEtiquetaCouro->ValueChecked = QStringLiteral("1");
-  DBCheckBoxEtiquetaCouro->ValueUnchecked = QStringLiteral("0");
-  DBCheckBoxEtiquetaCouro->SetDataSource(linhaOrdem());
-  DBCheckBoxEtiquetaCouro->SetDataField(QStringLiteral("imprimir_etiqueta_couro"));
-  linha->addWidget(DBCheckBoxEtiquetaCouro);
   linha->addStretch();
   precos->addWidget(PanelBotoesPreco);
 
