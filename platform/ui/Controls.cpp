@@ -1,6 +1,9 @@
 #include "platform/ui/Controls.h"
 
 #include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QRadioButton>
 
 #include "platform/ui/Dispatcher.h"
@@ -122,13 +125,89 @@ TabSheet::TabSheet(PageControl* pages, const QString& name, const QString& capti
   pages->addTab(this, caption);
 }
 
+// The tab bar marks the user's own input (clicks, keys, the wheel, a tab's mnemonic), so that
+// only a page change that input causes reaches OnChange.
+class PageControl::TabBar : public QTabBar {
+public:
+  explicit TabBar(PageControl* pages) : QTabBar(pages), pages_(pages) {}
+
+protected:
+  bool event(QEvent* e) override {
+    if (!isUserInput(e->type())) return QTabBar::event(e);
+    const bool outer = pages_->userPick_;
+    pages_->userPick_ = true;
+    const bool r = QTabBar::event(e);
+    pages_->userPick_ = outer;
+    return r;
+  }
+
+  // The arrows step over hidden pages as over disabled ones.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right) return QTabBar::keyPressEvent(e);
+    const int step = (e->key() == Qt::Key_Right) != isRightToLeft() ? 1 : -1;
+    for (int i = currentIndex() + step; i >= 0 && i < count(); i += step) {
+      if (!isTabVisible(i) || !isTabEnabled(i)) continue;
+      setCurrentIndex(i);
+      break;
+    }
+  }
+
+private:
+  static bool isUserInput(QEvent::Type t) {
+    switch (t) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+      case QEvent::Shortcut:
+        return true;
+      default:
+        return false;
+    }
+  }
+  PageControl* pages_;
+};
+
 PageControl::PageControl(QWidget* parent, const QString& name) : ControlBase<QTabWidget>(parent) {
   setObjectName(name);
-  connect(this, &QTabWidget::currentChanged, this, [this] {
+  setTabBar(new TabBar(this));
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    const int from = current_;
+    current_ = index;
+    if (!userPick_) return;
+    userPick_ = false;  // a page change made by the handler itself is code's
+    if (index >= 0 && !isTabVisible(index)) {  // e.g. a hidden page's mnemonic: refused
+      if (from >= 0 && from < count()) setCurrentIndex(from);
+      return;
+    }
     dispatch([this] {
       if (OnChange) OnChange(this);
     });
   });
+}
+
+void PageControl::keyPressEvent(QKeyEvent* e) {
+  const bool next = e->key() == Qt::Key_Tab || e->key() == Qt::Key_PageDown;
+  const bool previous = e->key() == Qt::Key_Backtab || e->key() == Qt::Key_PageUp;
+  if (!(e->modifiers() & Qt::ControlModifier) || !(next || previous) || count() < 2) {
+    ControlBase<QTabWidget>::keyPressEvent(e);
+    return;
+  }
+  // Ctrl+Tab and friends: the next visible, enabled page, around the end.
+  const int step = previous || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier)) ? -1 : 1;
+  const int n = count();
+  for (int k = 1, i = currentIndex(); k < n; ++k) {
+    const int c = ((i + step * k) % n + n) % n;
+    if (!isTabVisible(c) || !isTabEnabled(c)) continue;
+    const bool outer = userPick_;
+    userPick_ = true;
+    setCurrentIndex(c);
+    userPick_ = outer;
+    break;
+  }
+  e->accept();
 }
 
 TabSheet* PageControl::ActivePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
@@ -136,7 +215,46 @@ void PageControl::SetActivePage(TabSheet* page) { setCurrentWidget(page); }
 bool PageControl::TabVisible(TabSheet* page) const { return isTabVisible(indexOf(page)); }
 void PageControl::SetTabVisible(TabSheet* page, bool visible) { setTabVisible(indexOf(page), visible); }
 
-QKeySequence ShortCutFromText(const QString& text) { return QKeySequence::fromString(text, QKeySequence::PortableText); }
+QKeySequence ShortCutFromText(const QString& text) {
+  static const QHash<QString, int> named = [] {
+    QHash<QString, int> h;
+    const std::pair<const char*, int> keys[] = {
+        {"BKSP", Qt::Key_Backspace}, {"BACKSPACE", Qt::Key_Backspace}, {"TAB", Qt::Key_Tab},
+        {"ESC", Qt::Key_Escape},     {"ESCAPE", Qt::Key_Escape},       {"ENTER", Qt::Key_Return},
+        {"RETURN", Qt::Key_Return},  {"SPACE", Qt::Key_Space},         {"PGUP", Qt::Key_PageUp},
+        {"PGDN", Qt::Key_PageDown},  {"PGDOWN", Qt::Key_PageDown},     {"END", Qt::Key_End},
+        {"HOME", Qt::Key_Home},      {"LEFT", Qt::Key_Left},           {"UP", Qt::Key_Up},
+        {"RIGHT", Qt::Key_Right},    {"DOWN", Qt::Key_Down},           {"INS", Qt::Key_Insert},
+        {"INSERT", Qt::Key_Insert},  {"DEL", Qt::Key_Delete},          {"DELETE", Qt::Key_Delete},
+    };
+    for (const auto& [name, key] : keys) h.insert(QString::fromLatin1(name), key);
+    for (int i = 1; i <= 24; ++i) h.insert(QStringLiteral("F%1").arg(i), Qt::Key_F1 + i - 1);
+    return h;
+  }();
+  static const std::pair<QLatin1String, Qt::KeyboardModifier> modifiers[] = {
+      {QLatin1String("CTRL+"), Qt::ControlModifier},
+      {QLatin1String("SHIFT+"), Qt::ShiftModifier},
+      {QLatin1String("ALT+"), Qt::AltModifier},
+  };
+  QString rest = text.trimmed().toUpper();
+  Qt::KeyboardModifiers mods;
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [prefix, mod] : modifiers) {
+      if (!rest.startsWith(prefix) || (mods & mod)) continue;
+      mods |= mod;
+      rest = rest.mid(prefix.size());
+      found = true;
+    }
+  }
+  int key = 0;
+  if (rest.size() == 1 && ((rest[0] >= u'A' && rest[0] <= u'Z') || (rest[0] >= u'0' && rest[0] <= u'9')))
+    key = rest[0].unicode();  // Qt's key codes of letters and digits are their capitals
+  else
+    key = named.value(rest, 0);
+  if (key == 0) return {};
+  return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
+}
 
 // ---- buttons
 

@@ -21,7 +21,9 @@ namespace korva::ui {
 
 // ---- menus
 
-// The shortcut named by a text such as "Ctrl+Shift+F12"; an empty sequence for any other text.
+// The shortcut named by a text such as "Ctrl+Shift+F12", "Alt+F5", "F12" or "Ctrl+A": modifiers
+// (Ctrl, Shift, Alt, any case, each followed by "+") and then one key. Any other text (empty,
+// a modifier alone, two chords, unknown key names) gives an empty sequence.
 QKeySequence ShortCutFromText(const QString& text);
 
 class MenuItem : public QAction {
@@ -97,10 +99,23 @@ public:
   TabSheet* ActivePage() const;
   // A page picked by code runs no OnChange; a page the user picks does.
   void SetActivePage(TabSheet* page);
-  // A hidden page keeps its place: shown again, it comes back where it was.
+  // A hidden page keeps its place: shown again, it comes back where it was. The user cannot
+  // pick a hidden page; hiding the active one moves to a neighbour without OnChange.
   bool TabVisible(TabSheet* page) const;
   void SetTabVisible(TabSheet* page, bool visible);
+  // Runs only for a page the user picked (a tab clicked, a key); any change made by code
+  // (SetActivePage, hiding the active page, pages added or removed) runs none.
   NotifyEvent OnChange;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+private:
+  class TabBar;
+  friend class TabBar;
+  // Set while the user's input is being handled; the first page change it causes takes it.
+  bool userPick_ = false;
+  int current_ = -1;
 };
 
 // ---- buttons

@@ -1,0 +1,130 @@
+// Plain controls: page changes by the user against page changes by code, hidden pages keeping
+// their place, shortcuts named by a text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+
+#include "platform/ui/Controls.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+inline void PrintTo(const QKeySequence& k, std::ostream* os) { *os << '"' << k.toString().toStdString() << '"'; }
+
+using namespace korva::ui;
+using korva::ui::test::ErrorRecorder;
+
+namespace {
+
+struct PageControlTest : ::testing::Test {
+  QWidget host;
+  PageControl* pages = new PageControl(&host, "PageControl2");
+  TabSheet* a = new TabSheet(pages, "TabA", "A");
+  TabSheet* b = new TabSheet(pages, "TabB", "B");
+  TabSheet* c = new TabSheet(pages, "TabC", "C");
+  TabSheet* d = new TabSheet(pages, "TabD", "D");
+  QStringList changes;  // the page active when each OnChange ran
+
+  PageControlTest() {
+    pages->setGeometry(0, 0, 400, 200);
+    pages->OnChange = [this](QObject*) { changes << pages->ActivePage()->objectName(); };
+    host.show();
+  }
+  void click(int index) {
+    QPoint at = pages->tabBar()->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, pages->tabBar()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(pages->tabBar(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pages->tabBar()->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(pages->tabBar(), &release);
+  }
+  void key(QWidget* to, int k, Qt::KeyboardModifiers mods = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(to, &press);
+  }
+};
+
+TEST_F(PageControlTest, CodeChangesRunNoOnChange) {
+  pages->SetActivePage(b);
+  EXPECT_EQ(pages->ActivePage(), b);
+  pages->SetTabVisible(b, false);  // the active page hidden: a neighbour takes its place
+  EXPECT_FALSE(pages->TabVisible(b));
+  EXPECT_NE(pages->ActivePage(), b);
+  EXPECT_TRUE(pages->TabVisible(pages->ActivePage()));
+  pages->SetTabVisible(b, true);
+  EXPECT_TRUE(pages->TabVisible(b));
+  EXPECT_EQ(pages->indexOf(b), 1);  // back in its place
+  EXPECT_EQ(pages->tabBar()->tabText(1), "B");
+  pages->SetActivePage(d);
+  pages->removeTab(pages->indexOf(d));
+  new TabSheet(pages, "TabE", "E");
+  pages->insertTab(0, d, "D");
+  EXPECT_EQ(changes, QStringList());
+}
+
+TEST_F(PageControlTest, TheUsersPickRunsOnChangeOnceAndHiddenPagesCannotBePicked) {
+  click(2);
+  EXPECT_EQ(changes, QStringList{"TabC"});
+  click(2);  // the page already shown: no change
+  EXPECT_EQ(changes, QStringList{"TabC"});
+
+  pages->SetTabVisible(b, false);
+  pages->SetActivePage(a);
+  key(pages->tabBar(), Qt::Key_Right);  // the tab bar's arrows skip the hidden page
+  EXPECT_EQ(pages->ActivePage(), c);
+  key(pages, Qt::Key_Tab, Qt::ControlModifier);  // Ctrl+Tab: D, then around to A, never B
+  key(pages, Qt::Key_Tab, Qt::ControlModifier);
+  key(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(changes, (QStringList{"TabC", "TabC", "TabD", "TabA", "TabD"}));
+
+  // A handler that moves to another page by code runs no second OnChange.
+  pages->OnChange = [this](QObject*) {
+    changes << pages->ActivePage()->objectName();
+    pages->SetActivePage(a);
+  };
+  changes.clear();
+  click(2);
+  EXPECT_EQ(changes, QStringList{"TabC"});
+  EXPECT_EQ(pages->ActivePage(), a);
+}
+
+TEST_F(PageControlTest, AnErrorInOnChangeGoesToTheDispatcher) {
+  ErrorRecorder errors;
+  pages->OnChange = [](QObject*) { throw std::runtime_error("falhou"); };
+  click(3);
+  EXPECT_EQ(errors.texts, QStringList{"falhou"});
+  EXPECT_EQ(pages->ActivePage(), d);
+}
+
+TEST(ShortCutFromTextTest, OneChordOfModifiersAndAKeyElseNone) {
+  const struct {
+    const char* text;
+    QKeySequence expected;
+  } cases[] = {
+      {"Ctrl+Shift+F12", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12)},
+      {"Alt+F5", QKeySequence(Qt::ALT | Qt::Key_F5)},
+      {"F12", QKeySequence(Qt::Key_F12)},
+      {"Ctrl+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {"shift+ctrl+f1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1)},
+      {"Ctrl+Alt+Del", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete)},
+      {"Ctrl+9", QKeySequence(Qt::CTRL | Qt::Key_9)},
+      {"", QKeySequence()},
+      {"abc", QKeySequence()},
+      {"Ctrl+", QKeySequence()},
+      {"Ctrl+Shift+", QKeySequence()},
+      {"Ctrl+Shift+F12, F1", QKeySequence()},
+      {"Ctrl+Ctrl+A", QKeySequence()},
+      {"F25", QKeySequence()},
+      {"Ctrl+AB", QKeySequence()},
+      {"Meta+A", QKeySequence()},
+      {"+A", QKeySequence()},
+      {"Ctrl++", QKeySequence()},
+      {"\xC3\xA7", QKeySequence()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortCutFromText(QString::fromUtf8(c.text)), c.expected) << c.text;
+  }
+}
+
+}  // namespace
