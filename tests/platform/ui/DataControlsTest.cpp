@@ -212,10 +212,42 @@ TEST_F(DataControlsTest, EachControlReportsItsExactKind) {
       {new DbComboBox(&form, "g"), "TDBComboBox"},
       {new DbLookupComboBox(&form, "h"), "TDBLookupComboBox"},
       {new DbSpinEdit(&form, "i"), "TcxDBSpinEdit"},
+      {new DbText(&form, "j"), "TDBText"},
   };
   for (const Case& c : cases) EXPECT_EQ(className(c.w), c.name);
   EXPECT_EQ(kindOf(data), Kind::DbDateEdit);  // not the edit it is made from
   EXPECT_EQ(kindOf(valor), Kind::DbCalcEdit);
+}
+
+TEST_F(DataControlsTest, DbTextShowsTheDisplayTextAsPlainTextFollowingCursorAndEdits) {
+  auto* text = new DbText(&form, "DBText1");
+  ds.FieldByName("VALOR").SetDisplayFormat("#,##0.00");
+  text->SetDataSource(&src);
+  text->SetDataField("VALOR");
+  EXPECT_EQ(text->Caption(), "10,50");
+  ds.Next();
+  EXPECT_EQ(text->Caption(), "");  // Null
+  ds.Edit();
+  ds.FieldByName("VALOR").SetAsFloat(1234.5);
+  EXPECT_EQ(text->Caption(), "1.234,50");
+  ds.FieldByName("NOME").SetAsString("x");  // another field: still its own
+  EXPECT_EQ(text->Caption(), "1.234,50");
+  ds.Cancel();
+  EXPECT_EQ(text->Caption(), "");
+  ds.First();
+  text->SetDataField("NOME");
+  ds.Edit();
+  ds.FieldByName("NOME").SetAsString("<b>Ana</b> & Cia");
+  EXPECT_EQ(text->text(), "<b>Ana</b> & Cia");
+  EXPECT_EQ(text->textFormat(), Qt::PlainText);
+  EXPECT_EQ(text->focusPolicy(), Qt::NoFocus);
+  ds.Cancel();
+  src.SetEnabled(false);
+  EXPECT_EQ(text->Caption(), "");
+  src.SetEnabled(true);
+  EXPECT_EQ(text->Caption(), "Ana");
+  ds.Close();
+  EXPECT_EQ(text->Caption(), "");
 }
 
 TEST_F(DataControlsTest, DisabledEditorsShowTheButtonFace) {
