@@ -1,8 +1,11 @@
 #include "platform/ui/Grids.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "platform/ui/Dispatcher.h"
@@ -95,18 +98,27 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   db::Field* f = fieldOf(index.column());
   if (!f || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
-  const GridColumn c = (*columns_)[index.column()];
+  const int column = index.column();
+  const GridColumn c = (*columns_)[column];
+  QObject* sender = parent();
   return dispatch([&] {
     db::Dataset* ds = DataSet();
     if (ds->CurrentRow() != index.row()) ds->SetRecNo(index.row() + 1);
-    if (!Edit()) return;
+    QVariant v;
     if (role == Qt::CheckStateRole) {
       const bool on = value.toInt() == Qt::Checked;
-      if (f->DataType() == db::FieldType::Boolean) f->SetAsVariant(on);
-      else f->SetAsString(on ? c.ValueChecked : c.ValueUnchecked);
+      if (f->DataType() == db::FieldType::Boolean) v = on;
+      else v = on ? c.ValueChecked : c.ValueUnchecked;
     } else {
-      f->SetAsString(value.toString());
+      v = value.toString();
+      if (v.toString() == f->Text()) return;  // an editor closed without a change writes nothing
     }
+    // Refused (a throw): the field keeps its value and the dataset its state.
+    if (c.OnValidate) c.OnValidate(sender, (*columns_)[column], v);
+    if (!Edit()) return;
+    if (v.typeId() == QMetaType::QString) f->SetAsString(v.toString());  // empty text: Null
+    else f->SetAsVariant(v);
+    if (c.OnChange) c.OnChange(sender, (*columns_)[column]);
   });
 }
 
@@ -147,12 +159,250 @@ void DatasetModel::RecordChanged(db::Field*) {
   emit dataChanged(index(row, 0), index(row, std::max<int>(0, columns_->size() - 1)));
 }
 
+// ---- what both grids share: the columns the cursor may enter, cell looks, button cells
+
+namespace {
+// The views' cursor moves, named outside the views.
+struct Cursor : QAbstractItemView {
+  using QAbstractItemView::CursorAction;
+  using QAbstractItemView::MoveEnd;
+  using QAbstractItemView::MoveHome;
+  using QAbstractItemView::MoveLeft;
+  using QAbstractItemView::MoveNext;
+  using QAbstractItemView::MovePrevious;
+  using QAbstractItemView::MoveRight;
+};
+}  // namespace
+
+class GridSupport {
+public:
+  GridSupport(QTableView* view, QObject* sender, QList<GridColumn>* columns, DatasetModel* model,
+              QSortFilterProxyModel* proxy, CellDrawEvent* drawEvent)
+      : view_(view), sender_(sender), columns_(columns), model_(model), proxy_(proxy), drawEvent_(drawEvent) {}
+
+  // The cursor may stand in the column.
+  bool focusable(int c) const {
+    return c >= 0 && c < columns_->size() && (*columns_)[c].Focusable && !view_->isColumnHidden(c);
+  }
+  // The first focusable column after from, going by step; -1 when none.
+  int next(int from, int step) const {
+    for (int c = from + step; c >= 0 && c < columns_->size(); c += step)
+      if (focusable(c)) return c;
+    return -1;
+  }
+  // c itself, else the nearest focusable column to its right, else to its left; -1 when none.
+  int nearest(int c) const {
+    if (focusable(c)) return c;
+    const int right = next(c, 1);
+    return right >= 0 ? right : next(std::min<int>(c, columns_->size()), -1);
+  }
+
+  // Where a key move lands instead of a column the cursor may not enter.
+  QModelIndex moveCursor(const QModelIndex& proposed, Cursor::CursorAction action) const {
+    if (!proposed.isValid() || focusable(proposed.column())) return proposed;
+    const QModelIndex current = view_->currentIndex();
+    const int n = columns_->size();
+    auto at = [&](int row, int c) { return c < 0 ? current : view_->model()->index(row, c); };
+    switch (action) {
+      case Cursor::MoveLeft:
+      case Cursor::MoveRight:
+        if (!current.isValid()) return at(proposed.row(), nearest(proposed.column()));
+        return at(current.row(), next(current.column(), action == Cursor::MoveLeft ? -1 : 1));
+      case Cursor::MoveHome:
+        return at(proposed.row(), next(-1, 1));
+      case Cursor::MoveEnd:
+        return at(proposed.row(), next(n, -1));
+      case Cursor::MoveNext:
+      case Cursor::MovePrevious: {
+        // Along the row, then on to the next (or previous) row.
+        const int step = action == Cursor::MoveNext ? 1 : -1;
+        int row = current.isValid() ? current.row() : proposed.row();
+        int c = current.isValid() ? current.column() : (step > 0 ? -1 : n);
+        for (;;) {
+          c = next(c, step);
+          if (c >= 0) return view_->model()->index(row, c);
+          row += step;
+          if (row < 0 || row >= view_->model()->rowCount()) return current;
+          c = step > 0 ? -1 : n;
+        }
+      }
+      default:  // up and down keep the column the cursor was in
+        return at(proposed.row(), focusable(current.column()) ? current.column() : nearest(proposed.column()));
+    }
+  }
+
+  // The cursor landed on a column it may not enter (a drag, a model change): where it goes.
+  QModelIndex redirect(const QModelIndex& current, const QModelIndex& previous) const {
+    if (!current.isValid() || focusable(current.column())) return {};
+    const int c = nearest(previous.isValid() && focusable(previous.column()) ? previous.column() : current.column());
+    return c < 0 ? QModelIndex() : view_->model()->index(current.row(), c);
+  }
+
+  int datasetRow(const QModelIndex& viewIndex) const {
+    return proxy_ ? proxy_->mapToSource(viewIndex).row() : viewIndex.row();
+  }
+
+  CellStyle style(const QModelIndex& viewIndex) const {
+    const int c = viewIndex.column();
+    if (c < 0 || c >= columns_->size()) return {};
+    GridColumn& column = (*columns_)[c];
+    CellStyle s{column.FontColor, column.Color, column.Bold};
+    const CellDrawEvent handler = *drawEvent_;
+    db::Dataset* ds = model_->DataSet();
+    const int row = datasetRow(viewIndex);
+    if (!handler || !ds || !model_->Active() || row < 0 || row >= ds->RecordCount()) return s;
+    dispatch([&] { ds->WithRecord(row, [&] { handler(sender_, row, column, s); }); });
+    return s;
+  }
+
+  // ---- button cells
+
+  QString buttonCaption(int c) const {
+    const QString& caption = (*columns_)[c].ButtonCaption;
+    return caption.isEmpty() ? QStringLiteral("...") : caption;
+  }
+  // The button's place inside a cell's rectangle; empty for cells without one.
+  QRect buttonRect(const QModelIndex& viewIndex, const QRect& cell) const {
+    const int c = viewIndex.column();
+    if (c < 0 || c >= columns_->size() || !(*columns_)[c].ButtonColumn) return {};
+    if ((*columns_)[c].FieldName.isEmpty()) return cell;
+    int w = view_->fontMetrics().horizontalAdvance(buttonCaption(c)) + 12;
+    w = std::min(std::max(w, cell.height()), cell.width());
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+  }
+  QModelIndex buttonAt(const QPoint& pos) const {
+    const QModelIndex i = view_->indexAt(pos);
+    return buttonRect(i, view_->visualRect(i)).contains(pos) ? i : QModelIndex();
+  }
+  bool pressed(const QModelIndex& viewIndex) const { return pressedButton_.isValid() && pressedButton_ == viewIndex; }
+
+  // The cursor goes to the button's row first; a refused move runs no click.
+  void clickButton(const QModelIndex& viewIndex) {
+    db::Dataset* ds = model_->DataSet();
+    const int row = datasetRow(viewIndex);
+    const int c = viewIndex.column();
+    if (!ds || !model_->Active() || row < 0 || c < 0 || c >= columns_->size()) return;
+    if (!dispatch([&] {
+          if (ds->CurrentRow() != row) ds->SetRecNo(row + 1);
+        }) ||
+        ds->CurrentRow() != row)
+      return;
+    const auto handler = (*columns_)[c].OnButtonClick;
+    if (handler) dispatch([&] { handler(sender_, (*columns_)[c]); });
+  }
+
+  // ---- mouse: each returns true when it took the event (the view's own handling then stays out)
+
+  // After the view's own press: a move refused or redirected leaves the click's cell selected.
+  void selectCurrent() const {
+    QItemSelectionModel* sel = view_->selectionModel();
+    if (sel->currentIndex().isValid() && !sel->isSelected(sel->currentIndex()))
+      sel->select(sel->currentIndex(), QItemSelectionModel::ClearAndSelect);
+  }
+
+  // A press on a button, or on a column the cursor may not enter (that one only moves the row).
+  bool takesPress(QMouseEvent* e) const {
+    const QModelIndex i = view_->indexAt(e->position().toPoint());
+    if (!i.isValid() || e->button() != Qt::LeftButton) return false;
+    return buttonAt(e->position().toPoint()).isValid() || !focusable(i.column());
+  }
+  void press(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    tookPress_ = true;
+    if (QModelIndex b = buttonAt(pos); b.isValid()) {
+      pressedButton_ = b;
+      view_->viewport()->update(view_->visualRect(b));
+      return;
+    }
+    const QModelIndex i = view_->indexAt(pos);
+    const QModelIndex current = view_->currentIndex();
+    const int c = current.isValid() && focusable(current.column()) ? current.column() : nearest(i.column());
+    if (c >= 0) view_->setCurrentIndex(view_->model()->index(i.row(), c));
+  }
+  bool move(QMouseEvent* e) const {
+    if (tookPress_) return true;
+    if (!(e->buttons() & Qt::LeftButton)) return false;
+    const QModelIndex i = view_->indexAt(e->position().toPoint());
+    return i.isValid() && !focusable(i.column());  // a drag never selects such a cell
+  }
+  bool release(QMouseEvent* e) {
+    if (!tookPress_) return false;
+    tookPress_ = false;
+    const QPersistentModelIndex b = pressedButton_;
+    pressedButton_ = QPersistentModelIndex();
+    if (!b.isValid()) return true;
+    view_->viewport()->update(view_->visualRect(b));
+    if (buttonAt(e->position().toPoint()) == b) clickButton(b);
+    return true;
+  }
+  // A double click on a button is one more press; on a column the cursor may not enter it is
+  // the row's double click.
+  bool doubleClick(QMouseEvent* e) {
+    if (!takesPress(e)) return false;
+    const bool onButton = buttonAt(e->position().toPoint()).isValid();
+    press(e);
+    if (!onButton) {
+      if (view_->currentIndex().isValid()) emit view_->doubleClicked(view_->currentIndex());
+    }
+    return true;
+  }
+
+private:
+  QTableView* view_;
+  QObject* sender_;
+  QList<GridColumn>* columns_;
+  DatasetModel* model_;
+  QSortFilterProxyModel* proxy_;
+  CellDrawEvent* drawEvent_;
+  QPersistentModelIndex pressedButton_;
+  bool tookPress_ = false;
+};
+
+namespace {
+// Paints the cells with the grid's looks and buttons.
+class GridDelegate : public QStyledItemDelegate {
+public:
+  GridDelegate(GridSupport* support, QObject* parent) : QStyledItemDelegate(parent), support_(support) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect b = support_->buttonRect(index, option.rect);
+    if (b.isEmpty()) return QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionViewItem rest(option);
+    rest.rect.setRight(b.left() - 1);
+    if (rest.rect.width() > 0) QStyledItemDelegate::paint(p, rest, index);
+    QStyleOptionButton button;
+    button.rect = b;
+    button.text = support_->buttonCaption(index.column());
+    button.palette = option.palette;
+    button.fontMetrics = option.fontMetrics;
+    button.state = QStyle::State_Enabled | (support_->pressed(index) ? QStyle::State_Sunken : QStyle::State_Raised);
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, p, option.widget);
+  }
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const CellStyle s = support_->style(index);
+    if (s.FontColor.isValid()) option->palette.setColor(QPalette::Text, s.FontColor);
+    if (s.Background.isValid()) option->backgroundBrush = s.Background;
+    if (s.Bold) option->font.setBold(true);
+  }
+
+private:
+  GridSupport* support_;
+};
+}  // namespace
+
 // ---- DbGrid
 
 DbGrid::DbGrid(QWidget* parent, const QString& name)
-    : ControlBase<QTableView>(parent), model_(new DatasetModel(this, &columns_)) {
+    : ControlBase<QTableView>(parent),
+      model_(new DatasetModel(this, &columns_)),
+      support_(new GridSupport(this, this, &columns_, model_, nullptr, &OnDrawColumnCell)) {
   setObjectName(name);
   setModel(model_);
+  setItemDelegate(new GridDelegate(support_, this));
   verticalHeader()->hide();
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -180,12 +430,52 @@ DbGrid::DbGrid(QWidget* parent, const QString& name)
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
-            if (cur.isValid()) selected_ = cur.column();
-            if (syncing_ || !cur.isValid() || cur.row() == prev.row()) return;
+            if (QModelIndex to = support_->redirect(cur, prev); to.isValid()) {
+              const bool syncing = syncing_;
+              syncing_ = true;
+              setCurrentIndex(to);
+              syncing_ = syncing;
+            }
+            if (cur.isValid()) selected_ = currentIndex().column();
+            if (syncing_ || !cur.isValid()) return;
             db::Dataset* ds = model_->DataSet();
             if (!ds || !ds->Active() || ds->CurrentRow() == cur.row()) return;
             if (!dispatch([&] { ds->SetRecNo(cur.row() + 1); })) followDataset();
           });
+}
+
+DbGrid::~DbGrid() { delete support_; }
+
+CellStyle DbGrid::CellStyleAt(int row, int column) { return support_->style(model_->index(row, column)); }
+
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  return support_->moveCursor(ControlBase<QTableView>::moveCursor(action, modifiers), action);
+}
+
+bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (index.isValid() && !support_->focusable(index.column())) return false;
+  return ControlBase<QTableView>::edit(index, trigger, event);
+}
+
+void DbGrid::mousePressEvent(QMouseEvent* e) {
+  if (!support_->takesPress(e)) {
+    ControlBase<QTableView>::mousePressEvent(e);
+    return support_->selectCurrent();
+  }
+  e->accept();
+  if (controlMousePress()) support_->press(e);
+}
+
+void DbGrid::mouseMoveEvent(QMouseEvent* e) {
+  if (!support_->move(e)) ControlBase<QTableView>::mouseMoveEvent(e);
+}
+
+void DbGrid::mouseReleaseEvent(QMouseEvent* e) {
+  if (!support_->release(e)) ControlBase<QTableView>::mouseReleaseEvent(e);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!support_->doubleClick(e)) ControlBase<QTableView>::mouseDoubleClickEvent(e);
 }
 
 void DbGrid::SetDataSource(db::DataSource* ds) {
@@ -208,12 +498,16 @@ int DbGrid::AddColumn(const QString& fieldName, const QString& title, int width)
 void DbGrid::RefreshColumns() { model_->reset(); }
 
 void DbGrid::autoColumns() {
-  columns_.clear();
   db::Dataset* ds = model_->DataSet();
-  if (!ds || !ds->Active()) return;
+  if (!ds || !ds->Active()) return;  // kept for the reopening
+  // A column set by hand (title, width, look, events) keeps its settings while its field is shown.
+  QList<GridColumn> old;
+  old.swap(columns_);
   for (db::Field* f : ds->Fields()) {
     if (!f->Visible()) continue;
-    GridColumn c;
+    auto same = std::find_if(old.begin(), old.end(),
+                             [&](const GridColumn& c) { return c.FieldName.compare(f->FieldName(), Qt::CaseInsensitive) == 0; });
+    GridColumn c = same != old.end() ? *same : GridColumn();
     c.FieldName = f->FieldName();
     columns_.append(c);
   }
@@ -226,6 +520,7 @@ void DbGrid::followDataset() {
     selectionModel()->clearCurrentIndex();
   } else {
     int col = std::clamp(selected_, 0, std::max<int>(0, columns_.size() - 1));
+    if (int c = support_->nearest(col); c >= 0) col = c;
     setCurrentIndex(model_->index(ds->CurrentRow(), col));
   }
   syncing_ = false;
@@ -234,7 +529,7 @@ void DbGrid::followDataset() {
 int DbGrid::SelectedIndex() const { return selected_; }
 
 void DbGrid::SetSelectedIndex(int column) {
-  if (column < 0 || column >= columns_.size()) return;
+  if (column < 0 || column >= columns_.size() || !columns_[column].Focusable) return;
   selected_ = column;
   QModelIndex cur = currentIndex();
   if (!cur.isValid()) return;
@@ -249,7 +544,7 @@ void DbGrid::SelectNextColumnWrapping() {
   const int n = columns_.size();
   for (int k = 1; k <= n; ++k) {
     int c = (selected_ + k) % n;
-    if (!isColumnHidden(c)) return SetSelectedIndex(c);
+    if (support_->focusable(c)) return SetSelectedIndex(c);
   }
 }
 
@@ -266,6 +561,8 @@ namespace {
 class GridTable : public QTableView {
 public:
   explicit GridTable(GridView* view) : QTableView(view), view_(view) {}
+  GridSupport* support = nullptr;
+  using QTableView::edit;
 
 protected:
   void paintEvent(QPaintEvent* e) override {
@@ -274,6 +571,30 @@ protected:
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     p.drawText(viewport()->rect().adjusted(4, 8, -4, 0), Qt::AlignHCenter | Qt::AlignTop, view_->NoDataText());
+  }
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    return support->moveCursor(QTableView::moveCursor(action, modifiers), action);
+  }
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (index.isValid() && !support->focusable(index.column())) return false;
+    return QTableView::edit(index, trigger, event);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!support->takesPress(e)) {
+      QTableView::mousePressEvent(e);
+      return support->selectCurrent();
+    }
+    e->accept();
+    support->press(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!support->move(e)) QTableView::mouseMoveEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!support->release(e)) QTableView::mouseReleaseEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (!support->doubleClick(e)) QTableView::mouseDoubleClickEvent(e);
   }
 
 private:
@@ -339,7 +660,10 @@ GridView::GridView(QWidget* parent, const QString& name)
       proxy_(new QSortFilterProxyModel(this)),
       table_(new GridTable(this)),
       bandBar_(new BandBar(this)),
-      footer_(new Footer(this)) {
+      footer_(new Footer(this)),
+      support_(new GridSupport(table_, this, &columns_, model_, proxy_, &OnCustomDrawCell)) {
+  static_cast<GridTable*>(table_)->support = support_;
+  table_->setItemDelegate(new GridDelegate(support_, table_));
   setObjectName(name);
   table_->setObjectName(name + QStringLiteral("_Table"));
   proxy_->setSourceModel(model_);
@@ -389,13 +713,32 @@ GridView::GridView(QWidget* parent, const QString& name)
   });
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
-            if (syncing_ || !cur.isValid() || cur.row() == prev.row()) return;
+            QModelIndex to = support_->redirect(cur, prev);
+            const int from = prev.isValid() ? prev.column() : -1;
+            const int column = to.isValid() ? to.column() : cur.column();
+            if (!syncing_ && cur.isValid() && from >= 0 && column != from && OnFocusedItemChanging) {
+              bool allow = true;
+              const auto handler = OnFocusedItemChanging;
+              if (!dispatch([&] { handler(this, from, column, allow); }) || !allow)
+                to = proxy_->index(cur.row(), from);
+            }
+            if (to.isValid()) {
+              const bool syncing = syncing_;
+              syncing_ = true;
+              table_->setCurrentIndex(to);
+              syncing_ = syncing;
+            }
+            if (syncing_ || !cur.isValid()) return;
             db::Dataset* ds = model_->DataSet();
             int row = DatasetRow(cur.row());
             if (!ds || !ds->Active() || row < 0 || ds->CurrentRow() == row) return;
             if (!dispatch([&] { ds->SetRecNo(row + 1); })) followDataset();
           });
 }
+
+GridView::~GridView() { delete support_; }
+
+CellStyle GridView::CellStyleAt(int viewRow, int column) { return support_->style(proxy_->index(viewRow, column)); }
 
 void GridView::SetDataSource(db::DataSource* ds) {
   model_->setDataSource(ds);
@@ -448,7 +791,7 @@ int GridView::FocusedColumn() const {
 
 void GridView::SetFocusedColumn(int column) {
   QModelIndex cur = table_->currentIndex();
-  if (!cur.isValid() || column < 0 || column >= columns_.size()) return;
+  if (!cur.isValid() || column < 0 || column >= columns_.size() || !columns_[column].Focusable) return;
   syncing_ = true;
   table_->setCurrentIndex(proxy_->index(cur.row(), column));
   syncing_ = false;
@@ -477,6 +820,7 @@ void GridView::followDataset() {
     table_->selectionModel()->clearCurrentIndex();
   } else {
     int col = std::max(0, FocusedColumn());
+    if (int c = support_->nearest(col); c >= 0) col = c;
     table_->setCurrentIndex(proxy_->mapFromSource(model_->index(ds->CurrentRow(), col)));
   }
   syncing_ = false;

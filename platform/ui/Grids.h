@@ -3,6 +3,8 @@
 // cursor both ways, column titles that can be clicked, a selected column, read-only or
 // editable cells. GridView: the richer view later windows use: bands over the column titles,
 // footer sums, check-box columns, per-column editable and visible flags, and a sort order.
+// Both: columns the cursor never enters, a static look per column and a cell-draw event,
+// button columns, and per-column events around a typed value.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <functional>
@@ -14,6 +16,8 @@
 class QSortFilterProxyModel;
 
 namespace korva::ui {
+
+class GridSupport;
 
 struct GridColumn {
   QString FieldName;
@@ -29,13 +33,16 @@ struct GridColumn {
   bool FooterSum = false;
   // GridView: none, ascending or descending.
   enum Sort { NoSort, Ascending, Descending } SortOrder = NoSort;
-  // False: the cursor never enters the column (keys, clicks); it is still shown.
+  // False: the cursor never enters the column (keys, clicks, Enter); it is still shown, and
+  // still written by code unless ReadOnly.
   bool Focusable = true;
   // Static look of the column's cells (invalid colours: the grid's own).
   QColor Color;
   QColor FontColor;
   bool Bold = false;
-  // A button column: its cells carry a button (caption, or an ellipsis when empty).
+  // A button column: its cells carry a button (caption, or an ellipsis when empty) at their
+  // right end, or filling the cell when the column shows no field. A click on it moves the
+  // cursor to its row, then runs OnButtonClick.
   bool ButtonColumn = false;
   QString ButtonCaption;
   std::function<void(QObject* Sender, GridColumn& Column)> OnButtonClick;
@@ -52,7 +59,8 @@ struct CellStyle {
   QColor Background;  // invalid: the grid's own
   bool Bold = false;
 };
-// Cell-draw event: the dataset row and the column of the cell being painted.
+// Cell-draw event: the dataset row and the column of the cell being painted. It starts from
+// the column's static look; while it runs, the dataset's field getters read that row.
 using CellDrawEvent = std::function<void(QObject* Sender, int Row, GridColumn& Column, CellStyle& Style)>;
 
 // The rows of a dataset as a table model; the grids share it.
@@ -104,11 +112,12 @@ public:
   // After changing columns by hand.
   void RefreshColumns();
 
-  // The column the cursor is in (index into the columns).
+  // The column the cursor is in (index into the columns); a column that is not Focusable is
+  // refused.
   int SelectedIndex() const;
   void SetSelectedIndex(int column);
   db::Field* SelectedField() const;
-  // Moves one visible column to the right, from the last back to the first.
+  // Moves one visible, focusable column to the right, from the last back to the first.
   void SelectNextColumnWrapping();
 
   bool ReadOnly() const { return readOnly_; }
@@ -118,7 +127,20 @@ public:
   NotifyEvent OnDblClick;
   CellDrawEvent OnDrawColumnCell;
 
+  // How the cell is painted: the column's static look, then OnDrawColumnCell.
+  CellStyle CellStyleAt(int row, int column);
+
   DatasetModel* model() const { return model_; }
+  ~DbGrid() override;
+  using QTableView::edit;
+
+protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
   void followDataset();
@@ -129,6 +151,7 @@ private:
   int selected_ = 0;
   bool syncing_ = false;
   DatasetModel* model_;
+  GridSupport* support_;
 };
 
 class GridView : public ControlBase<QWidget> {
@@ -153,7 +176,7 @@ public:
   void SetSortOrder(int column, GridColumn::Sort order);
   GridColumn::Sort SortOrder(int column) const { return columns_.value(column).SortOrder; }
   int FocusedColumn() const;
-  void SetFocusedColumn(int column);
+  void SetFocusedColumn(int column);  // a column that is not Focusable is refused
   // The dataset row shown at a view row (they differ while sorted).
   int DatasetRow(int viewRow) const;
 
@@ -168,6 +191,14 @@ public:
   DatasetModel* model() const { return model_; }
   NotifyEvent OnDblClick;
   CellDrawEvent OnCustomDrawCell;
+  // The user moves the focus to another column (keys, a click): Allow = false, or a throw,
+  // keeps it where it was.
+  std::function<void(QObject* Sender, int fromColumn, int toColumn, bool& Allow)> OnFocusedItemChanging;
+
+  // How the cell at a view row is painted: the column's static look, then OnCustomDrawCell
+  // (which is told the dataset row).
+  CellStyle CellStyleAt(int viewRow, int column);
+  ~GridView() override;
 
 private:
   struct Band {
@@ -189,6 +220,7 @@ private:
   QTableView* table_;
   BandBar* bandBar_;
   Footer* footer_;
+  GridSupport* support_;
 };
 
 }  // namespace korva::ui
