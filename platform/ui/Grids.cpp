@@ -315,6 +315,7 @@ public:
       return;
     }
     const QModelIndex i = view_->indexAt(pos);
+    pressedCell_ = i;
     const QModelIndex current = view_->currentIndex();
     const int c = current.isValid() && focusable(current.column()) ? current.column() : nearest(i.column());
     if (c >= 0) view_->setCurrentIndex(view_->model()->index(i.row(), c));
@@ -329,8 +330,12 @@ public:
     if (!tookPress_) return false;
     tookPress_ = false;
     const QPersistentModelIndex b = pressedButton_;
-    pressedButton_ = QPersistentModelIndex();
-    if (!b.isValid()) return true;
+    const QPersistentModelIndex cell = pressedCell_;
+    pressedButton_ = pressedCell_ = QPersistentModelIndex();
+    if (!b.isValid()) {  // still a click on the cell for whoever listens
+      if (cell.isValid() && view_->indexAt(e->position().toPoint()) == cell) emit view_->clicked(cell);
+      return true;
+    }
     view_->viewport()->update(view_->visualRect(b));
     if (buttonAt(e->position().toPoint()) == b) clickButton(b);
     return true;
@@ -355,6 +360,7 @@ private:
   QSortFilterProxyModel* proxy_;
   CellDrawEvent* drawEvent_;
   QPersistentModelIndex pressedButton_;
+  QPersistentModelIndex pressedCell_;  // a press on a column the cursor may not enter
   bool tookPress_ = false;
 };
 

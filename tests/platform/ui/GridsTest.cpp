@@ -205,9 +205,11 @@ TEST_F(GridsTest, DbGridCursorNeverEntersANonFocusableColumn) {
   EXPECT_EQ(grid.SelectedIndex(), 2);
 
   // A click on PESO of another row moves the row, not the column; a double click opens no editor.
-  int dbl = 0;
+  int dbl = 0, clicked = 0;
   grid.OnDblClick = [&](QObject*) { ++dbl; };
+  QObject::connect(&grid, &QTableView::clicked, [&](const QModelIndex& i) { clicked += i == m->index(2, 1); });
   click(&grid, cellCentre(&grid, 2, 1));
+  EXPECT_EQ(clicked, 1);  // still a click on that cell for its listeners
   EXPECT_EQ(ds.RecNo(), 3);
   EXPECT_EQ(grid.currentIndex(), m->index(2, 2));
   click(&grid, cellCentre(&grid, 0, 3), true);
