@@ -261,6 +261,93 @@ public:
 
   // ==== items, negotiated prices, payment terms, discount tables ===========================
   void DescreveItens();
+  void DescrevePaginaPrecosNegociados();
+  void DescrevePaginaItens();
+  void DescrevePaginaFormaPagamento();
+  void DescrevePaginaTabelaDesconto();
+
+  // "Preços Negociados": the order's price table and its negotiated price per species.
+  korva::ui::Label* Label_TabelaPreco;             // "Tabela de Preço"
+  korva::ui::DbText* DBText1;                      // table id
+  korva::ui::DbText* DBText25;                     // table description
+  korva::ui::Label* Label_Vigencia;                // "Vigência"
+  korva::ui::DbText* DBText27;                     // validity
+  korva::ui::Panel* pnlPrecoNegociadoDiasPrazo;    // negotiated minimum term, hidden until a table uses it
+  korva::ui::Label* Label_PrazoPagamento;          // "Prazo Pagamento"
+  korva::ui::DbEdit* DBEdit5;                      // the order's DIAS_PRAZO_NEGOCIADO
+  korva::ui::Label* Label_Dias;                    // "dias"
+  korva::ui::Button* cxButtonAlteraPrecoNegociado;
+  korva::ui::GridView* cxGridDBTableView1;
+  // Column of cxGridDBTableView1 holding the negotiated price (the only one ever editable).
+  static constexpr int cxGridDBTableView1VALOR_NEGOCIADO = 5;
+
+  // "Itens": the cattle items and the order's totals.
+  korva::ui::ToolBar* ToolBarItens;
+  korva::ui::SpeedButton* SpeedButton6;   // new item
+  korva::ui::SpeedButton* SpeedButton11;  // alter item
+  korva::ui::SpeedButton* SpeedButton13;  // delete item
+  korva::ui::DbGrid* DBGrid13;
+  // Column of DBGrid13 with the agent's commission rate (shown only for commission by species).
+  static constexpr int DBGrid13ALIQUOTA_COMISSAO = 7;
+  korva::ui::Label* Label_Cabecas;         // "Cabeças"
+  korva::ui::DbEdit* DBEditCabeca;         // the order's CABECA
+  korva::ui::Label* Label_TotalCompra;     // "Total Compra"
+  korva::ui::DbEdit* DBEditTotalCompra;    // the order's "Valor Total"
+
+  // "Forma de Pagamento": the order's installments. The grid suite's view is the grid itself
+  // here: both names reach the same control.
+  korva::ui::ToolBar* ToolBarFormaPagamento;
+  korva::ui::SpeedButton* SpeedButton15;  // new payment term
+  korva::ui::SpeedButton* SpeedButton16;  // delete payment term
+  korva::ui::SpeedButton* btnDisponibilidadeCaixa;
+  korva::ui::GridView* grd_FormaPagamento;
+  korva::ui::GridView* view_FormaPagamento;
+  // Columns of the payment-terms grid.
+  static constexpr int view_FormaPagamentoCodigo = 0;
+  static constexpr int view_FormaPagamentoDescricao = 1;
+  static constexpr int view_FormaPagamentoEspecie = 2;
+  static constexpr int view_FormaPagamentoData = 3;
+  static constexpr int view_FormaPagamentoPercentual = 4;
+  static constexpr int view_FormaPagamentoValorParcela = 5;
+  static constexpr int view_FormaPagamentoCaixaDisponivel = 6;
+  static constexpr int view_FormaPagamentoStatusCx = 7;
+  korva::ui::PopupMenu* PopupFormaPagamento;
+  korva::ui::MenuItem* Adiciona5;
+  korva::ui::MenuItem* Exclui5;
+
+  // "Tabela de Descontos": the order's copy of the company's discount table.
+  korva::ui::ToolBar* ToolBarTabelaDesconto;
+  korva::ui::SpeedButton* btnIncluirTabelaDesconto;
+  korva::ui::SpeedButton* btnAlterarTabelaDesconto;
+  korva::ui::GridView* tbvTabelaDesconto;
+
+  // Datasets.
+  korva::db::Query* Q_Item_Ordem_Compra_Gado;
+  korva::db::UpdateSql* Upd_Item_Ordem_Compra;
+  korva::db::DataSource* DS_Item_Ordem_Compra_Gado;
+  korva::db::Query* Q_AtualizaPauta;
+  korva::db::Query* Q_Totais;
+  korva::db::Query* Q_ValorNegociado;       // unit price of the order's item of one species
+  korva::db::Query* Q_EspecieGado;          // the order's species
+  korva::db::DataSource* DS_EspecieGado;
+  korva::db::Query* Q_EspecieGadoPauta;     // the order's species, for the state-table species
+  korva::db::DataSource* DS_EspecieGadoPauta;
+  korva::db::Query* QPrecoOriginacao;
+  korva::db::DataSource* DSPrecoOriginacao;
+  korva::db::Query* QNegociacaoEspecie;
+  korva::db::UpdateSql* UpdateSQLNegociacaoEspecie;
+  korva::db::DataSource* DSNegociacaoEspecie;
+  korva::db::Query* QPrecoOriginacaoItem;
+  korva::db::Query* Q_Forma_Pagamento;
+  korva::db::UpdateSql* UpdForma_Pagamento;
+  korva::db::DataSource* DS_Forma_Pagamento;
+  korva::db::Query* Q_Porcentagem;
+  korva::db::Query* Q_CaixaDisponivel;
+  korva::db::Query* Q_DiaUtil;
+  korva::db::Query* Q_TabelaDesconto;
+  korva::db::UpdateSql* UDT_TabelaDesconto;
+  korva::db::DataSource* DS_TabelaDesconto;
+  korva::db::Query* Q_ConsultaTabelaDesconto;
   // ==== end of items ========================================================================
 
 

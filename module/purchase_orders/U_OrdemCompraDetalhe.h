@@ -177,6 +177,78 @@ public:
 
   // ==== items, negotiated prices, payment terms, discount tables ===========================
   void LigaItens();
+
+  // The agent's commission setting, shared with the item dialog.
+  struct TComissaoEspecie {
+    qint32 idEspecieComissao = 0;         // the agent's commission type
+    qint32 utiliza = 0;                   // 1: a percentage per species
+    qint32 permite_alterar_aliquota = 0;  // 1: the rate may be typed on the item
+  };
+  TComissaoEspecie ComissaoEspecie(const QString& codigoAssessor);
+  double aliquotaComissaoEspecie(qint32 idTipoComissao, qint32 idEspecieGado);
+  void CalculaTotais();
+  void atualizaAliquotaFunrural();
+  void DigitaValorComissao();
+  void HabilitaValorComissao(bool habilita);
+  bool validarLoteEncerradoComNegociacaoOC();
+  // Last audit text built by the item buttons.
+  QString LogKORVA;
+
+  void Q_Item_Ordem_Compra_GadoAfterInsert(korva::db::Dataset& DataSet);
+  void Q_Item_Ordem_Compra_GadoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_Item_Ordem_Compra_GadoBeforePost(korva::db::Dataset& DataSet);
+  void Q_Item_Ordem_Compra_GadoAfterPost(korva::db::Dataset& DataSet);
+  void Q_Item_Ordem_Compra_GadoAfterDelete(korva::db::Dataset& DataSet);
+  void Q_Item_Ordem_Compra_GadoBeforeDelete(korva::db::Dataset& DataSet);
+  void SpeedButton6Click(QObject* Sender);
+  void SpeedButton11Click(QObject* Sender);
+  void SpeedButton13Click(QObject* Sender);
+  void DBGrid13DrawColumnCell(QObject* Sender, int Row, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style);
+  void cxButtonAlteraPrecoNegociadoClick(QObject* Sender);
+  void QNegociacaoEspecieAfterOpen(korva::db::Dataset& DataSet);
+  void QNegociacaoEspecieBeforePost(korva::db::Dataset& DataSet);
+  void QNegociacaoEspecieAfterPost(korva::db::Dataset& DataSet);
+  void cxGridDBTableView1CustomDrawCell(QObject* Sender, int Row, korva::ui::GridColumn& Column,
+                                        korva::ui::CellStyle& Style);
+
+  // Payment terms.
+  void AtualizaParcelas(bool AtualizaCaixa);
+  void BloqueiaItensAlcada();
+  void Q_Forma_PagamentoBeforeOpen(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoBeforeInsert(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoAfterInsert(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoNewRecord(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoBeforePost(korva::db::Dataset& DataSet);
+  void Q_Forma_PagamentoAfterPost(korva::db::Dataset& DataSet);
+  void SpeedButton15Click(QObject* Sender);
+  void SpeedButton16Click(QObject* Sender);
+  void view_FormaPagamentoCodigoPropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject* Sender, korva::ui::GridColumn& Column);
+  void view_FormaPagamentoEspeciePropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
+  void view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject* Sender, korva::ui::GridColumn& Column);
+  void view_FormaPagamentoFocusedItemChanged(QObject* Sender);
+  void view_FormaPagamentoCustomDrawCell(QObject* Sender, int Row, korva::ui::GridColumn& Column,
+                                         korva::ui::CellStyle& Style);
+  void pageControlItensChange(QObject* Sender);
+  void DBEdit5Enter(QObject* Sender);
+  void DBEdit5Exit(QObject* Sender);
+  void btnDisponibilidadeCaixaClick(QObject* Sender);
+
+  // Discount tables.
+  void Q_TabelaDescontoAfterOpen(korva::db::Dataset& DataSet);
+  void btnIncluirTabelaDescontoClick(QObject* Sender);
+  void btnAlterarTabelaDescontoClick(QObject* Sender);
+  void tbvTabelaDescontoDblClick(QObject* Sender);
+
+private:
+  void AtualizaComissaoItens();
+  void CalculaParcela();
+  void InsereTabelaDescontoEspecie(double idOrdemCompraGado, double idEspecieGado, double codigoEmpresa);
+  void ExcluiTabelaDescontoEspecie(double idItemOrdemCompraGado, double idOrdemCompraGado, double idEspecieGado,
+                                   double codigoEmpresa);
+
+public:
   // ==== end of items ========================================================================
 
 

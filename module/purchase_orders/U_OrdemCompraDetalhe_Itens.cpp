@@ -1,3 +1,170 @@
+// Items, negotiated prices, payment terms and the order's discount table: the events of the
+// pages' controls and datasets.
+#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
-void TF_OrdemCompraDetalhe::LigaItens() {}
+using korva::db::Dataset;
+
+namespace {
+
+void formato(Dataset& d, const char* campo, const QString& mascara) {
+  if (korva::db::Field* f = d.FindField(QString::fromUtf8(campo))) f->SetDisplayFormat(mascara);
+}
+
+const QString kDuasCasas = QStringLiteral("##,###,##0.00");
+
+}  // namespace
+
+void TF_OrdemCompraDetalhe::LigaItens() {
+  Q_Item_Ordem_Compra_Gado->AfterInsert = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
+  Q_Item_Ordem_Compra_Gado->AfterOpen = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoAfterOpen(d); };
+  Q_Item_Ordem_Compra_Gado->BeforePost = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
+  Q_Item_Ordem_Compra_Gado->AfterPost = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoAfterPost(d); };
+  Q_Item_Ordem_Compra_Gado->AfterDelete = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoAfterDelete(d); };
+  Q_Item_Ordem_Compra_Gado->BeforeDelete = [this](Dataset& d) { Q_Item_Ordem_Compra_GadoBeforeDelete(d); };
+  SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
+  SpeedButton11->OnClick = [this](QObject* s) { SpeedButton11Click(s); };
+  SpeedButton13->OnClick = [this](QObject* s) { SpeedButton13Click(s); };
+  Adiciona1->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
+  Modifica1->OnClick = [this](QObject* s) { SpeedButton11Click(s); };
+  Exclui1->OnClick = [this](QObject* s) { SpeedButton13Click(s); };
+  DBGrid13->OnDrawColumnCell = [this](QObject* s, int r, korva::ui::GridColumn& c, korva::ui::CellStyle& st) {
+    DBGrid13DrawColumnCell(s, r, c, st);
+  };
+
+  cxButtonAlteraPrecoNegociado->OnClick = [this](QObject* s) { cxButtonAlteraPrecoNegociadoClick(s); };
+  QNegociacaoEspecie->AfterOpen = [this](Dataset& d) { QNegociacaoEspecieAfterOpen(d); };
+  QNegociacaoEspecie->BeforePost = [this](Dataset& d) { QNegociacaoEspecieBeforePost(d); };
+  QNegociacaoEspecie->AfterPost = [this](Dataset& d) { QNegociacaoEspecieAfterPost(d); };
+  cxGridDBTableView1->OnCustomDrawCell = [this](QObject* s, int r, korva::ui::GridColumn& c, korva::ui::CellStyle& st) {
+    cxGridDBTableView1CustomDrawCell(s, r, c, st);
+  };
+  DBEdit5->OnEnter = [this](QObject* s) { DBEdit5Enter(s); };
+  DBEdit5->OnExit = [this](QObject* s) { DBEdit5Exit(s); };
+  pageControlItens->OnChange = [this](QObject* s) { pageControlItensChange(s); };
+
+  Q_Forma_Pagamento->BeforeOpen = [this](Dataset& d) { Q_Forma_PagamentoBeforeOpen(d); };
+  Q_Forma_Pagamento->AfterOpen = [this](Dataset& d) { Q_Forma_PagamentoAfterOpen(d); };
+  Q_Forma_Pagamento->BeforeInsert = [this](Dataset& d) { Q_Forma_PagamentoBeforeInsert(d); };
+  Q_Forma_Pagamento->AfterInsert = [this](Dataset& d) { Q_Forma_PagamentoAfterInsert(d); };
+  Q_Forma_Pagamento->OnNewRecord = [this](Dataset& d) { Q_Forma_PagamentoNewRecord(d); };
+  Q_Forma_Pagamento->BeforePost = [this](Dataset& d) { Q_Forma_PagamentoBeforePost(d); };
+  Q_Forma_Pagamento->AfterPost = [this](Dataset& d) { Q_Forma_PagamentoAfterPost(d); };
+  SpeedButton15->OnClick = [this](QObject* s) { SpeedButton15Click(s); };
+  SpeedButton16->OnClick = [this](QObject* s) { SpeedButton16Click(s); };
+  Adiciona5->OnClick = [this](QObject* s) { SpeedButton15Click(s); };
+  Exclui5->OnClick = [this](QObject* s) { SpeedButton16Click(s); };
+  btnDisponibilidadeCaixa->OnClick = [this](QObject* s) { btnDisponibilidadeCaixaClick(s); };
+  auto& codigo = view_FormaPagamento->Column(view_FormaPagamentoCodigo);
+  codigo.OnButtonClick = [this](QObject* s, korva::ui::GridColumn& c) { view_FormaPagamentoCodigoPropertiesButtonClick(s, c); };
+  codigo.OnChange = [this](QObject* s, korva::ui::GridColumn& c) { view_FormaPagamentoCodigoPropertiesEditValueChanged(s, c); };
+  auto& especie = view_FormaPagamento->Column(view_FormaPagamentoEspecie);
+  especie.OnButtonClick = [this](QObject* s, korva::ui::GridColumn& c) { view_FormaPagamentoEspeciePropertiesButtonClick(s, c); };
+  especie.OnChange = [this](QObject* s, korva::ui::GridColumn& c) {
+    view_FormaPagamentoEspeciePropertiesEditValueChanged(s, c);
+  };
+  view_FormaPagamento->OnCustomDrawCell = [this](QObject* s, int r, korva::ui::GridColumn& c, korva::ui::CellStyle& st) {
+    view_FormaPagamentoCustomDrawCell(s, r, c, st);
+  };
+  view_FormaPagamento->RefreshColumns();
+
+  Q_TabelaDesconto->AfterOpen = [this](Dataset& d) { Q_TabelaDescontoAfterOpen(d); };
+  btnIncluirTabelaDesconto->OnClick = [this](QObject* s) { btnIncluirTabelaDescontoClick(s); };
+  btnAlterarTabelaDesconto->OnClick = [this](QObject* s) { btnAlterarTabelaDescontoClick(s); };
+  tbvTabelaDesconto->OnDblClick = [this](QObject* s) { tbvTabelaDescontoDblClick(s); };
+}
+
+// ---- items
+
+TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString&) { return {}; }
+double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(qint32, qint32) { return 0; }
+void TF_OrdemCompraDetalhe::CalculaTotais() {}
+void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
+void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {}
+void TF_OrdemCompraDetalhe::DigitaValorComissao() {}
+void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool) {}
+bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC() { return true; }
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(Dataset&) {}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterOpen(Dataset& d) {
+  formato(d, "Média de Peso", QStringLiteral("##,###,##0.0000"));
+  formato(d, "Valor Pauta", kDuasCasas);
+  formato(d, "Valor Arroba", QStringLiteral("##,###,##0.0000"));
+  formato(d, "ALIQUOTA_COMISSAO", kDuasCasas);
+}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterPost(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterDelete(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset&) {}
+void TF_OrdemCompraDetalhe::SpeedButton6Click(QObject*) {}
+void TF_OrdemCompraDetalhe::SpeedButton11Click(QObject*) {}
+void TF_OrdemCompraDetalhe::SpeedButton13Click(QObject*) {}
+void TF_OrdemCompraDetalhe::DBGrid13DrawColumnCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
+
+// ---- negotiated prices
+
+void TF_OrdemCompraDetalhe::cxButtonAlteraPrecoNegociadoClick(QObject*) {}
+
+void TF_OrdemCompraDetalhe::QNegociacaoEspecieAfterOpen(Dataset& d) {
+  for (const char* campo : {"valor_tabela", "valor_negociado", "valor_margem_negociacao"}) formato(d, campo, kDuasCasas);
+}
+
+void TF_OrdemCompraDetalhe::QNegociacaoEspecieBeforePost(Dataset&) {}
+void TF_OrdemCompraDetalhe::QNegociacaoEspecieAfterPost(Dataset&) {}
+void TF_OrdemCompraDetalhe::cxGridDBTableView1CustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
+
+// ---- payment terms
+
+void TF_OrdemCompraDetalhe::CalculaParcela() {}
+void TF_OrdemCompraDetalhe::AtualizaParcelas(bool) {}
+void TF_OrdemCompraDetalhe::BloqueiaItensAlcada() {}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforeOpen(Dataset&) {
+  // The cash of a due date is the company's: the company is the order's.
+  if (MainTable && MainTable->Active()) {
+    Q_Forma_Pagamento->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+        .SetValue(MainTable->FieldByName(QStringLiteral("Empresa")).AsVariant());
+  }
+}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterOpen(Dataset& d) {
+  if (korva::db::Field* f = d.FindField(QStringLiteral("Data"))) f->SetEditMask(QStringLiteral("##/##/####"));
+  formato(d, "Percentual", QStringLiteral("##,###,##0.00%"));
+  formato(d, "VALOR_PARCELA", kDuasCasas);
+  formato(d, "CAIXA_DISPONIVEL", kDuasCasas);
+}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforeInsert(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterInsert(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoNewRecord(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(Dataset&) {}
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(Dataset&) {}
+void TF_OrdemCompraDetalhe::SpeedButton15Click(QObject*) {}
+void TF_OrdemCompraDetalhe::SpeedButton16Click(QObject*) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesButtonClick(QObject*, korva::ui::GridColumn&) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesButtonClick(QObject*, korva::ui::GridColumn&) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
+void TF_OrdemCompraDetalhe::pageControlItensChange(QObject*) {}
+void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {}
+void TF_OrdemCompraDetalhe::DBEdit5Exit(QObject*) {}
+void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject*) {}
+
+// ---- discount tables
+
+void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double, double, double) {}
+void TF_OrdemCompraDetalhe::ExcluiTabelaDescontoEspecie(double, double, double, double) {}
+
+void TF_OrdemCompraDetalhe::Q_TabelaDescontoAfterOpen(Dataset& d) {
+  formato(d, "PESO_INICIAL", QStringLiteral("##,###,##0.000"));
+  formato(d, "PESO_FINAL", QStringLiteral("##,###,##0.000"));
+  formato(d, "PERCENTUAL_DESCONTO", kDuasCasas);
+}
+
+void TF_OrdemCompraDetalhe::btnIncluirTabelaDescontoClick(QObject*) {}
+void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(QObject*) {}
+void TF_OrdemCompraDetalhe::tbvTabelaDescontoDblClick(QObject*) {}

@@ -61,7 +61,7 @@ inline QString ListaOrdens() {
                       "C.CODIGO_EMPRESA, 'T') \"Distância Terra\",")
     << QStringLiteral("       KORVA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
                       "C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",")
-    << QStringLiteral("       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.PRECO_ARROBA * I.QUANTIDADE), 2)")
+    << QStringLiteral("       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)")
     << QStringLiteral("              FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I")
     << QStringLiteral("             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",")
     << QStringLiteral("       C.SITUACAO \"Situação\",")
