@@ -69,6 +69,8 @@ void TF_OrdemCompraDetalhe::LigaItens() {
   view_FormaPagamento->RefreshColumns();
 
   Q_TabelaDesconto->AfterOpen = [this](Dataset& d) { Q_TabelaDescontoAfterOpen(d); };
+  // A posted discount row runs the lots' own after-post step as well.
+  Q_TabelaDesconto->AfterPost = [this](Dataset& d) { Q_LoteAbateAfterPost(d); };
   btnIncluirTabelaDesconto->OnClick = [this](QObject* s) { btnIncluirTabelaDescontoClick(s); };
   btnAlterarTabelaDesconto->OnClick = [this](QObject* s) { btnAlterarTabelaDescontoClick(s); };
   tbvTabelaDesconto->OnDblClick = [this](QObject* s) { tbvTabelaDescontoDblClick(s); };
