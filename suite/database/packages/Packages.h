@@ -34,6 +34,9 @@ QVariant diasUteis(const QDate& inicio, const QDate& fim);
 // What the purchase-order detail window calls: the lot-price generation flag of the session,
 // the modification approval and the daily purchase allowance.
 void registerPkgDetalheOrdemCompra();
+// KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL: the working day of a due date (Monday to Friday).
+void registerPkgFinanceiro();
+QVariant diaUtil(const QVariant& data);
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

@@ -384,6 +384,60 @@ TEST_F(OrdemCompraDetalheItensTest, NegotiatedPricesOfTheOrder) {
             "305,5 250");
 }
 
+// The order's species, the negotiated price of one of them, and a state's reference price read
+// once although the species table takes part without a join.
+TEST_F(OrdemCompraDetalheItensTest, SpeciesAndPricesOfTheOrdersItems) {
+  exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
+  item(93001, kOrdem, 2, 5, 20, 250, 0);
+  item(93002, kOrdemEmpresa2, 1, 10, 16, 300, 0);
+  item(93003, kOrdemEmpresa2, 2, 10, 16, 111, 0);
+  for (auto* q : {janela->Q_EspecieGado, janela->Q_EspecieGadoPauta}) {
+    abre(q, "ID_ORDEM_COMPRA_GADO", kOrdem);
+    QStringList especies;
+    for (q->First(); !q->Eof(); q->Next()) especies << texto(q, "ID_ESPECIE_GADO") + u'-' + texto(q, "DESCRICAO");
+    EXPECT_EQ(especies.join(u' ').toStdString(), "2-Bubalino");
+  }
+  auto* valor = janela->Q_ValorNegociado;
+  valor->Close();
+  valor->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsInteger(kOrdem);
+  valor->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsInteger(2);
+  valor->Open();
+  ASSERT_EQ(valor->RecordCount(), 1);
+  EXPECT_EQ(numero(valor, "VALOR_ARROBA"), 250);
+
+  exec(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
+  exec(QStringLiteral("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_PAUTA_COMPRA_GADO, UF, ID_ESPECIE_GADO, VALOR) "
+                      "VALUES (1, 'MS', 1, 4100)"));
+  auto* pauta = janela->Q_AtualizaPauta;
+  pauta->Close();
+  pauta->ParamByName(QStringLiteral("UF")).SetAsString(QStringLiteral("MS"));
+  pauta->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsInteger(1);
+  pauta->Open();
+  ASSERT_EQ(pauta->RecordCount(), 1);
+  EXPECT_EQ(numero(pauta, "VALOR"), 4100);
+  pauta->Close();
+  pauta->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsInteger(2);
+  pauta->Open();
+  EXPECT_TRUE(pauta->IsEmpty());
+}
+
+// A due date on a weekend moves to the Monday after; a weekday stays.
+TEST_F(OrdemCompraDetalheItensTest, WorkingDayOfADueDate) {
+  const std::pair<QDate, QDate> casos[] = {
+      {QDate(2030, 3, 1), QDate(2030, 3, 1)},  // Friday
+      {QDate(2030, 3, 2), QDate(2030, 3, 4)},  // Saturday
+      {QDate(2030, 3, 3), QDate(2030, 3, 4)},  // Sunday
+  };
+  auto* q = janela->Q_DiaUtil;
+  for (const auto& [dia, util] : casos) {
+    q->Close();
+    q->ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(1);
+    q->ParamByName(QStringLiteral("data")).SetAsDateTime(dia.startOfDay());
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA")).AsDateTime().date(), util) << dia.toString().toStdString();
+  }
+}
+
 class TabelaDescontoTest : public OrdemCompraDetalheItensTest {
 protected:
   void SetUp() override {
