@@ -83,6 +83,16 @@ private:
   QVariant permissaoOrdemCompra() const;
   void paginaLotesPelaPermissao();
   void glifo(korva::ui::SpeedButton* botao, const char* imagem, const char* dica);
+  void somenteLeituraPorAcerto();
+  void travaAprovacaoAoMostrar();
+  void mostraBonus();
+  void mostraFunrural();
+  QList<QObject*> participantes() const;
+  QList<QObject*> negociacao() const;
+  QList<QObject*> itensEPrazos() const;
+  korva::ui::GridColumn* colunaPrecoNegociado() const;
+  void refrescaPrecosNegociados();
+  korva::ui::GridColumn& precoLote(int coluna);
 
 public:
   // ==== end of frame ========================================================================

@@ -118,81 +118,214 @@ protected:
 
 // --- situation buttons
 
-// --- situation buttons
-
-TEST_F(OrdemCompraDetalheTest, SituationButtonsBySituationApprovalAndCancelRights) {
+TEST_F(OrdemCompraDetalheTest, SituationButtonsAndTheControlsThatFollowBySituationAndRights) {
   ordem(40);
-  // '1' enabled, '0' disabled, 'P' as prepared, 'A' approval allowed, 'C' cancel right; the
-  // buttons: close, cancel, approve, modify.
+  // Each cell: '1' enabled, '0' disabled, 'P' as prepared; 'A' approval allowed, 'C' cancel
+  // right, 'D' discount right. Further controls: SpeedButton6, 11, 13, 15, 16,
+  // cxButtonAlteraPrecoNegociado, payment-terms grid editable, negotiated-price column editable;
+  // once without the approval control and once under it (whose lock follows the table).
   struct Caso {
     const char* situacao;
     QVariant modificacao;
-    const char* estados;
+    const char* botoes;  // close, cancel, approve, modify, discount, future market
     const char* glifos[3];
     const char* dicas[3];
+    const char* semControle;
+    const char* comControle;
   };
   const QVariant nulo;
   const Caso casos[] = {
-      {"PE", nulo, "110P", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
-       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
-      {"FE", nulo, "1CA0", {"ImageRetorna", "ImageCancelar", "ImageAprovar"},
-       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}},
-      {"FE", 0, "PPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}},
-      {"FE", 7, "0CA0", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
-       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}},
-      {"AP", nulo, "0CA1", {"ImageFechar", "ImageCancelar", "ImageRetorna"},
-       {"Fecha Ordem Compra", "Cancela Aprovação", "Desfazer aprovação"}},
-      {"RE", nulo, "0001", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
-       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
-      {"AC", nulo, "0000", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
-       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}},
-      {"CA", nulo, "0100", {"ImageFechar", "ImageRetorna", "ImageAprovar"},
-       {"Fecha Ordem Compra", "Desfazer cancelamento", "Aprova Ordem Compra"}},
-      {"XX", nulo, "PPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}},
+      {"PE", nulo, "110P11", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}, "11111111", "11111111"},
+      {"FE", nulo, "1CA0D0", {"ImageRetorna", "ImageCancelar", "ImageAprovar"},
+       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}, "PPPPPPPP", "00011010"},
+      {"FE", 0, "PPPPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}, "PPPPPPPP", "00011010"},
+      {"FE", 7, "0CA0D0", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Desfazer fechamento", "Cancela Aprovação", "Aprova Ordem Compra"}, "111111P1", "00011010"},
+      {"AP", nulo, "0CA1D0", {"ImageFechar", "ImageCancelar", "ImageRetorna"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Desfazer aprovação"}, "PPPPPPPP", "10011010"},
+      {"RE", nulo, "0001D0", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}, "111PP0P0", "10011010"},
+      {"AC", nulo, "000010", {"ImageFechar", "ImageCancelar", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Cancela Aprovação", "Aprova Ordem Compra"}, "PPPPPPPP", "PPPPPPPP"},
+      {"CA", nulo, "010010", {"ImageFechar", "ImageRetorna", "ImageAprovar"},
+       {"Fecha Ordem Compra", "Desfazer cancelamento", "Aprova Ordem Compra"}, "PPPPPPPP", "PPPPPPPP"},
+      {"XX", nulo, "PPPPPP", {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}, "PPPPPPPP", "PPPPPPPP"},
   };
   altera(40, [&](Detalhe& d) {
     auto* t = d.MainTable;
-    korva::ui::SpeedButton* botoes[] = {d.SpeedButton25, d.SpeedButton28, d.SpeedButton38, d.btnModificar};
-    for (const bool aprova : {false, true})
-      for (const bool cancela : {false, true}) {
-        sql(QStringLiteral("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO"));
-        if (aprova)
-          sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, '%1')")
-                  .arg(QLatin1String(korva::test::TestDatabase::kUser)));
-        sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET CANCELAR_ORDEM_COMPRA_GADO = %1 WHERE CODIGO_FUNCIONARIO = 1")
-                .arg(cancela ? 1 : 0));
-        reabre(lista->Q_Permissao);
-        reabre(d.Q_Funcionario);
-        for (const Caso& c : casos)
-          for (const bool preparado : {false, true}) {
-            const std::string onde = std::string(c.situacao) + "/" + c.modificacao.toString().toStdString() +
-                                     (aprova ? " approver" : "") + (cancela ? " canceller" : "") +
-                                     (preparado ? " from on" : " from off");
-            t->FieldByName(QStringLiteral("Situação")).SetAsString(QLatin1String(c.situacao));
-            t->FieldByName(QStringLiteral("ID_MODIFICA_OC")).SetValue(c.modificacao);
-            for (auto* b : botoes) {
-              Habilita(b, preparado);
-              b->setProperty("Glyph", QStringLiteral("antes"));
-              b->setToolTip(QStringLiteral("antes"));
+    ASSERT_EQ(t->State(), DataSetState::Edit);
+    korva::ui::SpeedButton* situacao[] = {d.SpeedButton25, d.SpeedButton28, d.SpeedButton38};
+    QObject* botoes[] = {d.SpeedButton25, d.SpeedButton28, d.SpeedButton38, d.btnModificar,
+                         d.btnIncluirTabelaDesconto, d.ckbNegociacaoMercadoFuturo};
+    QObject* mais[] = {d.SpeedButton6, d.SpeedButton11, d.SpeedButton13, d.SpeedButton15, d.SpeedButton16,
+                       d.cxButtonAlteraPrecoNegociado};
+    korva::ui::GridColumn* precoNegociado = nullptr;
+    for (int i = 0; i < d.cxGridDBTableView1->ColumnCount(); ++i)
+      if (d.cxGridDBTableView1->Column(i).FieldName.compare(QStringLiteral("VALOR_NEGOCIADO"), Qt::CaseInsensitive) == 0)
+        precoNegociado = &d.cxGridDBTableView1->Column(i);
+    ASSERT_NE(precoNegociado, nullptr);
+
+    // The user may approve; the approval control of the company decides.
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO"));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, '%1')")
+            .arg(QLatin1String(korva::test::TestDatabase::kUser)));
+    reabre(lista->Q_Permissao);
+    for (const bool controle : {false, true})
+      for (const bool cancela : {false, true})
+        for (const bool desconto : {false, true}) {
+          sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = %1 WHERE CODIGO_EMPRESA = 1")
+                  .arg(controle ? 1 : 0));
+          sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET CANCELAR_ORDEM_COMPRA_GADO = %1, "
+                             "ALTERA_TAB_DESCONTO_GADO = %2 WHERE CODIGO_FUNCIONARIO = 1")
+                  .arg(cancela ? 1 : 0)
+                  .arg(desconto ? 1 : 0));
+          reabre(d.Q_Parametros);
+          reabre(d.Q_Funcionario);
+          for (const Caso& c : casos)
+            for (const bool preparado : {false, true}) {
+              const std::string onde = std::string(c.situacao) + "/" + c.modificacao.toString().toStdString() +
+                                       (controle ? " approval" : "") + (cancela ? " cancel" : "") +
+                                       (desconto ? " discount" : "") + (preparado ? " prepared on" : " prepared off");
+              t->FieldByName(QStringLiteral("Situação")).SetAsString(QLatin1String(c.situacao));
+              t->FieldByName(QStringLiteral("ID_MODIFICA_OC")).SetValue(c.modificacao);
+              for (QObject* o : botoes) Habilita(o, preparado);
+              Habilita(d.btnAlterarTabelaDesconto, preparado);
+              for (QObject* o : mais) Habilita(o, preparado);
+              d.grd_FormaPagamento->SetReadOnly(!preparado);
+              precoNegociado->ReadOnly = !preparado;
+              for (auto* b : situacao) {
+                b->setProperty("Glyph", QStringLiteral("antes"));
+                b->setToolTip(QStringLiteral("antes"));
+              }
+
+              d.AtivaBotoes(t);
+
+              auto espera = [&](char s) {
+                switch (s) {
+                  case '1': return true;
+                  case '0': return false;
+                  case 'A': return controle;
+                  case 'C': return cancela;
+                  case 'D': return desconto;
+                  default: return preparado;
+                }
+              };
+              for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(HabilitadoPelaRegra(botoes[i]), espera(c.botoes[i])) << onde << " button " << i;
+              EXPECT_EQ(HabilitadoPelaRegra(d.btnAlterarTabelaDesconto), espera(c.botoes[4])) << onde;
+              const char* mais_ = controle ? c.comControle : c.semControle;
+              for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(HabilitadoPelaRegra(mais[i]), espera(mais_[i])) << onde << " control " << i;
+              EXPECT_EQ(!d.grd_FormaPagamento->ReadOnly(), espera(mais_[6])) << onde << " payment grid";
+              EXPECT_EQ(!precoNegociado->ReadOnly, espera(mais_[7])) << onde << " negotiated price";
+              for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(TF_OrdemCompra::Glifo(situacao[i]),
+                          c.glifos[i] ? QString::fromLatin1(c.glifos[i]) : QStringLiteral("antes"))
+                    << onde << " glyph " << i;
+                EXPECT_EQ(situacao[i]->toolTip(), c.dicas[i] ? QString::fromUtf8(c.dicas[i]) : QStringLiteral("antes"))
+                    << onde << " hint " << i;
+              }
             }
-            d.AtivaBotoes(t);
-            for (int i = 0; i < 4; ++i) {
-              const char e = c.estados[i];
-              const bool espera = e == '1' || (e == 'A' && aprova) || (e == 'C' && cancela) || (e == 'P' && preparado);
-              EXPECT_EQ(HabilitadoPelaRegra(botoes[i]), espera) << onde << " button " << i;
-              // The buttons wait for their actions: nobody can click them yet.
-              EXPECT_FALSE(botoes[i]->isEnabled()) << onde;
-            }
-            for (int i = 0; i < 3; ++i) {
-              EXPECT_EQ(TF_OrdemCompra::Glifo(botoes[i]),
-                        c.glifos[i] ? QString::fromLatin1(c.glifos[i]) : QStringLiteral("antes"))
-                  << onde << " glyph " << i;
-              EXPECT_EQ(botoes[i]->toolTip(), c.dicas[i] ? QString::fromUtf8(c.dicas[i]) : QStringLiteral("antes"))
-                  << onde << " hint " << i;
-            }
-          }
-      }
+        }
+    // Approval needs the user's approval permission too.
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1"));
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO"));
+    reabre(d.Q_Parametros);
+    reabre(lista->Q_Permissao);
+    t->FieldByName(QStringLiteral("Situação")).SetAsString(QStringLiteral("FE"));
+    t->FieldByName(QStringLiteral("ID_MODIFICA_OC")).SetValue(QVariant());
+    Habilita(d.SpeedButton38, true);
+    d.AtivaBotoes(t);
+    EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton38));
+    // The situation buttons wait for their actions: whatever the rules say, nobody clicks them.
+    EXPECT_FALSE(d.SpeedButton25->isEnabled());
     t->Cancel();
+  });
+}
+
+TEST_F(OrdemCompraDetalheTest, ApprovedOrderLockFollowsTheNegotiationBlockParameter) {
+  ordem(41, "AP");
+  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1"));
+  for (const int bloqueia : {0, 1}) {
+    SCOPED_TRACE(bloqueia);
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET BLOQ_NEGOCIACAO_OC_APROVADA = %1 WHERE CODIGO_EMPRESA = 1")
+            .arg(bloqueia));
+    altera(41, [&](Detalhe& d) {
+      const bool livre = bloqueia == 0;
+      for (QObject* c : {static_cast<QObject*>(d.cxDBRadioGroup1), static_cast<QObject*>(d.DBCheckBox2),
+                         static_cast<QObject*>(d.cxDBRadioGroupNegociacao), static_cast<QObject*>(d.DBEdit4),
+                         static_cast<QObject*>(d.b_moeda)})
+        EXPECT_EQ(HabilitadoPelaRegra(c), livre) << c->objectName().toStdString();
+      // An approved order keeps its payment terms either way once shown.
+      EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton15));
+      EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton16));
+      EXPECT_TRUE(d.grd_FormaPagamento->ReadOnly());
+      EXPECT_EQ(HabilitadoPelaRegra(d.AdrockDBDateTimeEdit1), !livre);
+      EXPECT_EQ(HabilitadoPelaRegra(d.AdrockDBDateTimeEdit2), !livre);
+      // The participants stay as approved either way.
+      for (QObject* c : {static_cast<QObject*>(d.DBEdit1), static_cast<QObject*>(d.SpeedButton12),
+                         static_cast<QObject*>(d.DBEdit2), static_cast<QObject*>(d.DBEdit3),
+                         static_cast<QObject*>(d.DBEDT_ResponsavelAbate), static_cast<QObject*>(d.SpeedButton11),
+                         static_cast<QObject*>(d.cxButtonAlteraPrecoNegociado)})
+        EXPECT_FALSE(HabilitadoPelaRegra(c)) << c->objectName().toStdString();
+      EXPECT_TRUE(HabilitadoPelaRegra(d.SpeedButton6));  // quotas are checked, items may still come
+    });
+  }
+}
+
+TEST_F(OrdemCompraDetalheTest, DiscountTablesStayOnceTheFirstLotIsReleasedForBilling) {
+  ordem(42);
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+                     "VALUES (4201, 42, 'M', 1)"));
+  altera(42, [&](Detalhe& d) {
+    EXPECT_TRUE(HabilitadoPelaRegra(d.btnIncluirTabelaDesconto));
+    sql(QStringLiteral("UPDATE KORVA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = 4201"));
+    d.AtivaBotoes(d.MainTable);
+    EXPECT_FALSE(HabilitadoPelaRegra(d.btnIncluirTabelaDesconto));
+    EXPECT_FALSE(HabilitadoPelaRegra(d.btnAlterarTabelaDesconto));
+  });
+}
+
+TEST_F(OrdemCompraDetalheTest, SettlementButtonByCompleteLotPricesAndTheOrdersSettlements) {
+  sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET GERA_FATURAMENTO_ORDEM_COMPRA = 1"));
+  ordem(43, "AC");
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+                     "VALUES (4301, 43, 'M', 1)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, PESO, "
+                     "PESO_LIQUIDO, DESCONTO, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA, TIPO_PESO) "
+                     "VALUES (43011, 4301, 10, 3000, 3000, 0, 300, 1, NULL, 'M')"));
+  const struct {
+    const char* caso;
+    const char* preparo;
+    char esperado;  // '1', '0', 'P' as prepared
+  } casos[] = {
+      {"no complete lot price", "", '0'},
+      {"complete, no settlement", "UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 1", '0'},
+      {"settlement without its note", "INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, "
+                                      "CANCELADO) VALUES (431, 43, 0, 0)", '1'},
+      {"note of an open settlement", "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, "
+                                     "SEQUENCIAL_NOTA_ENTRADA, TIPO_NOTA) VALUES (431, 1, 55, 'E')", 'P'},
+      {"note of a closed settlement", "UPDATE KORVA_PEC.ACERTO SET ENCERRADO = 1", '1'},
+  };
+  altera(43, [&](Detalhe& d) {
+    for (const auto& c : casos) {
+      if (*c.preparo) sql(QString::fromUtf8(c.preparo));
+      for (const bool preparado : {false, true}) {
+        Habilita(d.btnAcerto, preparado);
+        d.AtivaBotoes(d.MainTable);
+        const bool espera = c.esperado == 'P' ? preparado : c.esperado == '1';
+        EXPECT_EQ(HabilitadoPelaRegra(d.btnAcerto), espera) << c.caso << (preparado ? " on" : " off");
+      }
+    }
+    // Another situation leaves the button as it was once settlements exist.
+    d.MainTable->FieldByName(QStringLiteral("Situação")).SetAsString(QStringLiteral("RE"));
+    for (const bool preparado : {false, true}) {
+      Habilita(d.btnAcerto, preparado);
+      d.AtivaBotoes(d.MainTable);
+      EXPECT_EQ(HabilitadoPelaRegra(d.btnAcerto), preparado);
+    }
+    d.MainTable->Cancel();
   });
 }
 
@@ -224,6 +357,11 @@ TEST_F(OrdemCompraDetalheTest, ShowingAnOrderSavesItWithTheStoredSituationAlsoWh
 
 TEST_F(OrdemCompraDetalheTest, PagesAndChecksFollowTheCompanysParametersAndTheUsersRights) {
   ordem(45);
+  struct Caso {
+    const char* caso;
+    QString preparo;
+    bool lotes;
+  };
   altera(45, [&](Detalhe& d) {
     // Company 1 shows its optional pages.
     EXPECT_TRUE(d.PageControl2->TabVisible(d.TbS_GuiaRecolhimentoICMS));
@@ -235,6 +373,7 @@ TEST_F(OrdemCompraDetalheTest, PagesAndChecksFollowTheCompanysParametersAndTheUs
     EXPECT_TRUE(d.PageControl2->TabVisible(d.TabSheet12));
     EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
     EXPECT_EQ(d.PageControl1->ActivePage(), d.TabGeral);
+    EXPECT_EQ(d.DBCheckBox4->text(), QStringLiteral("Funrural Livre"));
     EXPECT_EQ(d.Visualizar1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
     EXPECT_FALSE(d.Visualizar1->isVisible());
     EXPECT_EQ(d.Caption(), QStringLiteral("Detalhe das Ordens de Compra de Matéria Prima"));
@@ -242,18 +381,26 @@ TEST_F(OrdemCompraDetalheTest, PagesAndChecksFollowTheCompanysParametersAndTheUs
     EXPECT_EQ(flag(), 1);
   });
 
-  // The lots page follows the employee's right, and stays as designed without an employee row.
+  // The caption of the Funrural check says "Funrural Livre" for exactly 1; the lots page
+  // follows the employee's right, and stays as designed without an employee row.
   const struct {
-    const char* permissao;  // nullptr: no employee row
+    int aliquota;
+    const char* permissao;  // Null: no employee row
+    const char* legenda;
     bool lotes;
-  } casos[] = {{"0", false}, {"1", true}, {nullptr, true}};
+  } casos[] = {{2, "0", "Desconto Livre", false}, {0, "1", "Desconto Livre", true}, {1, nullptr, "Funrural Livre", true}};
   for (const auto& c : casos) {
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET UTILIZA_ALIQUOTA_DESCONTO = %1 WHERE CODIGO_EMPRESA = 1")
+            .arg(c.aliquota));
     if (c.permissao)
       sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = %1 WHERE CODIGO_FUNCIONARIO = 1")
               .arg(QLatin1String(c.permissao)));
     else
       sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET USERNAME = NULL WHERE CODIGO_FUNCIONARIO = 1"));
-    altera(45, [&](Detalhe& d) { EXPECT_EQ(d.PageControl2->TabVisible(d.TabSheet12), c.lotes) << c.lotes; });
+    altera(45, [&](Detalhe& d) {
+      EXPECT_EQ(d.DBCheckBox4->text(), QString::fromLatin1(c.legenda)) << c.aliquota;
+      EXPECT_EQ(d.PageControl2->TabVisible(d.TabSheet12), c.lotes) << c.aliquota;
+    });
   }
 
   // A user name with a LIKE wildcard reads nobody else's rights.
@@ -278,10 +425,52 @@ TEST_F(OrdemCompraDetalheTest, CompanyTwoHidesTheOptionalPages) {
     EXPECT_FALSE(d.pageControlItens->TabVisible(d.TabSheetPrecosNegociados));
     EXPECT_FALSE(d.pgContratos->TabVisible(d.TabSheet1));
     EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivo));
+    EXPECT_FALSE(d.Panel5->isVisibleTo(&d));
   });
 }
 
-// --- close
+TEST_F(OrdemCompraDetalheTest, ItemsMayBeAddedToAnApprovedOrReceivedOrderOnlyUnderQuotaOrSpeciesChecks) {
+  const struct {
+    const char* situacao;
+    int cota, especie;
+    bool inclui;
+  } casos[] = {{"AP", 1, 0, true}, {"RE", 0, 1, true}, {"AP", 0, 0, false}, {"PE", 1, 1, false}, {"FE", 1, 0, false}};
+  ordem(47);
+  altera(47, [&](Detalhe& d) {
+    for (const auto& c : casos) {
+      sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = %1 WHERE CODIGO_EMPRESA = 1")
+              .arg(c.cota));
+      sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET VALIDAR_ESPECIE_NEGOCIADA_OC = %1 WHERE CODIGO_EMPRESA = 1")
+              .arg(c.especie));
+      reabre(lista->Q_Parametro_Compra);
+      reabre(d.Q_Parametros);
+      d.MainTable->FieldByName(QStringLiteral("Situação")).SetAsString(QLatin1String(c.situacao));
+      EXPECT_EQ(d.habilitaBotaoInclui(), c.inclui) << c.situacao << c.cota << c.especie;
+    }
+    d.MainTable->Cancel();
+  });
+}
+
+TEST_F(OrdemCompraDetalheTest, AnOrderInAClosedSettlementOpensReadOnlyButCanBeLeft) {
+  ordem(48, "AC");
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+                     "VALUES (4801, 48, 'M', 1)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, CANCELADO) "
+                     "VALUES (481, 48, 1, 0)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (481, 4801)"));
+  altera(48, [&](Detalhe& d) {
+    EXPECT_FALSE(d.Q_Consulta_Acerto->IsEmpty());
+    EXPECT_TRUE(d.B_Sair->isEnabled());
+    for (QObject* c : {static_cast<QObject*>(d.B_Grava), static_cast<QObject*>(d.B_Novo),
+                       static_cast<QObject*>(d.DBCheckBox2), static_cast<QObject*>(d.cxDBRadioGroupNegociacao),
+                       static_cast<QObject*>(d.SpeedButton3), static_cast<QObject*>(d.Adiciona1)})
+      EXPECT_FALSE(HabilitadoPelaRegra(c)) << c->objectName().toStdString();
+    EXPECT_TRUE(d.DBEdit1->ReadOnly());
+    EXPECT_TRUE(d.grd_FormaPagamento->ReadOnly());
+    d.B_Sair->Click();
+  });
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+}
 
 // --- close
 
@@ -353,6 +542,52 @@ TEST_F(OrdemCompraDetalheTest, AFailedCloseLeavesTheFlagUntilTheWindowIsGone) {
   EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
   EXPECT_EQ(flag(), 0);
   EXPECT_EQ(cabecas(52), 30);
+}
+
+TEST_F(OrdemCompraDetalheTest, WeightDivergenceYesFixesTheFirstLotAndAPriceWithoutDiscount) {
+  ordem(53, "RE");
+  for (int lote : {5301, 5302})
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+                       "VALUES (%1, 53, 'M', %2)").arg(lote).arg(lote - 5300));
+  // Lot 5301: one price without a discount, one right; lot 5302 diverges too.
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, "
+                     "QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, TIPO_PESO) "
+                     "VALUES (1, 5301, 10, 8, 3000, 2900, NULL, 20, 100, 'M')"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, "
+                     "QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, TIPO_PESO) "
+                     "VALUES (2, 5301, 5, 5, 1000, 890, 10, 10, 100, 'M')"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, "
+                     "QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, TIPO_PESO) "
+                     "VALUES (3, 5302, 4, 2, 1200, 1000, 0, 0, 100, 'M')"));
+  const QString pergunta =
+      QStringLiteral("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?");
+  auto linha = [&](int id) {
+    return banco(QStringLiteral("SELECT PESO_LIQUIDO || '/' || QUANTIDADE_ACERTO FROM KORVA_PEC.LOTE_ABATE_PRECO "
+                                "WHERE ID_LOTE_ABATE_PRECO = %1").arg(id)).toString();
+  };
+
+  prompts->answer(korva::ui::mrNo);
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_EQ(prompts->texts(), QStringList{pergunta});
+  EXPECT_EQ(linha(1), QStringLiteral("2900/8"));
+
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_EQ(prompts->texts(), QStringList{pergunta});
+  EXPECT_EQ(linha(1), QStringLiteral("2980/10"));
+  EXPECT_EQ(linha(2), QStringLiteral("890/5"));
+  EXPECT_EQ(linha(3), QStringLiteral("1000/2"));
+
+  // The next close asks again, for the other lot.
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_EQ(prompts->texts(), QStringList{pergunta});
+  EXPECT_EQ(linha(3), QStringLiteral("1200/4"));
+  prompts->clear();
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_TRUE(prompts->asked().isEmpty());
 }
 
 TEST_F(OrdemCompraDetalheTest, ModificationAndDailyCashBlocksRunOnlyWhenTheirConditionsHold) {
@@ -442,8 +677,8 @@ TEST_F(OrdemCompraDetalheTest, TheListsActionsOpenThisWindowAndSaveAndInsertStar
 
 TEST_F(OrdemCompraDetalheTest, ListChecksOfTheSlaughterScheduleAndOfReleasedCarcasses) {
   ordem(57);
-  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM) "
-                     "VALUES (5701, 57, 'M')"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+                     "VALUES (5701, 57, 'M', 1)"));
   abreLista();
   ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 57));
   EXPECT_FALSE(lista->VerificaExisteEscalaAbate());
@@ -455,6 +690,12 @@ TEST_F(OrdemCompraDetalheTest, ListChecksOfTheSlaughterScheduleAndOfReleasedCarc
   EXPECT_FALSE(lista->VerificaExisteAbate());
   sql(QStringLiteral("UPDATE KORVA_PEC.CARCACA_PESAGEM SET LIBERADO_ENTRADA = 1"));
   EXPECT_TRUE(lista->VerificaExisteAbate());
+  // With the schedule closed, the rancher and farm stay as they are.
+  altera(57, [&](Detalhe& d) {
+    EXPECT_FALSE(HabilitadoPelaRegra(d.DBEdit2));
+    EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton10));
+    EXPECT_FALSE(HabilitadoPelaRegra(d.pnlTipoAbate));
+  });
 }
 
 // --- pictures
