@@ -472,6 +472,21 @@ TEST_F(OrdemCompraDetalheTest, AnOrderInAClosedSettlementOpensReadOnlyButCanBeLe
   EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
 }
 
+TEST_F(OrdemCompraDetalheTest, EnterStaysWithThePaymentTermsGridAndMovesOnElsewhere) {
+  ordem(49);
+  altera(49, [&](Detalhe& d) {
+    d.pageControlItens->SetActivePage(d.tabFormaPagamento);
+    d.SetActiveControl(d.grd_FormaPagamento);
+    QChar naGrade(13);
+    d.OnKeyPress(&d, naGrade);
+    EXPECT_EQ(naGrade, QChar(13));
+    d.SetActiveControl(d.DBEdit1);
+    QChar noCodigo(13);
+    d.OnKeyPress(&d, noCodigo);
+    EXPECT_EQ(noCodigo, QChar());
+  });
+}
+
 // --- close
 
 TEST_F(OrdemCompraDetalheTest, CloseAsksOnlyWithChangesYesSavesNoDropsAndCancelKeepsTheWindowAsItIs) {
