@@ -507,6 +507,40 @@ TEST_F(OrdemCompraDetalheLotesTest, ReleaseChecksReadTheLotsIncompleteRowsSettle
   EXPECT_EQ(numero(janela->Q_LoteAbatePrecoLiberado, "PRECO_LIBERADO"), 1);
 }
 
+TEST_F(OrdemCompraDetalheLotesTest, PricesWithoutANegotiatedDiscountAndTheItemsSituation) {
+  precos();
+  // The order negotiated the discount of row 101's classification, typification and quality;
+  // row 102's is negotiated only on another order.
+  sql("INSERT INTO KORVA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA, ID_CLASSIFICACAO_PESAGEM, "
+      "ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO) VALUES (901, 1, 1, 1, 1, 2)");
+  sql("INSERT INTO KORVA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA, ID_CLASSIFICACAO_PESAGEM, "
+      "ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO) VALUES (902, 1, 2, 2, 2, 2)");
+  sql("INSERT INTO KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO (ID_OC_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO, "
+      "ID_TABELA_DESCONTO) VALUES (901, 1, 901)");
+  sql("INSERT INTO KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO (ID_OC_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO, "
+      "ID_TABELA_DESCONTO) VALUES (902, 102, 902)");
+  Query* q = janela->Q_VerificaTabelaDesconto;
+  abre(q, {{"id_ordem_compra_gado", 1}});
+  // Row 103 (live weight, nothing classified) has no negotiation either.
+  ASSERT_EQ(q->RecordCount(), 2);
+  q->Locate(QStringLiteral("ESPECIE"), QStringLiteral("Bubalino"));
+  EXPECT_EQ(texto(q, "CLASSIFICACAO"), QStringLiteral("Acima de 270 kg"));
+  EXPECT_EQ(texto(q, "TIPIFICACAO"), QStringLiteral("Fêmea"));
+  EXPECT_EQ(texto(q, "QUALIDADE"), QStringLiteral("Regular"));
+
+  // The items' situation is written for the whole order.
+  sql("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+      "ID_ESPECIE_GADO, QUANTIDADE) VALUES (2, 1, 1, 5)");
+  Query* a = janela->Q_AtualizaItem;
+  a->ParamByName(QStringLiteral("situacao")).SetValue(QStringLiteral("A"));
+  a->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetValue(1);
+  a->ExecSQL();
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1 "
+                  "AND SITUACAO = 'A'").toInt(),
+            2);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE SITUACAO = 'A'").toInt(), 2);
+}
+
 TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeContractsAppliedToTheOrder) {
   sql("INSERT INTO KORVA_PEC.INDICE_PRECO_MP (ID_INDICE_MP, DESCRICAO) VALUES (1, 'Boi gordo MT')");
   sql("INSERT INTO KORVA_PEC.REGIAO_COMPRA_MATERIA_PRIMA (ID_REGIAO_COMPRA_MATERIA_PRIMA, DESCRICAO) VALUES (3, 'Oeste')");
