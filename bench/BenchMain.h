@@ -1,11 +1,13 @@
 #pragma once
 // The main of every benchmark program: the Qt application object the platform needs, then
 // the registered benchmarks; an error while preparing a benchmark ends the program with its text.
+// atEnd runs while the application object still lives (windows a benchmark kept go there).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace bench {
 
@@ -31,17 +33,19 @@ void compareTimes(benchmark::State& state, Raw&& raw, Ours&& ours, bool perMicro
 }
 
 template <typename App>
-int runBenchmarks(int argc, char** argv, const char* program) {
+int runBenchmarks(int argc, char** argv, const char* program, const std::function<void()>& atEnd = {}) {
   App app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  int result = 0;
   try {
     benchmark::RunSpecifiedBenchmarks();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
-    return 1;
+    result = 1;
   }
+  if (atEnd) atEnd();
   benchmark::Shutdown();
-  return 0;
+  return result;
 }
 
 }  // namespace bench

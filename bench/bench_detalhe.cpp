@@ -1,0 +1,607 @@
+// The purchase-order detail window on a large order (300 lots with 1,500 lot prices, 20 items,
+// 12 payment terms, 40 advances) in a database of 60,000 orders, as ratios:
+//  - StatementsRatio: the statements the window's show and close run through its datasets (every
+//    dataset of the window they open, with the parameters the window gave it, every row fetched)
+//    and the save of the order row through the list window's update statement, against the same
+//    statements as the engine rewrites them, bound and stepped on the raw connection, reading
+//    every column into memory. Blocks are left out (the interpreter runs them: SQLite has no
+//    counterpart), and so is the list's own reload (bench_ordemcompra measures it).
+//    Target: at most 1.5.
+//  - WindowRatio: creating the window over the list window, showing it through a scripted modal
+//    run that paints it once and closes, and releasing it, against a plain Qt window with as
+//    many controls of the same kinds, the same pages and one table view per grid over a plain
+//    model of the same rows (read and saved with the raw statements of the first ratio),
+//    created, shown, painted once and destroyed. Target: at most 2.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include <sqlite3.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "bench/RawFetch.h"
+#include "bench/StoredNames.h"
+#include "module/core/OrdemCompra.h"
+#include "module/core/U_Datamodule_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/db/oracle/Rewriter.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Prompts.h"
+#include "suite/database/SuiteDatabase.h"
+
+using namespace korva::db;
+using bench::RawValue;
+
+namespace {
+
+// The big order stands on line 1 of company 1 on the list's base date.
+constexpr int kOrdens = 60000;
+constexpr int kPrimeiraOrdem = 100000;  // clear of the demo's own orders
+constexpr int kOrdemGrande = kPrimeiraOrdem + 32000;
+const QDate kBase = QDate(2024, 1, 1).addDays(400);
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, bench::storedNames(sql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    fprintf(stderr, "fill failed: %s\n%s\n", err, sql);
+    sqlite3_free(err);
+    std::abort();
+  }
+}
+
+[[noreturn]] void falha(const QString& texto) {
+  fprintf(stderr, "bench_detalhe: %s\n", qPrintable(texto));
+  std::abort();
+}
+
+// The demo database (configuration, companies, ranchers 10..17 with farms 1..8, agents 20..22,
+// rights of BENCH) grown to 60,000 orders: 80 a day over 750 days, 40 of them on line 1, each with
+// an item, every fourth with an advance, every second with a lot of three prices. The big order
+// holds the children the window shows.
+struct BenchDatabase : bench::ThrowawayDatabase {
+  BenchDatabase() : ThrowawayDatabase(QStringLiteral("Bench"), [] { korva::suite::registerPackages(); }) {
+    korva::suite::upgrade(*session);
+    korva::suite::loadDemoData(*session, QStringLiteral("BENCH"), QStringLiteral("BENCH_CONSULTA"));
+
+    // Filled in SQLite's own dialect on the session's connection: the fill is not measured.
+    sqlite3* db = session->raw();
+    exec(db, "BEGIN");
+    exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
+         "INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, CODIGO_EMPRESA, "
+         "ID_LINHA_PRODUCAO, DATA_COMPRA, DATA_EMBARQUE, DATA_ABATE, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
+         "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, KM_FRETE, CODIGO_FUNCIONARIO, USUARIO, PESO_MORTO, "
+         "PESAR_BALANCA, FUNRURAL_LIVRE, TIPO_FRETE, CODIGO_TRANSPORTADORA, TIPO_ABATE, NEGOCIACAO_MERCADO_FUTURO) "
+         "SELECT 100000 + i, 'C', CASE WHEN i % 80 < 60 THEN 1 ELSE 2 END, "
+         "CASE WHEN i % 80 < 40 THEN 1 WHEN i % 80 < 60 THEN 2 ELSE 3 END, "
+         "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 80 - 2) || ' days'), "
+         "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 80 - 1) || ' days'), "
+         "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i / 80) || ' days'), "
+         "CASE i % 6 WHEN 0 THEN 'PE' WHEN 1 THEN 'FE' WHEN 2 THEN 'RE' WHEN 3 THEN 'AC' WHEN 4 THEN 'AP' ELSE 'CA' END, "
+         "1, 10 + i % 8, 20 + i % 3, 1 + i % 8, 20 + i % 30, 100, 1 + i % 3, 'BENCH', 1, 1, 0, 'C', 1 + i % 2, 'P', 0 "
+         "FROM n");
+    exec(db,
+         "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', CABECA = 600 WHERE ID_ORDEM_COMPRA_GADO = 132000");
+    exec(db,
+         "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+         "ID_ESPECIE_GADO, ID_RACA_GADO, QUANTIDADE, PESO_MEDIO, PRECO_ARROBA) "
+         "SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 1, 1, CABECA, 17, 300 FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO <> 132000");
+    exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
+         "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+         "ID_ESPECIE_GADO, ID_RACA_GADO, QUANTIDADE, PESO_MEDIO, PRECO_ARROBA) "
+         "SELECT 200000 + i, 132000, 1 + i % 2, 1 + i % 4, 30, 16 + i % 5, 280 + i FROM n");
+    exec(db,
+         "INSERT INTO KORVA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+         "DATA_PAGAMENTO, VALOR, TIPO, FAVORECIDO, CNPJ_CPF_FAVORECIDO, TIPO_PESSOA_FAVORECIDO, CODIGO_BANCO, AGENCIA, "
+         "CONTA_CORRENTE, TIPO_CONTA, DEDUZ_ACERTO_FINAL, CODIGO_EMPENHO, CODIGO_EMPRESA_LOCAL) "
+         "SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_COMPRA, 1000, 'COMPRA', 'Favorecido', "
+         "'52998224725', 'F', 1, '1010', '50070', 1, 1, 1101, 1 FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO % 4 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
+    exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
+         "INSERT INTO KORVA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+         "DATA_PAGAMENTO, VALOR, TIPO, FAVORECIDO, CNPJ_CPF_FAVORECIDO, TIPO_PESSOA_FAVORECIDO, CODIGO_BANCO, AGENCIA, "
+         "CONTA_CORRENTE, TIPO_CONTA, DEDUZ_ACERTO_FINAL, CODIGO_EMPENHO, CODIGO_EMPRESA_LOCAL) "
+         "SELECT 300000 + i, 132000, strftime('%Y-%m-%d %H:%M:%S', '2025-01-20', '+' || (i % 10) || ' days'), "
+         "500 + 10 * i, CASE i % 3 WHEN 0 THEN 'COMPRA' WHEN 1 THEN 'ICMS COMPRA' ELSE 'FRETE' END, "
+         "'Favorecido ' || i, '52998224725', 'F', 1, '1010', '50070', 1, i % 2, 1101, 1 FROM n");
+    // Lots: one of three carcass prices for every second order, 300 of five prices for the big one.
+    exec(db,
+         "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE, SEQUENCIA, DATA, "
+         "HABILITADO_UE, SITUACAO) "
+         "SELECT 300000 + ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 'A', 1, 1, DATA_ABATE, 0, 'A' "
+         "FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO % 2 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
+    exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+         "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE, SEQUENCIA, DATA, "
+         "HABILITADO_UE, SITUACAO) "
+         "SELECT 500000 + i, 132000, 'A', i + 1, i + 1, '2025-02-04 00:00:00', i % 2, 'A' FROM n");
+    const char* precos =
+        "INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, "
+        "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, ID_ESPECIE_GADO, ID_IDADE, QUANTIDADE, "
+        "QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, VALOR_UNITARIO, "
+        "VALOR_UNITARIO_ORIGINAL, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA, VALOR_DESCONTO_FUNRURAL, RASTREADO, "
+        "ID_LINHA_ABATE, ID_DESTINO_ABATE) "
+        "SELECT %1 * L.ID_LOTE_ABATE + k, L.ID_LOTE_ABATE, 'M', 1 + k % 2, 1 + k % 2, 1 + k % 2, 1, 1 + k % 2, 2, 2, "
+        "510 + k, 510 + k, 0, 0, 100, 20.5, 20.5, 1, 1, 2.4, 0, 1, 1 "
+        "FROM KORVA_PEC.LOTE_ABATE L JOIN (%2) K WHERE %3";
+    exec(db, QString::fromLatin1(precos)
+                 .arg(QLatin1String("4"), QLatin1String("SELECT 0 k UNION ALL SELECT 1 UNION ALL SELECT 2"),
+                      QLatin1String("L.ID_LOTE_ABATE BETWEEN 400000 AND 499999"))
+                 .toUtf8()
+                 .constData());
+    exec(db, QString::fromLatin1(precos)
+                 .arg(QLatin1String("8"),
+                      QLatin1String("SELECT 0 k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4"),
+                      QLatin1String("L.ID_ORDEM_COMPRA_GADO = 132000"))
+                 .toUtf8()
+                 .constData());
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+  }
+};
+
+// --- the statements
+
+// Names stored for session-private tables, as the engine's catalog answers for this connection.
+struct ConnectionCatalog : oracle::Catalog {
+  sqlite3* db;
+  explicit ConnectionCatalog(sqlite3* d) : db(d) {}
+  bool isSessionTable(const QString& schema, const QString& table) const override {
+    const QByteArray name = oracle::sessionTableName(schema, table).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+  }
+  quint64 generation() const override { return 0; }
+};
+
+// A value bound as the engine binds it: whole numbers as integers, dates as their text.
+void bindRaw(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (isNull(v)) {
+    sqlite3_bind_null(st, i);
+  } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+    const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  } else if (v.typeId() == QMetaType::QString) {
+    const QByteArray t = v.toString().toUtf8();
+    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  } else {
+    const double d = v.toDouble();
+    if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+      sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+    else
+      sqlite3_bind_double(st, i, d);
+  }
+}
+
+// One statement of the window: its text and parameters as the window left them, and its
+// rewriting for the raw side.
+struct Instrucao {
+  const Query* origem = nullptr;  // the window's dataset (only while that window lives)
+  QString sql;
+  Params params;
+  QByteArray sqlite;
+  std::vector<QVariant> valores;  // one per ?n of the rewritten text
+};
+
+// Prepares, binds and steps one statement on the raw connection, every column read.
+size_t rawRun(sqlite3* db, const QByteArray& sql, const std::vector<QVariant>& valores,
+              std::vector<RawValue>& saida) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    falha(QStringLiteral("prepare failed: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql)));
+  for (size_t i = 0; i < valores.size(); ++i) bindRaw(st, static_cast<int>(i) + 1, valores[i]);
+  const size_t linhas = bench::fetchAll(st, saida);
+  sqlite3_finalize(st);
+  return linhas;
+}
+
+// The save of the order row: the list window's update statement with the row's values.
+struct Gravacao {
+  QString listaSql;
+  Params listaParams;
+  QString modifySql;
+  QByteArray sqlite;
+  std::vector<QVariant> valores;
+};
+
+void rawSave(sqlite3* db, const Gravacao& g) {
+  std::vector<RawValue> nada;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  rawRun(db, g.sqlite, g.valores, nada);
+  if (sqlite3_changes(db) != 1) falha(QStringLiteral("the raw save changed no row"));
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// --- the plain window
+
+// Rows of one statement as a table model, one cell per column value.
+class PlainModel : public QAbstractTableModel {
+public:
+  PlainModel(const std::vector<RawValue>* valores, int colunasFonte, int colunas, QObject* parent)
+      : QAbstractTableModel(parent), valores_(valores), fonte_(colunasFonte), colunas_(colunas) {}
+  int rowCount(const QModelIndex& = {}) const override {
+    return valores_ && fonte_ > 0 ? static_cast<int>(valores_->size()) / fonte_ : 0;
+  }
+  int columnCount(const QModelIndex& = {}) const override { return colunas_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || index.column() >= fonte_) return {};
+    const RawValue& v = (*valores_)[static_cast<size_t>(index.row()) * fonte_ + index.column()];
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    if (const std::string* s = std::get_if<std::string>(&v)) return QString::fromUtf8(s->data(), static_cast<int>(s->size()));
+    return {};
+  }
+
+private:
+  const std::vector<RawValue>* valores_;
+  int fonte_, colunas_;
+};
+
+// The detail window's make-up: its pages, its controls by kind and page, its grids with the
+// statement each one shows.
+struct Forma {
+  enum Tipo { Rotulo, Edicao, Botao, Marca, Memo, Lista, Grupo, Painel, Tipos };
+  struct Abas {
+    int recipiente;   // 0: outside the pages; n: page n
+    int primeira;     // its pages are primeira .. primeira + paginas - 1
+    int paginas;
+  };
+  struct Grade {
+    int recipiente;
+    int instrucao;  // -1: a grid whose dataset the show leaves closed
+    int colunas;
+  };
+  int recipientes = 1;
+  std::vector<std::array<int, Tipos>> controles;  // per container, by kind
+  std::vector<Abas> abas;
+  std::vector<Grade> grades;
+  QSize tamanho;
+};
+
+Forma::Tipo tipoDe(QWidget* w) {
+  if (qobject_cast<QLabel*>(w)) return Forma::Rotulo;
+  if (qobject_cast<QLineEdit*>(w)) return Forma::Edicao;
+  if (qobject_cast<QCheckBox*>(w)) return Forma::Marca;
+  if (qobject_cast<QAbstractButton*>(w)) return Forma::Botao;
+  if (qobject_cast<QPlainTextEdit*>(w)) return Forma::Memo;
+  if (qobject_cast<QComboBox*>(w)) return Forma::Lista;
+  if (qobject_cast<QGroupBox*>(w)) return Forma::Grupo;
+  return Forma::Painel;
+}
+
+bool dentroDeGrade(QWidget* w, QWidget* janela) {
+  for (QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+    if (qobject_cast<korva::ui::DbGrid*>(p) || qobject_cast<korva::ui::GridView*>(p)) return true;
+  return false;
+}
+
+Forma formaDe(TF_OrdemCompraDetalhe& janela, const std::vector<Instrucao>& instrucoes) {
+  Forma f;
+  f.tamanho = janela.size();
+  std::map<QWidget*, int> pagina;
+  auto recipiente = [&](QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && p != &janela; p = p->parentWidget()) {
+      const auto it = pagina.find(p);
+      if (it != pagina.end()) return it->second;
+    }
+    return 0;
+  };
+  // Pre-order: a page control is met before the page controls on its pages.
+  for (auto* pc : janela.findChildren<korva::ui::PageControl*>()) {
+    const QTabWidget* abas = pc;
+    f.abas.push_back({recipiente(pc), f.recipientes, abas->count()});
+    for (int i = 0; i < abas->count(); ++i) pagina[abas->widget(i)] = f.recipientes++;
+  }
+  f.controles.resize(static_cast<size_t>(f.recipientes), {});
+  for (QWidget* w : janela.findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || pagina.count(w) || qobject_cast<korva::ui::PageControl*>(w) ||
+        dentroDeGrade(w, &janela))
+      continue;
+    korva::db::DataSource* fonte = nullptr;
+    int colunas = 0;
+    if (auto* g = qobject_cast<korva::ui::DbGrid*>(w)) {
+      fonte = g->DataSource();
+      colunas = g->ColumnCount();
+    } else if (auto* v = qobject_cast<korva::ui::GridView*>(w)) {
+      fonte = v->DataSource();
+      colunas = v->ColumnCount();
+    } else {
+      ++f.controles[static_cast<size_t>(recipiente(w))][tipoDe(w)];
+      continue;
+    }
+    int instrucao = -1;
+    const Dataset* ds = fonte ? fonte->DataSet() : nullptr;
+    for (size_t i = 0; i < instrucoes.size(); ++i)
+      if (ds && instrucoes[i].origem == ds) instrucao = static_cast<int>(i);
+    f.grades.push_back({recipiente(w), instrucao, std::max(colunas, 1)});
+  }
+  return f;
+}
+
+QWidget* controleSimples(Forma::Tipo t, QWidget* pai, int n) {
+  const QString texto = QStringLiteral("Controle %1").arg(n);
+  switch (t) {
+    case Forma::Rotulo: return new QLabel(texto, pai);
+    case Forma::Edicao: return new QLineEdit(texto, pai);
+    case Forma::Botao: return new QPushButton(texto, pai);
+    case Forma::Marca: return new QCheckBox(texto, pai);
+    case Forma::Memo: return new QPlainTextEdit(texto, pai);
+    case Forma::Lista: {
+      auto* c = new QComboBox(pai);
+      c->addItem(texto);
+      return c;
+    }
+    case Forma::Grupo: return new QGroupBox(texto, pai);
+    default: {
+      auto* p = new QFrame(pai);
+      p->setFrameShape(QFrame::StyledPanel);
+      return p;
+    }
+  }
+}
+
+// Builds the plain window over rows already read (one vector per statement).
+QWidget* janelaSimples(const Forma& f, const std::vector<Instrucao>& instrucoes,
+                       const std::vector<std::vector<RawValue>>& linhas, const std::vector<int>& colunasFonte) {
+  auto* janela = new QWidget;
+  janela->resize(f.tamanho);
+  std::vector<QWidget*> recipientes(static_cast<size_t>(f.recipientes));
+  std::vector<QGridLayout*> grades(static_cast<size_t>(f.recipientes));
+  std::vector<int> posicao(static_cast<size_t>(f.recipientes));
+  recipientes[0] = janela;
+  grades[0] = new QGridLayout(janela);
+  auto coloca = [&](int r, QWidget* w) {
+    const int p = posicao[static_cast<size_t>(r)]++;
+    grades[static_cast<size_t>(r)]->addWidget(w, p / 6, p % 6);
+  };
+  for (const auto& a : f.abas) {
+    auto* abas = new QTabWidget(recipientes[static_cast<size_t>(a.recipiente)]);
+    for (int i = 0; i < a.paginas; ++i) {
+      auto* pagina = new QWidget;
+      recipientes[static_cast<size_t>(a.primeira + i)] = pagina;
+      grades[static_cast<size_t>(a.primeira + i)] = new QGridLayout(pagina);
+      abas->addTab(pagina, QStringLiteral("Página %1").arg(a.primeira + i));
+    }
+    coloca(a.recipiente, abas);
+  }
+  int n = 0;
+  for (int r = 0; r < f.recipientes; ++r)
+    for (int t = 0; t < Forma::Tipos; ++t)
+      for (int i = 0; i < f.controles[static_cast<size_t>(r)][static_cast<size_t>(t)]; ++i)
+        coloca(r, controleSimples(static_cast<Forma::Tipo>(t), recipientes[static_cast<size_t>(r)], ++n));
+  for (const auto& g : f.grades) {
+    auto* tabela = new QTableView(recipientes[static_cast<size_t>(g.recipiente)]);
+    const bool temLinhas = g.instrucao >= 0;
+    tabela->setModel(new PlainModel(temLinhas ? &linhas[static_cast<size_t>(g.instrucao)] : nullptr,
+                                    temLinhas ? colunasFonte[static_cast<size_t>(g.instrucao)] : 0, g.colunas, tabela));
+    coloca(g.recipiente, tabela);
+  }
+  (void)instrucoes;
+  return janela;
+}
+
+// --- the bench: the module on the database, the list window on the big order's day
+
+struct Bancada {
+  BenchDatabase base;
+  korva::ui::ScriptedPrompts prompts;
+  korva::ui::ScriptedModalRunner runner;
+  TF_OrdemCompra* lista = nullptr;
+  std::vector<Instrucao> instrucoes;
+  Gravacao gravacao;
+  Forma forma;
+
+  Bancada() {
+    OrdemCompraBiblioteca::Carrega();
+    DBSync(nullptr, base.session->handle(), nullptr);
+    base.session->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+    lista = korva::ui::Form::Create<TF_OrdemCompra>();
+    F_OrdemCompra = lista;
+    lista->Show();
+    lista->cxDatePeriodo->SetDate(kBase);
+    lista->B_Localiza->Click();
+    if (!lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), kOrdemGrande))
+      falha(QStringLiteral("the list does not hold the big order"));
+    capturaInstrucoes();
+    preparaGravacao();
+  }
+  ~Bancada() {
+    lista->Free();
+    LibExit();
+    OrdemCompraBiblioteca::Descarrega();
+  }
+
+  Database& dataBase() { return DataModule_Library->Database1; }
+
+  // An error in a handler goes to the error window, which the scripted runner closes at once:
+  // a run of any other window, or a question, means the show or the close went wrong.
+  void verificaExecucao() {
+    QStringList estranho;
+    for (const auto& r : runner.runs())
+      if (r.name != QLatin1String("F_OrdemCompraDetalhe")) estranho << QStringLiteral("window %1").arg(r.name);
+    for (const auto& a : prompts.asked()) estranho << QStringLiteral("asked: %1").arg(a.text);
+    if (!estranho.isEmpty()) falha(estranho.join(u'\n'));
+  }
+
+  // Shows and closes the window once; every dataset that was not attached to the database
+  // before and is afterwards was opened (or run) by the show or the close.
+  void capturaInstrucoes() {
+    std::vector<const DatabaseUser*> antes(dataBase().DataSets().begin(), dataBase().DataSets().end());
+    auto* janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
+    F_OrdemCompraDetalhe = janela;
+    janela->AlteraRegistro(lista->MainTable);
+    verificaExecucao();
+    ConnectionCatalog catalogo(base.session->raw());
+    for (const DatabaseUser* u : dataBase().DataSets()) {
+      const auto* q = dynamic_cast<const Query*>(u);
+      if (!q || std::find(antes.begin(), antes.end(), u) != antes.end()) continue;
+      Instrucao i;
+      i.origem = q;
+      i.sql = q->SQL().Text();
+      i.params = q->Params();
+      const auto r = oracle::rewrite(i.sql, catalogo);
+      if (r->kind != oracle::StatementKind::Select) continue;
+      i.sqlite = r->sql.toUtf8();
+      for (const QString& nome : r->params) i.valores.push_back(i.params.ParamByName(nome).Value());
+      instrucoes.push_back(std::move(i));
+    }
+    forma = formaDe(*janela, instrucoes);
+    janela->Free();
+    for (auto& i : instrucoes) i.origem = nullptr;
+    if (instrucoes.empty()) falha(QStringLiteral("the show opened no dataset"));
+  }
+
+  void preparaGravacao() {
+    gravacao.listaSql = lista->MainTable->SQL().Text();
+    gravacao.listaParams = lista->MainTable->Params();
+    gravacao.modifySql = lista->MainTable->UpdateObject()->ModifySQL().Text();
+    ConnectionCatalog catalogo(base.session->raw());
+    const auto r = oracle::rewrite(gravacao.modifySql, catalogo);
+    gravacao.sqlite = r->sql.toUtf8();
+    Query* t = lista->MainTable;
+    for (const QString& nome : r->params) {
+      const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+      gravacao.valores.push_back(t->FieldByName(antigo ? nome.mid(4) : nome).AsVariant());
+    }
+  }
+};
+
+std::unique_ptr<Bancada> g_bancada;
+
+Bancada& bancada() {
+  if (!g_bancada) g_bancada = std::make_unique<Bancada>();
+  return *g_bancada;
+}
+
+void StatementsRatio(benchmark::State& state) {
+  Bancada& b = bancada();
+  sqlite3* raw = b.base.session->raw();
+
+  std::vector<std::unique_ptr<Query>> consultas;
+  for (const Instrucao& i : b.instrucoes) {
+    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
+    q->SQL().SetText(i.sql);
+    q->Params().AssignValues(i.params);
+    consultas.push_back(std::move(q));
+  }
+  // The order row in a dataset of its own, saved through the list's update statement.
+  Query linha(QStringLiteral("Data_Base"));
+  UpdateSql atualizacao;
+  linha.SQL().SetText(b.gravacao.listaSql);
+  linha.Params().AssignValues(b.gravacao.listaParams);
+  atualizacao.ModifySQL().SetText(b.gravacao.modifySql);
+  linha.SetCachedUpdates(true);
+  linha.SetUpdateObject(&atualizacao);
+  linha.Open();
+  if (!linha.Locate(QStringLiteral("Número Ordem Compra"), kOrdemGrande)) falha(QStringLiteral("no order row"));
+  Database& db = b.dataBase();
+  int vez = 0;
+  auto ours = [&] {
+    size_t linhas = 0;
+    for (auto& q : consultas) {
+      q->Open();
+      linhas += static_cast<size_t>(q->RecordCount());
+      q->Close();
+    }
+    linha.Edit();
+    linha.FieldByName(QStringLiteral("Observação")).SetAsString((++vez % 2) ? QStringLiteral("Embarque pela manhã") : QString());
+    db.StartTransaction();
+    linha.Post();
+    linha.ApplyUpdates();
+    db.Commit();
+    linha.CommitUpdates();
+    return linhas;
+  };
+  std::vector<RawValue> valores;
+  valores.reserve(200000);
+  auto cru = [&] {
+    size_t linhas = 0;
+    for (const Instrucao& i : b.instrucoes) {
+      valores.clear();
+      linhas += rawRun(raw, i.sqlite, i.valores, valores);
+    }
+    rawSave(raw, b.gravacao);
+    return linhas;
+  };
+  const size_t linhas = ours();
+  if (linhas != cru()) {
+    state.SkipWithError("the datasets and the raw statements disagree");
+    return;
+  }
+  bench::compareTimes(state, [&] { benchmark::DoNotOptimize(cru()); }, [&] { benchmark::DoNotOptimize(ours()); });
+  state.counters["statements"] = static_cast<double>(b.instrucoes.size());
+  state.counters["rows"] = static_cast<double>(linhas);
+}
+BENCHMARK(StatementsRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void WindowRatio(benchmark::State& state) {
+  Bancada& b = bancada();
+  sqlite3* raw = b.base.session->raw();
+  QImage tela(b.forma.tamanho, QImage::Format_ARGB32_Premultiplied);
+
+  auto ours = [&] {
+    auto* janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
+    F_OrdemCompraDetalhe = janela;
+    b.runner.then([&](korva::ui::Form& f) { f.render(&tela); });
+    janela->AlteraRegistro(b.lista->MainTable);
+    janela->Free();
+  };
+  std::vector<std::vector<RawValue>> linhas(b.instrucoes.size());
+  std::vector<int> colunas(b.instrucoes.size());
+  auto simples = [&] {
+    for (size_t i = 0; i < b.instrucoes.size(); ++i) {
+      linhas[i].clear();
+      const size_t n = rawRun(raw, b.instrucoes[i].sqlite, b.instrucoes[i].valores, linhas[i]);
+      colunas[i] = n ? static_cast<int>(linhas[i].size() / n) : 0;
+    }
+    rawSave(raw, b.gravacao);
+    std::unique_ptr<QWidget> janela(janelaSimples(b.forma, b.instrucoes, linhas, colunas));
+    janela->show();
+    janela->render(&tela);
+    QApplication::processEvents();
+    janela->hide();
+  };
+  ours();  // warms both sides' caches
+  simples();
+  bench::compareTimes(state, simples, ours);
+  state.counters["grids"] = static_cast<double>(b.forma.grades.size());
+  state.counters["pages"] = static_cast<double>(b.forma.recipientes - 1);
+}
+BENCHMARK(WindowRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return bench::runBenchmarks<QApplication>(argc, argv, "bench_detalhe", [] { g_bancada.reset(); });
+}
