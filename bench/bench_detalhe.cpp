@@ -230,6 +230,8 @@ size_t rawRun(sqlite3* db, const QByteArray& sql, const std::vector<QVariant>& v
 struct Gravacao {
   QString listaSql;
   Params listaParams;
+  QByteArray listaSqlite;  // the list's statement, which the close reloads
+  std::vector<QVariant> listaValores;
   QString modifySql;
   QByteArray sqlite;
   std::vector<QVariant> valores;
@@ -486,6 +488,9 @@ struct Bancada {
     gravacao.listaParams = lista->MainTable->Params();
     gravacao.modifySql = lista->MainTable->UpdateObject()->ModifySQL().Text();
     ConnectionCatalog catalogo(base.session->raw());
+    const auto l = oracle::rewrite(gravacao.listaSql, catalogo);
+    gravacao.listaSqlite = l->sql.toUtf8();
+    for (const QString& nome : l->params) gravacao.listaValores.push_back(gravacao.listaParams.ParamByName(nome).Value());
     const auto r = oracle::rewrite(gravacao.modifySql, catalogo);
     gravacao.sqlite = r->sql.toUtf8();
     Query* t = lista->MainTable;
@@ -578,6 +583,12 @@ void WindowRatio(benchmark::State& state) {
   };
   std::vector<std::vector<RawValue>> linhas(b.instrucoes.size());
   std::vector<int> colunas(b.instrucoes.size());
+  // The plain side's list: a table view that the close reloads, as the list window is.
+  std::vector<RawValue> listaLinhas;
+  std::unique_ptr<PlainModel> listaModelo;
+  QTableView listaSimples;
+  listaSimples.resize(1100, 640);
+  listaSimples.show();
   auto simples = [&] {
     for (size_t i = 0; i < b.instrucoes.size(); ++i) {
       linhas[i].clear();
@@ -585,11 +596,20 @@ void WindowRatio(benchmark::State& state) {
       colunas[i] = n ? static_cast<int>(linhas[i].size() / n) : 0;
     }
     rawSave(raw, b.gravacao);
-    std::unique_ptr<QWidget> janela(janelaSimples(b.forma, b.instrucoes, linhas, colunas));
-    janela->show();
-    janela->render(&tela);
-    QApplication::processEvents();
-    janela->hide();
+    {
+      std::unique_ptr<QWidget> janela(janelaSimples(b.forma, b.instrucoes, linhas, colunas));
+      janela->show();
+      janela->render(&tela);
+      QApplication::processEvents();
+      janela->hide();
+    }
+    listaSimples.setModel(nullptr);
+    listaModelo.reset();
+    listaLinhas.clear();
+    const size_t n = rawRun(raw, b.gravacao.listaSqlite, b.gravacao.listaValores, listaLinhas);
+    const int c = n ? static_cast<int>(listaLinhas.size() / n) : 0;
+    listaModelo = std::make_unique<PlainModel>(&listaLinhas, c, c, nullptr);
+    listaSimples.setModel(listaModelo.get());
   };
   ours();  // warms both sides' caches
   simples();
