@@ -41,12 +41,23 @@ double toDelphiDate(const QDateTime& dt) {
   return days >= 0 ? days + frac : days - frac;
 }
 
+// The fraction is the time on the wall clock, not time elapsed since midnight: on a day the
+// clocks change the two differ. Built in one step, it also costs one local-time conversion.
 QDateTime fromDelphiDate(double d) {
   const double whole = std::trunc(d);
-  const double frac = std::fabs(d - whole);
-  const QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
-  const qint64 ms = std::llround(frac * 86400000.0);
-  return QDateTime(date, QTime(0, 0)).addMSecs(ms);
+  QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
+  qint64 ms = std::llround(std::fabs(d - whole) * 86400000.0);
+  if (ms >= 86400000) {  // rounded up to the next midnight
+    date = date.addDays(1);
+    ms -= 86400000;
+  }
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QDate dayOfDelphiDate(double d) {
+  QDate date = kDelphiEpoch.addDays(static_cast<qint64>(std::trunc(d)));
+  if (std::llround(std::fabs(d - std::trunc(d)) * 86400000.0) >= 86400000) date = date.addDays(1);
+  return date;
 }
 
 }  // namespace korva::db

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Kind.h"
@@ -36,6 +37,18 @@ QDate dateOf(const QVariant& v) {
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
   QDateTime dt = db::Field::toDateTimeValue(v).toDateTime();
   return dt.isValid() ? dt.date() : QDate();
+}
+
+// The day a field holds. A date field's value is its day count: the day comes from the count,
+// without building a local date-time (a time-zone look-up) for every item.
+QDate dayOf(const db::Field& f) {
+  if (f.DataType() != db::FieldType::DateTime) return dateOf(f.AsVariant());
+  if (f.IsNull()) return {};
+  try {
+    return db::dayOfDelphiDate(f.AsFloat());
+  } catch (const korva::Error&) {
+    return {};  // not a date: no item, as for any value that is none
+  }
 }
 
 QString decodeEntities(const QString& s) {
@@ -597,9 +610,9 @@ void DbPlanner::RebuildItems() {
     for (int row = 0; row < rows; ++row) {
       ds->WithRecord(row, [&] {
         if (!start) return;
-        QDate b = dateOf(start->AsVariant());
+        QDate b = dayOf(*start);
         if (!b.isValid()) return;
-        QDate e = end ? dateOf(end->AsVariant()) : b;
+        QDate e = end ? dayOf(*end) : b;
         if (!e.isValid() || e < b) e = b;
         if (e < first || b > last) return;
         int p = pos && !pos->IsNull() ? pos->AsInteger() : 0;

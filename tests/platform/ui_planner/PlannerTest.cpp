@@ -177,6 +177,23 @@ TEST(PlannerItems, PlacedByDayAndPositionFromTheRowsOfThePeriod) {
   EXPECT_EQ(b.left() - a.left(), f.planner.PositionWidth());
 }
 
+// Days as a query keeps them (a day count with the time of day) and as date texts: each item
+// stands on its own day, late in the evening too.
+TEST(PlannerItems, DaysHeldAsDayCountsOrTexts) {
+  using korva::db::toDelphiDate;
+  PlannerFixture f({{201, toDelphiDate(QDateTime(jan(3), QTime(0, 0))), 0, "midnight", "PE"},
+                    {202, toDelphiDate(QDateTime(jan(4), QTime(23, 59, 59))), 0, "late", "PE"},
+                    {203, QStringLiteral("2026-01-05 23:59:59"), 0, "text", "PE"},
+                    {204, toDelphiDate(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))), 0, "before", "PE"}});
+  ASSERT_EQ(f.planner.ItemCount(), 3);
+  const std::pair<int, QDate> cases[] = {{201, jan(3)}, {202, jan(4)}, {203, jan(5)}};
+  for (const auto& [number, day] : cases) {
+    const int i = f.itemOf(number);
+    ASSERT_GE(i, 0) << number;
+    EXPECT_EQ(f.planner.Item(i).ItemBegin, day) << number;
+  }
+}
+
 TEST(PlannerItems, RebuiltWhenRowsChangeNotWhenTheCursorMoves) {
   PlannerFixture f(fewOrders());
   const int built = f.builtItems;

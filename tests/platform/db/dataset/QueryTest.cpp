@@ -2,6 +2,9 @@
 // navigation, bookmarks and what data sources hear.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <ctime>
+
 #include "fixtures/TestDatabase.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -301,6 +304,41 @@ TEST(Query, DatesRoundTripThroughUpdateStatements) {
   q.ApplyUpdates();
   q.CommitUpdates();
   EXPECT_EQ(f.tdb.session().scalar("SELECT DATA FROM KORVA.P WHERE ID = 2").toString(), "2024-03-07 14:30:00");
+}
+
+// A date read by a query keeps its time on the wall clock on the days the clocks change, in a
+// zone that changes them.
+TEST(Query, DatesKeepTheirClockTimeOnDaysTheClocksChange) {
+  const QByteArray zona = qgetenv("TZ");
+  const bool tinhaZona = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  tzset();
+  auto volta = qScopeGuard([&] {
+    if (tinhaZona)
+      qputenv("TZ", zona);
+    else
+      qunsetenv("TZ");
+    tzset();
+  });
+  Fixture f;
+  Session& s = f.tdb.session();
+  s.execute(QStringLiteral("CREATE TABLE KORVA.HORA (ID NUMBER, DATA DATE)"));
+  const QDateTime horas[] = {QDateTime(QDate(2024, 3, 31), QTime(12, 0)),     // an hour skipped at 02:00
+                             QDateTime(QDate(2024, 10, 27), QTime(12, 0)),    // an hour repeated at 03:00
+                             QDateTime(QDate(2024, 10, 27), QTime(23, 59, 59)),
+                             QDateTime(QDate(2024, 3, 5), QTime(6, 30))};
+  for (int i = 0; i < 4; ++i) {
+    ParamMap p{{"ID", i}, {"DATA", horas[i]}};
+    s.execute(QStringLiteral("INSERT INTO KORVA.HORA (ID, DATA) VALUES (:ID, :DATA)"), &p);
+  }
+  Query q("Data_Base");
+  q.SQL().Add("SELECT ID, DATA FROM KORVA.HORA ORDER BY ID");
+  q.Open();
+  for (int i = 0; i < 4; ++i, q.Next()) {
+    const std::string esperado = horas[i].toString("dd/MM/yyyy HH:mm:ss").toStdString();
+    EXPECT_EQ(q.FieldByName("DATA").AsDateTime().toString("dd/MM/yyyy HH:mm:ss").toStdString(), esperado);
+    EXPECT_EQ(q.FieldByName("DATA").AsString().toStdString(), esperado);
+  }
 }
 
 // Controls keep Field pointers across a reopen; a vanished column reads Null and refuses writes.
