@@ -206,23 +206,33 @@ void bindRaw(sqlite3_stmt* st, int i, const QVariant& v) {
 
 // One statement of the window: its text and parameters as the window left them, and its
 // rewriting for the raw side.
+struct Preparada;
 struct Instrucao {
   const Query* origem = nullptr;  // the window's dataset (only while that window lives)
   QString sql;
   Params params;
   QByteArray sqlite;
   std::vector<QVariant> valores;  // one per ?n of the rewritten text
+  std::shared_ptr<Preparada> preparada;
 };
 
-// Prepares, binds and steps one statement on the raw connection, every column read.
-size_t rawRun(sqlite3* db, const QByteArray& sql, const std::vector<QVariant>& valores,
-              std::vector<RawValue>& saida) {
+// A statement prepared once on the raw connection, as the engine keeps its own.
+struct Preparada {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+  Preparada() = default;
+  Preparada(Preparada&& o) noexcept : st(std::exchange(o.st, nullptr)) {}
+  Preparada& operator=(Preparada&&) = delete;
+  ~Preparada() { sqlite3_finalize(st); }
+};
+
+// Binds and steps one statement on the raw connection, every column read.
+size_t rawRun(sqlite3* db, Preparada& p, const QByteArray& sql, const std::vector<QVariant>& valores,
+              std::vector<RawValue>& saida) {
+  if (!p.st && sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &p.st, nullptr) != SQLITE_OK)
     falha(QStringLiteral("prepare failed: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql)));
-  for (size_t i = 0; i < valores.size(); ++i) bindRaw(st, static_cast<int>(i) + 1, valores[i]);
-  const size_t linhas = bench::fetchAll(st, saida);
-  sqlite3_finalize(st);
+  for (size_t i = 0; i < valores.size(); ++i) bindRaw(p.st, static_cast<int>(i) + 1, valores[i]);
+  const size_t linhas = bench::fetchAll(p.st, saida);
+  sqlite3_reset(p.st);
   return linhas;
 }
 
@@ -232,17 +242,19 @@ struct Gravacao {
   Params listaParams;
   QByteArray listaSqlite;  // the list's statement, which the close reloads
   std::vector<QVariant> listaValores;
+  Preparada lista;
   QString modifySql;
   QByteArray sqlite;
   std::vector<QVariant> valores;
+  Preparada update, begin, commit;
 };
 
-void rawSave(sqlite3* db, const Gravacao& g) {
+void rawSave(sqlite3* db, Gravacao& g) {
   std::vector<RawValue> nada;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  rawRun(db, g.sqlite, g.valores, nada);
+  rawRun(db, g.begin, "BEGIN", {}, nada);
+  rawRun(db, g.update, g.sqlite, g.valores, nada);
   if (sqlite3_changes(db) != 1) falha(QStringLiteral("the raw save changed no row"));
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  rawRun(db, g.commit, "COMMIT", {}, nada);
 }
 
 // --- the plain window
@@ -474,6 +486,7 @@ struct Bancada {
       const auto r = oracle::rewrite(i.sql, catalogo);
       if (r->kind != oracle::StatementKind::Select) continue;
       i.sqlite = r->sql.toUtf8();
+      i.preparada = std::make_shared<Preparada>();
       for (const QString& nome : r->params) i.valores.push_back(i.params.ParamByName(nome).Value());
       instrucoes.push_back(std::move(i));
     }
@@ -553,7 +566,7 @@ void StatementsRatio(benchmark::State& state) {
     size_t linhas = 0;
     for (const Instrucao& i : b.instrucoes) {
       valores.clear();
-      linhas += rawRun(raw, i.sqlite, i.valores, valores);
+      linhas += rawRun(raw, *i.preparada, i.sqlite, i.valores, valores);
     }
     rawSave(raw, b.gravacao);
     return linhas;
@@ -592,7 +605,7 @@ void WindowRatio(benchmark::State& state) {
   auto simples = [&] {
     for (size_t i = 0; i < b.instrucoes.size(); ++i) {
       linhas[i].clear();
-      const size_t n = rawRun(raw, b.instrucoes[i].sqlite, b.instrucoes[i].valores, linhas[i]);
+      const size_t n = rawRun(raw, *b.instrucoes[i].preparada, b.instrucoes[i].sqlite, b.instrucoes[i].valores, linhas[i]);
       colunas[i] = n ? static_cast<int>(linhas[i].size() / n) : 0;
     }
     rawSave(raw, b.gravacao);
@@ -606,7 +619,7 @@ void WindowRatio(benchmark::State& state) {
     listaSimples.setModel(nullptr);
     listaModelo.reset();
     listaLinhas.clear();
-    const size_t n = rawRun(raw, b.gravacao.listaSqlite, b.gravacao.listaValores, listaLinhas);
+    const size_t n = rawRun(raw, b.gravacao.lista, b.gravacao.listaSqlite, b.gravacao.listaValores, listaLinhas);
     const int c = n ? static_cast<int>(listaLinhas.size() / n) : 0;
     listaModelo = std::make_unique<PlainModel>(&listaLinhas, c, c, nullptr);
     listaSimples.setModel(listaModelo.get());

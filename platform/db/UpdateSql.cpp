@@ -31,6 +31,28 @@ public:
     return f ? f->DataType() : FieldType::Unknown;
   }
 
+  // The statement's binds: one look-up per name. A date held as a day count goes as the
+  // engine's date text, which binds as a date would, without building a local date-time.
+  bool find(const QString& name, QVariant& value, FieldType& type) const override {
+    bool old = false;
+    const Field* f = resolve(name, &old);
+    if (!f) return false;
+    type = f->DataType();
+    const QVariant* row = old ? old_ : values_;
+    if (!row) {
+      value = QVariant();
+      return true;
+    }
+    const QVariant& v = row[f->Index()];
+    if (type != FieldType::DateTime)
+      value = v;
+    else if (v.typeId() == QMetaType::Double)
+      value = delphiDateToText(v.toDouble());
+    else
+      value = Field::toDateTimeValue(v);
+    return true;
+  }
+
   void setValue(const QString&, const QVariant&) override {}
 
 private:
@@ -87,11 +109,19 @@ void UpdateSql::Apply(UpdateKind kind) {
 }
 
 void UpdateSql::applyValues(Dataset& ds, UpdateKind kind, const QVariant* values, const QVariant* oldValues) {
+  // A save applies the same statement row after row: what its text is made of is read once.
+  Statement& st = statements_[static_cast<int>(kind)];
   const QString sql = SQL(kind).Text();
-  if (oracle::isOnlyComments(sql)) return;
+  if (!st.read || sql != st.text) {
+    st.text = sql;
+    st.onlyComments = oracle::isOnlyComments(sql);
+    st.plainDml = !st.onlyComments && isPlainDml(sql);
+    st.read = true;
+  }
+  if (st.onlyComments) return;
   RowParams params(ds, values, oldValues);
   const ExecResult r = ds.updateSession().execute(sql, &params);
-  if (r.rowsAffected == 0 && isPlainDml(sql)) throw DatabaseError(QStringLiteral("Update failed"));
+  if (r.rowsAffected == 0 && st.plainDml) throw DatabaseError(QStringLiteral("Update failed"));
 }
 
 }  // namespace korva::db

@@ -39,6 +39,14 @@ private:
   friend class Dataset;
   Dataset* dataset_ = nullptr;
   SqlLines insert_, modify_, delete_;
+  // Per kind (Modify, Insert, Delete): the text last applied and what it is.
+  struct Statement {
+    QString text;
+    bool read = false;
+    bool onlyComments = false;
+    bool plainDml = false;
+  };
+  Statement statements_[3];
 };
 
 }  // namespace korva::db

@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace korva::db {
 
@@ -41,23 +42,44 @@ double toDelphiDate(const QDateTime& dt) {
   return days >= 0 ? days + frac : days - frac;
 }
 
+namespace {
+
+// The day and the time of day (in milliseconds, on the wall clock) of a TDateTime.
+QDate splitDelphiDate(double d, int* ms) {
+  const double whole = std::trunc(d);
+  QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
+  qint64 t = std::llround(std::fabs(d - whole) * 86400000.0);
+  if (t >= 86400000) {  // rounded up to the next midnight
+    date = date.addDays(1);
+    t -= 86400000;
+  }
+  *ms = static_cast<int>(t);
+  return date;
+}
+
+}  // namespace
+
 // The fraction is the time on the wall clock, not time elapsed since midnight: on a day the
 // clocks change the two differ. Built in one step, it also costs one local-time conversion.
 QDateTime fromDelphiDate(double d) {
-  const double whole = std::trunc(d);
-  QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
-  qint64 ms = std::llround(std::fabs(d - whole) * 86400000.0);
-  if (ms >= 86400000) {  // rounded up to the next midnight
-    date = date.addDays(1);
-    ms -= 86400000;
-  }
-  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+  int ms = 0;
+  const QDate date = splitDelphiDate(d, &ms);
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms));
 }
 
 QDate dayOfDelphiDate(double d) {
-  QDate date = kDelphiEpoch.addDays(static_cast<qint64>(std::trunc(d)));
-  if (std::llround(std::fabs(d - std::trunc(d)) * 86400000.0) >= 86400000) date = date.addDays(1);
-  return date;
+  int ms = 0;
+  return splitDelphiDate(d, &ms);
+}
+
+QString delphiDateToText(double d) {
+  int ms = 0;
+  const QDate date = splitDelphiDate(d, &ms);
+  const int s = ms / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), s / 3600,
+                s / 60 % 60, s % 60);
+  return QString::fromLatin1(text);
 }
 
 }  // namespace korva::db

@@ -23,8 +23,10 @@ QDateTime dateFromText(const QString& s);  // invalid QDateTime when not a date 
 // Delphi-style TDateTime (days since 1899-12-30, fraction = time of day) <-> QDateTime.
 double toDelphiDate(const QDateTime& dt);
 QDateTime fromDelphiDate(double d);
-// The day of a TDateTime, without the local-time conversion a QDateTime costs.
+// The day of a TDateTime, and its text as the engine stores dates ("yyyy-MM-dd HH:mm:ss"),
+// without the local-time conversion a QDateTime costs.
 QDate dayOfDelphiDate(double d);
+QString delphiDateToText(double d);
 
 inline bool isNull(const QVariant& v) {
   switch (v.typeId()) {
