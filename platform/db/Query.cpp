@@ -164,7 +164,7 @@ void Query::InternalOpen() {
   const int n = RecordCount();
   for (int c = 0; c < static_cast<int>(defs.size()); ++c) {
     if (!computed[c]) continue;
-    bool allNumbers = true, allDates = true, allBlobs = true, any = false;
+    bool allNumbers = true, allDates = true, allBlobs = true, any = false, doubles = false;
     int longest = 1;
     for (int r2 = 0; r2 < n; ++r2) {
       const QVariant& v = storedValue(r2, c);
@@ -175,11 +175,19 @@ void Query::InternalOpen() {
       if (t != QMetaType::QByteArray) allBlobs = false;
       if (t == QMetaType::QString) {
         const QString s = v.toString();
-        if (!isDateText(s)) allDates = false;
+        if (allDates && !isDateText(s)) allDates = false;
         longest = std::max<int>(longest, s.size());
       } else {
         allDates = false;
-        if (t == QMetaType::Double) longest = std::max<int>(longest, Field::floatToText(v.toDouble()).size());
+        doubles = doubles || t == QMetaType::Double;
+      }
+    }
+    // Numbers count in a text column's size only when the column is one: a column of numbers
+    // never writes them out here.
+    if (doubles && !allNumbers) {
+      for (int r2 = 0; r2 < n; ++r2) {
+        const QVariant& v = storedValue(r2, c);
+        if (v.typeId() == QMetaType::Double) longest = std::max<int>(longest, Field::floatToText(v.toDouble()).size());
       }
     }
     if (!any) {
