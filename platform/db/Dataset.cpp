@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "platform/db/DataSource.h"
@@ -67,11 +68,25 @@ QVariant* Dataset::rawSlot(qint64* slot) {
 }
 
 qint64 Dataset::newSlot() {
+  if (!freeSlots_.empty()) {
+    const qint64 slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    std::fill(slotValues(slot), slotValues(slot) + nFields_, QVariant());
+    return slot;
+  }
   qint64 slot = 0;
   QVariant* p = rawSlot(&slot);
   for (int i = 0; i < nFields_; ++i) new (p + i) QVariant();
   blocks_.back()->constructed += nFields_;
   return slot;
+}
+
+// The database values a modified row kept are no longer needed: their slot serves the next
+// change. (Only such slots come back: a row's own slot is its bookmark.)
+void Dataset::releaseOldSlot(RowRef& r) {
+  if (r.oldSlot < 0) return;
+  freeSlots_.push_back(r.oldSlot);
+  r.oldSlot = -1;
 }
 
 void Dataset::appendRowMoving(QVariant* values) {
@@ -88,6 +103,7 @@ void Dataset::clearStore() {
   blocks_.clear();
   rowPtr_.clear();
   rowPtr_.shrink_to_fit();
+  freeSlots_.clear();
   blockCap_ = blockUsed_ = 0;
   nextSlot_ = 0;
 }
@@ -194,21 +210,22 @@ void Dataset::beginFill(const std::vector<ColumnDef>& columns) {
   std::vector<std::unique_ptr<Field>> old = std::move(fields_);
   fields_.clear();
   fieldList_.clear();
-  QStringList used;
-  for (const ColumnDef& c : columns) {
+  QSet<QString> used;  // upper-cased
+  used.reserve(static_cast<qsizetype>(columns.size()));
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const ColumnDef& c = columns[i];
     QString name = c.name;
-    if (used.contains(name, Qt::CaseInsensitive)) {
+    if (used.contains(upperName(name))) {
       int k = 1;
-      while (used.contains(QStringLiteral("%1_%2").arg(c.name).arg(k), Qt::CaseInsensitive)) ++k;
+      while (used.contains(upperName(QStringLiteral("%1_%2").arg(c.name).arg(k)))) ++k;
       name = QStringLiteral("%1_%2").arg(c.name).arg(k);
     }
-    used << name;
+    used.insert(upperName(name));
+    // Reopening the same statement finds every field in its place.
     std::unique_ptr<Field> f;
-    for (auto& o : old) {
-      if (o && o->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-        f = std::move(o);
-        break;
-      }
+    if (i < old.size() && old[i] && old[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0) f = std::move(old[i]);
+    for (size_t j = 0; !f && j < old.size(); ++j) {
+      if (old[j] && old[j]->FieldName().compare(name, Qt::CaseInsensitive) == 0) f = std::move(old[j]);
     }
     if (f) {
       f->name_ = name;
@@ -690,8 +707,9 @@ void Dataset::clearCache() {
   for (RowRef& r : rows_) {
     if (r.pending) continue;
     r.status = UpdateStatus::Unmodified;
-    r.oldSlot = -1;
+    releaseOldSlot(r);
   }
+  for (DeletedRow& d : deleted_) releaseOldSlot(d.row);
   deleted_.clear();
 }
 
@@ -711,7 +729,7 @@ void Dataset::CancelUpdates() {
   for (RowRef& r : rows_) {
     if (r.status == UpdateStatus::Inserted) continue;
     if (r.oldSlot >= 0) std::copy(slotValues(r.oldSlot), slotValues(r.oldSlot) + nFields_, slotValues(r.slot));
-    r.oldSlot = -1;
+    releaseOldSlot(r);
     r.status = UpdateStatus::Unmodified;
     kept.push_back(r);
   }
@@ -720,7 +738,7 @@ void Dataset::CancelUpdates() {
   for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
     RowRef r = it->row;
     if (r.oldSlot >= 0) std::copy(slotValues(r.oldSlot), slotValues(r.oldSlot) + nFields_, slotValues(r.slot));
-    r.oldSlot = -1;
+    releaseOldSlot(r);
     r.status = UpdateStatus::Unmodified;
     const int at = it->anchor >= 0 ? indexOfSlot(it->anchor) : -1;
     rows_.insert(at >= 0 ? rows_.begin() + at : rows_.end(), r);

@@ -204,6 +204,7 @@ private:
   void scrollTo(int row, bool forwardEof = false);
   void fireScroll();
   qint64 newSlot();
+  void releaseOldSlot(RowRef& r);
   QVariant* slotValues(qint64 slot) { return rowPtr_[slot]; }
   const QVariant* slotValues(qint64 slot) const { return rowPtr_[slot]; }
   void clearStore();
@@ -239,6 +240,7 @@ private:
   QVariant* rawSlot(qint64* slot);
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<QVariant*> rowPtr_;
+  std::vector<qint64> freeSlots_;  // slots of database values no row keeps any more
   qint64 blockCap_ = 0;
   qint64 blockUsed_ = 0;
   std::vector<RowRef> rows_;

@@ -136,6 +136,41 @@ TEST(CachedUpdates, ApplyRunsOnlyChangedRowsAndDeletesWithOldValues) {
   EXPECT_EQ(f.q.RecordCount(), 2);
 }
 
+// Saves one after another, as an editor over a list does: each change finds the database
+// values of its own row, whatever the changes saved or dropped before it kept.
+TEST(CachedUpdates, ChangesAfterSavedAndDroppedOnesKeepTheirOwnDatabaseValues) {
+  Fixture f;
+  auto muda = [&](double id, const QString& nome) {
+    ASSERT_TRUE(f.q.Locate("ID", id));
+    f.q.Edit();
+    f.q.FieldByName("NOME").SetAsString(nome);
+    f.q.Post();
+  };
+  muda(1, "a");
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  muda(2, "b");
+  muda(3, "c");
+  f.q.CancelUpdates();
+  EXPECT_EQ(f.cached(), QStringList({"1=a", "2=nome 2", "3=nome 3"}));
+  muda(3, "d");
+  ASSERT_TRUE(f.q.Locate("ID", 2.0));
+  f.q.Delete();
+  muda(1, "e");
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  EXPECT_EQ(f.stored(), QStringList({"1=e", "3=d"}));
+  // The key changes too: the statement finds the row by the key the database holds.
+  ASSERT_TRUE(f.q.Locate("ID", 3.0));
+  f.q.Edit();
+  f.q.FieldByName("ID").SetAsFloat(30);
+  f.q.FieldByName("NOME").SetAsString("f");
+  f.q.Post();
+  f.q.ApplyUpdates();
+  f.q.CommitUpdates();
+  EXPECT_EQ(f.stored(), QStringList({"1=e", "30=f"}));
+}
+
 TEST(CachedUpdates, StatementThatChangesNoRowFails) {
   Fixture f;
   f.q.Locate("ID", 2.0);
