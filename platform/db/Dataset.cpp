@@ -158,21 +158,26 @@ void Dataset::applyRow(UpdateKind kind, const QVariant* values, const QVariant* 
 
 // --- fields ------------------------------------------------------------------------------
 
+// Names are compared without case, in place: a look-up by name (every row of a grid or a
+// planner asks for its fields) copies nothing.
 void Dataset::rebuildFieldIndex() {
   fieldIndex_.clear();
   for (int i = 0; i < static_cast<int>(fieldList_.size()); ++i) {
     fieldList_[i]->index_ = i;
-    fieldIndex_.emplace_back(upperName(fieldList_[i]->FieldName()), i);
+    fieldIndex_.emplace_back(fieldList_[i]->FieldName(), i);
   }
-  std::stable_sort(fieldIndex_.begin(), fieldIndex_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(fieldIndex_.begin(), fieldIndex_.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+  });
 }
 
 Field* Dataset::FindField(const QString& name) const {
-  const QString key = upperName(name.trimmed());
-  auto it = std::lower_bound(fieldIndex_.begin(), fieldIndex_.end(), key,
-                             [](const auto& e, const QString& k) { return e.first < k; });
-  if (it != fieldIndex_.end() && it->first == key) return fieldList_[it->second];
+  const QStringView key = QStringView(name).trimmed();
+  auto it = std::lower_bound(fieldIndex_.begin(), fieldIndex_.end(), key, [](const auto& e, QStringView k) {
+    return QStringView(e.first).compare(k, Qt::CaseInsensitive) < 0;
+  });
+  if (it != fieldIndex_.end() && QStringView(it->first).compare(key, Qt::CaseInsensitive) == 0)
+    return fieldList_[it->second];
   return nullptr;
 }
 

@@ -222,7 +222,7 @@ private:
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<Field*> fieldList_;
   std::vector<std::unique_ptr<Field>> retired_;
-  std::vector<std::pair<QString, int>> fieldIndex_;  // upper-cased name -> index, sorted
+  std::vector<std::pair<QString, int>> fieldIndex_;  // name -> index, sorted without case
   int nFields_ = 0;
   // Values live in blocks that never move (so a fetch never copies what it already read);
   // rowPtr_ maps a slot to its values. A block's values are constructed as rows are added.
