@@ -158,9 +158,11 @@ void Dataset::applyRow(UpdateKind kind, const QVariant* values, const QVariant* 
 
 // --- fields ------------------------------------------------------------------------------
 
-// Names are compared without case, in place: a look-up by name (every row of a grid or a
-// planner asks for its fields) copies nothing.
+// Names are compared without case, in place: a look-up by name copies nothing. Handlers run
+// for every row ask for the same few names, mostly literals: the last names found are kept
+// (sharing their text, so the same text is the same name) and answer at once.
 void Dataset::rebuildFieldIndex() {
+  for (auto& r : recentNames_) r = {QString(), 0};
   fieldIndex_.clear();
   for (int i = 0; i < static_cast<int>(fieldList_.size()); ++i) {
     fieldList_[i]->index_ = i;
@@ -172,13 +174,19 @@ void Dataset::rebuildFieldIndex() {
 }
 
 Field* Dataset::FindField(const QString& name) const {
+  for (const auto& r : recentNames_)
+    if (!r.first.isEmpty() && r.first.constData() == name.constData() && r.first.size() == name.size())
+      return fieldList_[r.second];
   const QStringView key = QStringView(name).trimmed();
   auto it = std::lower_bound(fieldIndex_.begin(), fieldIndex_.end(), key, [](const auto& e, QStringView k) {
     return QStringView(e.first).compare(k, Qt::CaseInsensitive) < 0;
   });
-  if (it != fieldIndex_.end() && QStringView(it->first).compare(key, Qt::CaseInsensitive) == 0)
-    return fieldList_[it->second];
-  return nullptr;
+  if (it == fieldIndex_.end() || QStringView(it->first).compare(key, Qt::CaseInsensitive) != 0) return nullptr;
+  if (!name.isEmpty()) {
+    recentNames_[recentNext_] = {name, it->second};
+    recentNext_ = (recentNext_ + 1) % static_cast<int>(recentNames_.size());
+  }
+  return fieldList_[it->second];
 }
 
 Field& Dataset::FieldByName(const QString& name) const {

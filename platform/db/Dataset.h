@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -223,6 +224,8 @@ private:
   std::vector<Field*> fieldList_;
   std::vector<std::unique_ptr<Field>> retired_;
   std::vector<std::pair<QString, int>> fieldIndex_;  // name -> index, sorted without case
+  mutable std::array<std::pair<QString, int>, 8> recentNames_{};  // names last found (never empty) -> index
+  mutable int recentNext_ = 0;
   int nFields_ = 0;
   // Values live in blocks that never move (so a fetch never copies what it already read);
   // rowPtr_ maps a slot to its values. A block's values are constructed as rows are added.

@@ -360,6 +360,26 @@ TEST(Query, FieldObjectsSurviveAReopen) {
   EXPECT_EQ(errorOf([&] { nome->SetAsString("x"); }), "Field 'NOME' is no longer part of the dataset");
 }
 
+// A name asked again, after the columns changed, finds the field of the new columns.
+TEST(Query, NamesAskedAgainFollowTheColumnsOfEachOpen) {
+  Fixture f;
+  Query q("Data_Base");
+  const QString nome = QStringLiteral("Nome"), data = QStringLiteral("data");
+  q.SQL().Add("SELECT ID, NOME, DATA FROM KORVA.P ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(q.FieldByName(nome).Index(), 1);
+  EXPECT_EQ(q.FieldByName(data).Index(), 2);
+  q.SQL().SetText("SELECT DATA, NOME FROM KORVA.P ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(q.FieldByName(data).Index(), 0);
+  EXPECT_EQ(q.FieldByName(nome).Index(), 1);
+  EXPECT_EQ(q.FieldByName(nome).AsString(), "Boi Gordo");
+  q.SQL().SetText("SELECT ID FROM KORVA.P ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(q.FindField(nome), nullptr);
+  EXPECT_EQ(q.FindField(QString()), nullptr);
+}
+
 // Windows destroy their parts in any order: nobody is left pointing at a dead peer.
 TEST(Query, DatasetsSourcesAndLinksOutliveEachOther) {
   Fixture f;
