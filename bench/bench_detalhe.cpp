@@ -1,17 +1,18 @@
 // The purchase-order detail window on a large order (300 lots with 1,500 lot prices, 20 items,
 // 12 payment terms, 40 advances) in a database of 60,000 orders, as ratios:
 //  - StatementsRatio: the statements the window's show and close run through its datasets (every
-//    dataset of the window they open, with the parameters the window gave it, every row fetched)
-//    and the save of the order row through the list window's update statement, against the same
-//    statements as the engine rewrites them, bound and stepped on the raw connection, reading
-//    every column into memory. Blocks are left out (the interpreter runs them: SQLite has no
-//    counterpart), and so is the list's own reload (bench_ordemcompra measures it).
-//    Target: at most 1.5.
+//    dataset of the window they open, once each, with the parameters the window gave it, every
+//    row fetched) and the save of the order row through the list window's update statement,
+//    against the same statements as the engine rewrites them, prepared once, bound and stepped on
+//    the raw connection, reading every column into memory. Blocks are left out (the interpreter
+//    runs them: SQLite has no counterpart), and so is the list's reload (bench_ordemcompra
+//    measures it). Target: at most 1.5.
 //  - WindowRatio: creating the window over the list window, showing it through a scripted modal
-//    run that paints it once and closes, and releasing it, against a plain Qt window with as
-//    many controls of the same kinds, the same pages and one table view per grid over a plain
-//    model of the same rows (read and saved with the raw statements of the first ratio),
-//    created, shown, painted once and destroyed. Target: at most 2.
+//    run that paints it once and closes (the close reloads the list), and releasing it, against a
+//    plain Qt window with as many controls of the same kinds, the same pages and one table view
+//    per grid over a plain model of the same rows, read and saved with the raw statements of the
+//    first ratio, created, shown, painted once and destroyed, after which a plain table of the
+//    list is reloaded raw. Target: at most 2.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/RawFetch.h"
@@ -218,18 +220,6 @@ void bindRaw(sqlite3_stmt* st, int i, const QVariant& v) {
   }
 }
 
-// One statement of the window: its text and parameters as the window left them, and its
-// rewriting for the raw side.
-struct Preparada;
-struct Instrucao {
-  const Query* origem = nullptr;  // the window's dataset (only while that window lives)
-  QString sql;
-  Params params;
-  QByteArray sqlite;
-  std::vector<QVariant> valores;  // one per ?n of the rewritten text
-  std::shared_ptr<Preparada> preparada;
-};
-
 // A statement prepared once on the raw connection, as the engine keeps its own.
 struct Preparada {
   sqlite3_stmt* st = nullptr;
@@ -237,6 +227,17 @@ struct Preparada {
   Preparada(Preparada&& o) noexcept : st(std::exchange(o.st, nullptr)) {}
   Preparada& operator=(Preparada&&) = delete;
   ~Preparada() { sqlite3_finalize(st); }
+};
+
+// One statement of the window: its text and parameters as the window left them, and its
+// rewriting for the raw side.
+struct Instrucao {
+  const Query* origem = nullptr;  // the window's dataset (only while that window lives)
+  QString sql;
+  Params params;
+  QByteArray sqlite;
+  std::vector<QVariant> valores;  // one per ?n of the rewritten text
+  Preparada preparada;
 };
 
 // Binds and steps one statement on the raw connection, every column read.
@@ -399,8 +400,8 @@ QWidget* controleSimples(Forma::Tipo t, QWidget* pai, int n) {
 }
 
 // Builds the plain window over rows already read (one vector per statement).
-QWidget* janelaSimples(const Forma& f, const std::vector<Instrucao>& instrucoes,
-                       const std::vector<std::vector<RawValue>>& linhas, const std::vector<int>& colunasFonte) {
+QWidget* janelaSimples(const Forma& f, const std::vector<std::vector<RawValue>>& linhas,
+                       const std::vector<int>& colunasFonte) {
   auto* janela = new QWidget;
   janela->resize(f.tamanho);
   std::vector<QWidget*> recipientes(static_cast<size_t>(f.recipientes));
@@ -434,7 +435,6 @@ QWidget* janelaSimples(const Forma& f, const std::vector<Instrucao>& instrucoes,
                                     temLinhas ? colunasFonte[static_cast<size_t>(g.instrucao)] : 0, g.colunas, tabela));
     coloca(g.recipiente, tabela);
   }
-  (void)instrucoes;
   return janela;
 }
 
@@ -500,7 +500,6 @@ struct Bancada {
       const auto r = oracle::rewrite(i.sql, catalogo);
       if (r->kind != oracle::StatementKind::Select) continue;
       i.sqlite = r->sql.toUtf8();
-      i.preparada = std::make_shared<Preparada>();
       for (const QString& nome : r->params) i.valores.push_back(i.params.ParamByName(nome).Value());
       instrucoes.push_back(std::move(i));
     }
@@ -578,9 +577,9 @@ void StatementsRatio(benchmark::State& state) {
   valores.reserve(200000);
   auto cru = [&] {
     size_t linhas = 0;
-    for (const Instrucao& i : b.instrucoes) {
+    for (Instrucao& i : b.instrucoes) {
       valores.clear();
-      linhas += rawRun(raw, *i.preparada, i.sqlite, i.valores, valores);
+      linhas += rawRun(raw, i.preparada, i.sqlite, i.valores, valores);
     }
     rawSave(raw, b.gravacao);
     return linhas;
@@ -619,12 +618,12 @@ void WindowRatio(benchmark::State& state) {
   auto simples = [&] {
     for (size_t i = 0; i < b.instrucoes.size(); ++i) {
       linhas[i].clear();
-      const size_t n = rawRun(raw, *b.instrucoes[i].preparada, b.instrucoes[i].sqlite, b.instrucoes[i].valores, linhas[i]);
+      const size_t n = rawRun(raw, b.instrucoes[i].preparada, b.instrucoes[i].sqlite, b.instrucoes[i].valores, linhas[i]);
       colunas[i] = n ? static_cast<int>(linhas[i].size() / n) : 0;
     }
     rawSave(raw, b.gravacao);
     {
-      std::unique_ptr<QWidget> janela(janelaSimples(b.forma, b.instrucoes, linhas, colunas));
+      std::unique_ptr<QWidget> janela(janelaSimples(b.forma, linhas, colunas));
       janela->show();
       janela->render(&tela);
       QApplication::processEvents();
@@ -640,7 +639,11 @@ void WindowRatio(benchmark::State& state) {
   };
   ours();  // warms both sides' caches
   simples();
+  b.verificaExecucao();
+  auto ordemAtual = [&] { return b.lista->MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(); };
+  if (ordemAtual() != kOrdemGrande) falha(QStringLiteral("the list left the big order after the close"));
   bench::compareTimes(state, simples, ours);
+  if (ordemAtual() != kOrdemGrande) falha(QStringLiteral("the list left the big order after the close"));
   state.counters["grids"] = static_cast<double>(b.forma.grades.size());
   state.counters["pages"] = static_cast<double>(b.forma.recipientes - 1);
 }
