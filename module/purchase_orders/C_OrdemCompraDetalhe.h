@@ -488,7 +488,7 @@ public:
   korva::ui::Label* lblValorLiquido;  // "Valor Líquido"
   korva::ui::DbText* DBTextValorLiquido;
   korva::ui::Label* lblFunrural;           // the rancher's Funrural rate
-  korva::ui::Label* lblFunruralDescricao;  // the company's Funrural description
+  korva::ui::Label* Label27;              // the Funrural label: the company's Funrural description
   korva::ui::Label* lb_Comissao;           // "Valor Comissão"
   korva::ui::DbEdit* DBE_Comissao;
   korva::ui::Panel* Panel3;                // quality bonus

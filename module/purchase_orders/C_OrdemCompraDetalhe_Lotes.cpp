@@ -219,7 +219,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   lblDesconto = rotulo("lblDesconto", "Desconto");
   DBTextDesconto = texto(PanelTotaisLote, "DBTextDesconto", DS_TotalLAPreco, "valor_funrural");
   lblFunrural = rotulo("lblFunrural", "");
-  lblFunruralDescricao = rotulo("lblFunruralDescricao", "");
+  Label27 = rotulo("Label27", "");
   lblValorLiquido = rotulo("lblValorLiquido", "Valor Líquido");
   DBTextValorLiquido = texto(PanelTotaisLote, "DBTextValorLiquido", DS_TotalLAPreco, "valor_liquido");
   lb_Comissao = rotulo("lb_Comissao", "Valor Comissão");
@@ -235,7 +235,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   totais->addWidget(lblDesconto, 1, 0);
   totais->addWidget(DBTextDesconto, 1, 1);
   totais->addWidget(lblFunrural, 1, 2);
-  totais->addWidget(lblFunruralDescricao, 1, 3);
+  totais->addWidget(Label27, 1, 3);
   totais->addWidget(lblValorLiquido, 2, 0);
   totais->addWidget(DBTextValorLiquido, 2, 1);
   totais->addWidget(lb_Comissao, 2, 2);

@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
+#include <algorithm>
 #include <QHash>
 #include <QIcon>
 #include <QScopeGuard>
@@ -163,6 +164,8 @@ void TF_OrdemCompraDetalhe::glifo(korva::ui::SpeedButton* botao, const char* ima
   const QString nome = QString::fromLatin1(imagem);
   if (F_OrdemCompra)
     if (auto* l = F_OrdemCompra->findChild<korva::ui::Label*>(nome)) botao->setIcon(QIcon(l->pixmap()));
+  // The glyph takes room beside the caption: the button grows so the caption stays whole.
+  botao->resize(std::max(botao->width(), botao->sizeHint().width()), botao->height());
   botao->setProperty("Glyph", nome);
   botao->setToolTip(QString::fromUtf8(dica));
 }
@@ -269,6 +272,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Dataset* M_Table) {
       aplica(botao, b->estado);
       glifo(botao, b->imagem, b->dica);
     }
+    framework::ArrangeToolBar({SpeedButton25, SpeedButton28, SpeedButton38, btnModificar});
     aplica(btnModificar, l.modifica);
     aplica(btnIncluirTabelaDesconto, l.desconto);
     aplica(btnAlterarTabelaDesconto, l.desconto);
@@ -661,15 +665,15 @@ void TF_OrdemCompraDetalhe::mostraFunrural() {
   const bool inss = inteiro(Q_Parametros, "IMPRIME_INSS") == 1;
   if (inss && valorOrdem("Funrural").toInt() != 0) {
     lblFunrural->setText(QStringLiteral("0"));
-    lblFunruralDescricao->setText(QString());
+    Label27->setText(QString());
     mostra(lblFunrural, false);
-    mostra(lblFunruralDescricao, false);
+    mostra(Label27, false);
   } else {
     mostra(lblFunrural, inss);
-    mostra(lblFunruralDescricao, inss);
+    mostra(Label27, inss);
     if (inss) {
       lblFunrural->setText(texto(Q_Parametros, "FUNRURAL_PESSOA_FISICA"));
-      lblFunruralDescricao->setText(texto(Q_Parametros, "DESCRICAO_FUNRURAL"));
+      Label27->setText(texto(Q_Parametros, "DESCRICAO_FUNRURAL"));
     }
   }
   atualizaAliquotaFunrural();

@@ -237,7 +237,7 @@ public:
   void view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject* Sender, korva::ui::GridColumn& Column);
   void view_FormaPagamentoEspeciePropertiesButtonClick(QObject* Sender, korva::ui::GridColumn& Column);
   void view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject* Sender, korva::ui::GridColumn& Column);
-  void view_FormaPagamentoFocusedItemChanged(QObject* Sender);
+  void view_FormaPagamentoFocusedItemChanged(QObject* Sender, int fromColumn, int toColumn, bool& Allow);
   void view_FormaPagamentoCustomDrawCell(QObject* Sender, int Row, korva::ui::GridColumn& Column,
                                          korva::ui::CellStyle& Style);
   void pageControlItensChange(QObject* Sender);

@@ -66,6 +66,10 @@ void TF_OrdemCompraDetalhe::LigaItens() {
   view_FormaPagamento->OnCustomDrawCell = [this](QObject* s, int r, korva::ui::GridColumn& c, korva::ui::CellStyle& st) {
     view_FormaPagamentoCustomDrawCell(s, r, c, st);
   };
+  // Leaving a column may be refused (a due date before the slaughter), so the grid asks before the move.
+  view_FormaPagamento->OnFocusedItemChanging = [this](QObject* s, int de, int para, bool& permite) {
+    view_FormaPagamentoFocusedItemChanged(s, de, para, permite);
+  };
   view_FormaPagamento->RefreshColumns();
 
   Q_TabelaDesconto->AfterOpen = [this](Dataset& d) { Q_TabelaDescontoAfterOpen(d); };
@@ -149,7 +153,7 @@ void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesButtonClick(QObje
 void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
 void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesButtonClick(QObject*, korva::ui::GridColumn&) {}
 void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*) {}
+void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*, int, int, bool&) {}
 void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
 void TF_OrdemCompraDetalhe::pageControlItensChange(QObject*) {}
 void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {}

@@ -678,7 +678,9 @@ TEST_F(OrdemCompraDetalheLotesTest, LotsPageAsCreated) {
   EXPECT_FALSE(lotes->Column(janela->cxGrid2DBTableView1ID_LOTE_ABATE).Visible);
   EXPECT_FALSE(lotes->Column(janela->cxGrid2DBTableView1SITUACAO_LOTE_ABATE).Visible);
   for (int i = 0; i < lotes->ColumnCount(); ++i) {
-    if (i != janela->cxGrid2DBTableView1HABILITADO_UE) EXPECT_TRUE(lotes->Column(i).ReadOnly) << i;
+    if (i != janela->cxGrid2DBTableView1HABILITADO_UE) {
+      EXPECT_TRUE(lotes->Column(i).ReadOnly) << i;
+    }
   }
 
   korva::ui::GridView* precos = janela->cxGrid1DBBandedTableView1;

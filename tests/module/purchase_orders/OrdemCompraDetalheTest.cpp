@@ -713,6 +713,20 @@ TEST_F(OrdemCompraDetalheTest, ListChecksOfTheSlaughterScheduleAndOfReleasedCarc
   });
 }
 
+TEST_F(OrdemCompraDetalheTest, SituationButtonsKeepTheirWholeCaptionsBesideTheirGlyphs) {
+  ordem(40);
+  altera(40, [&](Detalhe& d) {
+    d.AtivaBotoes(d.MainTable);
+    int fim = 0;
+    for (korva::ui::SpeedButton* b : {d.SpeedButton25, d.SpeedButton28, d.SpeedButton38, d.btnModificar}) {
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+      EXPECT_GE(b->x(), fim) << b->objectName().toStdString() << " overlaps the button before it";
+      fim = b->x() + b->width();
+    }
+    EXPECT_FALSE(d.SpeedButton25->icon().isNull());
+  });
+}
+
 // --- pictures
 
 TEST_F(OrdemCompraDetalheTest, EveryPageOfADemoOrderAsAPicture) {
