@@ -89,7 +89,6 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
 void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {}
 void TF_OrdemCompraDetalhe::DigitaValorComissao() {}
 void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool) {}
-bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC() { return true; }
 
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(Dataset&) {}
 
@@ -104,22 +103,6 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(Dataset&) {}
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterPost(Dataset&) {}
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterDelete(Dataset&) {}
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset&) {}
-void TF_OrdemCompraDetalhe::SpeedButton6Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton11Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton13Click(QObject*) {}
-void TF_OrdemCompraDetalhe::DBGrid13DrawColumnCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
-
-// ---- negotiated prices
-
-void TF_OrdemCompraDetalhe::cxButtonAlteraPrecoNegociadoClick(QObject*) {}
-
-void TF_OrdemCompraDetalhe::QNegociacaoEspecieAfterOpen(Dataset& d) {
-  for (const char* campo : {"valor_tabela", "valor_negociado", "valor_margem_negociacao"}) formato(d, campo, kDuasCasas);
-}
-
-void TF_OrdemCompraDetalhe::QNegociacaoEspecieBeforePost(Dataset&) {}
-void TF_OrdemCompraDetalhe::QNegociacaoEspecieAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::cxGridDBTableView1CustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
 
 // ---- payment terms
 

@@ -93,3 +93,14 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD UTILIZA_ORDEM_RECEBIMENTO NUMBER(1);
 
 
 -- (end of version 5)
+
+-- version 6
+-- The order's header look-ups, its items and the item dialog: each area adds its objects below its own mark.
+
+-- (header look-ups, searches and the receiving-order link)
+
+-- (items: checks, quotas, price tables, totals and commission)
+
+-- (item dialog, item buttons and negotiated prices)
+
+-- (end of version 6)

@@ -62,3 +62,14 @@ CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
 
 
 -- (end of version 5)
+
+-- version 6
+-- The order's header look-ups, its items and the item dialog: each area adds its objects below its own mark.
+
+-- (header look-ups, searches and the receiving-order link)
+
+-- (items: checks, quotas, price tables, totals and commission)
+
+-- (item dialog, item buttons and negotiated prices)
+
+-- (end of version 6)

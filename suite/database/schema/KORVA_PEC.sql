@@ -896,3 +896,14 @@ CREATE SEQUENCE KORVA_PEC.SQ_ORDEM_COMPRA_GADO_INDICADOR START WITH 1000;
 ALTER TABLE KORVA_PEC.CARCACA_PESAGEM ADD LIBERADO_ENTRADA NUMBER(1);
 
 -- (end of version 5)
+
+-- version 6
+-- The order's header look-ups, its items and the item dialog: each area adds its objects below its own mark.
+
+-- (header look-ups, searches and the receiving-order link)
+
+-- (items: checks, quotas, price tables, totals and commission)
+
+-- (item dialog, item buttons and negotiated prices)
+
+-- (end of version 6)
