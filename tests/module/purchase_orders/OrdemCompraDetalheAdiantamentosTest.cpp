@@ -2,45 +2,27 @@
 // database: what each statement reads for an order, what the update statements write, the
 // cattle following the current reception, the display formats, and how the pages are bound.
 #include "module/framework/AcaoPendente.h"
-#include "module/korva/ModuloFixture.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Field.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
 
-using korva::db::ParamMap;
 using korva::db::Query;
 
-class OrdemCompraDetalheAdiantamentosTest : public ModuloTest {
+class OrdemCompraDetalheAdiantamentosTest : public OrdemCompraDetalheFixture {
 protected:
   void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
-    lista = korva::ui::Form::Create<TF_OrdemCompra>();
-    F_OrdemCompra = lista;
-    janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
-  }
-  void TearDown() override {
-    if (janela) janela->Free();
-    if (lista) lista->Free();
-    ModuloTest::TearDown();
+    OrdemCompraDetalheFixture::SetUp();
+    abreLista(false);
+    criaJanela();
   }
 
-  void sql(const QString& texto) { db.session().execute(texto); }
-  QVariant valor(const QString& texto) { return db.session().scalar(texto); }
   // An order of rancher 10 (a demo entity) without children; the demo's orders start at 100.
   void ordem(int id) {
     sql(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
                        "ID_LINHA_PRODUCAO, DATA_COMPRA, SITUACAO, ID_ENTIDADE_PROPRIETARIO) "
                        "VALUES (%1, 1, 1, DATE '2026-01-10', 'PE', 10)")
             .arg(id));
-  }
-  void abre(Query* q, const char* parametro, const QVariant& v) {
-    q->Close();
-    q->ParamByName(QLatin1String(parametro)).SetValue(v);
-    q->Open();
   }
   // Every column of the one row of "<table> WHERE ...", by name.
   QVariantMap linha(const QString& tabelaECondicao) {
@@ -52,14 +34,6 @@ protected:
     for (int i = 0; i < q.FieldCount(); ++i) m.insert(q.Fields()[i]->FieldName(), q.Fields()[i]->AsVariant());
     return m;
   }
-  QList<QVariant> coluna(Query* q, const char* campo) {
-    QList<QVariant> l;
-    for (q->First(); !q->Eof(); q->Next()) l << q->FieldByName(QString::fromUtf8(campo)).AsVariant();
-    return l;
-  }
-
-  TF_OrdemCompra* lista = nullptr;
-  TF_OrdemCompraDetalhe* janela = nullptr;
 };
 
 TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvancesOfTheOrderWithTheirNamesTotalsAndTitleOrder) {
@@ -152,7 +126,7 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvanceUpdateStatementsWriteInsertCh
   q->Delete();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 62"))
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 62"))
                 .toInt(),
             0);
 }
@@ -191,7 +165,7 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, PayeeAccountsReadTheRegisteredAccoun
   q->Post();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor(QStringLiteral("SELECT ID_ORDEM_COMPRA_GADO || '|' || ID_CONTA_CORRENTE_ENTIDADE "
+  EXPECT_EQ(banco(QStringLiteral("SELECT ID_ORDEM_COMPRA_GADO || '|' || ID_CONTA_CORRENTE_ENTIDADE "
                                  "FROM KORVA_PEC.ACERTO_CONTA_BANCARIA WHERE ID_ACERTO_CONTA_BANCARIA = 13"))
                 .toString(),
             QStringLiteral("63|92"));
@@ -200,10 +174,10 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, PayeeAccountsReadTheRegisteredAccoun
   q->Delete();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA WHERE ID_ORDEM_COMPRA_GADO = 63"))
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ACERTO_CONTA_BANCARIA WHERE ID_ORDEM_COMPRA_GADO = 63"))
                 .toInt(),
             2);
-  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = 90")).toInt(),
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = 90")).toInt(),
             2);
 }
 

@@ -6,65 +6,24 @@
 #include <QLayout>
 
 #include "module/framework/AcaoPendente.h"
-#include "module/korva/ModuloFixture.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
 
-using korva::db::DataSetState;
-using korva::db::ParamMap;
-
-class OrdemCompraDetalheCabecalhoTest : public ModuloTest {
+class OrdemCompraDetalheCabecalhoTest : public OrdemCompraDetalheFixture {
 protected:
   void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
-    lista = korva::ui::Form::Create<TF_OrdemCompra>();
-    F_OrdemCompra = lista;
-    lista->Show();
+    OrdemCompraDetalheFixture::SetUp();
+    abreLista();
   }
-  void TearDown() override {
-    if (detalhe) detalhe->Free();
-    if (lista) lista->Free();
-    ModuloTest::TearDown();
-  }
-
-  // The list on the order's slaughter day, the order current, and the detail window over it.
-  TF_OrdemCompraDetalhe* abre(int ordem) {
-    ParamMap p{{QStringLiteral("o"), ordem}};
-    const QDateTime abate = db.session()
-                                .scalar(QStringLiteral("SELECT DATA_ABATE FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-                                                       "WHERE ID_ORDEM_COMPRA_GADO = :o"),
-                                        &p)
-                                .toDateTime();
-    lista->cxDatePeriodo->SetDate(abate.date());
-    lista->B_Localiza->Click();
-    EXPECT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), ordem)) << ordem;
-    detalhe = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
-    return detalhe;
-  }
-
-  QVariant consulta(const QString& sql, ParamMap p = {}) { return db.session().scalar(sql, &p); }
-
-  template <class T>
-  T* controle(const char* nome) {
-    T* c = detalhe->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-
-  QPointer<TF_OrdemCompra> lista;
-  QPointer<TF_OrdemCompraDetalhe> detalhe;
 };
 
 // Every data-aware header control names a field the list's order row really has, so it shows
 // that row's value.
 TEST_F(OrdemCompraDetalheCabecalhoTest, HeaderControlsShowTheListRowFields) {
-  abre(105);
+  janelaSobre(105);
   const char* const controles[] = {
       "DBEdit1", "DBText3", "DBEdit2", "DBText4", "DBTextPrevidencia", "DBEdit3", "DBTextPropriedade",
       "DBTextCidade", "DBTextUF", "DBTextDistanciaAsfalto", "DBTextDistanciaTerra", "DBTextDistanciaTotal",
@@ -80,7 +39,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, HeaderControlsShowTheListRowFields) {
       "DBEditOrdemRecebimento", "DBTextOrdemRecebimento", "edtIdOrdemCompraIntegracao",
       "DBMemoObservacaoRecebimento", "DBMemoObservacao", "DBMemoObservacaoTransporte"};
   for (const char* nome : controles) {
-    auto* c = dynamic_cast<korva::ui::DataControl*>(detalhe->findChild<QWidget*>(QString::fromLatin1(nome)));
+    auto* c = dynamic_cast<korva::ui::DataControl*>(janela->findChild<QWidget*>(QString::fromLatin1(nome)));
     ASSERT_NE(c, nullptr) << nome;
     EXPECT_EQ(c->DataSource(), lista->DS_MainTable) << nome;
     EXPECT_NE(c->Field(), nullptr) << nome << " -> " << c->DataField().toStdString();
@@ -96,7 +55,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, HeaderControlsShowTheListRowFields) {
 // The radios write the codes the order row keeps, and the memos of "Observação" write their
 // own field: a save of the row stores them.
 TEST_F(OrdemCompraDetalheCabecalhoTest, RadiosAndMemosWriteTheirFieldsAndTheRowSavesThem) {
-  abre(106);
+  janelaSobre(106);
   const struct {
     const char* radio;
     int item;
@@ -118,8 +77,8 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, RadiosAndMemosWriteTheirFieldsAndTheRowS
     linha->Post();
     linha->ApplyUpdates();
     linha->CommitUpdates();
-    EXPECT_EQ(consulta(QStringLiteral("SELECT %1 FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 106")
-                           .arg(QLatin1String(c.coluna)))
+    EXPECT_EQ(banco(QStringLiteral("SELECT %1 FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 106")
+                        .arg(QLatin1String(c.coluna)))
                   .toString(),
               c.valor.toString())
         << c.radio << c.item;
@@ -138,26 +97,26 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, RadiosAndMemosWriteTheirFieldsAndTheRowS
 // As created: the notices that depend on the order stay hidden, and the lookups, the link, the
 // monitoring requests and the card viewer wait for their action whatever the rules decide.
 TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAtCreation) {
-  abre(100);
-  EXPECT_FALSE(detalhe->bVisualizarCartaoAssinatura->isVisibleTo(detalhe));
-  EXPECT_EQ(detalhe->bVisualizarCartaoAssinatura->parentWidget(), detalhe->ToolBar1);
-  EXPECT_EQ(detalhe->bVisualizarCartaoAssinatura->text(), QStringLiteral("&Cartão Assinatura"));
-  EXPECT_FALSE(detalhe->pnlCartaoAssinatura->isVisibleTo(detalhe));
-  EXPECT_FALSE(detalhe->pnlOrdemRecebimento->isVisibleTo(detalhe));
-  for (QWidget* w : {static_cast<QWidget*>(detalhe->Panel25), static_cast<QWidget*>(detalhe->Panel4),
-                     static_cast<QWidget*>(detalhe->Panel5), static_cast<QWidget*>(detalhe->Panel64)})
-    EXPECT_EQ(w->parentWidget(), detalhe->PanelCabecalho) << w->objectName().toStdString();
-  EXPECT_TRUE(detalhe->PanelCabecalho->isAncestorOf(detalhe->PNL_ResponsavelAbate));
+  janelaSobre(100);
+  EXPECT_FALSE(janela->bVisualizarCartaoAssinatura->isVisibleTo(janela));
+  EXPECT_EQ(janela->bVisualizarCartaoAssinatura->parentWidget(), janela->ToolBar1);
+  EXPECT_EQ(janela->bVisualizarCartaoAssinatura->text(), QStringLiteral("&Cartão Assinatura"));
+  EXPECT_FALSE(janela->pnlCartaoAssinatura->isVisibleTo(janela));
+  EXPECT_FALSE(janela->pnlOrdemRecebimento->isVisibleTo(janela));
+  for (QWidget* w : {static_cast<QWidget*>(janela->Panel25), static_cast<QWidget*>(janela->Panel4),
+                     static_cast<QWidget*>(janela->Panel5), static_cast<QWidget*>(janela->Panel64)})
+    EXPECT_EQ(w->parentWidget(), janela->PanelCabecalho) << w->objectName().toStdString();
+  EXPECT_TRUE(janela->PanelCabecalho->isAncestorOf(janela->PNL_ResponsavelAbate));
   // The receiving-order link stands above the receptions, in the page's own layout.
-  ASSERT_NE(detalhe->TabSheet9->layout(), nullptr);
-  EXPECT_EQ(detalhe->TabSheet9->layout()->indexOf(detalhe->pnlOrdemRecebimento), 0);
-  EXPECT_TRUE(detalhe->TabGeral->isAncestorOf(detalhe->ckbNegociacaoMercadoFuturo));
-  EXPECT_TRUE(detalhe->tabTransporte->isAncestorOf(detalhe->AdrockDBRadioGroup1));
-  EXPECT_TRUE(detalhe->tabApiIntegracao->isAncestorOf(detalhe->edtIdOrdemCompraIntegracao));
-  EXPECT_TRUE(detalhe->tabMonitoramento->isAncestorOf(detalhe->grdMonitoramento));
-  EXPECT_EQ(detalhe->DBCheckBox2->text(), QStringLiteral("Pesar no Balanção"));
-  EXPECT_EQ(detalhe->bNovaSolicitacao->toolTip(), QStringLiteral("Inserir Solicitação de Monitoramento"));
-  EXPECT_EQ(detalhe->btnAtualizaSolicitacao->toolTip(), QStringLiteral("Consultar Solicitação de Monitoramento"));
+  ASSERT_NE(janela->TabSheet9->layout(), nullptr);
+  EXPECT_EQ(janela->TabSheet9->layout()->indexOf(janela->pnlOrdemRecebimento), 0);
+  EXPECT_TRUE(janela->TabGeral->isAncestorOf(janela->ckbNegociacaoMercadoFuturo));
+  EXPECT_TRUE(janela->tabTransporte->isAncestorOf(janela->AdrockDBRadioGroup1));
+  EXPECT_TRUE(janela->tabApiIntegracao->isAncestorOf(janela->edtIdOrdemCompraIntegracao));
+  EXPECT_TRUE(janela->tabMonitoramento->isAncestorOf(janela->grdMonitoramento));
+  EXPECT_EQ(janela->DBCheckBox2->text(), QStringLiteral("Pesar no Balanção"));
+  EXPECT_EQ(janela->bNovaSolicitacao->toolTip(), QStringLiteral("Inserir Solicitação de Monitoramento"));
+  EXPECT_EQ(janela->btnAtualizaSolicitacao->toolTip(), QStringLiteral("Consultar Solicitação de Monitoramento"));
 
   const char* const pendentes[] = {
       "SpeedButton12", "SpeedButton9", "SpeedButton10", "SpeedButton14", "b_moeda", "b_transportadora",
@@ -165,7 +124,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAt
       "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnIntegracaoNicePlanet", "btnSolicitacaoReceb",
       "bNovaSolicitacao", "btnAtualizaSolicitacao", "bVisualizarCartaoAssinatura"};
   for (const char* nome : pendentes) {
-    QWidget* w = detalhe->findChild<QWidget*>(QString::fromLatin1(nome));
+    QWidget* w = janela->findChild<QWidget*>(QString::fromLatin1(nome));
     ASSERT_NE(w, nullptr) << nome;
     framework::Habilita(w, true);
     EXPECT_FALSE(w->isEnabled()) << nome;
@@ -177,8 +136,8 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAt
 // default without a currency), client and representative; links are added and removed through
 // the update statements.
 TEST_F(OrdemCompraDetalheCabecalhoTest, SalesContractLinksReadAndWrite) {
-  abre(102);
-  auto* q = detalhe->Q_ContratoVenda;
+  janelaSobre(102);
+  auto* q = janela->Q_ContratoVenda;
   q->Close();
   q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsInteger(102);
   q->Open();
@@ -207,34 +166,34 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, SalesContractLinksReadAndWrite) {
   q->Delete();  // contract 2
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(consulta(links).toString(), QStringLiteral("1,3"));
+  EXPECT_EQ(banco(links).toString(), QStringLiteral("1,3"));
 }
 
 // The farm's route by the order's farm.
 TEST_F(OrdemCompraDetalheCabecalhoTest, FarmRouteOfTheOrdersFarm) {
-  abre(103);
-  auto* q = detalhe->Q_PropriedadeRural;
+  janelaSobre(103);
+  auto* q = janela->Q_PropriedadeRural;
   q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL"))
       .SetValue(lista->MainTable->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).AsVariant());
   q->Open();
   ASSERT_EQ(q->RecordCount(), 1);
   EXPECT_TRUE(q->FieldByName(QStringLiteral("ROTEIRO")).AsString().endsWith(QStringLiteral("Sítio Boa Esperança.")));
-  EXPECT_TRUE(detalhe->cxDBRoteiro->Text().endsWith(QStringLiteral("Sítio Boa Esperança.")));
+  EXPECT_TRUE(janela->cxDBRoteiro->Text().endsWith(QStringLiteral("Sítio Boa Esperança.")));
 }
 
 // The order's requests together with the farm's requests made without an order (only the
 // farms in the session list 25), newest first, each flagged by the farm it concerns; the
 // verdicts of one monitoring number; the update object writes the request back.
 TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms) {
-  abre(113);  // farm 6; farm 1 has a request without an order (50000), farm 2 too (50001)
-  db.session().execute(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 25"));
-  db.session().execute(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 6)"));
-  db.session().execute(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 1)"));
-  db.session().execute(QStringLiteral(
+  janelaSobre(113);  // farm 6; farm 1 has a request without an order (50000), farm 2 too (50001)
+  sql(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 25"));
+  sql(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 6)"));
+  sql(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (25, 1)"));
+  sql(QStringLiteral(
       "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
       "ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, DATA_SOLICITACAO, SITUACAO_SOLICITACAO) "
       "VALUES (2000, 113, 1, 'SOL-X', SYSDATE, 1)"));
-  auto* q = detalhe->Q_OrdemCompraMonitoramento;
+  auto* q = janela->Q_OrdemCompraMonitoramento;
   q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsInteger(113);
   q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetAsInteger(6);
   q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")).SetAsInteger(1);
@@ -261,13 +220,13 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms)
   q->Post();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(consulta(QStringLiteral("SELECT SITUACAO_SOLICITACAO || '/' || ID_MONITORAMENTO || '/' || "
-                                    "SITUACAO_MONITORAMENTO || '/' || LINK_PDF_RESULTADO || '/' || ID_SOLICITACAO "
-                                    "FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_MONITORAMENTO = 113"))
+  EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO_SOLICITACAO || '/' || ID_MONITORAMENTO || '/' || "
+                                 "SITUACAO_MONITORAMENTO || '/' || LINK_PDF_RESULTADO || '/' || ID_SOLICITACAO "
+                                 "FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_MONITORAMENTO = 113"))
                 .toString(),
             QStringLiteral("2/777/2/laudo.pdf/SOL-70113"));
 
-  auto* v = detalhe->Q_Monitoramento;
+  auto* v = janela->Q_Monitoramento;
   v->ParamByName(QStringLiteral("ID_MONITORAMENTO")).SetAsInteger(777);
   v->Open();
   ASSERT_EQ(v->RecordCount(), 1);
@@ -276,8 +235,8 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms)
 
 // The rancher's newest card decides: attached, expired, or none.
 TEST_F(OrdemCompraDetalheCabecalhoTest, NewestSignatureCardOfTheRancher) {
-  abre(100);
-  auto* q = detalhe->Q_PecuaristaCartaoAssinatura;
+  janelaSobre(100);
+  auto* q = janela->Q_PecuaristaCartaoAssinatura;
   const struct {
     int entidade;
     const char* nome;  // nullptr: no card

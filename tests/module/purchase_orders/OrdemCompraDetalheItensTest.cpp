@@ -3,11 +3,9 @@
 #include <QScopeGuard>
 
 #include "module/framework/AcaoPendente.h"
-#include "module/korva/ModuloFixture.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
 
@@ -19,15 +17,12 @@ using korva::db::Query;
 constexpr int kOrdem = 100;
 constexpr int kOrdemEmpresa2 = 109;
 
-class OrdemCompraDetalheItensTest : public ModuloTest {
+class OrdemCompraDetalheItensTest : public OrdemCompraDetalheFixture {
 protected:
   void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
-    lista = korva::ui::Form::Create<TF_OrdemCompra>();
-    F_OrdemCompra = lista;
-    janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
+    OrdemCompraDetalheFixture::SetUp();
+    abreLista(false);
+    criaJanela();
     // The order row as the list window hands it over (only what the pages read).
     ordem = std::make_unique<Query>(QStringLiteral("Data_Base"));
     ordem->SQL().SetText(QStringLiteral(
@@ -36,42 +31,27 @@ protected:
   }
   void TearDown() override {
     if (janela) janela->Free();
-    if (lista) lista->Free();
     ordem.reset();
-    ModuloTest::TearDown();
+    OrdemCompraDetalheFixture::TearDown();
   }
 
-  void exec(const QString& sql, ParamMap* p = nullptr) { db.session().execute(sql, p); }
-  QVariant banco(const QString& sql) { return db.session().scalar(sql); }
-  std::string linhas(const QString& sql) { return banco(sql).toString().toStdString(); }
-
-  void abre(Query* q, const char* parametro, int id) {
-    q->Close();
-    q->ParamByName(QString::fromLatin1(parametro)).SetAsInteger(id);
-    q->Open();
-  }
+  std::string linhas(const QString& texto) { return banco(texto).toString().toStdString(); }
   void ordemAtual(int id) {
-    ordem->Close();
-    ordem->ParamByName(QStringLiteral("ID")).SetAsInteger(id);
-    ordem->Open();
+    abre(ordem.get(), "ID", id);
     janela->MainTable = ordem.get();
   }
-  QString texto(Query* q, const char* campo) { return q->FieldByName(QString::fromUtf8(campo)).AsString(); }
-  double numero(Query* q, const char* campo) { return q->FieldByName(QString::fromUtf8(campo)).AsFloat(); }
 
   void item(int id, int ordemId, int especie, double quantidade, double peso, double arroba, const QVariant& pauta,
             const QVariant& situacao = {}) {
     ParamMap p{{QStringLiteral("id"), id},       {QStringLiteral("o"), ordemId}, {QStringLiteral("e"), especie},
                {QStringLiteral("q"), quantidade}, {QStringLiteral("p"), peso},   {QStringLiteral("a"), arroba},
                {QStringLiteral("vp"), pauta},     {QStringLiteral("s"), situacao}};
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
-                        "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, VALOR_PAUTA, SITUACAO) "
-                        "VALUES (:id, :o, :e, 1, :q, :p, :a, :vp, :s)"),
-         &p);
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+                       "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, VALOR_PAUTA, SITUACAO) "
+                       "VALUES (:id, :o, :e, 1, :q, :p, :a, :vp, :s)"),
+        &p);
   }
 
-  QPointer<TF_OrdemCompra> lista;
-  QPointer<TF_OrdemCompraDetalhe> janela;
   std::unique_ptr<Query> ordem;
 };
 
@@ -79,9 +59,9 @@ protected:
 TEST_F(OrdemCompraDetalheItensTest, RenamedItemColumnsKeepTheirTypes) {
   for (const char* coluna : {"ID_RACA", "VALOR_ARROBA"}) {
     const QString erro = korva::test::errorText([&] {
-      exec(QStringLiteral("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET %1 = 'abc' WHERE ID_ORDEM_COMPRA_GADO = %2")
-               .arg(QLatin1String(coluna))
-               .arg(kOrdem));
+      sql(QStringLiteral("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET %1 = 'abc' WHERE ID_ORDEM_COMPRA_GADO = %2")
+              .arg(QLatin1String(coluna))
+              .arg(kOrdem));
     });
     EXPECT_NE(erro, QStringLiteral("<no error>")) << coluna;
   }
@@ -165,14 +145,14 @@ TEST_F(OrdemCompraDetalheItensTest, ItemsOfAnOrderWithTheirDescriptions) {
       {QStringLiteral("DM"), "Preço Dentro da Margem"},
       {QStringLiteral("AM"), "Preço Acima da Margem"},
   };
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
   int id = 90000;
   for (const auto& [codigo, _] : casos) {
     ++id;
     item(id, kOrdem, 1 + id % 2, 10, 16, 300.5, 1000, codigo);
   }
-  exec(QStringLiteral("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET ID_RACA = 2, ALIQUOTA_COMISSAO = 1.5 "
-                      "WHERE ID_ITEM_ORDEM_COMPRA_GADO = 90001"));
+  sql(QStringLiteral("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET ID_RACA = 2, ALIQUOTA_COMISSAO = 1.5 "
+                     "WHERE ID_ITEM_ORDEM_COMPRA_GADO = 90001"));
 
   auto* q = janela->Q_Item_Ordem_Compra_Gado;
   abre(q, "ID_ORDEM_COMPRA_GADO", kOrdem);
@@ -246,12 +226,12 @@ TEST_F(OrdemCompraDetalheItensTest, ItemUpdateStatementWritesTheItem) {
 // means none, and a pauta row without discount gives no ICMS.
 TEST_F(OrdemCompraDetalheItensTest, TotalsOfTheStoredItems) {
   // Order 100's farm lies in Rondonópolis, MT.
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
-  exec(QStringLiteral("DELETE FROM KORVA_MAT.ESTADO WHERE UF = 'MT'"));
-  exec(QStringLiteral("INSERT INTO KORVA_MAT.ESTADO (UF, NOME, ALIQUOTA_ICMS_GADO) VALUES ('MT', 'Mato Grosso', 12)"));
-  exec(QStringLiteral("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ALIQUOTA_FUNRURAL = 1.5 WHERE ID_PROPRIEDADE_RURAL = "
-                      "(SELECT ID_PROPRIEDADE_RURAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100)"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
+  sql(QStringLiteral("DELETE FROM KORVA_MAT.ESTADO WHERE UF = 'MT'"));
+  sql(QStringLiteral("INSERT INTO KORVA_MAT.ESTADO (UF, NOME, ALIQUOTA_ICMS_GADO) VALUES ('MT', 'Mato Grosso', 12)"));
+  sql(QStringLiteral("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ALIQUOTA_FUNRURAL = 1.5 WHERE ID_PROPRIEDADE_RURAL = "
+                     "(SELECT ID_PROPRIEDADE_RURAL FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100)"));
   item(91001, kOrdem, 1, 10, 16, 300, 999);
   item(91002, kOrdem, 2, 5, 20, 250, 1500);
   const struct {
@@ -259,11 +239,11 @@ TEST_F(OrdemCompraDetalheItensTest, TotalsOfTheStoredItems) {
     double icms;
   } casos[] = {{40, 960}, {0, 2400}};
   for (const auto& c : casos) {
-    exec(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
     ParamMap p{{QStringLiteral("d"), c.descontoIcms}};
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_PAUTA_COMPRA_GADO, UF, ID_ESPECIE_GADO, VALOR, "
-                        "DESCONTO_ICMS) VALUES (1, 'MT', 1, 2000, :d)"),
-         &p);
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_PAUTA_COMPRA_GADO, UF, ID_ESPECIE_GADO, VALOR, "
+                       "DESCONTO_ICMS) VALUES (1, 'MT', 1, 2000, :d)"),
+        &p);
     auto* q = janela->Q_Totais;
     abre(q, "ID_ORDEM_COMPRA_GADO", kOrdem);
     EXPECT_DOUBLE_EQ(numero(q, "VALOR_TOTAL"), 73000);
@@ -275,28 +255,28 @@ TEST_F(OrdemCompraDetalheItensTest, TotalsOfTheStoredItems) {
 }
 
 TEST_F(OrdemCompraDetalheItensTest, PaymentTermsWithTheCashOfTheirCompany) {
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = %1")
-           .arg(kOrdemEmpresa2));
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = TO_DATE('01/03/2030', 'DD/MM/YYYY')"));
-  exec(QStringLiteral("INSERT INTO KORVA_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS, TIPO) "
-                      "VALUES (9002, 'Prazo de teste', 30, 'PR')"));
-  exec(QStringLiteral("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
-                      "VALUES (9001, 'TST', 'Título de teste')"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = %1")
+          .arg(kOrdemEmpresa2));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = TO_DATE('01/03/2030', 'DD/MM/YYYY')"));
+  sql(QStringLiteral("INSERT INTO KORVA_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS, TIPO) "
+                     "VALUES (9002, 'Prazo de teste', 30, 'PR')"));
+  sql(QStringLiteral("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+                     "VALUES (9001, 'TST', 'Título de teste')"));
   // The same day's cash of two companies: the order's company is the one read.
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) "
-                      "VALUES (1, TO_DATE('01/03/2030', 'DD/MM/YYYY'), 111)"));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) "
-                      "VALUES (2, TO_DATE('01/03/2030', 'DD/MM/YYYY'), 30000)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) "
+                     "VALUES (1, TO_DATE('01/03/2030', 'DD/MM/YYYY'), 111)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) "
+                     "VALUES (2, TO_DATE('01/03/2030', 'DD/MM/YYYY'), 30000)"));
   // The stored cash decides the status, the day's current cash is shown.
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
-                      "ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO, DATA, "
-                      "PORCENTAGEM, VALOR_PARCELA, CAIXA_DISPONIVEL) VALUES (97001, %1, 9002, 9001, 'PR', TO_DATE('01/03/2030', 'DD/MM/YYYY'), "
-                      "25, 25000, 20000)")
-           .arg(kOrdemEmpresa2));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
-                      "ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) "
-                      "VALUES (97002, %1, NULL, 'VI', TO_DATE('01/02/2030', 'DD/MM/YYYY'), 75)")
-           .arg(kOrdemEmpresa2));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+                     "ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO, DATA, "
+                     "PORCENTAGEM, VALOR_PARCELA, CAIXA_DISPONIVEL) VALUES (97001, %1, 9002, 9001, 'PR', TO_DATE('01/03/2030', 'DD/MM/YYYY'), "
+                     "25, 25000, 20000)")
+          .arg(kOrdemEmpresa2));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+                     "ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) "
+                     "VALUES (97002, %1, NULL, 'VI', TO_DATE('01/02/2030', 'DD/MM/YYYY'), 75)")
+          .arg(kOrdemEmpresa2));
   ordemAtual(kOrdemEmpresa2);
   auto* q = janela->Q_Forma_Pagamento;
   abre(q, "ID_ORDEM_COMPRA_GADO", kOrdemEmpresa2);
@@ -347,21 +327,21 @@ TEST_F(OrdemCompraDetalheItensTest, PaymentTermsWithTheCashOfTheirCompany) {
 }
 
 TEST_F(OrdemCompraDetalheItensTest, NegotiatedPricesOfTheOrder) {
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, DESCRICAO, UTILIZA_PRECO_DIAS_PRAZO, "
-                      "VIGENCIA_INICIAL, VIGENCIA_FINAL) VALUES (901, 'Tabela teste', 1, TO_DATE('01/01/2030', 'DD/MM/YYYY'), "
-                      "TO_DATE('31/01/2030', 'DD/MM/YYYY'))"));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
-                      "ID_ESPECIE_GADO, UNIDADE_COMPRA, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (9012, 901, 2, '@', 250, 5)"));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
-                      "ID_ESPECIE_GADO, UNIDADE_COMPRA, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (9011, 901, 1, '@', 300, 10)"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, DESCRICAO, UTILIZA_PRECO_DIAS_PRAZO, "
+                     "VIGENCIA_INICIAL, VIGENCIA_FINAL) VALUES (901, 'Tabela teste', 1, TO_DATE('01/01/2030', 'DD/MM/YYYY'), "
+                     "TO_DATE('31/01/2030', 'DD/MM/YYYY'))"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+                     "ID_ESPECIE_GADO, UNIDADE_COMPRA, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (9012, 901, 2, '@', 250, 5)"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+                     "ID_ESPECIE_GADO, UNIDADE_COMPRA, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (9011, 901, 1, '@', 300, 10)"));
   for (int i : {9012, 9011}) {
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
-                        "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_MARGEM_NEGOCIACAO, VALOR_NEGOCIADO) "
-                        "SELECT %1 * 10, %2, %1, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO, VALOR_BASE "
-                        "FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM WHERE ID_PRECO_ORIGINACAO_ITEM = %1")
-             .arg(i)
-             .arg(kOrdem));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+                       "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_MARGEM_NEGOCIACAO, VALOR_NEGOCIADO) "
+                       "SELECT %1 * 10, %2, %1, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO, VALOR_BASE "
+                       "FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM WHERE ID_PRECO_ORIGINACAO_ITEM = %1")
+            .arg(i)
+            .arg(kOrdem));
   }
   auto* tabela = janela->QPrecoOriginacao;
   abre(tabela, "id_preco_originacao", 901);
@@ -387,7 +367,7 @@ TEST_F(OrdemCompraDetalheItensTest, NegotiatedPricesOfTheOrder) {
 // The order's species, the negotiated price of one of them, and a state's reference price read
 // once although the species table takes part without a join.
 TEST_F(OrdemCompraDetalheItensTest, SpeciesAndPricesOfTheOrdersItems) {
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
   item(93001, kOrdem, 2, 5, 20, 250, 0);
   item(93002, kOrdemEmpresa2, 1, 10, 16, 300, 0);
   item(93003, kOrdemEmpresa2, 2, 10, 16, 111, 0);
@@ -405,9 +385,9 @@ TEST_F(OrdemCompraDetalheItensTest, SpeciesAndPricesOfTheOrdersItems) {
   ASSERT_EQ(valor->RecordCount(), 1);
   EXPECT_EQ(numero(valor, "VALOR_ARROBA"), 250);
 
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
-  exec(QStringLiteral("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_PAUTA_COMPRA_GADO, UF, ID_ESPECIE_GADO, VALOR) "
-                      "VALUES (1, 'MS', 1, 4100)"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.PAUTA_COMPRA_GADO"));
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.PAUTA_COMPRA_GADO (ID_PAUTA_COMPRA_GADO, UF, ID_ESPECIE_GADO, VALOR) "
+                     "VALUES (1, 'MS', 1, 4100)"));
   auto* pauta = janela->Q_AtualizaPauta;
   pauta->Close();
   pauta->ParamByName(QStringLiteral("UF")).SetAsString(QStringLiteral("MS"));
@@ -442,31 +422,31 @@ class TabelaDescontoTest : public OrdemCompraDetalheItensTest {
 protected:
   void SetUp() override {
     OrdemCompraDetalheItensTest::SetUp();
-    exec(QStringLiteral("DELETE FROM KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"));
-    exec(QStringLiteral("DELETE FROM KORVA_PEC.TABELA_DESCONTO"));
-    exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"));
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.TABELA_DESCONTO"));
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 100"));
     // Company 1's table: two rows for species 1, one for species 2.
     const int linhas[][3] = {{801, 1, 5}, {802, 1, 7}, {803, 2, 9}};
     for (const auto& l : linhas) {
-      exec(QStringLiteral("INSERT INTO KORVA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, CODIGO_EMPRESA, "
-                          "ID_ESPECIE_GADO, DESCRICAO, PESO_INICIAL, PESO_FINAL) VALUES (%1, 1, %2, 'Classe %1', 180.5, 240)")
-               .arg(l[0])
-               .arg(l[1]));
-      exec(QStringLiteral("INSERT INTO KORVA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA, "
-                          "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO) "
-                          "VALUES (%1, 1, %1, 801, 801, %2)")
-               .arg(l[0])
-               .arg(l[2]));
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, CODIGO_EMPRESA, "
+                         "ID_ESPECIE_GADO, DESCRICAO, PESO_INICIAL, PESO_FINAL) VALUES (%1, 1, %2, 'Classe %1', 180.5, 240)")
+              .arg(l[0])
+              .arg(l[1]));
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA, "
+                         "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO) "
+                         "VALUES (%1, 1, %1, 801, 801, %2)")
+              .arg(l[0])
+              .arg(l[2]));
     }
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO) VALUES (801, 'Macho')"));
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.QUALIDADE_CARCACA (ID_QUALIDADE_CARCACA, DESCRICAO) VALUES (801, 'Boa')"));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO) VALUES (801, 'Macho')"));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.QUALIDADE_CARCACA (ID_QUALIDADE_CARCACA, DESCRICAO) VALUES (801, 'Boa')"));
   }
   void copia(int id, int tabela) {
-    exec(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO (ID_OC_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO, "
-                        "ID_TABELA_DESCONTO, PERCENTUAL_DESCONTO) SELECT %1, 100, ID_TABELA_DESCONTO, PERCENTUAL_DESCONTO "
-                        "FROM KORVA_PEC.TABELA_DESCONTO WHERE ID_TABELA_DESCONTO = %2")
-             .arg(id)
-             .arg(tabela));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO (ID_OC_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO, "
+                       "ID_TABELA_DESCONTO, PERCENTUAL_DESCONTO) SELECT %1, 100, ID_TABELA_DESCONTO, PERCENTUAL_DESCONTO "
+                       "FROM KORVA_PEC.TABELA_DESCONTO WHERE ID_TABELA_DESCONTO = %2")
+            .arg(id)
+            .arg(tabela));
   }
   QStringList consulta(const char* tipo, int especie, int item) {
     auto* q = janela->Q_ConsultaTabelaDesconto;
@@ -493,7 +473,7 @@ TEST_F(TabelaDescontoTest, RowsToCopyAndToKeep) {
   EXPECT_EQ(consulta("I", 1, 0), QStringList{QStringLiteral("802")});
   EXPECT_EQ(consulta("I", 2, 0), QStringList{QStringLiteral("803")});
   EXPECT_EQ(consulta("D", 1, 92001), QStringList{QStringLiteral("801")});  // item 92002 keeps species 1
-  exec(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = 92002"));
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = 92002"));
   EXPECT_TRUE(consulta("D", 1, 92001).isEmpty());  // the last item of the species
 }
 

@@ -4,21 +4,17 @@
 #include <cmath>
 
 #include "module/framework/AcaoPendente.h"
-#include "module/korva/ModuloFixture.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Field.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
 
 using korva::db::Query;
 
-class OrdemCompraDetalheLotesTest : public ModuloTest {
+class OrdemCompraDetalheLotesTest : public OrdemCompraDetalheFixture {
 protected:
   void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    sql("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    OrdemCompraDetalheFixture::SetUp();
     // Order 1 (dead weight, owner 10 on farm 1, agent 20); its cattle came from rancher 11's
     // farm 2 into lot 11 (two pens); lot 12 is still in the pens, cancelled for billing; lot 13
     // started its slaughter without received heads.
@@ -51,26 +47,10 @@ protected:
     sql("INSERT INTO KORVA_PEC.REGISTRO_ABATE_OCORRENCIA (ID_REGISTRO_ABATE_OCORRENCIA, ID_REGISTRO_ABATE, "
         "DESCONTO_QUILOS) VALUES (901, 1, 35)");
 
-    lista = korva::ui::Form::Create<TF_OrdemCompra>();
-    F_OrdemCompra = lista;
-    janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
-  }
-  void TearDown() override {
-    if (janela) janela->Free();
-    if (lista) lista->Free();
-    ModuloTest::TearDown();
+    abreLista(false);
+    criaJanela();
   }
 
-  void sql(const char* texto) { db.session().execute(QString::fromUtf8(texto)); }
-  QVariant valor(const char* texto) { return db.session().scalar(QString::fromUtf8(texto)); }
-  static QString texto(Query* q, const char* campo) { return q->FieldByName(QString::fromUtf8(campo)).AsString(); }
-  static double numero(Query* q, const char* campo) { return q->FieldByName(QString::fromUtf8(campo)).AsFloat(); }
-
-  void abre(Query* q, std::initializer_list<std::pair<const char*, QVariant>> parametros) {
-    q->Close();
-    for (const auto& [nome, v] : parametros) q->ParamByName(QString::fromLatin1(nome)).SetValue(v);
-    q->Open();
-  }
   QList<int> lotes() {
     abre(janela->Q_LoteAbate, {{"ID_ORDEM_COMPRA", 1}});
     QList<int> l;
@@ -104,9 +84,6 @@ protected:
     q->First();
     return l;
   }
-
-  TF_OrdemCompra* lista = nullptr;
-  TF_OrdemCompraDetalhe* janela = nullptr;
 };
 
 TEST_F(OrdemCompraDetalheLotesTest, LotListShowsEachLotsRancherFarmPensSpeciesAndState) {
@@ -159,10 +136,10 @@ TEST_F(OrdemCompraDetalheLotesTest, ALotIsInAClosedSettlementOnlyWhileThatSettle
   for (const auto& c : casos) {
     sql("DELETE FROM KORVA_PEC.ACERTO_LOTE");
     sql("DELETE FROM KORVA_PEC.ACERTO WHERE ID_ACERTO = 11");
-    db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, "
-                                        "CANCELADO) VALUES (11, 1, %1, %2)")
-                             .arg(c.encerrado)
-                             .arg(c.cancelado));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, "
+                       "CANCELADO) VALUES (11, 1, %1, %2)")
+            .arg(c.encerrado)
+            .arg(c.cancelado));
     sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (11, 11)");
     lotes();
     ASSERT_TRUE(janela->Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), 11));
@@ -229,7 +206,7 @@ TEST_F(OrdemCompraDetalheLotesTest, TheRowTotalFollowsThePurchaseUnit) {
     double total;
   } casos[] = {{"@", 9000}, {"K", 135000}};
   for (const auto& c : casos) {
-    db.session().execute(
+    sql(
         QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = '%1' WHERE CODIGO_EMPRESA = 1")
             .arg(QLatin1String(c.unidade)));
     linhasPreco("M");
@@ -317,9 +294,9 @@ TEST_F(OrdemCompraDetalheLotesTest, UpdateStatementsWriteOnlyTheirColumns) {
   p->ApplyUpdates();
   p->CommitUpdates();
   auto preco = [this](const char* coluna, int id) {
-    return db.session().scalar(QStringLiteral("SELECT %1 FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = %2")
-                                   .arg(QLatin1String(coluna))
-                                   .arg(id));
+    return banco(QStringLiteral("SELECT %1 FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = %2")
+                     .arg(QLatin1String(coluna))
+                     .arg(id));
   };
   EXPECT_EQ(preco("DESCONTO", 101).toDouble(), 1.5);
   EXPECT_EQ(preco("VALOR_UNITARIO", 101).toDouble(), 21);
@@ -340,11 +317,11 @@ TEST_F(OrdemCompraDetalheLotesTest, UpdateStatementsWriteOnlyTheirColumns) {
   l->Post();
   l->ApplyUpdates();
   l->CommitUpdates();
-  EXPECT_EQ(valor("SELECT OBSERVACOES_ACERTO || '/' || HABILITADO_UE || '/' || SITUACAO || '/' || NUMERO_LOTE "
+  EXPECT_EQ(banco("SELECT OBSERVACOES_ACERTO || '/' || HABILITADO_UE || '/' || SITUACAO || '/' || NUMERO_LOTE "
                   "FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 11")
                 .toString(),
             QStringLiteral("Conferir GTA/0/C/7"));  // whole numbers only: no decimal separator involved
-  EXPECT_EQ(valor("SELECT NVL(SITUACAO, 'A') FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 13").toString(),
+  EXPECT_EQ(banco("SELECT NVL(SITUACAO, 'A') FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 13").toString(),
             QStringLiteral("A"));
 }
 
@@ -367,9 +344,9 @@ TEST_F(OrdemCompraDetalheLotesTest, LiveWeightNegotiationPerLotReadsTheSlaughter
   q->Post();
   q->ApplyUpdates();
   q->CommitUpdates();
-  EXPECT_EQ(valor("SELECT PESO_FAZENDA FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 12").toDouble(), 4200);
-  EXPECT_EQ(valor("SELECT RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 12").toDouble(), 51.5);
-  EXPECT_EQ(valor("SELECT PESO_FAZENDA FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 11").toDouble(), 5000);
+  EXPECT_EQ(banco("SELECT PESO_FAZENDA FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 12").toDouble(), 4200);
+  EXPECT_EQ(banco("SELECT RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 12").toDouble(), 51.5);
+  EXPECT_EQ(banco("SELECT PESO_FAZENDA FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 11").toDouble(), 5000);
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, TheOrdersLiveWeightResultsComeFromEveryCarcassOfItsLots) {
@@ -402,15 +379,15 @@ TEST_F(OrdemCompraDetalheLotesTest, CarcassWeightOfAtMostTheSettledHeadsAndOnlyM
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, FunctionsTheLotStatementsCall) {
-  EXPECT_EQ(valor("SELECT KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(11, 1) FROM DUAL").toString(), QStringLiteral("C01 - C02"));
-  EXPECT_TRUE(valor("SELECT KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(12) FROM DUAL").isNull());
-  EXPECT_TRUE(valor("SELECT KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(12) FROM DUAL").isNull());
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(11, 1) FROM DUAL").toString(), QStringLiteral("C01 - C02"));
+  EXPECT_TRUE(banco("SELECT KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(12) FROM DUAL").isNull());
+  EXPECT_TRUE(banco("SELECT KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(12) FROM DUAL").isNull());
   // The lot's species from another farm leave the order's.
-  EXPECT_EQ(valor("SELECT KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(1, 3, 11) FROM DUAL").toString(),
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(1, 3, 11) FROM DUAL").toString(),
             QStringLiteral("Bubalino"));
-  EXPECT_EQ(valor("SELECT KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(1, 2, 11) FROM DUAL").toString(),
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(1, 2, 11) FROM DUAL").toString(),
             QStringLiteral("Bovino"));
-  EXPECT_EQ(valor("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(99) FROM DUAL").toString(),
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(99) FROM DUAL").toString(),
             QStringLiteral("K"));
 
   // Working days count both ends, Monday to Friday.
@@ -535,10 +512,10 @@ TEST_F(OrdemCompraDetalheLotesTest, PricesWithoutANegotiatedDiscountAndTheItemsS
   a->ParamByName(QStringLiteral("situacao")).SetValue(QStringLiteral("A"));
   a->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetValue(1);
   a->ExecSQL();
-  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1 "
+  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1 "
                   "AND SITUACAO = 'A'").toInt(),
             2);
-  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE SITUACAO = 'A'").toInt(), 2);
+  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE SITUACAO = 'A'").toInt(), 2);
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeContractsAppliedToTheOrder) {
@@ -549,12 +526,12 @@ TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeCont
   const char* dias[] = {"2026-01-09", "2026-01-12", "2026-01-13", "2026-01-14"};
   int id = 1;
   for (const char* d : dias) {
-    db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.INDICE_PRECO_MP_MOVIMENTO (ID_INDICE_PRECO_MP_MOVIMENTO, "
-                                        "ID_INDICE_MP, DATA_INDICADOR, UF, VALOR_MACHO, VALOR_FEMEA) "
-                                        "VALUES (%1, 1, DATE '%2', 'MT', %3, 250)")
-                             .arg(id)
-                             .arg(QLatin1String(d))
-                             .arg(270 + 10 * id));
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.INDICE_PRECO_MP_MOVIMENTO (ID_INDICE_PRECO_MP_MOVIMENTO, "
+                       "ID_INDICE_MP, DATA_INDICADOR, UF, VALOR_MACHO, VALOR_FEMEA) "
+                       "VALUES (%1, 1, DATE '%2', 'MT', %3, 250)")
+            .arg(id)
+            .arg(QLatin1String(d))
+            .arg(270 + 10 * id));
     ++id;
   }
   const std::initializer_list<std::pair<const char*, QVariant>> periodo{
@@ -597,11 +574,11 @@ TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeCont
   h->Post();
   h->ApplyUpdates();
   h->CommitUpdates();
-  EXPECT_EQ(valor("SELECT PESO_UTILIZADO FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toDouble(), 25);
+  EXPECT_EQ(banco("SELECT PESO_UTILIZADO FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toDouble(), 25);
   h->Delete();
   h->ApplyUpdates();
   h->CommitUpdates();
-  EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toInt(), 0);
+  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC").toInt(), 0);
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {

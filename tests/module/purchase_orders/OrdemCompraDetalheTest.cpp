@@ -12,12 +12,10 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "fixtures/TestDatabase.h"
-#include "module/korva/ModuloFixture.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
 
@@ -42,23 +40,12 @@ public:
   }
 };
 
-class OrdemCompraDetalheTest : public ModuloTest {
+class OrdemCompraDetalheTest : public OrdemCompraDetalheFixture {
 protected:
-  void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    db.session().execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
-  }
-  void TearDown() override {
-    if (lista) lista->Free();
-    ModuloTest::TearDown();
-  }
-
   // An order of company 1's first line slaughtered today, so the list shows it.
   void ordem(int id, const char* situacao = "PE", const QString& extra = {}) {
     ParamMap p{{QStringLiteral("id"), id}, {QStringLiteral("s"), QString::fromLatin1(situacao)}};
-    db.session().execute(
-        QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
                        "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
                        "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE) "
                        "VALUES (:id, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), :s, 1, 10, 20, 1, 30, 1, 0, 'C')"),
@@ -67,18 +54,8 @@ protected:
                                   .arg(extra)
                                   .arg(id));
   }
-  void sql(const QString& texto) { db.session().execute(texto); }
-  QVariant banco(const QString& texto) { return db.session().scalar(texto); }
   int flag() { return db.session().packageVariable(kFlag).toInt(); }
 
-  template <class Lista = TF_OrdemCompra>
-  Lista* abreLista() {
-    auto* l = korva::ui::Form::Create<Lista>();
-    lista = l;
-    F_OrdemCompra = l;
-    l->Show();
-    return l;
-  }
   // The detail window on an order through the list's "&Altera"; the steps run while it is
   // open, one after the other, as the user's actions (a window a step opens takes the next).
   using Passo = std::function<void(korva::ui::Form&)>;
@@ -108,12 +85,6 @@ protected:
                      .arg(QLatin1String(procedimento)))
         .toInt();
   }
-  static void reabre(korva::db::Query* q) {
-    q->Close();
-    q->Open();
-  }
-
-  TF_OrdemCompra* lista = nullptr;
 };
 
 // --- situation buttons
