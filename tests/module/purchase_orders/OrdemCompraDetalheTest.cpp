@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTabBar>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
@@ -23,9 +25,12 @@ using framework::Habilita;
 using framework::HabilitadoPelaRegra;
 using korva::db::DataSetState;
 using korva::db::ParamMap;
+using korva::db::Query;
 using Detalhe = TF_OrdemCompraDetalhe;
 
 const QString kFlag = QStringLiteral("KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS");
+// The Funrural description of the lots' totals.
+const char* const kDescricaoFunrural = "Label27";
 
 // A list window whose header check can be told to refuse, and that records whether the
 // detail window was writing the situation back when it was asked.
@@ -80,12 +85,62 @@ protected:
     return banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id))
         .toInt();
   }
+  // The user's pick of a page: a click on its tab.
+  static void escolhe(korva::ui::PageControl* paginas, korva::ui::TabSheet* pagina) {
+    QTabBar* abas = paginas->tabBar();
+    const QPoint em = abas->tabRect(paginas->indexOf(pagina)).center();
+    QMouseEvent aperta(QEvent::MouseButtonPress, em, abas->mapToGlobal(em), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(abas, &aperta);
+    QMouseEvent solta(QEvent::MouseButtonRelease, em, abas->mapToGlobal(em), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(abas, &solta);
+    EXPECT_EQ(paginas->ActivePage(), pagina) << pagina->objectName().toStdString();
+  }
   int chamadas(const char* procedimento) {
     return banco(QStringLiteral("SELECT COUNT(*) FROM KORVA.LOG_KORVA WHERE ACTION = '%1'")
                      .arg(QLatin1String(procedimento)))
         .toInt();
   }
 };
+
+// --- creation
+
+// A window created while the list's row is being inserted takes the session user's employee
+// as the buyer; an order being altered, or a user without an employee row, keeps its buyer.
+TEST_F(OrdemCompraDetalheTest, ANewOrderTakesTheSessionUsersEmployeeAsBuyerWhenTheWindowIsCreated) {
+  ordem(39, "PE", QStringLiteral("CODIGO_FUNCIONARIO = 3"));
+  abreLista();
+  const struct {
+    const char* caso;
+    bool insere;
+    bool empregado;
+    QVariant codigo;
+    const char* comprador;  // nullptr: Null
+  } casos[] = {
+      {"new order", true, true, 1, "Marcos Comprador"},
+      {"new order, no employee row", true, false, QVariant(), nullptr},
+      {"altered order", false, true, 3, "Roberto Campo"},
+  };
+  for (const auto& c : casos) {
+    sql(QStringLiteral("UPDATE KORVA_RH.FUNCIONARIO SET USERNAME = %1 WHERE CODIGO_FUNCIONARIO = 1")
+            .arg(c.empregado ? QStringLiteral("'%1'").arg(QLatin1String(korva::test::TestDatabase::kUser))
+                             : QStringLiteral("NULL")));
+    auto* t = lista->MainTable;
+    if (c.insere) {
+      t->Insert();
+    } else {
+      ASSERT_TRUE(t->Locate(QStringLiteral("Número Ordem Compra"), 39));
+      t->Edit();
+    }
+    criaJanela();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Código Funcionário")).AsVariant().toInt(), c.codigo.toInt()) << c.caso;
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Código Funcionário")).IsNull(), !c.codigo.isValid()) << c.caso;
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Comprador Ordem Compra")).AsString(),
+              c.comprador ? QString::fromUtf8(c.comprador) : QString())
+        << c.caso;
+    janela->Free();
+    t->Cancel();
+  }
+}
 
 // --- situation buttons
 
@@ -383,6 +438,60 @@ TEST_F(OrdemCompraDetalheTest, PagesAndChecksFollowTheCompanysParametersAndTheUs
   });
 }
 
+// The bonus programme and the Funrural of the lots' totals follow the purchase parameters,
+// the company's IMPRIME_INSS and whether the order is free of Funrural, whatever the window
+// showed before.
+TEST_F(OrdemCompraDetalheTest, BonusProgrammeAndFunruralLabelsOfTheLotsTotals) {
+  ordem(38);
+  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET FUNRURAL_PESSOA_FISICA = 2.3, DESCRICAO_FUNRURAL = 'Funrural PF' "
+                     "WHERE CODIGO_EMPRESA = 1"));
+  const struct {
+    int bonus, inss, livre;
+    bool liquido;
+    const char* aliquota;  // the Funrural labels' texts when shown; nullptr: hidden
+  } casos[] = {
+      {0, 0, 0, false, nullptr}, {0, 1, 0, true, "2,3"}, {1, 1, 1, true, nullptr},
+      {1, 0, 0, true, nullptr},  {0, 1, 1, true, nullptr}, {1, 1, 0, true, "2,3"},
+  };
+  altera(38, [&](Detalhe& d) {
+    for (const auto& c : casos) {
+      const std::string onde = "bonus " + std::to_string(c.bonus) + " inss " + std::to_string(c.inss) + " free " +
+                               std::to_string(c.livre);
+      sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = %1 WHERE CODIGO_EMPRESA = 1")
+              .arg(c.bonus));
+      sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = %1 WHERE CODIGO_EMPRESA = 1").arg(c.inss));
+      d.MainTable->FieldByName(QStringLiteral("Funrural")).SetAsInteger(c.livre);
+      d.OnShow(&d);
+
+      const bool bonus = c.bonus == 1;
+      for (const char* nome : {"DBCheckBox5", "Panel3", "lblBonusFidelidade", "DBTextBonusFidelidade", "lblBonusUE",
+                               "DBTextBonusUE", "lblBonusQualidade", "DBTextBonusQualidade"})
+        EXPECT_EQ(!controle(d, nome)->isHidden(), bonus) << onde << " " << nome;
+      korva::ui::GridView* lotes = d.cxGrid2DBTableView1;
+      EXPECT_EQ(lotes->Column(d.cxGrid2DBTableView1HABILITADO_UE).Visible, bonus) << onde;
+      EXPECT_EQ(lotes->Column(d.cxGrid2DBTableView1ESPECIE).Width, bonus ? 54 : 154) << onde;
+      EXPECT_EQ(controle<QLabel>(d, "lblValorBruto")->text(),
+                bonus ? QStringLiteral("Valor Bruto") : QStringLiteral("Valor Total"))
+          << onde;
+      for (const char* nome : {"lblValorLiquido", "DBTextValorLiquido"})
+        EXPECT_EQ(!controle(d, nome)->isHidden(), c.liquido) << onde << " " << nome;
+
+      auto* aliquota = controle<QLabel>(d, "lblFunrural");
+      auto* descricao = controle<QLabel>(d, kDescricaoFunrural);
+      EXPECT_EQ(!aliquota->isHidden(), c.aliquota != nullptr) << onde;
+      EXPECT_EQ(!descricao->isHidden(), c.aliquota != nullptr) << onde;
+      if (c.aliquota) {
+        EXPECT_EQ(aliquota->text(), QString::fromLatin1(c.aliquota)) << onde;
+        EXPECT_EQ(descricao->text(), QStringLiteral("Funrural PF")) << onde;
+      } else if (c.inss == 1) {  // free of Funrural: none, and no description
+        EXPECT_EQ(aliquota->text(), QStringLiteral("0")) << onde;
+        EXPECT_TRUE(descricao->text().isEmpty()) << onde;
+      }
+    }
+    d.MainTable->Cancel();
+  });
+}
+
 TEST_F(OrdemCompraDetalheTest, CompanyTwoHidesTheOptionalPages) {
   ordem(46);
   sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET CODIGO_EMPRESA = 2, ID_LINHA_PRODUCAO = 3 "
@@ -456,6 +565,209 @@ TEST_F(OrdemCompraDetalheTest, EnterStaysWithThePaymentTermsGridAndMovesOnElsewh
     d.OnKeyPress(&d, noCodigo);
     EXPECT_EQ(noCodigo, QChar());
   });
+}
+
+// --- page changes
+
+// The receptions open only when the user picks their page (a page set by code opens nothing);
+// the items reopen on "Negociação"; every pick decides the slaughter-type panel by the order's
+// carcasses released for entry.
+TEST_F(OrdemCompraDetalheTest, PickingAPageOpensWhatItShows) {
+  ordem(37);
+  sql("INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (371, 37)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) VALUES (3701, 37, 'M', 1)");
+  sql("INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, LIBERADO_ENTRADA) VALUES (37, 3701, 1)");
+  altera(37, [&](Detalhe& d) {
+    QObject* itensGado[] = {d.Adiciona3, d.Modifica3, d.Exclui3};
+    d.PageControl2->SetActivePage(d.TabSheet9);
+    d.PageControl2->SetActivePage(d.TabSheet2);
+    EXPECT_FALSE(d.Q_Recebimento->Active());
+
+    // A reception without cattle: nothing to alter or delete, nothing to add to.
+    for (QObject* c : itensGado) Habilita(c, true);
+    escolhe(d.PageControl2, d.TabSheet9);
+    EXPECT_EQ(coluna(d.Q_Recebimento, "ID_RECEBIMENTO_GADO"), QList<QVariant>{371.0});
+    EXPECT_TRUE(d.Q_GadoRecebido->Active());
+    EXPECT_TRUE(d.Q_GadoRecebido->IsEmpty());
+    for (QObject* c : itensGado) EXPECT_FALSE(HabilitadoPelaRegra(c)) << c->objectName().toStdString();
+    EXPECT_FALSE(HabilitadoPelaRegra(d.pnlTipoAbate));
+
+    sql("INSERT INTO KORVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, ID_ESPECIE_GADO, "
+        "QUANTIDADE) VALUES (371, 371, 1, 12)");
+    sql("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+        "ID_ESPECIE_GADO, QUANTIDADE) VALUES (371, 37, 1, 12)");
+    sql("UPDATE KORVA_PEC.CARCACA_PESAGEM SET LIBERADO_ENTRADA = 0 WHERE ID_CARCACA_PESAGEM = 37");
+    EXPECT_TRUE(d.Q_Item_Ordem_Compra_Gado->IsEmpty());
+    escolhe(d.PageControl2, d.TabSheet2);
+    EXPECT_EQ(coluna(d.Q_Item_Ordem_Compra_Gado, "ID_ITEM_ORDEM_COMPRA_GADO"), QList<QVariant>{371.0});
+    EXPECT_TRUE(HabilitadoPelaRegra(d.pnlTipoAbate));
+
+    for (QObject* c : itensGado) Habilita(c, true);
+    escolhe(d.PageControl2, d.TabSheet9);
+    EXPECT_EQ(coluna(d.Q_GadoRecebido, "QUANTIDADE"), QList<QVariant>{12.0});
+    for (QObject* c : itensGado) EXPECT_TRUE(HabilitadoPelaRegra(c)) << c->objectName().toStdString();
+    d.MainTable->Cancel();
+  });
+}
+
+// Entering the lots page saves the order unless a settlement is active, opens the lots and the
+// first lot's prices with the advances of its settlements, and locks the price columns the
+// lots' actions fill; lot prices left in edit are written by any page change.
+TEST_F(OrdemCompraDetalheTest, PickingTheLotsPageSavesTheOrderAndOpensItsLotsAndPrices) {
+  ordem(36, "PE", QStringLiteral("PESO_MORTO = 0"));
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) VALUES (3601, 36, 'M', 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO, "
+      "QUANTIDADE, QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO, VALOR_UNITARIO) VALUES (36011, 3601, 'M', 1, 8, 7, 2400, 2400, 10)");
+  altera(36, [&](Detalhe& d) {
+    korva::ui::GridView* precos = d.cxGrid1DBBandedTableView1;
+    const std::pair<int, const char*> travadas[] = {
+        {d.cxGrid1DBBandedTableView1VALOR_UNITARIO, "Unit. Ajustado"},
+        {d.cxGrid1DBBandedTableView1PESO, "Peso Bruto"},
+        {d.cxGrid1DBBandedTableView1CLASSIFICACAO, "Clas."},
+        {d.cxGrid1DBBandedTableView1TIPIFICACAO, "Tipif."},
+        {d.cxGrid1DBBandedTableView1DESCRICAO, "Qualid"},
+        {d.cxGrid1DBBandedTableView1QUANTIDADE, "Qtde"},
+    };
+    d.MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(41);
+    d.permite_alterar_precos_lote = true;
+    d.login_alteracao_LoteAbatePreco = true;
+    escolhe(d.PageControl2, d.TabSheet12);
+    EXPECT_EQ(cabecas(36), 41);
+    EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+    EXPECT_EQ(coluna(d.Q_LoteAbate, "ID_LOTE_ABATE"), QList<QVariant>{3601.0});
+    EXPECT_EQ(coluna(d.Q_LoteAbatePreco, "ID_LOTE_ABATE_PRECO"), QList<QVariant>{36011.0});
+    EXPECT_EQ(d.Q_LoteAbatePreco->ParamByName(QStringLiteral("ADIANTAMENTO")).AsFloat(), 0);
+    EXPECT_EQ(d.quantidade_anterior, 7);
+    EXPECT_FALSE(precos->Column(d.cxGrid1DBBandedTableView1DESC_IDADE).Visible);
+    for (const auto& [coluna, titulo] : travadas) {
+      EXPECT_EQ(precos->Column(coluna).Title, QString::fromUtf8(titulo));
+      EXPECT_TRUE(precos->Column(coluna).ReadOnly) << titulo;
+      EXPECT_FALSE(precos->Column(coluna).Focusable) << titulo;
+    }
+    EXPECT_FALSE(precos->Column(d.cxGrid1DBBandedTableView1QUANTIDADE_ACERTO).ReadOnly);
+    EXPECT_FALSE(d.permite_alterar_precos_lote);
+    EXPECT_FALSE(d.login_alteracao_LoteAbatePreco);
+
+    // An active settlement of the lot: the order is no longer saved on entering; its advances
+    // (not the cancelled settlement's) go with the prices.
+    sql("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, VALOR_ADIANTAMENTO) "
+        "VALUES (361, 36, 0, 250)");
+    sql("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, VALOR_ADIANTAMENTO) "
+        "VALUES (362, 36, 1, 999)");
+    sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (361, 3601)");
+    sql("INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (362, 3601)");
+    d.MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(43);
+    escolhe(d.PageControl2, d.TabSheet2);
+    escolhe(d.PageControl2, d.TabSheet12);
+    EXPECT_EQ(cabecas(36), 41);
+    EXPECT_EQ(d.Q_LoteAbatePreco->ParamByName(QStringLiteral("ADIANTAMENTO")).AsFloat(), 250);
+
+    d.Q_LoteAbatePreco->Edit();
+    d.Q_LoteAbatePreco->FieldByName(QStringLiteral("VALOR_UNITARIO")).SetAsFloat(12.5);
+    escolhe(d.PageControl2, d.TabSheet5);
+    EXPECT_EQ(d.Q_LoteAbatePreco->State(), DataSetState::Browse);
+    EXPECT_EQ(banco("SELECT VALOR_UNITARIO FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = 36011").toDouble(),
+              12.5);
+    d.MainTable->Cancel();
+  });
+}
+
+// The live-weight negotiation per lot is reopened when its inner page is picked, not by the
+// other inner pages.
+TEST_F(OrdemCompraDetalheTest, PickingTheLiveWeightPerLotPageReopensItsNegotiation) {
+  ordem(35);
+  sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, "
+      "NEGOCIACAO_PESO_VIVO_LOTE = 1 WHERE CODIGO_EMPRESA = 1");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) VALUES (3501, 35, 'M', 1)");
+  altera(35, [&](Detalhe& d) {
+    ASSERT_TRUE(d.PageControl1->TabVisible(d.TabPesoVivoLote));
+    EXPECT_EQ(coluna(d.Q_LoteAbateNegociacao, "ID_LOTE_ABATE"), QList<QVariant>{3501.0});
+    sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
+        "VALUES (3502, 35, 'M', 2)");
+    escolhe(d.PageControl1, d.tbPropriedadeRecebimento);
+    EXPECT_EQ(d.Q_LoteAbateNegociacao->RecordCount(), 1);
+    escolhe(d.PageControl1, d.TabPesoVivoLote);
+    EXPECT_EQ(coluna(d.Q_LoteAbateNegociacao, "ID_LOTE_ABATE"), (QList<QVariant>{3501.0, 3502.0}));
+    d.MainTable->Cancel();
+  });
+}
+
+// --- toolbar
+
+// "Gravar e fechar" writes the child rows still being edited or inserted along with the order.
+TEST_F(OrdemCompraDetalheTest, SaveAndCloseWritesPendingPaymentTermsLotsAndLotPrices) {
+  ordem(34);
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) VALUES (3401, 34, 'M', 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO, "
+      "QUANTIDADE, PESO, PESO_LIQUIDO, VALOR_UNITARIO) VALUES (34011, 3401, 'M', 1, 8, 2400, 2400, 10)");
+  prompts->clear();
+  altera(34, [&](Detalhe& d) {
+    d.MainTable->FieldByName(QStringLiteral("CABECA")).SetAsInteger(33);
+    Query* prazos = d.Q_Forma_Pagamento;
+    prazos->Append();
+    prazos->FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).SetAsInteger(34001);
+    prazos->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsInteger(34);
+    prazos->FieldByName(QStringLiteral("FORMA_PAGAMENTO")).SetAsString(QStringLiteral("VI"));
+    prazos->FieldByName(QStringLiteral("Percentual")).SetAsFloat(100);
+    ASSERT_TRUE(d.Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), 3401));
+    d.Q_LoteAbate->Edit();
+    d.Q_LoteAbate->FieldByName(QStringLiteral("OBSERVACOES_ACERTO")).SetAsString(QStringLiteral("Conferido"));
+    abre(d.Q_LoteAbatePreco, {{"ID_LOTE_ABATE", 3401}, {"ID_ORDEM_COMPRA_GADO", 34}, {"CODIGO_EMPRESA", 1},
+                              {"ADIANTAMENTO", 0}});
+    ASSERT_FALSE(d.Q_LoteAbatePreco->IsEmpty());
+    d.Q_LoteAbatePreco->Edit();
+    d.Q_LoteAbatePreco->FieldByName(QStringLiteral("VALOR_UNITARIO")).SetAsFloat(11);
+    d.B_Grava->Click();
+  });
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+  EXPECT_TRUE(prompts->asked().isEmpty());
+  EXPECT_EQ(cabecas(34), 33);
+  EXPECT_EQ(banco("SELECT FORMA_PAGAMENTO || '/' || PORCENTAGEM FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA "
+                  "WHERE ID_ORDEM_COMPRA_GADO = 34").toString(),
+            QStringLiteral("VI/100"));
+  EXPECT_EQ(banco("SELECT OBSERVACOES_ACERTO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 3401").toString(),
+            QStringLiteral("Conferido"));
+  EXPECT_EQ(banco("SELECT VALOR_UNITARIO FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = 34011").toDouble(),
+            11);
+}
+
+// Leaving: on the lots page the lots grid takes the focus first (a cell being edited ends),
+// then the close moves it to the agent code while the agent code can take it.
+TEST_F(OrdemCompraDetalheTest, LeavingMovesTheFocusThroughTheLotsGridToTheAgentCode) {
+  ordem(32);
+  ordem(33, "AP");
+  sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+  const struct {
+    const char* caso;
+    int ordem;
+    bool lotes;
+    QStringList entradas;
+  } casos[] = {
+      {"lots page", 32, true, {QStringLiteral("cxGrid2DBTableView1"), QStringLiteral("DBEdit1")}},
+      {"negotiation page", 32, false, {QStringLiteral("DBEdit1")}},
+      {"approved order, agent code locked", 33, true, {QStringLiteral("cxGrid2DBTableView1")}},
+  };
+  abreLista();
+  for (const auto& c : casos) {
+    QStringList entradas;
+    altera(c.ordem, [&](Detalhe& d) {
+      d.SetActiveControl(d.DBEdit7);
+      if (c.lotes) {
+        escolhe(d.PageControl2, d.TabSheet12);
+        d.pgContratos->SetActivePage(d.TabSheet4);
+      }
+      // The controls the focus goes through.
+      QObject::connect(qApp, &QApplication::focusChanged, &d, [&entradas, &d](QWidget*, QWidget* agora) {
+        if (!agora || agora->window() != &d) return;
+        const korva::ui::Control* dono = korva::ui::controlOf(agora);
+        const QString nome = dono ? dono->widget()->objectName() : agora->objectName();
+        if (entradas.isEmpty() || entradas.last() != nome) entradas << nome;
+      });
+      d.B_Sair->Click();
+    });
+    EXPECT_EQ(entradas, c.entradas) << c.caso;
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull()) << c.caso;
+  }
 }
 
 // --- close
