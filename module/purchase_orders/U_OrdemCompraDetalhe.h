@@ -203,6 +203,8 @@ public:
   bool validarLoteEncerradoComNegociacaoOC();
   // Last audit text built by the item buttons.
   QString LogKORVA;
+  // The commission setting ComissaoEspecie read last: a blank agent keeps its type.
+  TComissaoEspecie ultimaComissaoEspecie;
 
   void Q_Item_Ordem_Compra_GadoAfterInsert(korva::db::Dataset& DataSet);
   void Q_Item_Ordem_Compra_GadoAfterOpen(korva::db::Dataset& DataSet);

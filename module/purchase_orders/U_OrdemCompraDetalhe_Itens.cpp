@@ -2,8 +2,11 @@
 // pages' controls and datasets.
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 
 using korva::db::Dataset;
+using korva::db::Query;
 
 namespace {
 
@@ -12,6 +15,13 @@ void formato(Dataset& d, const char* campo, const QString& mascara) {
 }
 
 const QString kDuasCasas = QStringLiteral("##,###,##0.00");
+const QString kBase = QStringLiteral("Data_Base");
+
+// A column of the current row; 0 when the dataset is closed or has no row.
+int inteiro(const Dataset& d, const char* campo) {
+  const korva::db::Field* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromUtf8(campo)) : nullptr;
+  return f ? f->AsInteger() : 0;
+}
 
 }  // namespace
 
@@ -82,8 +92,49 @@ void TF_OrdemCompraDetalhe::LigaItens() {
 
 // ---- items
 
-TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString&) { return {}; }
-double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(qint32, qint32) { return 0; }
+// The agent's commission type, read by the agent's code. A blank code keeps the type last read
+// and switches the per-species rate off.
+TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const QString& codigoAssessor) {
+  TComissaoEspecie comissao = ultimaComissaoEspecie;
+  comissao.utiliza = 0;
+  comissao.permite_alterar_aliquota = 0;
+  if (!codigoAssessor.trimmed().isEmpty()) {
+    Query q(kBase);
+    q.SQL().SetText(QStringLiteral(
+        "SELECT CASE WHEN t.metodo_calculo = 'P' AND t.tipo_valor_percentual = 'E' THEN 1 ELSE 0 END\n"
+        "         utiliza_aliquota_especie,\n"
+        "       t.alterar_aliquota_negociacao, t.id_tipo_comissao\n"
+        "  FROM KORVA_PEC.tipo_comissao t\n"
+        "  JOIN KORVA_PEC.assessor_pecuario a ON a.id_tipo_comissao = t.id_tipo_comissao\n"
+        "  JOIN KORVA_VEN.entidade e ON e.id_entidade = a.id_entidade\n"
+        " WHERE e.codigo_entidade = :codigo_entidade"));
+    q.ParamByName(QStringLiteral("codigo_entidade")).SetAsString(codigoAssessor.trimmed());
+    q.Open();
+    // An agent without a commission type reads as zeros.
+    comissao.utiliza = inteiro(q, "utiliza_aliquota_especie");
+    comissao.permite_alterar_aliquota = inteiro(q, "alterar_aliquota_negociacao");
+    comissao.idEspecieComissao = inteiro(q, "id_tipo_comissao");
+  }
+  ultimaComissaoEspecie = comissao;
+  return comissao;
+}
+
+double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(qint32 idTipoComissao, qint32 idEspecieGado) {
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral(
+      "SELECT aliquota_comissao\n"
+      "  FROM KORVA_PEC.tipo_comissao_especie\n"
+      " WHERE id_tipo_comissao = :id_tipo_comissao\n"
+      "   AND id_especie_gado = :id_especie_gado"));
+  q.ParamByName(QStringLiteral("id_tipo_comissao")).SetAsFloat(idTipoComissao);
+  q.ParamByName(QStringLiteral("id_especie_gado")).SetAsFloat(idEspecieGado);
+  q.Open();
+  if (q.IsEmpty())
+    throw korva::Error(QStringLiteral("Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique as "
+                                      "Espécies informadas nos itens no Tipo de Comissão [%1]")
+                           .arg(idTipoComissao));
+  return q.FieldByName(QStringLiteral("aliquota_comissao")).AsFloat();
+}
 void TF_OrdemCompraDetalhe::CalculaTotais() {}
 void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
 void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {}

@@ -903,6 +903,16 @@ ALTER TABLE KORVA_PEC.CARCACA_PESAGEM ADD LIBERADO_ENTRADA NUMBER(1);
 -- (header look-ups, searches and the receiving-order link)
 
 -- (items: checks, quotas, price tables, totals and commission)
+-- A commission type paying a percentage ('P') may pay it per species ('E'), each species' rate
+-- kept apart; ALTERAR_ALIQUOTA_NEGOCIACAO 1 lets the buyer type the rate on an item.
+ALTER TABLE KORVA_PEC.TIPO_COMISSAO ADD TIPO_VALOR_PERCENTUAL VARCHAR2(1);
+ALTER TABLE KORVA_PEC.TIPO_COMISSAO ADD ALTERAR_ALIQUOTA_NEGOCIACAO NUMBER(1);
+CREATE TABLE KORVA_PEC.TIPO_COMISSAO_ESPECIE (
+  ID_TIPO_COMISSAO NUMBER NOT NULL,
+  ID_ESPECIE_GADO NUMBER NOT NULL,
+  ALIQUOTA_COMISSAO NUMBER,
+  CONSTRAINT PK_TIPO_COMISSAO_ESPECIE PRIMARY KEY (ID_TIPO_COMISSAO, ID_ESPECIE_GADO)
+);
 
 -- (item dialog, item buttons and negotiated prices)
 
