@@ -138,13 +138,19 @@ QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& va
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField_, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString& OrderField) {
+                                  pgStyle Style, const QString& OrderField, const QVariantMap& Valores) {
   ResultField = ResultField_;
   Query->Close();
   QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
                     QStringLiteral("/* Clausula ORDER BY */")};
   if (!OrderField.trimmed().isEmpty()) lines << QStringLiteral("ORDER BY ") + framework::NomeEntreAspas(OrderField.trimmed());
   Query->SQL().Assign(lines);
+  // The dialog is shared: names that survive from the last caller's statement keep their values.
+  for (int i = 0; i < Query->ParamCount(); ++i) {
+    Query->Params()[i].SetDataType(korva::db::FieldType::Unknown);
+    Query->Params()[i].Clear();
+  }
+  for (auto v = Valores.cbegin(); v != Valores.cend(); ++v) Query->ParamByName(v.key()).SetValue(v.value());
   Query->Open();
   if (Style == pgWordSearch) {
     B_Localiza->setVisible(true);

@@ -135,8 +135,11 @@ public:
   int ResultField = 0;
   bool WordSearch = false;
 
+  // Valores: values of the caller's statement's parameters by name (":NAME" in SQL), bound
+  // for the list and kept through the dialog's searches and re-ordering. A parameter
+  // without a value here is Null: nothing of a previous caller's values is kept.
   QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                pgStyle Style, const QString& OrderField);
+                pgStyle Style, const QString& OrderField, const QVariantMap& Valores = {});
   // The comparison that follows the column expression; binds the value as a parameter.
   QString Predicado(const QString& operador, const QString& valor);
 

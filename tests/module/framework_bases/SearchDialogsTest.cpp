@@ -93,6 +93,30 @@ TEST_F(SearchTest, Global5KeysEnterSearchesThenConfirmsEscCancels) {
   EXPECT_TRUE(f->Open(QStringLiteral("SELECT CODIGO, NOME FROM KORVA.DEMO_ITEM"), 1, 2, 3, pgWordSearch, {}).isNull());
 }
 
+// The caller's keys travel as bound values: the list, a search and a title click all see
+// them, and the next caller that gives no value does not inherit them.
+TEST_F(SearchTest, Global5KeepsTheCallersNamedValuesBound) {
+  auto f = dialog<TF_PesquisaGlobal5>();
+  const QString sql = QStringLiteral("SELECT CODIGO, NOME FROM KORVA.DEMO_ITEM WHERE CODIGO >= :MINIMO AND NOME <> :FORA");
+  const QVariantMap valores{{"MINIMO", 2}, {"FORA", QStringLiteral("x' OR '1'='1")}};
+  runner.then([&](Form&) {
+    EXPECT_EQ(f->Query->RecordCount(), 2) << "the list is bound";
+    f->DBGrid1->OnTitleClick(f->DBGrid1, f->DBGrid1->Column(1));
+    EXPECT_EQ(f->Query->RecordCount(), 2) << "ordering keeps the values";
+    EXPECT_EQ(f->Query->FieldByName("NOME").AsString(), QStringLiteral("Vaca"));
+    f->Word_Search->SetText(QStringLiteral("a"));
+    f->B_Localiza->Click();  // "AÇÃO" is below the bound minimum: "Vaca" alone confirms
+  });
+  EXPECT_EQ(f->Open(sql, 1, 2, 3, pgWordSearch, {}, valores).toInt(), 3);
+
+  runner.then([&](Form&) {
+    EXPECT_TRUE(f->Query->IsEmpty()) << "a previous caller's values are not kept";
+    f->B_Cancela->Click();
+  });
+  EXPECT_TRUE(f->Open(sql, 1, 2, 3, pgWordSearch, {}).isNull());
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(SearchTest, PredicadoAndTitleOrdering) {
   auto f = dialog<TF_PesquisaGlobal5>();
   const struct {
