@@ -48,12 +48,11 @@ DbText* texto(QWidget* pai, const char* nome, const QString& campo) {
   return ligado(new DbText(pai, QString::fromLatin1(nome)), linhaDaLista(), campo);
 }
 
-// The lookups open the search dialogs; until they do, the buttons wait for their action.
+// A search button beside a code control; it never takes the focus.
 SpeedButton* busca(QWidget* pai, const char* nome, const QString& dica = QStringLiteral("Pesquisar")) {
   auto* b = new SpeedButton(pai, QString::fromLatin1(nome), QStringLiteral("..."));
   b->setToolTip(dica);
   b->setFocusPolicy(Qt::NoFocus);
-  framework::AguardaAcao(b);
   return b;
 }
 
@@ -471,7 +470,6 @@ void TCF_OrdemCompraDetalhe::DescrevePainelOrdemRecebimento() {
   DBTextOrdemRecebimento = texto(p, "DBTextOrdemRecebimento", QStringLiteral("PROCEDENCIA_ORDEM_RECEBIMENTO"));
   b_vincularOrdemRecebimento =
       new korva::ui::Button(p, QStringLiteral("b_vincularOrdemRecebimento"), QStringLiteral("Vincular Recebimento"));
-  framework::AguardaAcao(b_vincularOrdemRecebimento);
   l->addWidget(Label_OrdemRecebimento);
   l->addWidget(DBEditOrdemRecebimento);
   l->addWidget(bPesquisaOrdemRecebimento);

@@ -19,6 +19,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Dispatcher.h"
+#include "platform/ui/Prompts.h"
 
 QPointer<TF_OrdemCompra> F_OrdemCompra;
 
@@ -263,6 +264,18 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
       "  FROM KORVA_PEC.PERMISSAO_APROVACAO\n"
       " WHERE CODIGO_EMPRESA = :EMPRESA\n"
       "   AND TRIM(USUARIO) = :USUARIO"));
+
+  // Header look-ups: a farm's latest block row.
+  ownedVerificaSituacao_ = std::make_unique<Query>(kBase);
+  Q_VerificaSituacao = ownedVerificaSituacao_.get();
+  Q_VerificaSituacao->SetName(QStringLiteral("Q_VerificaSituacao"));
+  Q_VerificaSituacao->SQL().SetText(QStringLiteral(
+      "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
+      "  FROM KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
+      " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
+      "   AND H.DATA = (SELECT MAX(U.DATA) FROM KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
+      "                  WHERE U.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL)\n"
+      " ORDER BY H.ID_HISTORICO_BLOQUEIO"));
 
   MainTable->SetName(QStringLiteral("MainTable"));
   MainTable->SQL().SetText(OrdemCompraSQL::ListaOrdens());
@@ -731,6 +744,42 @@ bool TF_OrdemCompra::VerificaExisteAbate() {
                                " WHERE LA.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
                                "   AND CP.LIBERADO_ENTRADA = 1"),
                 MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant());
+}
+
+// --- header look-ups: the farm's owner and the stock kept for others
+
+bool TF_OrdemCompra::ValidaPropriedade(double id_proprietario, double id_propriedade) {
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral("SELECT 1 EXISTE\n"
+                                 "  FROM KORVA_PEC.PROPRIEDADE_RURAL PR\n"
+                                 " WHERE PR.ID_ENTIDADE = :ID_ENTIDADE\n"
+                                 "   AND PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"));
+  q.ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsFloat(id_proprietario);
+  q.ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetAsFloat(id_propriedade);
+  q.Open();
+  if (!q.IsEmpty()) return true;
+  korva::ui::MessageDlg(QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."),
+                        korva::ui::MsgType::Warning, korva::ui::mbOK);
+  return false;
+}
+
+// An order slaughtered by third parties needs a warehouse, with an address, that keeps stock
+// for its rancher.
+bool TF_OrdemCompra::validarOCTerceiro() {
+  if (MainTable->FieldByName(QStringLiteral("TIPO_ABATE")).AsString() != QLatin1String("T")) return true;
+  const double rancher = MainTable->FieldByName(QStringLiteral("Código Pecuarista")).AsFloat();
+  if (rancher == 0) return true;
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral("SELECT 1 EXISTE\n"
+                                 "  FROM KORVA_MAT.V_ALMOXARIFADO A\n"
+                                 "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE_RELACIONADA\n"
+                                 " WHERE A.TERCEIROS = 2\n"
+                                 "   AND E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE\n"
+                                 "   AND EXISTS (SELECT 1 FROM KORVA_MAT.ENDERECO_ALMOXARIFADO EA\n"
+                                 "                WHERE EA.ID_ALMOXARIFADO = A.ID_ALMOXARIFADO)"));
+  q.ParamByName(QStringLiteral("CODIGO_ENTIDADE")).SetAsFloat(rancher);
+  q.Open();
+  return !q.IsEmpty();
 }
 
 // --- hooks of the actions still to come

@@ -83,6 +83,12 @@ public:
   // Whether a carcass of the current order's lots is released for entry.
   bool VerificaExisteAbate();
 
+  // Header checks the detail window shares: the farm's owner, the farm's latest block row
+  // (param ID_PROPRIEDADE_RURAL; "Tipo", SITUACAO_APROVACAO, "Motivo"), others' stock.
+  korva::db::Query* Q_VerificaSituacao;
+  bool ValidaPropriedade(double id_proprietario, double id_propriedade);
+  bool validarOCTerceiro();
+
   // Situation actions, report and e-mail, search, forecast and reprogramming: hooks for now.
   void SpeedButton1Click(QObject* Sender);
   void SpeedButton2Click(QObject* Sender);
@@ -107,6 +113,7 @@ private:
   korva::ui::Label* imagem(const QString& nome);
 
   std::unique_ptr<korva::db::Query> ownedEmpresa_, ownedParametroCompra_, ownedParametros_, ownedPermissao_;
+  std::unique_ptr<korva::db::Query> ownedVerificaSituacao_;
   std::unique_ptr<korva::db::DataSource> ownedLinha_;
 };
 

@@ -156,6 +156,16 @@ public:
   void ConfiguraResponsavelAbate(const QString& tipo_abate);
   void HabilitaDespesaAcessoria(double id_ordem_compra_gado);
 
+  // What the look-ups share: the entity-type keys, an entity code's key (through Q_Entidade),
+  // a search dialog that writes its choice and runs the code's exit, the owner check of the
+  // rancher and of the receiving owner, the farm's block history.
+  QVariant TipoEntidade(const char* tipo);
+  QVariant IdEntidadeDoCodigo(const korva::db::Field& codigo);
+  void Pesquisa(korva::ui::DbEdit* codigo, const char* campo, const QString& sql, const QVariantMap& valores,
+                void (TF_OrdemCompraDetalhe::*saida)(QObject*));
+  bool ValidaProprietario(korva::ui::DbEdit* edit, const char* codigo, const char* id, const char* nome);
+  bool PropriedadeBloqueada(const QVariant& propriedade);
+
   // Sales-contract links.
   void Q_ContratoVendaAfterOpen(korva::db::Dataset& DataSet);
   void Q_ContratoVendaAfterInsert(korva::db::Dataset& DataSet);

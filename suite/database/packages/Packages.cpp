@@ -17,6 +17,7 @@ void registerAll() {
     registerPkgOrdemCompraGado();
     registerPkgLoteAbate();
     registerPkgDetalheOrdemCompra();
+    registerPkgOrdemRecebimento();
     registerPkgFinanceiro();
   });
 }

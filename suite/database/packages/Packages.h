@@ -34,6 +34,8 @@ QVariant diasUteis(const QDate& inicio, const QDate& fim);
 // What the purchase-order detail window calls: the lot-price generation flag of the session,
 // the modification approval and the daily purchase allowance.
 void registerPkgDetalheOrdemCompra();
+// KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_/DESVINCULAR_ORDEM_RECEBIMENTO: an order's receiving order.
+void registerPkgOrdemRecebimento();
 // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL: the working day of a due date (Monday to Friday).
 void registerPkgFinanceiro();
 QVariant diaUtil(const QVariant& data);

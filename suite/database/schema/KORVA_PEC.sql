@@ -901,6 +901,27 @@ ALTER TABLE KORVA_PEC.CARCACA_PESAGEM ADD LIBERADO_ENTRADA NUMBER(1);
 -- The order's header look-ups, its items and the item dialog: each area adds its objects below its own mark.
 
 -- (header look-ups, searches and the receiving-order link)
+-- A farm's blocks and releases; the row of the latest DATA tells whether the farm is blocked
+-- ("B") unless that block was approved (SITUACAO_APROVACAO "A").
+CREATE TABLE KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (
+  ID_HISTORICO_BLOQUEIO NUMBER NOT NULL,
+  ID_PROPRIEDADE_RURAL NUMBER NOT NULL,
+  DATA DATE NOT NULL,
+  TIPO VARCHAR2(1),
+  MOTIVO VARCHAR2(400),
+  SITUACAO_APROVACAO VARCHAR2(1),
+  CONSTRAINT PK_HISTORICO_BLOQUEIO PRIMARY KEY (ID_HISTORICO_BLOQUEIO)
+);
+CREATE INDEX KORVA_PEC.IX_HISTORICO_BLOQUEIO_FAZENDA ON HISTORICO_BLOQUEIO_PROPRIEDADE (ID_PROPRIEDADE_RURAL, DATA);
+-- The farm's address number and phone, offered by the farm search.
+ALTER TABLE KORVA_PEC.PROPRIEDADE_RURAL ADD NUMERO VARCHAR2(10);
+ALTER TABLE KORVA_PEC.PROPRIEDADE_RURAL ADD TELEFONE VARCHAR2(20);
+-- Slaughter destinations: kind ("P" offered to purchase orders), active, traceability.
+ALTER TABLE KORVA_PEC.DESTINO_ABATE ADD TIPO_DESTINO VARCHAR2(1);
+ALTER TABLE KORVA_PEC.DESTINO_ABATE ADD ATIVO NUMBER(1);
+ALTER TABLE KORVA_PEC.DESTINO_ABATE ADD RASTREADO NUMBER(1);
+-- A receiving order names where its cattle come from: the owner ("C") or the text PROCEDENCIA.
+ALTER TABLE KORVA_PEC.ORDEM_COMPRA_GADO ADD TIPO_PROCEDENCIA VARCHAR2(1);
 
 -- (items: checks, quotas, price tables, totals and commission)
 -- A commission type paying a percentage ('P') may pay it per species ('E'), each species' rate

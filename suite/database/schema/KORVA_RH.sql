@@ -43,6 +43,9 @@ CREATE INDEX KORVA_RH.IX_FUNCIONARIO_USERNAME ON FUNCIONARIO (USERNAME);
 -- The order's header look-ups, its items and the item dialog: each area adds its objects below its own mark.
 
 -- (header look-ups, searches and the receiving-order link)
+-- The buyer's entity (active or not) and the dismissal that takes him off the buyers.
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD ID_ENTIDADE NUMBER;
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD DATA_DEMISSAO DATE;
 
 -- (items: checks, quotas, price tables, totals and commission)
 

@@ -118,11 +118,8 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAt
   EXPECT_EQ(janela->bNovaSolicitacao->toolTip(), QStringLiteral("Inserir Solicitação de Monitoramento"));
   EXPECT_EQ(janela->btnAtualizaSolicitacao->toolTip(), QStringLiteral("Consultar Solicitação de Monitoramento"));
 
-  const char* const pendentes[] = {
-      "SpeedButton12", "SpeedButton9", "SpeedButton10", "SpeedButton14", "b_moeda", "b_transportadora",
-      "b_destino_abate", "BTN_ResponsavelAbate", "btnPecuaristaReceb", "btnPropriedadeReceb",
-      "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnIntegracaoNicePlanet", "btnSolicitacaoReceb",
-      "bNovaSolicitacao", "btnAtualizaSolicitacao", "bVisualizarCartaoAssinatura"};
+  const char* const pendentes[] = {"btnIntegracaoNicePlanet", "btnSolicitacaoReceb", "bNovaSolicitacao",
+                                   "btnAtualizaSolicitacao", "bVisualizarCartaoAssinatura"};
   for (const char* nome : pendentes) {
     QWidget* w = janela->findChild<QWidget*>(QString::fromLatin1(nome));
     ASSERT_NE(w, nullptr) << nome;
