@@ -532,6 +532,7 @@ private:
     r_.kind = StatementKind::Select;  // the body is a query
     reached_.clear();
     unqualifiedFrom_ = false;
+    const int bodyStart = i;
     const QString body = seq(i, n_) + tail_;
     const QString home = schema.isEmpty() ? QStringLiteral("main") : schemaDatabase(schema);
     bool apart = unqualifiedFrom_;
@@ -542,7 +543,16 @@ private:
       r_.sql = QStringLiteral("CREATE TEMP VIEW ") + stored + columns + as + body;
     } else {
       r_.kind = StatementKind::CreateView;
-      r_.sql = src(0) + src(1) + t_[nameStart].lead + (schema.isEmpty() ? stored : home + u'.' + stored) + columns + as + body;
+      // SQLite reads the views of an attached file before it knows the file's name: there the
+      // view names its tables bare.
+      QString inFile = body;
+      if (home != QLatin1String("main")) {
+        viewDb_ = home;
+        int k = bodyStart;
+        inFile = seq(k, n_) + tail_;
+        viewDb_.clear();
+      }
+      r_.sql = src(0) + src(1) + t_[nameStart].lead + (schema.isEmpty() ? stored : home + u'.' + stored) + columns + as + inFile;
     }
   }
 
@@ -1188,6 +1198,7 @@ private:
     }
     const QString db = askSessionTable(schema, table) ? QStringLiteral("temp") : schemaDatabase(schema);
     reached_.insert(db);
+    if (!viewDb_.isEmpty() && db == viewDb_) return storedName(schema, table);
     if (!triggerDb_.isEmpty() && db != triggerDb_)
       unsupported(QStringLiteral("trigger reaching %1.%2, kept in another database file").arg(schema, table));
     return bare ? storedName(schema, table) : db + u'.' + storedName(schema, table);
@@ -1563,6 +1574,7 @@ private:
   QSet<QString> withNames_;
   QString objectSchema_;  // of the table a CREATE TABLE makes
   QString triggerDb_;     // of the trigger being made
+  QString viewDb_;        // the attached file a view being made is kept in
   QSet<QString> reached_;  // databases the names met so far live in (temp, main, a schema's own)
   bool unqualifiedFrom_ = false;  // a FROM item without schema (a session-private table or a catalogue view)
   // Looked up by name, not by a walk over the list: a long statement meets many names.

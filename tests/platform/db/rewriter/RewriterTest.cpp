@@ -350,6 +350,9 @@ TEST_F(Fixture, NamesAndStatementKinds) {
       // A view lives in the file it reads; one that reads another file is the session's.
       {"CREATE VIEW KORVA_FIN.V AS SELECT B.X FROM KORVA_FIN.B, KORVA_VEN.E", StatementKind::CreateView,
        "CREATE VIEW main.\"KORVA_FIN$V\" AS SELECT B.X AS \"X\" FROM main.\"KORVA_FIN$B\" AS \"B\", main.\"KORVA_VEN$E\" AS \"E\""},
+      {"CREATE VIEW KORVA_MAT.V AS SELECT F.X FROM KORVA_MAT.F JOIN KORVA_MAT.G ON G.ID = F.ID", StatementKind::CreateView,
+       "CREATE VIEW KORVA_MAT.\"KORVA_MAT$V\" AS SELECT F.X AS \"X\" FROM \"KORVA_MAT$F\" AS \"F\" "
+       "JOIN \"KORVA_MAT$G\" AS \"G\" ON G.ID = F.ID"},
       {"CREATE VIEW KORVA_FIN.V AS SELECT F.X FROM KORVA_MAT.F", StatementKind::CreateSessionView,
        "CREATE TEMP VIEW \"KORVA_FIN$V\" AS SELECT F.X AS \"X\" FROM KORVA_MAT.\"KORVA_MAT$F\" AS \"F\""},
       {"CREATE VIEW KORVA.V_IN (N) AS SELECT CHAVE FROM KORVA.CLAUSULA_IN", StatementKind::CreateSessionView,

@@ -64,9 +64,12 @@ TEST(SchemaObjects, ViewsReadOtherSchemasOfTheirFileAndOfTheIntegrationFile) {
       "CREATE VIEW KORVA_VEN.V_FORNECEDOR AS SELECT F.CODIGO_FORNECEDOR, ENTIDADE.NOME FROM KORVA_MAT.FORNECEDOR F "
       "JOIN KORVA_VEN.ENTIDADE ON ENTIDADE.ID_ENTIDADE = F.ID_ENTIDADE");
   a.execute(fornecedor);
+  // One over the integration file alone is kept in that file, which a later session attaches.
+  a.execute(QStringLiteral("CREATE VIEW KORVA_MAT.V_CODIGO_FORNECEDOR AS SELECT F.CODIGO_FORNECEDOR FROM KORVA_MAT.FORNECEDOR F"));
 
   Session& after = db.openSession();
   for (Session* s : {&a, &before, &after}) {
+    EXPECT_EQ(lines(*s, QStringLiteral("SELECT CODIGO_FORNECEDOR FROM KORVA_MAT.V_CODIGO_FORNECEDOR")), QStringList{"30"});
     EXPECT_EQ(lines(*s, QStringLiteral("SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.V_BANCO")), QStringList{"748|Banco do Campo"});
     EXPECT_EQ(lines(*s, QStringLiteral("SELECT V.NOME FROM KORVA_VEN.V_FORNECEDOR V WHERE V.CODIGO_FORNECEDOR = 30")),
               QStringList{"Fazenda Boa Vista"});
