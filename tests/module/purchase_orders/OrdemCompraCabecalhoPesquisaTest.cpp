@@ -1,5 +1,7 @@
 // The order header's look-ups on the demo database: the list window's farm and stock checks,
 // the code controls' exit rules, the searches they offer and the receiving-order link.
+#include <QRadioButton>
+
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -616,6 +618,64 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, FutureMarketLabelAndFields) {
   EXPECT_TRUE(janela->txtDescricaoSituacaoMercadoFuturo->isHidden());
   EXPECT_TRUE(campo("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull());
   EXPECT_TRUE(campo("DESCR_SIT_NEGOCIACAO_M_FUTURO").IsNull());
+}
+
+// F3 clicks the search of its code; the currency and carrier searches only while enabled.
+TEST_F(OrdemCompraCabecalhoPesquisaTest, F3OpensTheSearchOfItsCode) {
+  edita(105);
+  janela->AdrockDBRadioGroup1->SetItemIndex(0);
+  // The user picks "Produtor": the freight is the producer's, no carrier to search.
+  janela->AdrockDBRadioGroup1->findChildren<QRadioButton*>().at(1)->click();
+  const struct {
+    const char* edit;
+    bool abre;
+  } casos[] = {{"DBEdit1", true},           {"DBEdit2", true},           {"DBEdit3", true},
+               {"edtIdOrdemCompraIntegracao", true}, {"DBEdit7", true}, {"DBEdit4", true},
+               {"DBEdt_Procedencia", true}, {"edtPecuaristaReceb", true}, {"DBEdit6", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.edit);
+    const auto antes = runner->runs().size();
+    if (c.abre) runner->thenResult(korva::ui::mrCancel);
+    auto* e = controle<korva::ui::DbEdit>(c.edit);
+    int tecla = Qt::Key_F3;
+    e->OnKeyDown(e, tecla, Qt::NoModifier);
+    EXPECT_EQ(runner->runs().size() - antes, c.abre ? 1 : 0);
+  }
+  EXPECT_TRUE(campo("Código Transportadora").IsNull());
+  EXPECT_TRUE(janela->DBEdit6->ReadOnly());
+}
+
+// The contract's value shows with its currency's mask; a new link takes its key from the
+// sequence and the order's key. Accessory expenses may be ignored only without a live settlement.
+TEST_F(OrdemCompraCabecalhoPesquisaTest, ContractLinksAndAccessoryExpenses) {
+  janelaSobre(102);
+  auto* q = janela->Q_ContratoVenda;
+  abre(q, "ID_ORDEM_COMPRA_GADO", 102);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).DisplayText(), QStringLiteral("US$ 420.000,00"));
+  q->Next();
+  EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).DisplayText(), QStringLiteral("275.000,00"));
+  const double proxima = banco("SELECT KORVA_PEC.SQ_ORDEM_COMPRA_GADO_CONTRATO.NEXTVAL FROM DUAL").toDouble() + 1;
+  q->Append();
+  EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO_CONTRATO")).AsFloat(), proxima);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).AsInteger(), 102);
+  q->Cancel();
+
+  const struct {
+    const char* acertos;
+    bool habilita;
+  } casos[] = {{"", true}, {"1", true}, {"0", false}, {"1,0", false}};
+  int id = 70000;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.acertos);
+    sql("DELETE FROM KORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = 99999");
+    for (const QString& cancelado : QString::fromLatin1(c.acertos).split(u',', Qt::SkipEmptyParts)) {
+      korva::db::ParamMap p{{QStringLiteral("i"), ++id}, {QStringLiteral("c"), cancelado.toInt()}};
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO) VALUES (:i, 99999, :c)"),
+          &p);
+    }
+    janela->HabilitaDespesaAcessoria(99999);
+    EXPECT_EQ(framework::HabilitadoPelaRegra(janela->DBCheckDesconsideraDespesaAcessoria), c.habilita);
+  }
 }
 
 }  // namespace
