@@ -678,4 +678,26 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, ContractLinksAndAccessoryExpenses) {
   }
 }
 
+// The slaughter-type radio: third parties show the responsible and need the rancher's
+// warehouse ("Tipo" with a capital here); own slaughter hides the responsible.
+TEST_F(OrdemCompraCabecalhoPesquisaTest, SlaughterTypeRadio) {
+  edita(105);
+  auto escolhe = [&](int item) {
+    prompts->clear();
+    janela->cxDBRadioGroup1->findChildren<QRadioButton*>().at(item)->click();
+  };
+  campo("Código Pecuarista").SetAsInteger(2011);
+  campo("Pecuarista").SetAsString(QStringLiteral("Fazendas Reunidas Rio Verde S/A"));
+  escolhe(0);
+  escolhe(1);
+  EXPECT_EQ(campo("TIPO_ABATE").AsString(), QStringLiteral("T"));
+  EXPECT_FALSE(janela->PNL_ResponsavelAbate->isHidden());
+  EXPECT_EQ(ultimaMensagem(), QStringLiteral("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" "
+                                             "para o Pecuarista 2011 - Fazendas Reunidas Rio Verde S/A"));
+  escolhe(0);
+  EXPECT_EQ(campo("TIPO_ABATE").AsString(), QStringLiteral("P"));
+  EXPECT_TRUE(janela->PNL_ResponsavelAbate->isHidden());
+  EXPECT_TRUE(prompts->asked().isEmpty());
+}
+
 }  // namespace
