@@ -319,15 +319,13 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(QObject*) {
   }
   if (ValidaProprietario(DBEdit2, "Código Pecuarista", "ID_ENTIDADE_PROPRIETARIO", "Pecuarista")) {
     const QVariant id = campo("ID_ENTIDADE_PROPRIETARIO").AsVariant();
-    auto pecuarista = abre(QStringLiteral("SELECT P.PREVIDENCIA_CONTRIBUICAO, P.DESTACA_FUNRURAL, E.TIPO_ENTIDADE\n"
+    auto pecuarista = abre(QStringLiteral("SELECT P.ID_ENTIDADE PECUARISTA, P.PREVIDENCIA_CONTRIBUICAO, P.DESTACA_FUNRURAL,\n"
+                                          "       E.TIPO_ENTIDADE\n"
                                           "  FROM KORVA_VEN.ENTIDADE E\n"
                                           "  LEFT JOIN KORVA_PEC.PECUARISTA P ON P.ID_ENTIDADE = E.ID_ENTIDADE\n"
                                           " WHERE E.ID_ENTIDADE = :ID_ENTIDADE"),
                            {{QStringLiteral("ID_ENTIDADE"), id}});
-    const bool temPecuarista =
-        !korva::db::isNull(primeiro(QStringLiteral("SELECT 1 FROM KORVA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE"),
-                                    {{QStringLiteral("ID_ENTIDADE"), id}}));
-    if (temPecuarista) {
+    if (!pecuarista->IsEmpty() && !pecuarista->FieldByName(QStringLiteral("PECUARISTA")).IsNull()) {
       const QString p = pecuarista->FieldByName(QStringLiteral("PREVIDENCIA_CONTRIBUICAO")).AsString();
       poe("PREVIDENCIA", p == QLatin1String("I")   ? QStringLiteral("Contribuinte Individual")
                          : p == QLatin1String("S") ? QStringLiteral("Segurado Especial")
