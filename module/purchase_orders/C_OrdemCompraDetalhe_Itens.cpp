@@ -208,12 +208,18 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaItens() {
 
   Q_AtualizaPauta = Possui<Query>(kBase);
   Q_AtualizaPauta->SetName(QStringLiteral("Q_AtualizaPauta"));
+  // A state may hold several rows for a species: the one with the lowest key counts, here and in
+  // the totals.
   Q_AtualizaPauta->SQL().SetText(QStringLiteral(
-      "SELECT DISTINCT C.VALOR\n"
-      "  FROM KORVA_MAT.ESTADO E, KORVA_PEC.ESPECIE_GADO G, KORVA_PEC.PAUTA_COMPRA_GADO C\n"
+      "SELECT C.VALOR\n"
+      "  FROM KORVA_MAT.ESTADO E, KORVA_PEC.PAUTA_COMPRA_GADO C\n"
       " WHERE E.UF = :UF\n"
       "   AND C.UF = E.UF\n"
-      "   AND C.ID_ESPECIE_GADO = :ID_ESPECIE_GADO"));
+      "   AND C.ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
+      "   AND C.ID_PAUTA_COMPRA_GADO = (SELECT MIN(C2.ID_PAUTA_COMPRA_GADO)\n"
+      "                                   FROM KORVA_PEC.PAUTA_COMPRA_GADO C2\n"
+      "                                  WHERE C2.UF = C.UF\n"
+      "                                    AND C2.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO)"));
 
   Q_Totais = Possui<Query>(kBase);
   Q_Totais->SetName(QStringLiteral("Q_Totais"));
@@ -234,6 +240,10 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaItens() {
       "          LEFT JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE\n"
       "          LEFT JOIN KORVA_MAT.ESTADO ES ON ES.UF = CI.UF\n"
       "          LEFT JOIN KORVA_PEC.PAUTA_COMPRA_GADO P ON P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO AND P.UF = ES.UF\n"
+      "               AND P.ID_PAUTA_COMPRA_GADO = (SELECT MIN(P2.ID_PAUTA_COMPRA_GADO)\n"
+      "                                               FROM KORVA_PEC.PAUTA_COMPRA_GADO P2\n"
+      "                                              WHERE P2.UF = ES.UF\n"
+      "                                                AND P2.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO)\n"
       "         WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
       "         GROUP BY ES.ALIQUOTA_ICMS_GADO, PR.ALIQUOTA_FUNRURAL, P.DESCONTO_ICMS) T"));
 

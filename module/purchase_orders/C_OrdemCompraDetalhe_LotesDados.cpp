@@ -491,9 +491,10 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            " ORDER BY C.ID_COTA_COMPRA_GADO DESC");
 
   // The price releases that apply, newest key first.
+  // Its key and payment form tell the item check which limit a release raises.
   CONSULTA(Q_LiberacaoCota,
-           "SELECT /*PRG# 3362*/ X.VALOR_ARROBA_LIBERADO FROM (",
-           "SELECT LC.ID_LIBERACAO_COTA ID, LC.VALOR_ARROBA_LIBERADO",
+           "SELECT /*PRG# 3362*/ X.CHAVE, X.VALOR_ARROBA_LIBERADO, X.FORMA_PAGAMENTO FROM (",
+           "SELECT LC.ID_LIBERACAO_COTA CHAVE, LC.VALOR_ARROBA_LIBERADO, LC.FORMA_PAGAMENTO",
            "  FROM KORVA_PEC.LIBERACAO_COTA LC",
            " WHERE LC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
            "   AND LC.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
@@ -501,12 +502,12 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "   AND LC.FORMA_PAGAMENTO = :FORMA_PAGAMENTO",
            "   AND TRUNC(LC.DATA_VENCIMENTO) = TRUNC(:DATA_ABATE)",
            "UNION ALL",
-           "SELECT PL.ID_LOTE_ABATE_PRECO_LIBERADO ID, PL.VALOR_ARROBA_LIBERADO",
+           "SELECT PL.ID_LOTE_ABATE_PRECO_LIBERADO CHAVE, PL.VALOR_ARROBA_LIBERADO, 'V' FORMA_PAGAMENTO",
            "  FROM KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO PL",
            " WHERE PL.ID_LOTE_ABATE_PRECO = :ID_LOTE_ABATE_PRECO",
            "   AND :FORMA_PAGAMENTO = 'VI'",
            ") X",
-           " ORDER BY X.ID DESC");
+           " ORDER BY X.CHAVE DESC");
 
   CONSULTA(Q_AtualizaItem,
            "BEGIN",

@@ -276,6 +276,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
       "   AND H.DATA = (SELECT MAX(U.DATA) FROM KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
       "                  WHERE U.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL)\n"
       " ORDER BY H.ID_HISTORICO_BLOQUEIO"));
+  DescrevePrecoOriginacao();
 
   MainTable->SetName(QStringLiteral("MainTable"));
   MainTable->SQL().SetText(OrdemCompraSQL::ListaOrdens());
@@ -793,3 +794,22 @@ void TF_OrdemCompra::b_enviarClick(QObject*) {}
 void TF_OrdemCompra::B_Pesquisa_PrincipalClick(QObject*) {}
 void TF_OrdemCompra::btnFecharPrevisaoClick(QObject*) {}
 void TF_OrdemCompra::btnReprogramarClick(QObject*) {}
+
+// ---- items: the price table in force
+
+// The items of the company's open price tables in force on a date (slaughter or purchase date).
+void TF_OrdemCompra::DescrevePrecoOriginacao() {
+  ownedPrecoOriginacao_ = std::make_unique<Query>(kBase);
+  QPrecoOriginacao = ownedPrecoOriginacao_.get();
+  QPrecoOriginacao->SetName(QStringLiteral("QPrecoOriginacao"));
+  QPrecoOriginacao->SQL().SetText(QStringLiteral(
+      "SELECT P.ID_PRECO_ORIGINACAO, P.DESCRICAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO\n"
+      "  FROM KORVA_PEC.PRECO_ORIGINACAO P\n"
+      "  JOIN KORVA_PEC.PRECO_ORIGINACAO_ITEM I ON I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO\n"
+      " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+      "   AND P.SITUACAO = 'A'\n"
+      "   AND NVL(P.ENCERRADA, 0) = 0\n"
+      "   AND TRUNC(:DATA) BETWEEN P.VIGENCIA_INICIAL AND P.VIGENCIA_FINAL\n"
+      " ORDER BY P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO"));
+  QPrecoOriginacao->ParamByName(QStringLiteral("DATA")).SetDataType(korva::db::FieldType::DateTime);
+}

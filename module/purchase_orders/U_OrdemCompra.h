@@ -101,6 +101,10 @@ public:
   // The name of the image whose glyph a situation button shows.
   static QString Glifo(const korva::ui::SpeedButton* Botao);
 
+  // Items: the company's price tables in force on a date, item by item (read by the header
+  // checks; its description names the table when an item's species is missing from it).
+  korva::db::Query* QPrecoOriginacao;
+
 protected:
   void FormShow(QObject* Sender) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -115,6 +119,10 @@ private:
   std::unique_ptr<korva::db::Query> ownedEmpresa_, ownedParametroCompra_, ownedParametros_, ownedPermissao_;
   std::unique_ptr<korva::db::Query> ownedVerificaSituacao_;
   std::unique_ptr<korva::db::DataSource> ownedLinha_;
+
+  // Items: the price table in force.
+  void DescrevePrecoOriginacao();
+  std::unique_ptr<korva::db::Query> ownedPrecoOriginacao_;
 };
 
 // The newest list window; clears itself when that window dies.

@@ -1,9 +1,12 @@
 // Items, negotiated prices, payment terms and the order's discount table: the events of the
 // pages' controls and datasets.
+#include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/ui/Prompts.h"
 
 using korva::db::Dataset;
 using korva::db::Query;
@@ -17,10 +20,47 @@ void formato(Dataset& d, const char* campo, const QString& mascara) {
 const QString kDuasCasas = QStringLiteral("##,###,##0.00");
 const QString kBase = QStringLiteral("Data_Base");
 
-// A column of the current row; 0 when the dataset is closed or has no row.
+// A column of the current row; 0 (or empty) when the dataset is closed or has no row.
+const korva::db::Field* campoDe(const Dataset& d, const char* campo) {
+  return d.Active() && !d.IsEmpty() ? d.FindField(QString::fromUtf8(campo)) : nullptr;
+}
 int inteiro(const Dataset& d, const char* campo) {
-  const korva::db::Field* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromUtf8(campo)) : nullptr;
+  const korva::db::Field* f = campoDe(d, campo);
   return f ? f->AsInteger() : 0;
+}
+double real(const Dataset& d, const char* campo) {
+  const korva::db::Field* f = campoDe(d, campo);
+  return f ? f->AsFloat() : 0.0;
+}
+QString texto(const Dataset& d, const char* campo) {
+  const korva::db::Field* f = campoDe(d, campo);
+  return f ? f->AsString() : QString();
+}
+
+bool emEdicao(const Dataset* d) {
+  return d->State() == korva::db::DataSetState::Edit || d->State() == korva::db::DataSetState::Insert;
+}
+
+// A refusal: the box, then the silent abort that keeps the row in edit.
+[[noreturn]] void recusa(const QString& mensagem, korva::ui::MsgType tipo = korva::ui::MsgType::Warning) {
+  korva::ui::MessageDlg(mensagem, tipo, korva::ui::mbOK);
+  throw korva::Abort();
+}
+
+// Whether the statement returns a row; its parameters :1, :2 … take the values in order.
+bool existe(const QString& sql, const QVariantList& valores) {
+  Query q(kBase);
+  q.SQL().SetText(sql);
+  for (int i = 0; i < valores.size(); ++i) q.ParamByName(QString::number(i + 1)).SetValue(valores[i]);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+// A field of the list window's order row.
+QVariant ordemDaLista(const char* campo) {
+  if (!F_OrdemCompra || !F_OrdemCompra->MainTable) return {};
+  const korva::db::Field* f = campoDe(*F_OrdemCompra->MainTable, campo);
+  return f ? f->AsVariant() : QVariant();
 }
 
 }  // namespace
@@ -135,13 +175,116 @@ double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(qint32 idTipoComissao, qin
                            .arg(idTipoComissao));
   return q.FieldByName(QStringLiteral("aliquota_comissao")).AsFloat();
 }
-void TF_OrdemCompraDetalhe::CalculaTotais() {}
-void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
-void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {}
-void TF_OrdemCompraDetalhe::DigitaValorComissao() {}
-void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool) {}
+// The order's totals from its stored items, written onto the order row (saved with the order).
+void TF_OrdemCompraDetalhe::CalculaTotais() {
+  Q_Totais->Close();
+  Q_Totais->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  Q_Totais->Open();
+  Dataset* ordem = F_OrdemCompra ? F_OrdemCompra->MainTable : MainTable;
+  if (!ordem || !ordem->Active()) return;
+  if (!emEdicao(ordem)) ordem->Edit();
+  auto total = [this](const char* campo) { return real(*Q_Totais, campo); };
+  ordem->FieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).SetAsFloat(0);
+  ordem->FieldByName(QStringLiteral("VALOR_FUNRURAL")).SetAsFloat(total("VALOR_FUNRURAL"));
+  ordem->FieldByName(QStringLiteral("ALIQUOTA_ICMS")).SetAsFloat(0);
+  ordem->FieldByName(QStringLiteral("REDUCAO_ICMS")).SetAsFloat(0);
+  ordem->FieldByName(QStringLiteral("VALOR_ICMS")).SetAsFloat(total("VALOR_ICMS"));
+  ordem->FieldByName(QStringLiteral("Valor Total")).SetAsFloat(total("VALOR_TOTAL"));
+  ordem->FieldByName(QStringLiteral("CABECA")).SetAsFloat(total("CABECAS"));
+  ordem->FieldByName(QStringLiteral("TOTAL_PAUTA")).SetAsFloat(total("VALOR_PAUTA"));
+  AtualizaParcelas(false);
+}
 
-void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(Dataset&) {}
+// Aligns every item's commission rate with the order's agent once the agent has changed.
+void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {
+  const QString assessor = valorOrdem("Código Assessor").toString();
+  const TComissaoEspecie comissao = ComissaoEspecie(assessor);
+  DBGrid13->Column(DBGrid13ALIQUOTA_COMISSAO).Visible = comissao.utiliza == 1;
+  DBGrid13->RefreshColumns();
+
+  const bool fechadaEmModificacao =
+      valorOrdem("Situação").toString() == QLatin1String("FE") && valorOrdem("ID_MODIFICA_OC").toDouble() > 0;
+  if (!fechadaEmModificacao && !(habilitaBotaoInclui() && inteiro(*Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC") == 0))
+    return;
+  Dataset* itens = Q_Item_Ordem_Compra_Gado;
+  const int codigo = assessor.trimmed().toInt();
+  if (codigo == vAssessorAnterior || !itens->Active() || itens->IsEmpty()) return;
+  vAssessorAnterior = codigo;
+
+  // Each item is written as soon as it is posted: the rates do not wait for the order's save.
+  for (itens->First(); !itens->Eof(); itens->Next()) {
+    itens->Edit();
+    itens->FieldByName(QStringLiteral("ALIQUOTA_COMISSAO"))
+        .SetAsFloat(comissao.utiliza == 1
+                        ? aliquotaComissaoEspecie(comissao.idEspecieComissao,
+                                                  itens->FieldByName(QStringLiteral("Código")).AsInteger())
+                        : 0.0);
+    itens->Post();
+    itens->ApplyUpdates();
+    itens->CommitUpdates();
+  }
+}
+
+// The rancher's Funrural rate, kept for the lot prices and shown beside the lots' totals.
+void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural() {
+  if (Label27->isHidden()) return;
+  AtivaEntidade(valorOrdem("Código Pecuarista").toDouble());
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral(
+      "SELECT P.DESTACA_FUNRURAL, P.TIPO_PESSOA, NVL(P.INCIDENCIA_FUNRURAL, 'R') INCIDENCIA_FUNRURAL,\n"
+      "       NVL(P.ALIQUOTA_FUNRURAL, 0) ALIQUOTA_FUNRURAL\n"
+      "  FROM KORVA_PEC.PECUARISTA P\n"
+      " WHERE P.ID_ENTIDADE = :ID_ENTIDADE"));
+  q.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(
+      Q_Entidade->Active() && !Q_Entidade->IsEmpty() ? Q_Entidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsVariant()
+                                                     : QVariant());
+  q.Open();
+  if (q.IsEmpty()) return;
+  if (inteiro(q, "DESTACA_FUNRURAL") == 1) {
+    const QString incidencia = texto(q, "INCIDENCIA_FUNRURAL");
+    if (incidencia == QLatin1String("R")) {
+      v_aliquota_funrural = real(*Q_Parametros, texto(q, "TIPO_PESSOA") == QLatin1String("F")
+                                                   ? "FUNRURAL_PESSOA_FISICA"
+                                                   : "FUNRURAL_PESSOA_JURIDICA");
+      lblFunrural->setText(korva::db::Field::floatToText(v_aliquota_funrural));
+    } else if (incidencia == QLatin1String("F")) {
+      v_aliquota_funrural = real(q, "ALIQUOTA_FUNRURAL");
+      lblFunrural->setText(korva::db::Field::floatToText(v_aliquota_funrural));
+    }
+  }
+  if (valorOrdem("Funrural").toInt() == 1) {
+    lblFunrural->setText(QString());
+    v_aliquota_funrural = 0;
+  }
+}
+
+void TF_OrdemCompraDetalhe::DigitaValorComissao() {
+  lb_Comissao->setVisible(digita_comissao);
+  DBE_Comissao->setVisible(digita_comissao);
+}
+
+void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita) {
+  if (DBE_Comissao->isHidden()) return;
+  framework::Habilita(DBE_Comissao, habilita);
+  DBE_Comissao->SetColor(habilita ? korva::ui::clWindow() : korva::ui::clMenu());
+}
+
+// The justification memo of the item dialog while that dialog is open on this window.
+QWidget* TF_OrdemCompraDetalhe::memoJustificativa() const {
+  for (QWidget* memo : findChildren<QWidget*>(QStringLiteral("mmJustificativa")))
+    if (memo->window() != this) return memo;
+  return nullptr;
+}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(Dataset& d) {
+  d.FieldByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO"))
+      .SetAsFloat(ProximoValorSequencia(QStringLiteral("KORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO")));
+  d.FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetValue(valorOrdem("Número Ordem Compra"));
+  d.FieldByName(QStringLiteral("FORMA_PAGAMENTO")).SetAsString(QStringLiteral("VI"));
+  d.FieldByName(QStringLiteral("USUARIO_CRIACAO")).SetAsString(UsuarioAtual());
+  d.FieldByName(QStringLiteral("DATA_CRIACAO")).SetAsDateTime(DataHoraServidor());
+  d.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("O"));
+}
 
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterOpen(Dataset& d) {
   formato(d, "Média de Peso", QStringLiteral("##,###,##0.0000"));
@@ -150,9 +293,187 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterOpen(Dataset& d) {
   formato(d, "ALIQUOTA_COMISSAO", kDuasCasas);
 }
 
-void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterDelete(Dataset&) {}
+// Checks before an item is posted; every refusal is a box and a silent abort, so the item
+// dialog stays open with the item in edit.
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(Dataset& d) {
+  auto campo = [&d](const char* nome) -> korva::db::Field& { return d.FieldByName(QString::fromUtf8(nome)); };
+  const TComissaoEspecie comissao = ComissaoEspecie(valorOrdem("Código Assessor").toString());
+
+  const std::pair<const char*, const char*> obrigatorios[] = {
+      {"CODIGO_RACA", "ATENÇÃO: Raça não informada! "},
+      {"Código", "ATENÇÃO: Espécie não informada! "},
+      {"Quantidade", "ATENÇÃO: Quantidade não informada! "},
+      {"Média de Peso", "ATENÇÃO: Média de peso não informada! "},
+      {"Valor Arroba", "ATENÇÃO: Valor unitário não informado! "},
+  };
+  for (const auto& [nome, mensagem] : obrigatorios)
+    if (campo(nome).AsString().trimmed().isEmpty()) recusa(QString::fromUtf8(mensagem));
+
+  const QVariant codigoRaca = campo("CODIGO_RACA").AsFloat();
+  if (!existe(QStringLiteral("SELECT 1 FROM KORVA_PEC.RACA WHERE CODIGO_RACA = :1"), {codigoRaca}))
+    recusa(QStringLiteral("Atenção: Raça não cadastrada!"));
+  const QVariant especie = campo("Código").AsVariant();
+  if (!existe(QStringLiteral("SELECT 1 FROM KORVA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = :1"), {especie}))
+    recusa(QStringLiteral("Atenção: Espécie não cadastrada!"));
+
+  const bool inserindo = d.State() == korva::db::DataSetState::Insert;
+  const QVariant especieAnterior = campo("Código").OldValue();
+  const bool trocouEspecie = !inserindo && especieAnterior.toDouble() != especie.toDouble();
+  if (inserindo || trocouEspecie) {
+    // Only stored items count; the item itself never does.
+    if (existe(QStringLiteral("SELECT 1 FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO\n"
+                              " WHERE ID_ORDEM_COMPRA_GADO = :1 AND ID_ESPECIE_GADO = :2\n"
+                              "   AND ID_ITEM_ORDEM_COMPRA_GADO <> :3"),
+               {campo("ID_ORDEM_COMPRA_GADO").AsVariant(), especie, campo("ID_ITEM_ORDEM_COMPRA_GADO").AsVariant()}))
+      recusa(QStringLiteral("Atenção: A espécie informada já foi cadastrada para esta ordem de compra."),
+             korva::ui::MsgType::Error);
+  }
+
+  campo("ID_RACA").SetValue(BuscaValor(QStringLiteral("KORVA_PEC.raca"), QStringLiteral("id_raca"),
+                                       QStringLiteral("codigo_raca"), QString(), codigoRaca));
+
+  Q_AtualizaPauta->Close();
+  Q_AtualizaPauta->ParamByName(QStringLiteral("UF")).SetValue(ordemDaLista("UF"));
+  Q_AtualizaPauta->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(especie);
+  Q_AtualizaPauta->Open();
+  if (!Q_AtualizaPauta->IsEmpty())
+    campo("Valor Pauta").SetValue(Q_AtualizaPauta->FieldByName(QStringLiteral("VALOR")).AsVariant());
+
+  const int controle = parametroCompra("VALIDAR_COTA_OC");
+  if (controle == 1)
+    ControlaCota(d);
+  else if (controle == 2)
+    ControlaTabelaPreco(d, parametroCompra("informar_preco_tabela_oc") == 1);
+  if (controle != 2) {
+    const QString situacao = campo("SITUACAO").AsString();
+    campo("DESCRICAO_SITUACAO")
+        .SetAsString(situacao == QLatin1String("O")   ? QStringLiteral("Ok")
+                     : situacao == QLatin1String("L") ? QStringLiteral("Liberado")
+                                                      : QStringLiteral("Ag. Liberação"));
+  }
+
+  if (parametroCompra("CONTROLE_DESCONTO") == 1) {
+    const double empresa = valorOrdem("Empresa").toDouble();
+    if (inserindo) {
+      InsereTabelaDescontoEspecie(campo("ID_ORDEM_COMPRA_GADO").AsFloat(), especie.toDouble(), empresa);
+    } else if (trocouEspecie) {
+      ExcluiTabelaDescontoEspecie(campo("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat(), campo("ID_ORDEM_COMPRA_GADO").AsFloat(),
+                                  especieAnterior.toDouble(), empresa);
+      InsereTabelaDescontoEspecie(campo("ID_ORDEM_COMPRA_GADO").AsFloat(), especie.toDouble(), empresa);
+    }
+  }
+
+  // A late item needs its justification while the item dialog asks for one.
+  if (!vLiberandoFaturamento) {
+    const QWidget* justificativa = memoJustificativa();
+    if (justificativa && !justificativa->isHidden() && campo("JUSTIFICATIVA").AsString().trimmed().isEmpty())
+      recusa(QStringLiteral("É necessário informar uma Justificativa para a inclusão do item!"));
+  }
+
+  if (!campo("Código").IsNull() &&
+      !existe(QStringLiteral("SELECT 1 FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"
+                             " WHERE ID_ESPECIE_GADO = :1 AND CODIGO_EMPRESA = :2"),
+              {especie.toInt(), valorOrdem("Empresa").toInt()}))
+    recusa(QStringLiteral("Atenção! Não existe classificação pesagem para a Espécie Informada!"));
+
+  if (comissao.utiliza == 1 && campo("ALIQUOTA_COMISSAO").IsNull())
+    campo("ALIQUOTA_COMISSAO").SetAsFloat(aliquotaComissaoEspecie(comissao.idEspecieComissao, especie.toInt()));
+}
+
+// The day's quota of the species in the farm's state, raised by a release of the order.
+void TF_OrdemCompraDetalhe::ControlaCota(Dataset& d) {
+  const double preco = d.FieldByName(QStringLiteral("Valor Arroba")).AsFloat();
+  const QString forma = d.FieldByName(QStringLiteral("FORMA_PAGAMENTO")).AsString();
+  const QVariant especie = d.FieldByName(QStringLiteral("Código")).AsVariant();
+  const QVariant data = parametroCompra("cota_abate_data_digitacao") != 0 ? valorOrdem("Data") : valorOrdem("Data Abate");
+
+  Q_ValorCota->Close();
+  Q_ValorCota->ParamByName(QStringLiteral("DATA_EMISSAO")).SetValue(data);
+  Q_ValorCota->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  Q_ValorCota->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(especie);
+  Q_ValorCota->ParamByName(QStringLiteral("UF")).SetValue(ordemDaLista("UF"));
+  Q_ValorCota->Open();
+  const bool semCota = Q_ValorCota->IsEmpty();
+  const double cotaVista = real(*Q_ValorCota, "PRECO_AVISTA");
+  const double cotaPrazo = real(*Q_ValorCota, "PRECO_APRAZO");
+
+  double limiteVista = cotaVista;
+  double limitePrazo = cotaPrazo;
+  Q_LiberacaoCota->Close();
+  Q_LiberacaoCota->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  Q_LiberacaoCota->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  Q_LiberacaoCota->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(especie);
+  Q_LiberacaoCota->ParamByName(QStringLiteral("FORMA_PAGAMENTO")).SetAsString(forma);
+  Q_LiberacaoCota->ParamByName(QStringLiteral("DATA_ABATE")).SetValue(data);
+  Q_LiberacaoCota->ParamByName(QStringLiteral("ID_LOTE_ABATE_PRECO")).SetValue(QVariant());
+  Q_LiberacaoCota->Open();
+  if (!Q_LiberacaoCota->IsEmpty()) {
+    const double liberado = real(*Q_LiberacaoCota, "VALOR_ARROBA_LIBERADO");
+    if (texto(*Q_LiberacaoCota, "FORMA_PAGAMENTO") == QLatin1String("VI"))
+      limiteVista = liberado;
+    else
+      limitePrazo = liberado;
+  }
+
+  const bool vista = forma == QLatin1String("VI");
+  const bool prazo = forma == QLatin1String("PR");
+  const QString acimaDaCota =
+      preco > (vista ? cotaVista : cotaPrazo) ? QStringLiteral("L") : QStringLiteral("O");
+  auto& situacao = d.FieldByName(QStringLiteral("SITUACAO"));
+  if (texto(*F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_METODO") == QLatin1String("G")) {
+    if (semCota) recusa(QStringLiteral("Não existe Cota para esta data! "));
+    if (vista && preco > limiteVista)
+      recusa(QStringLiteral("Valor ultrapassa a Cota! O Valor à Vista permitido é ") +
+             korva::db::Field::formatFloat(QStringLiteral("###,###0.00"), limiteVista));
+    if (prazo && preco > limitePrazo)
+      recusa(QStringLiteral("Valor ultrapassa a Cota! O Valor à Prazo permitido é ") +
+             korva::db::Field::formatFloat(QStringLiteral("###,###0.00"), limitePrazo));
+    situacao.SetAsString(acimaDaCota);
+  } else if (semCota || (vista && preco > limiteVista) || (prazo && preco > limitePrazo)) {
+    situacao.SetAsString(QStringLiteral("A"));
+  } else {
+    situacao.SetAsString(acimaDaCota);
+  }
+}
+
+// Grades the price against the order's price table, or against the prices negotiated for the
+// order; a price above the margin is stored, graded "AM".
+void TF_OrdemCompraDetalhe::ControlaTabelaPreco(Dataset& d, bool negociado) {
+  const double preco = d.FieldByName(QStringLiteral("Valor Arroba")).AsFloat();
+  double base = 0;
+  double margem = 0;
+  if (!negociado) {
+    QPrecoOriginacaoItem->Close();
+    QPrecoOriginacaoItem->ParamByName(QStringLiteral("id_preco_originacao")).SetValue(valorOrdem("id_preco_originacao"));
+    QPrecoOriginacaoItem->ParamByName(QStringLiteral("id_especie_gado"))
+        .SetValue(d.FieldByName(QStringLiteral("Código")).AsVariant());
+    QPrecoOriginacaoItem->Open();
+    if (QPrecoOriginacaoItem->IsEmpty()) {
+      const QString tabela = F_OrdemCompra ? texto(*F_OrdemCompra->QPrecoOriginacao, "descricao") : QString();
+      recusa(QStringLiteral("Atenção! Espécie ") + d.FieldByName(QStringLiteral("Código")).AsString() +
+             QStringLiteral("-") + d.FieldByName(QStringLiteral("Espécie do Gado")).AsString() +
+             QStringLiteral(" não localizada na Tabela de Preço Originação ") +
+             korva::db::Field::floatToText(valorOrdem("id_preco_originacao").toDouble()) + QStringLiteral(" - ") +
+             tabela);
+    }
+    base = real(*QPrecoOriginacaoItem, "valor_base");
+    margem = real(*QPrecoOriginacaoItem, "valor_margem_negociacao");
+  } else {
+    if (!QNegociacaoEspecie->Active() ||
+        !QNegociacaoEspecie->Locate(QStringLiteral("id_especie_gado"), d.FieldByName(QStringLiteral("Código")).AsVariant()))
+      recusa(QStringLiteral("Atenção! Espécie não informada em \"Preços Negociados\""));
+    base = real(*QNegociacaoEspecie, "valor_tabela");
+    margem = real(*QNegociacaoEspecie, "VALOR_MARGEM_NEGOCIACAO");
+  }
+  const auto [codigo, descricao] = preco <= base             ? std::pair{"PO", "Preço Ok"}
+                                   : preco <= base + margem ? std::pair{"DM", "Preço Dentro da Margem"}
+                                                            : std::pair{"AM", "Preço Acima da Margem"};
+  d.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QString::fromLatin1(codigo));
+  d.FieldByName(QStringLiteral("DESCRICAO_SITUACAO")).SetAsString(QString::fromUtf8(descricao));
+}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterPost(Dataset&) { CalculaTotais(); }
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterDelete(Dataset&) { CalculaTotais(); }
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset&) {}
 
 // ---- payment terms

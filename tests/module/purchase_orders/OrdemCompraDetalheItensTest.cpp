@@ -176,6 +176,9 @@ TEST_F(OrdemCompraDetalheItensTest, ItemsOfAnOrderWithTheirDescriptions) {
 // Insert, modify and delete through the cache write the item's columns under their new names.
 TEST_F(OrdemCompraDetalheItensTest, ItemUpdateStatementWritesTheItem) {
   auto* q = janela->Q_Item_Ordem_Compra_Gado;
+  // Only what the statements write: the item checks, which complete and grade the item, have
+  // tests of their own.
+  q->BeforePost = nullptr;
   abre(q, "ID_ORDEM_COMPRA_GADO", kOrdem);
   const int antes = q->RecordCount();
   q->Append();

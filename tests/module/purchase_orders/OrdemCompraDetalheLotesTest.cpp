@@ -508,6 +508,8 @@ TEST_F(OrdemCompraDetalheLotesTest, PricesWithoutANegotiatedDiscountAndTheItemsS
   // The items' situation is written for the whole order.
   sql("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
       "ID_ESPECIE_GADO, QUANTIDADE) VALUES (2, 1, 1, 5)");
+  const int outras = banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO <> 1 "
+                           "AND SITUACAO = 'A'").toInt();
   Query* a = janela->Q_AtualizaItem;
   a->ParamByName(QStringLiteral("situacao")).SetValue(QStringLiteral("A"));
   a->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetValue(1);
@@ -515,7 +517,7 @@ TEST_F(OrdemCompraDetalheLotesTest, PricesWithoutANegotiatedDiscountAndTheItemsS
   EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1 "
                   "AND SITUACAO = 'A'").toInt(),
             2);
-  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE SITUACAO = 'A'").toInt(), 2);
+  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE SITUACAO = 'A'").toInt(), outras + 2);
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, ContractIndicatorsOfThePeriodAndTheHedgeContractsAppliedToTheOrder) {

@@ -502,7 +502,8 @@ TEST_F(OrdemCompraDetalheTest, CompanyTwoHidesTheOptionalPages) {
     for (korva::ui::TabSheet* p : {d.TbS_GuiaRecolhimentoICMS, d.tabContaBancaria, d.tabApiIntegracao})
       EXPECT_EQ(d.PageControl2->TabVisible(p), p == d.tabApiIntegracao) << p->objectName().toStdString();
     EXPECT_FALSE(d.pageControlItens->TabVisible(d.tabTabelaDesconto));
-    EXPECT_FALSE(d.pageControlItens->TabVisible(d.TabSheetPrecosNegociados));
+    // Company 2 grades its items by the prices negotiated on each order.
+    EXPECT_TRUE(d.pageControlItens->TabVisible(d.TabSheetPrecosNegociados));
     EXPECT_FALSE(d.pgContratos->TabVisible(d.TabSheet1));
     EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivo));
     EXPECT_FALSE(d.Panel5->isVisibleTo(&d));
