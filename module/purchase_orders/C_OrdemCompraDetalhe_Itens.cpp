@@ -21,12 +21,13 @@ const QString kBase = QStringLiteral("Data_Base");
 // The order row the pages show totals and terms of (none in a benchmark without the list).
 korva::db::DataSource* fonteOrdem() { return F_OrdemCompra ? F_OrdemCompra->DS_MainTable : nullptr; }
 
-SpeedButton* botao(korva::ui::ToolBar* barra, const char* nome, const QString& texto, const QString& dica) {
+SpeedButton* botao(korva::ui::ToolBar* barra, const char* nome, const QString& texto, const QString& dica,
+                   bool aguardaAcao = true) {
   auto* b = new SpeedButton(barra, QString::fromLatin1(nome), texto);
   b->setToolTip(dica);
   barra->AddControl(b);
-  // Their actions come later; until then they stay disabled whatever the rules decide.
-  framework::AguardaAcao(b);
+  // Actions that come later: until then the button stays disabled whatever the rules decide.
+  if (aguardaAcao) framework::AguardaAcao(b);
   return b;
 }
 
@@ -129,7 +130,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaPrecosNegociados() {
   cxButtonAlteraPrecoNegociado = new korva::ui::Button(TabSheetPrecosNegociados, QStringLiteral("cxButtonAlteraPrecoNegociado"),
                                                        QStringLiteral("Altera Preço Negociado"));
   cxButtonAlteraPrecoNegociado->setToolTip(QStringLiteral("Altera Preço Negociado"));
-  framework::AguardaAcao(cxButtonAlteraPrecoNegociado);
   prazo->addWidget(cxButtonAlteraPrecoNegociado);
 
   cxGridDBTableView1 = new korva::ui::GridView(TabSheetPrecosNegociados, QStringLiteral("cxGridDBTableView1"));
@@ -274,11 +274,12 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaItens() {
   auto* pagina = new QVBoxLayout(tabItens);
   pagina->setContentsMargins(4, 4, 4, 4);
   ToolBarItens = new korva::ui::ToolBar(tabItens, QStringLiteral("ToolBarItens"));
-  SpeedButton6 = botao(ToolBarItens, "SpeedButton6", QStringLiteral("&Incluir"), QStringLiteral("Inclui Item na Ordem de Compra"));
-  SpeedButton11 =
-      botao(ToolBarItens, "SpeedButton11", QStringLiteral("&Alterar"), QStringLiteral("Altera Item da Ordem de Compra"));
-  SpeedButton13 =
-      botao(ToolBarItens, "SpeedButton13", QStringLiteral("&Excluir"), QStringLiteral("Exclui Item da Ordem de Compra"));
+  SpeedButton6 = botao(ToolBarItens, "SpeedButton6", QStringLiteral("&Incluir"), QStringLiteral("Inclui Item na Ordem de Compra"),
+                       false);
+  SpeedButton11 = botao(ToolBarItens, "SpeedButton11", QStringLiteral("&Alterar"),
+                        QStringLiteral("Altera Item da Ordem de Compra"), false);
+  SpeedButton13 = botao(ToolBarItens, "SpeedButton13", QStringLiteral("&Excluir"),
+                        QStringLiteral("Exclui Item da Ordem de Compra"), false);
   ToolBarItens->setFixedHeight(30);
   pagina->addWidget(ToolBarItens);
 
@@ -300,7 +301,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaItens() {
   DBGrid13->Column(comissao).Visible = false;
   DBGrid13->RefreshColumns();
   korva::ui::setPopupMenu(DBGrid13, PopupMenu2);
-  for (auto* item : {Adiciona1, Modifica1, Exclui1}) framework::AguardaAcao(item);
   pagina->addWidget(DBGrid13, 1);
 
   auto* totais = linha(pagina);

@@ -783,6 +783,36 @@ bool TF_OrdemCompra::validarOCTerceiro() {
   return !q.IsEmpty();
 }
 
+// --- the situation guard of the detail window's editors
+
+bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento) {
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC\n"
+                                 "  FROM KORVA_PEC.ORDEM_COMPRA_GADO\n"
+                                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"));
+  q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"))
+      .SetValue(MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant());
+  q.Open();
+  const QString situacao = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("SITUACAO")).AsString();
+  if (!q.IsEmpty() && q.FieldByName(QStringLiteral("ID_MODIFICA_OC")).AsFloat() > 0) return true;
+  // Items may still be added to an approved or received order under the quota or species
+  // negotiation.
+  const bool inclui = F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->habilitaBotaoInclui();
+  QString recusa;
+  if (situacao == QLatin1String("AP") && !inclui)
+    recusa = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!");
+  else if (situacao == QLatin1String("CA"))
+    recusa = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!");
+  else if (situacao == QLatin1String("AC"))
+    recusa = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!");
+  else if (situacao == QLatin1String("RE") && validar_recebimento && !inclui)
+    recusa = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi "
+                            "recebida!");
+  if (recusa.isEmpty()) return true;
+  korva::ui::MessageBox(recusa, QStringLiteral("Atenção"), korva::ui::MsgType::Warning, korva::ui::mbOK);
+  return false;
+}
+
 // --- hooks of the actions still to come
 
 void TF_OrdemCompra::SpeedButton1Click(QObject*) {}

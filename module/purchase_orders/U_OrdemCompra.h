@@ -98,6 +98,10 @@ public:
   void btnFecharPrevisaoClick(QObject* Sender);
   void btnReprogramarClick(QObject* Sender);
 
+  // Whether the current order may still be changed by the detail window's editors: a box
+  // explains every refusal. validar_recebimento: a received order refuses too.
+  bool VerificaSituacao(bool validar_recebimento);
+
   // The name of the image whose glyph a situation button shows.
   static QString Glifo(const korva::ui::SpeedButton* Botao);
 

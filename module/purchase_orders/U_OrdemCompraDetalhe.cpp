@@ -125,7 +125,7 @@ int TF_OrdemCompraDetalhe::parametroCompra(const char* campo) const {
   return F_OrdemCompra ? inteiro(F_OrdemCompra->Q_Parametro_Compra, campo) : 0;
 }
 
-// Reopens a dataset of the order: the order's key, company and farm go into the parameters
+// Reopens a dataset of the order: the order's key, company, farm and price table go into the parameters
 // that name them.
 void TF_OrdemCompraDetalhe::reabre(Query* q, bool prepara) {
   if (!q) return;
@@ -140,6 +140,8 @@ void TF_OrdemCompraDetalhe::reabre(Query* q, bool prepara) {
       p.SetValue(valorOrdem("Empresa"));
     else if (nome == QLatin1String("ID_PROPRIEDADE_RURAL"))
       p.SetValue(valorOrdem("ID_PROPRIEDADE_RURAL"));
+    else if (nome == QLatin1String("ID_PRECO_ORIGINACAO"))
+      p.SetValue(valorOrdem("ID_PRECO_ORIGINACAO"));
   }
   q->Open();
 }

@@ -9,8 +9,11 @@
 // controls (Liga<area>) and keeps its handlers in U_OrdemCompraDetalhe_<area>.cpp.
 #include <QDateTime>
 #include <QPointer>
+#include <functional>
 
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+
+class TF_OrdemCompraItens;
 
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
   Q_OBJECT
@@ -262,6 +265,16 @@ public:
   void btnIncluirTabelaDescontoClick(QObject* Sender);
   void btnAlterarTabelaDescontoClick(QObject* Sender);
   void tbvTabelaDescontoDblClick(QObject* Sender);
+
+  // The authorisation to change an item of a closed or approved order.
+  bool AutorizaModificacao();
+
+private:
+  // Item dialog and negotiated prices.
+  void gravaOrdemAntesDosItens(bool reabrePrazos);
+  // Runs the item dialog; the operation answers false when it gave up before editing.
+  void editaItem(const std::function<bool(TF_OrdemCompraItens&)>& operacao);
+  void reabrePrecoOriginacao();
 
 protected:
   // Runs when the window is shown and when the agent edit is left.

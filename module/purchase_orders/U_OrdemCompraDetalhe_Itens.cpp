@@ -510,7 +510,6 @@ void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesButtonClick(QObj
 void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
 void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*, int, int, bool&) {}
 void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
-void TF_OrdemCompraDetalhe::pageControlItensChange(QObject*) {}
 void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {}
 void TF_OrdemCompraDetalhe::DBEdit5Exit(QObject*) {}
 void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject*) {}

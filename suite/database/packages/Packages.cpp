@@ -19,6 +19,7 @@ void registerAll() {
     registerPkgDetalheOrdemCompra();
     registerPkgOrdemRecebimento();
     registerPkgFinanceiro();
+    registerPkgPrecoOriginacao();
   });
 }
 

@@ -39,6 +39,9 @@ void registerPkgOrdemRecebimento();
 // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL: the working day of a due date (Monday to Friday).
 void registerPkgFinanceiro();
 QVariant diaUtil(const QVariant& data);
+// KORVA_PEC.PKG_PRECO_ORIGINACAO.CARREGAR_PRECOS_NEGOCIACAO: an order's negotiated prices from
+// its origination price table.
+void registerPkgPrecoOriginacao();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

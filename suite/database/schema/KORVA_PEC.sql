@@ -952,5 +952,9 @@ ALTER TABLE KORVA_PEC.PRECO_ORIGINACAO ADD SITUACAO VARCHAR2(1);
 ALTER TABLE KORVA_PEC.PRECO_ORIGINACAO ADD ENCERRADA NUMBER(1);
 
 -- (item dialog, item buttons and negotiated prices)
+-- Species no longer bought stay registered, inactive: the item dialog refuses them.
+ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD ATIVO NUMBER(1) DEFAULT 1;
+-- Keys of the negotiated prices the price-table package creates (the demo's rows stay below).
+CREATE SEQUENCE KORVA_PEC.SQ_PRECO_ORIGINACAO_ITEM_OC START WITH 100000;
 
 -- (end of version 6)

@@ -113,25 +113,28 @@ TEST_F(OrdemCompraDetalheItensTest, PagesAsCreated) {
   EXPECT_EQ(janela->DBEditTotalCompra->DataSource(), lista->DS_MainTable);
   EXPECT_EQ(janela->DBEditTotalCompra->DataField(), QStringLiteral("Valor Total"));
 
-  // Buttons and menu items whose actions come later stay disabled, with their hints.
-  const std::pair<QWidget*, const char*> botoes[] = {
-      {janela->SpeedButton6, "Inclui Item na Ordem de Compra"},
-      {janela->SpeedButton11, "Altera Item da Ordem de Compra"},
-      {janela->SpeedButton13, "Exclui Item da Ordem de Compra"},
-      {janela->SpeedButton15, "Inclui Forma de Pagamento"},
-      {janela->SpeedButton16, "Exclui Forma de Pagamento"},
-      {janela->cxButtonAlteraPrecoNegociado, "Altera Preço Negociado"},
-      {janela->btnIncluirTabelaDesconto, "Incluir Itens Tabela Desconto"},
-      {janela->btnAlterarTabelaDesconto, "Altera Itens Tabela Desconto"},
+  // Buttons and menu items whose actions come later stay disabled, with their hints; the item
+  // buttons and the negotiated-price button follow their rules.
+  const std::tuple<QWidget*, const char*, bool> botoes[] = {
+      {janela->SpeedButton6, "Inclui Item na Ordem de Compra", true},
+      {janela->SpeedButton11, "Altera Item da Ordem de Compra", true},
+      {janela->SpeedButton13, "Exclui Item da Ordem de Compra", true},
+      {janela->SpeedButton15, "Inclui Forma de Pagamento", false},
+      {janela->SpeedButton16, "Exclui Forma de Pagamento", false},
+      {janela->cxButtonAlteraPrecoNegociado, "Altera Preço Negociado", true},
+      {janela->btnIncluirTabelaDesconto, "Incluir Itens Tabela Desconto", false},
+      {janela->btnAlterarTabelaDesconto, "Altera Itens Tabela Desconto", false},
   };
-  for (const auto& [b, dica] : botoes) {
+  for (const auto& [b, dica, temAcao] : botoes) {
     EXPECT_EQ(b->toolTip(), QString::fromUtf8(dica));
     framework::Habilita(b, true);
-    EXPECT_FALSE(b->isEnabled()) << dica;
+    EXPECT_EQ(b->isEnabled(), temAcao) << dica;
     EXPECT_TRUE(framework::HabilitadoPelaRegra(b)) << dica;
   }
-  for (QObject* m : {static_cast<QObject*>(janela->Adiciona1), static_cast<QObject*>(janela->Exclui5)})
-    EXPECT_TRUE(framework::AguardandoAcao(m));
+  for (QObject* m : {static_cast<QObject*>(janela->Adiciona1), static_cast<QObject*>(janela->Modifica1),
+                     static_cast<QObject*>(janela->Exclui1)})
+    EXPECT_FALSE(framework::AguardandoAcao(m));
+  EXPECT_TRUE(framework::AguardandoAcao(janela->Exclui5));
 }
 
 TEST_F(OrdemCompraDetalheItensTest, ItemsOfAnOrderWithTheirDescriptions) {
