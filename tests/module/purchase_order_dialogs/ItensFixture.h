@@ -3,25 +3,18 @@
 // origination price table 1), the list window on it and the detail window on the list's row.
 // The detail window is not shown: the tests drive its item buttons and the item dialog
 // directly, each case setting the order's situation and the company's parameters it needs.
-#include <QPointer>
-
-#include "module/korva/ModuloFixture.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
-#include "platform/db/Query.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
-class ItensFixture : public ModuloTest {
+class ItensFixture : public OrdemCompraDetalheFixture {
 protected:
   static constexpr int kOrdem = 40;
 
   void SetUp() override {
-    ModuloTest::SetUp();
-    Sync();
-    sql(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
-    sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET ATIVA_LOG_AUDITORIA = 0"));
+    OrdemCompraDetalheFixture::SetUp();
+    sql("UPDATE KORVA.CONFIG_KORVA SET ATIVA_LOG_AUDITORIA = 0");
     sql(QStringLiteral(
         "INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA_ABATE, "
         "DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, "
@@ -29,21 +22,10 @@ protected:
         "VALUES (%1, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), 'PE', 1, 10, 20, 1, 0, 1, 0, 'C', 1)")
             .arg(kOrdem));
     parametros(0, 0, 0);
-    lista = korva::ui::Form::Create<TF_OrdemCompra>();
-    F_OrdemCompra = lista;
-    lista->Show();
-    janela = korva::ui::Form::Create<TF_OrdemCompraDetalhe>();
+    janelaSobre(kOrdem);
     F_OrdemCompraDetalhe = janela;
     recarrega();
   }
-  void TearDown() override {
-    if (janela) janela->Free();
-    if (lista) lista->Free();
-    ModuloTest::TearDown();
-  }
-
-  void sql(const QString& texto) { db.session().execute(texto); }
-  QVariant banco(const QString& texto) { return db.session().scalar(texto); }
 
   // The company's price control, price-table mode and species negotiation.
   void parametros(int validarCota, int informarTabela, int validarEspecie) {
@@ -88,21 +70,12 @@ protected:
   // Everything the windows read again from the database: the company's parameters, the order
   // row, its items and its negotiated prices.
   void recarrega() {
-    for (korva::db::Query* q : {lista->Q_Parametro_Compra, lista->Q_Parametros}) {
-      q->Close();
-      q->Open();
-    }
-    lista->MainTable->Close();
-    lista->MainTable->Open();
+    for (korva::db::Query* q : {lista->Q_Parametro_Compra, lista->Q_Parametros, lista->MainTable}) reabre(q);
     ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), kOrdem));
     janela->MainTable = lista->MainTable;
-    janela->Q_Parametros->Close();
-    janela->Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
-    janela->Q_Parametros->Open();
+    abre(janela->Q_Parametros, "CODIGO_EMPRESA", 1);
     janela->AtivaQuery();
-    janela->QNegociacaoEspecie->Close();
-    janela->QNegociacaoEspecie->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsInteger(kOrdem);
-    janela->QNegociacaoEspecie->Open();
+    abre(janela->QNegociacaoEspecie, "id_ordem_compra_gado", kOrdem);
     // As the window's show leaves it: the negotiated prices only in price-table mode.
     janela->pageControlItens->SetTabVisible(
         janela->TabSheetPrecosNegociados,
@@ -110,8 +83,4 @@ protected:
   }
 
   korva::db::Query* itens() { return janela->Q_Item_Ordem_Compra_Gado; }
-  QString campo(korva::db::Dataset* d, const char* nome) { return d->FieldByName(QString::fromUtf8(nome)).AsString(); }
-
-  QPointer<TF_OrdemCompra> lista;
-  QPointer<TF_OrdemCompraDetalhe> janela;
 };

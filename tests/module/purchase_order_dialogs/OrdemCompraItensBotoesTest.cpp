@@ -88,16 +88,14 @@ TEST_F(OrdemCompraItensBotoesTest, TheSituationGuardOfTheEditors) {
 TEST_F(OrdemCompraItensBotoesTest, AuditRowEvenWhenTheDeleteIsAnsweredNo) {
   item(601, 1);
   recarrega();
-  const QString texto = QStringLiteral("Espécie: Bovino - Quantidade: %1 - Peso: %2 - Valor: %3")
-                            .arg(campo(itens(), "Quantidade"), campo(itens(), "Média de Peso"),
-                                 campo(itens(), "Valor Arroba"));
+  const QString auditado = QStringLiteral("Espécie: Bovino - Quantidade: 10 - Peso: 16,5 - Valor: 300,25");
   prompts->answer(korva::ui::mrNo);
   janela->SpeedButton13Click(janela->SpeedButton13);
   EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
   EXPECT_EQ(auditoria(), 1);
-  EXPECT_EQ(janela->LogKORVA, texto);
+  EXPECT_EQ(janela->LogKORVA, auditado);
   EXPECT_EQ(banco(QStringLiteral("SELECT OBSERVACAO FROM KORVA.LOG_KORVA WHERE FORM = 'F_OrdemCompraItens'")).toString(),
-            texto);
+            auditado);
   EXPECT_EQ(itensNoBanco(), 1);
   EXPECT_TRUE(F_OrdemCompraItens.isNull());
 
