@@ -16,8 +16,10 @@ TCF_OrdemCompraItens::TCF_OrdemCompraItens(QWidget* owner) : TF_DetailGrid5(owne
   SetCaption(QStringLiteral("Itens da Compra de Gado"));
   resize(520, 344);
 
-  // The item being edited is the detail window's.
-  korva::db::DataSource* itens = F_OrdemCompraDetalhe ? F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado : nullptr;
+  // The item being edited is the detail window's: the one that owns the dialog, else the open one.
+  TF_OrdemCompraDetalhe* detalhe = qobject_cast<TF_OrdemCompraDetalhe*>(owner);
+  if (!detalhe) detalhe = F_OrdemCompraDetalhe;
+  korva::db::DataSource* itens = detalhe ? detalhe->DS_Item_Ordem_Compra_Gado : nullptr;
 
   corpo_ = new QWidget(this);
   corpo_->setObjectName(QStringLiteral("Panel_Corpo"));
