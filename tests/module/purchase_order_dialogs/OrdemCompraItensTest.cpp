@@ -253,4 +253,31 @@ TEST_F(OrdemCompraItensTest, SpeciesSearchOffersActiveSpeciesAndBreedSearchEvery
   EXPECT_EQ(racasOferecidas, racas);
 }
 
+// "Novo" saves the item, starts the next one as at the first show and puts the breed first.
+TEST_F(OrdemCompraItensTest, NewSavesTheItemAndStartsTheNextOne) {
+  situacao("AP");
+  parametros(0, 0, 1);
+  recarrega();
+  dialogo(true, [&](TF_OrdemCompraItens& f) {
+    auto& t = *f.MainTable;
+    t.FieldByName(QStringLiteral("CODIGO_RACA")).SetAsInteger(1);
+    t.FieldByName(QStringLiteral("Código")).SetAsInteger(1);
+    t.FieldByName(QStringLiteral("Quantidade")).SetAsInteger(12);
+    t.FieldByName(QStringLiteral("Média de Peso")).SetAsFloat(17);
+    t.FieldByName(QStringLiteral("Valor Arroba")).SetAsFloat(290);
+    t.FieldByName(QStringLiteral("JUSTIFICATIVA")).SetAsString(QStringLiteral("lote extra"));
+    f.SetActiveControl(f.DBEdit2);
+    f.B_Novo->Click();
+    EXPECT_EQ(t.State(), DataSetState::Insert);
+    EXPECT_EQ(f.ActiveControl(), f.DBEdit5);
+    EXPECT_TRUE(f.mmJustificativa->isVisible());
+    EXPECT_EQ(f.height(), 344);
+  });
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1 "
+                                 "AND QUANTIDADE = 12 AND JUSTIFICATIVA = 'lote extra'")
+                      .arg(kOrdem))
+                .toInt(),
+            1);
+}
+
 }  // namespace

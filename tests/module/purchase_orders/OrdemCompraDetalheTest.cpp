@@ -496,8 +496,6 @@ TEST_F(OrdemCompraDetalheTest, CompanyTwoHidesTheOptionalPages) {
   ordem(46);
   sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET CODIGO_EMPRESA = 2, ID_LINHA_PRODUCAO = 3 "
                      "WHERE ID_ORDEM_COMPRA_GADO = 46"));
-  // The demo's company 2 buys on a price table; here it does not.
-  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_PRECO_TABELA_OC = 0 WHERE CODIGO_EMPRESA = 2"));
   abreLista();
   emit lista->DBLookupComboBox1->activated(2);  // company 2's line
   altera(46, [&](Detalhe& d) {
