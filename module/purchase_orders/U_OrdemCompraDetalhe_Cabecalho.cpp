@@ -8,6 +8,7 @@
 #include "module/framework/C_PesquisaGlobal.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -881,7 +882,24 @@ QString TF_OrdemCompraDetalhe::Q_ContratoVendaVALORGetText(Field& Sender, bool) 
   return Field::formatFloat(Q_ContratoVenda->FieldByName(QStringLiteral("MASCARA_MOEDA")).AsString(), Sender.AsFloat());
 }
 
-void TF_OrdemCompraDetalhe::b_exclui_contratoClick(QObject*) {}
+void TF_OrdemCompraDetalhe::b_exclui_contratoClick(QObject*) {
+  if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(false)) return;
+  if (korva::ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgType::Confirmation, korva::ui::mbYesNo) !=
+      korva::ui::mrYes)
+    return;
+  korva::db::Database& base = Q_ContratoVenda->database();
+  const bool propria = !base.InTransaction();
+  if (propria) base.StartTransaction();
+  try {
+    Q_ContratoVenda->Delete();
+    Q_ContratoVenda->ApplyUpdates();
+    if (propria) base.Commit();
+  } catch (...) {
+    if (propria) base.Rollback();
+    throw;
+  }
+  Q_ContratoVenda->CommitUpdates();
+}
 
 // --- monitoring and signature card
 

@@ -700,4 +700,23 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, SlaughterTypeRadio) {
   EXPECT_TRUE(prompts->asked().isEmpty());
 }
 
+// Deleting a contract link asks first; "No" keeps it, "Yes" removes it from the database.
+TEST_F(OrdemCompraCabecalhoPesquisaTest, ContractLinkDeleteAsksFirst) {
+  janelaSobre(102);
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = 102");
+  auto* q = janela->Q_ContratoVenda;
+  abre(q, "ID_ORDEM_COMPRA_GADO", 102);
+  const QString links = QStringLiteral(
+      "SELECT LISTAGG(ID_CONTRATO, ',') WITHIN GROUP (ORDER BY ID_CONTRATO) FROM KORVA_PEC.ORDEM_COMPRA_GADO_CONTRATO "
+      "WHERE ID_ORDEM_COMPRA_GADO = 102");
+  prompts->answer(korva::ui::mrNo);
+  janela->b_exclui_contratoClick(nullptr);
+  EXPECT_EQ(ultimaMensagem(), QStringLiteral("Deseja excluir registro?"));
+  EXPECT_EQ(banco(links).toString(), QStringLiteral("2,3"));
+  prompts->answer(korva::ui::mrYes);
+  janela->b_exclui_contratoClick(nullptr);
+  EXPECT_EQ(banco(links).toString(), QStringLiteral("3"));
+  EXPECT_FALSE(q->UpdatesPending());
+}
+
 }  // namespace
