@@ -284,7 +284,6 @@ private:
   // Price control of an item being posted: the day's quota, or the price table / negotiated prices.
   void ControlaCota(korva::db::Dataset& Item);
   void ControlaTabelaPreco(korva::db::Dataset& Item, bool negociado);
-  QWidget* memoJustificativa() const;
   void CalculaParcela();
   void InsereTabelaDescontoEspecie(double idOrdemCompraGado, double idEspecieGado, double codigoEmpresa);
   void ExcluiTabelaDescontoEspecie(double idItemOrdemCompraGado, double idOrdemCompraGado, double idEspecieGado,

@@ -2,6 +2,7 @@
 // pages' controls and datasets.
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
@@ -269,13 +270,6 @@ void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita) {
   DBE_Comissao->SetColor(habilita ? korva::ui::clWindow() : korva::ui::clMenu());
 }
 
-// The justification memo of the item dialog while that dialog is open on this window.
-QWidget* TF_OrdemCompraDetalhe::memoJustificativa() const {
-  for (QWidget* memo : findChildren<QWidget*>(QStringLiteral("mmJustificativa")))
-    if (memo->window() != this) return memo;
-  return nullptr;
-}
-
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(Dataset& d) {
   d.FieldByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO"))
       .SetAsFloat(ProximoValorSequencia(QStringLiteral("KORVA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO")));
@@ -364,11 +358,9 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(Dataset& d) {
   }
 
   // A late item needs its justification while the item dialog asks for one.
-  if (!vLiberandoFaturamento) {
-    const QWidget* justificativa = memoJustificativa();
-    if (justificativa && !justificativa->isHidden() && campo("JUSTIFICATIVA").AsString().trimmed().isEmpty())
-      recusa(QStringLiteral("É necessário informar uma Justificativa para a inclusão do item!"));
-  }
+  if (F_OrdemCompraItens && !vLiberandoFaturamento && !F_OrdemCompraItens->mmJustificativa->isHidden() &&
+      campo("JUSTIFICATIVA").AsString().trimmed().isEmpty())
+    recusa(QStringLiteral("É necessário informar uma Justificativa para a inclusão do item!"));
 
   if (!campo("Código").IsNull() &&
       !existe(QStringLiteral("SELECT 1 FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"

@@ -1,10 +1,10 @@
 // The rules of an order's items: the checks before an item is posted, quotas, price tables and
 // negotiated prices, the order's totals, the agent's commission per species and the rancher's
 // Funrural rate.
-#include <QPlainTextEdit>
 #include <QSet>
 
 #include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Control.h"
@@ -214,9 +214,9 @@ TEST_F(OrdemCompraItensRegrasTest, ItemChecksRefuse) {
 // in progress skips the check.
 TEST_F(OrdemCompraItensRegrasTest, JustificationWhileTheDialogAsksForIt) {
   const QString mensagem = QStringLiteral("É necessário informar uma Justificativa para a inclusão do item!");
-  auto* dialogo = new QWidget(janela, Qt::Window);
-  auto* memo = new QPlainTextEdit(dialogo);
-  memo->setObjectName(QStringLiteral("mmJustificativa"));
+  auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraItens>(janela.data());
+  F_OrdemCompraItens = dialogo;
+  auto* memo = dialogo->mmJustificativa;
   struct Caso {
     bool memoVisivel, liberandoFaturamento;
     const char* justificativa;
@@ -235,7 +235,7 @@ TEST_F(OrdemCompraItensRegrasTest, JustificationWhileTheDialogAsksForIt) {
     descarta();
   }
   // Once the dialog is gone the check is skipped.
-  delete dialogo;
+  dialogo->Free();
   janela->vLiberandoFaturamento = false;
   novo(1, 280);
   EXPECT_EQ(posta(), QString());
