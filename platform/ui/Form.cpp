@@ -382,6 +382,9 @@ void QtModalRunner::Run(Form& form) {
   activate(form);
   if (form.ModalResult() != mrNone) form.CheckModalEnd();
   if (!form.ModalEnded()) loop.exec(QEventLoop::DialogExec);
+  // Hidden while still modal, so the windows it blocked are released: a modality dropped while
+  // the window is shown leaves them blocked for good.
+  form.hide();
   form.setWindowModality(Qt::NonModal);
 }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/db/Errors.h"
 #include "platform/ui/Controls.h"
@@ -397,6 +399,32 @@ TEST_F(FormTest, KindsAreExactAndNotInherited) {
   for (QObject* o : dlg->Components())
     if (className(o) == "TSpeedButton") speedButtons << o->objectName();
   EXPECT_EQ(speedButtons, QStringList{"B_Sair"});
+}
+
+// With the real event loop: a modal window that has ended blocks nothing any more, also when it
+// was opened over another modal window (a search over a detail window).
+TEST(FormModalLoop, AnEndedModalWindowReleasesTheWindowsItBlocked) {
+  std::unique_ptr<Dialog> fora{Form::Create<Dialog>()};
+  std::unique_ptr<Dialog> dentro{Form::Create<Dialog>()};
+  QWindow* bloqueadaPorDentro = nullptr;
+  QWindow* bloqueadaPorFora = nullptr;
+  QWindow* depoisDeDentro = nullptr;
+  QTimer::singleShot(0, fora.get(), [&] {
+    bloqueadaPorFora = QGuiApplication::modalWindow();
+    QTimer::singleShot(0, dentro.get(), [&] {
+      bloqueadaPorDentro = QGuiApplication::modalWindow();
+      dentro->SetModalResult(mrOk);
+    });
+    dentro->ShowModal();
+    depoisDeDentro = QGuiApplication::modalWindow();
+    fora->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(fora->ShowModal(), mrOk);
+  EXPECT_EQ(bloqueadaPorFora, fora->windowHandle());
+  EXPECT_EQ(bloqueadaPorDentro, dentro->windowHandle());
+  EXPECT_EQ(depoisDeDentro, fora->windowHandle()) << "the inner window keeps blocking the outer one";
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "an ended modal window keeps blocking the application";
+  EXPECT_FALSE(fora->isVisible());
 }
 
 }  // namespace
