@@ -1,7 +1,11 @@
 #pragma once
 // Fills written in SQLite's own dialect (they are not measured) name the suite's tables as
 // SCHEMA.TABLE; the engine stores them as "SCHEMA$TABLE" in the database of their schema.
+#include <sqlite3.h>
+
 #include <QByteArray>
+#include <cstdio>
+#include <cstdlib>
 #include <QRegularExpression>
 #include <QString>
 
@@ -21,6 +25,16 @@ inline QByteArray storedNames(const char* sql) {
     at = m.capturedEnd();
   }
   return (out + text.mid(at)).toUtf8();
+}
+
+// Runs a fill on the raw connection; a fill that fails ends the benchmark at once.
+inline void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, storedNames(sql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    fprintf(stderr, "fill failed: %s\n%s\n", err, sql);
+    sqlite3_free(err);
+    std::abort();
+  }
 }
 
 }  // namespace bench

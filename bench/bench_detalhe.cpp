@@ -65,14 +65,7 @@ constexpr int kPrimeiraOrdem = 100000;  // clear of the demo's own orders
 constexpr int kOrdemGrande = kPrimeiraOrdem + 32000;
 const QDate kBase = QDate(2024, 1, 1).addDays(400);
 
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, bench::storedNames(sql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-    fprintf(stderr, "fill failed: %s\n%s\n", err, sql);
-    sqlite3_free(err);
-    std::abort();
-  }
-}
+using bench::exec;
 
 [[noreturn]] void falha(const QString& texto) {
   fprintf(stderr, "bench_detalhe: %s\n", qPrintable(texto));

@@ -32,14 +32,7 @@ const QDate kInicio(2024, 1, 1);
 const QDate kBase = kInicio.addDays(400);
 
 
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, bench::storedNames(sql).constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-    fprintf(stderr, "fill failed: %s\n%s\n", err, sql);
-    sqlite3_free(err);
-    std::abort();
-  }
-}
+using bench::exec;
 
 // An on-disk suite database with 60,000 orders: 40 a day on line 1 and 20 a day on each of
 // two other lines, over 750 days.
@@ -47,24 +40,26 @@ struct BenchDatabase : bench::ThrowawayDatabase {
   BenchDatabase() : ThrowawayDatabase(QStringLiteral("Data_Base"), [] { korva::suite::registerPackages(); }) {
     korva::suite::upgrade(*session);
 
-    // Filled in SQLite's own dialect on the session's connection: the fill is not measured.
+    // Filled in SQLite's own dialect on the session's connection: the fill is not measured. The
+    // columns are named, so tables that grow keep the fill working.
     sqlite3* db = session->raw();
     exec(db, "BEGIN");
-    exec(db, "INSERT INTO KORVA_FIN.INDICE VALUES (1, 'Real')");
+    exec(db, "INSERT INTO KORVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'Real')");
     exec(db, "INSERT INTO KORVA_PEC.PARAMETROS (CODIGO_EMPRESA, UTILIZA_VALIDADE_OC, HABILITADO_UE) VALUES (1, 1, 0), (2, 0, 0)");
-    exec(db, "INSERT INTO KORVA_FIN.CIDADE VALUES (1, 'Cáceres', 'MT')");
-    exec(db, "INSERT INTO KORVA_FIN.CEP VALUES (1, '78200-000', 1)");
+    exec(db, "INSERT INTO KORVA_FIN.CIDADE (ID_CIDADE, NOME, UF) VALUES (1, 'Cáceres', 'MT')");
+    exec(db, "INSERT INTO KORVA_FIN.CEP (ID_CEP, CEP, ID_CIDADE) VALUES (1, '78200-000', 1)");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
          "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, CPF_CNPJ, ATIVA) "
          "SELECT i, 5000 + i, 'Pecuarista de número ' || i, CASE WHEN i % 4 = 0 THEN 'J' ELSE 'F' END, "
          "CASE WHEN i % 4 = 0 THEN '11444777000161' ELSE '529.982.247-25' END, 1 FROM n");
-    exec(db, "INSERT INTO KORVA_PEC.PECUARISTA SELECT ID_ENTIDADE, 'RG' || ID_ENTIDADE, 'I' FROM KORVA_VEN.ENTIDADE");
+    exec(db, "INSERT INTO KORVA_PEC.PECUARISTA (ID_ENTIDADE, RG_INSCRICAO, PREVIDENCIA_CONTRIBUICAO) SELECT ID_ENTIDADE, 'RG' || ID_ENTIDADE, 'I' FROM KORVA_VEN.ENTIDADE");
     exec(db,
          "INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, ID_CEP) "
          "SELECT ID_ENTIDADE, ID_ENTIDADE, 'Fazenda ' || ID_ENTIDADE, 1 FROM KORVA_VEN.ENTIDADE");
     exec(db,
-         "INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL_DISTANCIA SELECT ID_PROPRIEDADE_RURAL, 1, 'T', 20 FROM "
+         "INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL_DISTANCIA "
+         "(ID_PROPRIEDADE_RURAL, CODIGO_EMPRESA, TIPO_ESTRADA, DISTANCIA) SELECT ID_PROPRIEDADE_RURAL, 1, 'T', 20 FROM "
          "KORVA_PEC.PROPRIEDADE_RURAL UNION ALL SELECT ID_PROPRIEDADE_RURAL, 1, 'A', 80 FROM KORVA_PEC.PROPRIEDADE_RURAL");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
@@ -83,11 +78,12 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) SELECT ID_ORDEM_COMPRA_GADO, "
          "ID_ORDEM_COMPRA_GADO, 1, 1, CABECA, 17, 300 FROM KORVA_PEC.ORDEM_COMPRA_GADO");
     exec(db,
-         "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_COMPRA, "
+         "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO "
+         "(ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, DATA_SOLICITACAO, STATUS) SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_COMPRA, "
          "CASE ID_ORDEM_COMPRA_GADO % 3 WHEN 0 THEN 'Liberado' WHEN 1 THEN 'Bloqueado' ELSE 'Em Análise' END "
          "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO % 4 <> 0");
     exec(db,
-         "INSERT INTO KORVA_PEC.PESAGEM_GADO SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_ABATE, 18000 "
+         "INSERT INTO KORVA_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_ORDEM_COMPRA_GADO, DATA, PESO) SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_ABATE, 18000 "
          "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO IN ('RE', 'AC')");
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
