@@ -1,0 +1,50 @@
+#pragma once
+// A blocking HTTP(S) client for the module's outside services. A call takes no user input
+// while it waits (the window it blocks gets no clicks or keys), follows no redirect, speaks
+// HTTP/1.1 only and verifies TLS (1.2 and later) against the system's store plus the CA file
+// named by setCaFile. Headers go out verbatim and in the order given; Basic credentials, when
+// given, go with the first request (no wait for a 401). No secret ever reaches a log or an
+// error text.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace korva::net {
+
+enum class HttpError {
+  None,         // an answer came (any status)
+  Refused,      // connection refused or reset
+  Timeout,      // no complete answer within the time-out
+  HostNotFound,
+  Tls,          // handshake or certificate failure
+  Other,        // any other failure (bad address, protocol error ...)
+};
+
+struct HttpRequest {
+  QString url;
+  QList<QPair<QByteArray, QByteArray>> headers;  // sent verbatim, in this order
+  QString user;                                  // with a non-empty user: Basic credentials
+  QString password;
+  int timeoutMs = 30000;
+};
+
+struct HttpResponse {
+  int status = 0;       // HTTP status; 0 without an answer
+  QByteArray body;
+  HttpError error = HttpError::None;
+  QString errorText;    // readable reason when error != None; never holds credentials
+  bool ok() const { return error == HttpError::None; }
+};
+
+class HttpClient {
+public:
+  static HttpResponse get(const HttpRequest& request);
+  static HttpResponse post(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType);
+
+  // An extra CA certificate file (PEM) trusted besides the system's store; empty: none.
+  static void setCaFile(const QString& path);
+  static QString caFile();
+};
+
+}  // namespace korva::net
