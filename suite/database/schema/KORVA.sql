@@ -104,3 +104,12 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD UTILIZA_ORDEM_RECEBIMENTO NUMBER(1);
 -- (item dialog, item buttons and negotiated prices)
 
 -- (end of version 6)
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+
+-- (end of version 7)

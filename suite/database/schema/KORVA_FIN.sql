@@ -113,3 +113,12 @@ CREATE TABLE KORVA_FIN.UNIDADE_FEDERACAO (
 -- (item dialog, item buttons and negotiated prices)
 
 -- (end of version 6)
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+
+-- (end of version 7)

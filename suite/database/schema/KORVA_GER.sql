@@ -42,3 +42,12 @@ CREATE TABLE KORVA_GER.EMPENHO (
 -- (item dialog, item buttons and negotiated prices)
 
 -- (end of version 6)
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+
+-- (end of version 7)

@@ -958,3 +958,12 @@ ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD ATIVO NUMBER(1) DEFAULT 1;
 CREATE SEQUENCE KORVA_PEC.SQ_PRECO_ORIGINACAO_ITEM_OC START WITH 100000;
 
 -- (end of version 6)
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+
+-- (end of version 7)

@@ -52,3 +52,12 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD DATA_DEMISSAO DATE;
 -- (item dialog, item buttons and negotiated prices)
 
 -- (end of version 6)
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+
+-- (end of version 7)
