@@ -110,6 +110,9 @@ void TF_OrdemCompraDetalhe::SpeedButton6Click(QObject*) {
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton11Click(QObject*) {
+  // No item to alter: altering an empty list would open the dialog on a new item past the
+  // situation guard.
+  if (!temLinha(Q_Item_Ordem_Compra_Gado)) return;
   LogKORVA = textoAuditoria(Q_Item_Ordem_Compra_Gado);
   GravaLogAuditoria(LogKORVA, QStringLiteral("update"), QStringLiteral("F_OrdemCompraItens"));
   if (!SpeedButton11->isEnabled() || !validarLoteEncerradoComNegociacaoOC()) return;
@@ -123,6 +126,8 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(QObject*) {
 
 void TF_OrdemCompraDetalhe::SpeedButton13Click(QObject*) {
   if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(true)) return;
+  // No item to delete: nothing to log or ask.
+  if (!temLinha(Q_Item_Ordem_Compra_Gado)) return;
   LogKORVA = textoAuditoria(Q_Item_Ordem_Compra_Gado);
   GravaLogAuditoria(LogKORVA, QStringLiteral("update"), QStringLiteral("F_OrdemCompraItens"));
   if (!SpeedButton13->isEnabled() || !validarLoteEncerradoComNegociacaoOC()) return;

@@ -114,6 +114,20 @@ TEST_F(OrdemCompraItensBotoesTest, AuditRowEvenWhenTheDeleteIsAnsweredNo) {
   EXPECT_EQ(prompts->texts().size(), 1);
 }
 
+// With no item, alter and delete do nothing: no audit row, no question, no dialog, no error.
+TEST_F(OrdemCompraItensBotoesTest, AlterAndDeleteWithNoItemDoNothing) {
+  recarrega();
+  ASSERT_EQ(itensNoBanco(), 0);
+  prompts->clear();
+  janela->SpeedButton13Click(janela->SpeedButton13);
+  janela->SpeedButton11Click(janela->SpeedButton11);
+  EXPECT_TRUE(prompts->texts().isEmpty());
+  EXPECT_TRUE(runner->runs().isEmpty());
+  EXPECT_EQ(auditoria(), 0);
+  EXPECT_EQ(janela->Q_Item_Ordem_Compra_Gado->State(), DataSetState::Browse);
+  EXPECT_EQ(itensNoBanco(), 0);
+}
+
 // Altering an item of an order whose new-item button is off needs the re-authentication,
 // which nobody passes yet: logged, not opened.
 TEST_F(OrdemCompraItensBotoesTest, AlterOpensTheDialogOnTheItemUnlessTheOrderIsLocked) {
