@@ -289,12 +289,17 @@ QString chaveComoTexto(const QVariant& chave) {
 }  // namespace
 
 QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString& CampoChave, const QString& Condicao,
-                    const QVariant& Chave) {
+                    const QVariant& Chave, const ValoresCondicao& Valores) {
   Query q(kDataBase);
   preparaBusca(q, Tabela, Campos, CampoChave, Condicao);
   korva::db::Param& p = q.ParamByName(QStringLiteral("1"));
   p.SetDataType(FieldType::String);
   p.SetValue(chaveComoTexto(Chave));
+  for (const auto& [nome, valor] : Valores) {
+    // ":1" is the key's; a condition value never takes its place.
+    if (nome == QLatin1String("1")) throw korva::Error(QStringLiteral("Parâmetro inválido na condição: 1"));
+    q.ParamByName(nome).SetValue(valor);
+  }
   q.Open();
   if (q.IsEmpty()) return {};
   return q.FieldAt(0).AsVariant();

@@ -13,10 +13,12 @@
 // always travel as bind parameters.
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 #include "platform/db/Errors.h"
 #include "platform/db/Params.h"
@@ -53,8 +55,12 @@ std::unique_ptr<QImage> LogotipoEmpresa();
 QString NomeMaquinaCliente();
 
 // --- lookups
+// The first column of the first row whose CampoChave equals Chave (bound as text), with the
+// condition written by the caller; Null when there is no row. Values the condition names
+// (":UF") come in Valores and are bound, never spliced into the text.
+using ValoresCondicao = QList<std::pair<QString, QVariant>>;
 QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString& CampoChave, const QString& Condicao,
-                    const QVariant& Chave);
+                    const QVariant& Chave, const ValoresCondicao& Valores = {});
 // One text parameter per column of the first row (empty text for Null); nullptr when no row.
 std::unique_ptr<korva::db::Params> BuscaRegistro(const QString& Tabela, const QString& Campos,
                                                  const QString& CampoChave, const QString& Condicao,

@@ -15,8 +15,10 @@ void registerAll();
 
 // KORVA.SET_NLS_PARAMETERS.
 void registerNls();
-// KORVA.PKG_KORVA: the session company (a package variable) and the user's rights.
+// KORVA.PKG_KORVA: the session company (a package variable) and the user's rights; KORVA.SO_NUMERO.
 void registerPkgKorva();
+// What KORVA.SO_NUMERO returns: the digits 0-9 of a text, in order (Null when there is none).
+QVariant soNumero(const QVariant& texto);
 // KORVA.PKG_ERRO: the user-facing text of an error message.
 void registerPkgErro();
 // KORVA_FIN.PKG_TITULO_PAGAR: due-date releases of payable titles.

@@ -1,4 +1,5 @@
-// KORVA.PKG_KORVA: the company of the session and the insert/update/delete rights of its user.
+// KORVA.PKG_KORVA: the company of the session and the insert/update/delete rights of its user;
+// KORVA.SO_NUMERO: the digits of a text.
 #include "platform/db/Session.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "suite/database/packages/Packages.h"
@@ -27,6 +28,16 @@ QVariant asNumber(const QVariant& v) {
 
 }  // namespace
 
+QVariant soNumero(const QVariant& texto) {
+  if (db::isNull(texto)) return {};
+  QString digitos;
+  for (const QChar ch : texto.toString())
+    if (ch >= u'0' && ch <= u'9') digitos += ch;
+  // No digit at all is an empty text, which is Null.
+  if (digitos.isEmpty()) return {};
+  return digitos;
+}
+
 void registerPkgKorva() {
   auto& r = db::oracle::PackageRegistry::instance();
   r.addProcedure(QStringLiteral("KORVA.PKG_KORVA.SET_EMPRESA"), [](CallContext& c) {
@@ -37,6 +48,7 @@ void registerPkgKorva() {
   r.addFunction(QStringLiteral("KORVA.PKG_KORVA.GET_NO_INSERT"), [](CallContext& c) { return right(c, "NO_INSERT"); });
   r.addFunction(QStringLiteral("KORVA.PKG_KORVA.GET_NO_UPDATE"), [](CallContext& c) { return right(c, "NO_UPDATE"); });
   r.addFunction(QStringLiteral("KORVA.PKG_KORVA.GET_NO_DELETE"), [](CallContext& c) { return right(c, "NO_DELETE"); });
+  r.addFunction(QStringLiteral("KORVA.SO_NUMERO"), [](CallContext& c) { return soNumero(c.arg(0, "P_TEXTO")); });
 }
 
 }  // namespace korva::suite::packages

@@ -111,5 +111,13 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD UTILIZA_ORDEM_RECEBIMENTO NUMBER(1);
 -- (header checks before save)
 
 -- (taxpayer registry)
+-- Registry answers kept for a day per CNPJ (as stored) and UF; DATA is the moment of insertion.
+CREATE TABLE KORVA.CACHE_CADASTRO (
+  CNPJ VARCHAR2(30) NOT NULL,
+  UF VARCHAR2(2) NOT NULL,
+  XML VARCHAR2(4000),
+  DATA DATE DEFAULT SYSDATE NOT NULL
+);
+CREATE INDEX KORVA.IX_CACHE_CADASTRO ON CACHE_CADASTRO (CNPJ, UF);
 
 -- (end of version 7)

@@ -120,5 +120,16 @@ CREATE TABLE KORVA_FIN.UNIDADE_FEDERACAO (
 -- (header checks before save)
 
 -- (taxpayer registry)
+-- Customers: the state registration of a CNPJ with several registrations.
+CREATE TABLE KORVA_FIN.CLIENTE (
+  CODIGO_CLIENTE NUMBER NOT NULL,
+  NOME VARCHAR2(100),
+  CGC VARCHAR2(20),
+  INSCRICAO_ESTADUAL VARCHAR2(20),
+  CONSTRAINT PK_CLIENTE PRIMARY KEY (CODIGO_CLIENTE)
+);
+-- Cities by their IBGE code, as the registry names them.
+ALTER TABLE KORVA_FIN.CIDADE ADD DESCRICAO VARCHAR2(60);
+ALTER TABLE KORVA_FIN.CIDADE ADD CODIGO_MUNICIPIO_IBGE NUMBER(7);
 
 -- (end of version 7)

@@ -75,6 +75,35 @@ TEST_F(RotinasTest, BuscaValorAndBuscaRegistro) {
             nullptr);
 }
 
+TEST_F(RotinasTest, BuscaValorBindsTheValuesOfItsCondition) {
+  const QString tabela = QStringLiteral("KORVA_VEN.ENTIDADE");
+  const QString condicao = QStringLiteral("UF = :UF AND ATIVA = :ATIVA");
+  struct Case {
+    QVariant uf, ativa;
+    bool achou;
+  } cases[] = {
+      {QStringLiteral("MS"), 1, true},
+      {QStringLiteral("MT"), 1, false},
+      {QStringLiteral("MS' OR '1'='1"), 1, false},  // a value stays a value
+      {QVariant(), 1, false},
+  };
+  for (const Case& c : cases) {
+    const QVariant v = BuscaValor(tabela, QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE"), condicao, 2.0,
+                                  {{QStringLiteral("UF"), c.uf}, {QStringLiteral("ATIVA"), c.ativa}});
+    EXPECT_EQ(v.isValid(), c.achou) << c.uf.toString().toStdString();
+    if (c.achou) {
+      EXPECT_EQ(v, QVariant(QStringLiteral("Agropecuária Boa Vista S/A")));
+    }
+  }
+  // The key's own parameter is never taken by a condition value; a name the condition lacks is an error.
+  EXPECT_THROW(BuscaValor(tabela, QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE"), condicao, 2.0,
+                          {{QStringLiteral("1"), 3.0}}),
+               korva::Error);
+  EXPECT_THROW(BuscaValor(tabela, QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE"), QString(), 2.0,
+                          {{QStringLiteral("UF"), QStringLiteral("MS")}}),
+               korva::Error);
+}
+
 TEST_F(RotinasTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnySql) {
   exec(QStringLiteral("CREATE TABLE KORVA.ALVO (X NUMBER)"));
   const QString hostile = QStringLiteral("KORVA.CONFIG_KORVA WHERE 1=1; DROP TABLE KORVA.ALVO");

@@ -220,3 +220,35 @@ TEST(SuiteDatabase, DemoDatabaseHasItsUsersCompanyAndEntities) {
   EXPECT_GE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_VEN.ENTIDADE WHERE ATIVA = 0")).toDouble(), 1.0);
   Session::close(s);
 }
+
+TEST(SuiteDatabase, SoNumeroKeepsTheDigitsAsText) {
+  TestDatabase db;
+  struct Case {
+    QVariant in, out;
+  } cases[] = {
+      {QStringLiteral("04.252.011/0001-10"), QStringLiteral("04252011000110")},  // leading zero kept
+      {QStringLiteral("13.345.678-9"), QStringLiteral("133456789")},
+      {QStringLiteral("ISENTO"), QVariant()},  // no digit: Null, as an empty text is
+      {QVariant(), QVariant()},
+  };
+  for (const Case& c : cases) {
+    ParamMap p{{QStringLiteral("t"), c.in}};
+    const QVariant v = db.session().scalar(QStringLiteral("SELECT KORVA.SO_NUMERO(:t) FROM DUAL"), &p);
+    EXPECT_EQ(isNull(v), isNull(c.out)) << c.in.toString().toStdString();
+    if (!isNull(c.out)) {
+      EXPECT_EQ(v.toString(), c.out.toString()) << c.in.toString().toStdString();
+    }
+  }
+}
+
+TEST(SuiteDatabase, RegistryCacheRowTakesTheServerTimeOfItsInsertion) {
+  TestDatabase db;
+  Session::setServerClockOffset(-3);
+  db.session().execute(QStringLiteral("INSERT INTO KORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES ('1', 'MT', 'x')"));
+  Session::setServerClockOffset(0);
+  EXPECT_EQ(db.session()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CACHE_CADASTRO WHERE DATA < SYSDATE - 2.9 "
+                                       "AND DATA > SYSDATE - 3.1"))
+                .toDouble(),
+            1.0);
+}

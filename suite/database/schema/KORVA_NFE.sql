@@ -1,0 +1,26 @@
+-- Schema KORVA_NFE: the electronic-document settings of each company.
+-- Sections are versions of the suite database; see SuiteDatabase.cpp for the convention.
+
+-- version 7
+-- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
+
+-- (header checks before save)
+
+-- (taxpayer registry)
+-- How a company reaches the electronic-document services: the eDoc manager's address and
+-- login, the messenger ("M" the manager, "N" the electronic-invoice component) and the
+-- company certificate the component signs with.
+CREATE TABLE KORVA_NFE.PARAMETROS (
+  CODIGO_EMPRESA NUMBER NOT NULL,
+  MENSAGEIRO VARCHAR2(1),
+  EDOC_HOST VARCHAR2(200),
+  EDOC_PORTA NUMBER(5),
+  EDOC_GRUPO VARCHAR2(60),
+  EDOC_USUARIO VARCHAR2(60),
+  EDOC_SENHA VARCHAR2(100),
+  CAMINHO_CERTIFICADO VARCHAR2(400),
+  SENHA_CERTIFICADO VARCHAR2(100),
+  CONSTRAINT PK_PARAMETROS_NFE PRIMARY KEY (CODIGO_EMPRESA)
+);
+
+-- (end of version 7)
