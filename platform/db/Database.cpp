@@ -72,6 +72,8 @@ void Database::SetParams(const QStringList& lines) {
   impl_->params = lines;
 }
 
+void Database::ClearParams() { impl_->params.clear(); }
+
 QString Database::Param(const QString& name) const {
   for (const QString& line : impl_->params) {
     const int eq = line.indexOf(u'=');

@@ -49,6 +49,9 @@ public:
   // May change only while inactive.
   const QStringList& Params() const;
   void SetParams(const QStringList& lines);
+  // Empties the list, also while connected: an open session keeps what it was opened with, so
+  // a secret needed only to connect can leave the list as soon as the attempt returns.
+  void ClearParams();
   QString Param(const QString& name) const;  // value of NAME=..., empty when absent
 
   // Adopting: the session behind the handle becomes this database's; no connect event runs.

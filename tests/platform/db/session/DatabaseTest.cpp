@@ -114,6 +114,12 @@ TEST(Database, ConnectsByItselfRunsAfterConnectAndClosesItsOwnSession) {
   EXPECT_NE(&s, &host.session());
   EXPECT_EQ(s.userName(), QStringLiteral("TESTE"));
   EXPECT_EQ(s.packageVariable(QStringLiteral("T.P.V")).toInt(), 1);
+  // The list may be emptied while connected (the password leaves it); the session stays.
+  EXPECT_THROW(db.SetParams({}), Error);
+  db.ClearParams();
+  EXPECT_TRUE(db.Params().isEmpty());
+  EXPECT_TRUE(db.Connected());
+  EXPECT_EQ(db.session().userName(), QStringLiteral("TESTE"));
   void* h = db.Handle();
   db.Close();
   EXPECT_THROW(Session::fromHandle(h), DatabaseError);
