@@ -96,10 +96,13 @@ QString readResource(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
+// Lower-case letters and digits only: the log-in dialogs' password edit types in lower case,
+// so a capital could never be typed back. 24 of 32 signs (120 bits) keep the strength that 20
+// of the earlier 56 signs (116 bits) had.
 QString generatedPassword() {
-  static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  static const char alphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
   QString s;
-  for (int i = 0; i < 20; ++i) s += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+  for (int i = 0; i < 24; ++i) s += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
   return s;
 }
 

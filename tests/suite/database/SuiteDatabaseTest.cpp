@@ -1,6 +1,7 @@
 // The suite's database: schema creation and upgrade, the stand-in packages, the demo.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "fixtures/TestDatabase.h"
@@ -212,6 +213,9 @@ TEST(SuiteDatabase, DemoDatabaseHasItsUsersCompanyAndEntities) {
   const auto c = suite::createDemoDatabase(location, TestDatabase::kPasswordIterations);
   EXPECT_FALSE(c.password.isEmpty());
   EXPECT_NE(c.password, c.limitedPassword);
+  // Typed back through an edit that lower-cases: lower-case letters and digits, 24 of them.
+  static const QRegularExpression forma(QStringLiteral("^[a-z0-9]{24}$"));
+  for (const QString& senha : {c.password, c.limitedPassword}) EXPECT_TRUE(forma.match(senha).hasMatch()) << senha.toStdString();
   Session* s = Session::open(location, {c.limitedUser, c.limitedPassword});
   EXPECT_EQ(s->scalar(QStringLiteral("SELECT NVL(KORVA.pkg_korva.get_NO_INSERT,0) FROM DUAL")).toDouble(), 1.0);
   EXPECT_EQ(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CONFIG_KORVA")).toDouble(), 1.0);
