@@ -14,18 +14,20 @@ namespace korva::net {
 
 enum class HttpError {
   None,         // an answer came (any status)
-  Refused,      // connection refused or reset
-  Timeout,      // no complete answer within the time-out
+  Refused,      // connection refused, reset, or closed without an answer
+  Timeout,      // no progress (connecting, sending or receiving) for timeoutMs
   HostNotFound,
   Tls,          // handshake or certificate failure
-  Other,        // any other failure (bad address, protocol error ...)
+  Other,        // any other failure (bad address, malformed header, protocol error ...)
 };
 
 struct HttpRequest {
   QString url;
-  QList<QPair<QByteArray, QByteArray>> headers;  // sent verbatim, in this order
+  // Sent verbatim, in this order (after any Qt puts first, such as Host). A name or value holding a
+  // line break, an empty name or one with a colon, or a name given twice: nothing is sent (Other).
+  QList<QPair<QByteArray, QByteArray>> headers;
   QString user;                                  // with a non-empty user: Basic credentials
-  QString password;
+  QString password;                              // (else those written in the url, if any)
   int timeoutMs = 30000;
 };
 
