@@ -56,8 +56,7 @@ QString where(const QUrl& url) {
   return QStringLiteral("%1:%2").arg(url.host()).arg(port);
 }
 
-HttpResponse send(const QByteArray& verb, const HttpRequest& request, const QByteArray* body,
-                  const QByteArray& contentType) {
+HttpResponse send(const HttpRequest& request, const QByteArray* body, const QByteArray& contentType) {
   QUrl url(request.url, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty())
     return failure(HttpError::Other, QStringLiteral("Invalid address: nothing was sent"));
@@ -111,7 +110,7 @@ HttpResponse send(const QByteArray& verb, const HttpRequest& request, const QByt
   // the next, and it lives in the calling thread.
   QNetworkAccessManager manager;
   manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply* reply = body ? manager.sendCustomRequest(qrequest, verb, *body) : manager.get(qrequest);
+  QNetworkReply* reply = body ? manager.post(qrequest, *body) : manager.get(qrequest);
 
   QEventLoop loop;
   QTimer idle;
@@ -179,10 +178,10 @@ HttpResponse send(const QByteArray& verb, const HttpRequest& request, const QByt
 
 }  // namespace
 
-HttpResponse HttpClient::get(const HttpRequest& request) { return send("GET", request, nullptr, {}); }
+HttpResponse HttpClient::get(const HttpRequest& request) { return send(request, nullptr, {}); }
 
 HttpResponse HttpClient::post(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType) {
-  return send("POST", request, &body, contentType);
+  return send(request, &body, contentType);
 }
 
 void HttpClient::setCaFile(const QString& path) {
