@@ -87,6 +87,19 @@ QString TextoDaFalha(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
+// The registration block starting at or after `de`: from "<infCad>" to the end of the next
+// "</infCad>" (or of the text); empty when there is none. `fim` gets where it ends.
+QString BlocoCadastro(const QString& xml, qsizetype de, qsizetype* fim = nullptr) {
+  static const QString abre = QStringLiteral("<infCad>");
+  static const QString fecha = QStringLiteral("</infCad>");
+  const qsizetype inicio = xml.indexOf(abre, de);
+  if (inicio < 0) return {};
+  const qsizetype f = xml.indexOf(fecha, inicio);
+  const qsizetype termino = f < 0 ? xml.size() : f + fecha.size();
+  if (fim) *fim = termino;
+  return xml.mid(inicio, termino - inicio);
+}
+
 QString Parametro(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
 }  // namespace
@@ -173,14 +186,9 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
   // database failure here reaches the caller.
   const QString inscricao = InscricaoCliente(CNPJ);
   const QString& xml = XMLCadastro.XML;
-  static const QString abre = QStringLiteral("<infCad>");
-  static const QString fecha = QStringLiteral("</infCad>");
   resultado_ = -1;  // an answer without any registration establishes nothing
-  qsizetype inicio = xml.indexOf(abre);
-  while (inicio >= 0) {
-    const qsizetype f = xml.indexOf(fecha, inicio);
-    const qsizetype fim = f < 0 ? xml.size() : f + fecha.size();
-    const QString bloco = xml.mid(inicio, fim - inicio);
+  qsizetype fim = 0;
+  for (QString bloco = BlocoCadastro(xml, 0, &fim); !bloco.isEmpty(); bloco = BlocoCadastro(xml, fim, &fim)) {
     XMLCadastro.SituacaoCadastro = GetValueTag(QStringLiteral("cSit"), bloco);
     XMLCadastro.Nome = DecodificaHtml(GetValueTag(QStringLiteral("xNome"), bloco));
     XMLCadastro.Fantasia = DecodificaHtml(GetValueTag(QStringLiteral("xFant"), bloco));
@@ -196,7 +204,6 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
     resultado_ = XMLCadastro.SituacaoCadastro == u"1" ? 0 : 1;
     // An empty registration (no customer row) matches no block.
     if ((!inscricao.isEmpty() && XMLCadastro.IE == inscricao) || resultado_ == 0) break;
-    inicio = xml.indexOf(abre, fim);
   }
   return resultado_;
 }
@@ -315,9 +322,8 @@ void TF_SEFAZ::AnalisaRetorno(const QString& Retorno, TXMLCadastro& Cadastro) {
   Cadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), Retorno);
   // The registration's own members come from its first block; the query's echo before it
   // repeats tags such as UF and CNPJ.
-  const qsizetype inicio = Retorno.indexOf(QStringLiteral("<infCad>"));
-  if (inicio < 0) return;
-  const QString bloco = Retorno.mid(inicio);
+  const QString bloco = BlocoCadastro(Retorno, 0);
+  if (bloco.isEmpty()) return;
   Cadastro.SituacaoCadastro = GetValueTag(QStringLiteral("cSit"), bloco);
   Cadastro.Nome = DecodificaHtml(GetValueTag(QStringLiteral("xNome"), bloco));
   Cadastro.Fantasia = DecodificaHtml(GetValueTag(QStringLiteral("xFant"), bloco));
