@@ -4,11 +4,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <memory>
 
 #include "module/core/U_KORVA.h"
 #include "module/integrations/U_SEFAZ.h"
+#include "fixtures/FakeHttpPeer.h"
 #include "module/korva/ModuloFixture.h"
 #include "platform/db/Errors.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/TaxpayerRegistry.h"
 #include "platform/ui/Controls.h"
 
@@ -313,4 +318,189 @@ TEST_F(SefazTest, ADatabaseFailureInTheWalkOverRegistrationsReachesTheCaller) {
   registro.answer = resposta("112", "ok", {{"133456789", "0", "Rio Verde", kEnderecoPadrao}});
   exec(QStringLiteral("DROP TABLE KORVA_FIN.CLIENTE"));
   EXPECT_THROW(consulta(), korva::Error);
+}
+
+// --- through the eDoc manager (MENSAGEIRO "M" or another letter): a fake manager on 127.0.0.1
+
+namespace {
+
+using korva::test::FakeHttpPeer;
+using korva::test::FakeHttpReply;
+using korva::test::TestCertificates;
+
+const QString kSenha = QStringLiteral("edoc-S3gredo");
+
+// A port on 127.0.0.1 that nobody listens on.
+quint16 portaFechada() {
+  QTcpServer s;
+  EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+  const quint16 porta = s.serverPort();
+  s.close();
+  return porta;
+}
+
+class SefazManagerTest : public SefazTest {
+protected:
+  void SetUp() override {
+    SefazTest::SetUp();
+    caAnterior = korva::net::HttpClient::caFile();
+  }
+  void TearDown() override {
+    TF_SEFAZ::SetTempoLeituraManager(12000);
+    korva::net::HttpClient::setCaFile(caAnterior);
+    SefazTest::TearDown();
+  }
+  void manager(const QString& mensageiro, const QString& host, quint16 porta) {
+    exec(QStringLiteral("UPDATE KORVA_NFE.PARAMETROS SET MENSAGEIRO = :m, EDOC_HOST = :h, EDOC_PORTA = :p, "
+                        "EDOC_GRUPO = 'GRUPO 1', EDOC_USUARIO = 'edoc.user', EDOC_SENHA = :s WHERE CODIGO_EMPRESA = 1"),
+         {{QStringLiteral("m"), mensageiro}, {QStringLiteral("h"), host}, {QStringLiteral("p"), int(porta)},
+          {QStringLiteral("s"), kSenha}});
+  }
+  void manager(const FakeHttpPeer& peer, const QString& mensageiro = QStringLiteral("M")) {
+    manager(mensageiro, QStringLiteral("127.0.0.1"), peer.port());
+  }
+  QString caAnterior;
+};
+
+}  // namespace
+
+TEST_F(SefazManagerTest, TheManagersAnswersAndFailures) {
+  const QByteArray ativo = resposta("111", "Consulta cadastro com uma ocorrência",
+                                    {{"133456789", "1", "Irmãos &amp; Cia", kEnderecoPadrao}})
+                               .toUtf8();
+  struct Case {
+    const char* what;
+    QList<FakeHttpReply> replies;  // empty: nobody listens
+    int tempoLeitura;
+    int result;
+    QString situacaoRetorno, nome;
+  } cases[] = {
+      {"111 active", {FakeHttpReply::answer(200, ativo)}, 12000, 0, "111", "Irmãos & Cia"},
+      {"111 not active",
+       {FakeHttpReply::answer(200, resposta("111", "ok", {{"133456789", "0", "Rio Verde", kEnderecoPadrao}}).toUtf8())},
+       12000, 1, "111", "Rio Verde"},
+      {"112: the customer's registration inactive",
+       {FakeHttpReply::answer(200, resposta("112", "ok",
+                                            {{"133456789", "0", "Matriz", kEnderecoPadrao},
+                                             {"138880002", "1", "Filial", kEnderecoPadrao}})
+                                       .toUtf8())},
+       12000, 1, "112", "Matriz"},
+      {"112: another registration inactive, the next active",
+       {FakeHttpReply::answer(200, resposta("112", "ok",
+                                            {{"139990001", "0", "Norte", kEnderecoPadrao},
+                                             {"138880002", "1", "Filial", kEnderecoPadrao}})
+                                       .toUtf8())},
+       12000, 0, "112", "Filial"},
+      {"259", {FakeHttpReply::answer(200, resposta("259", "Rejeição: CNPJ não cadastrado", {}).toUtf8())}, 12000, -1,
+       "259", ""},
+      {"exception body", {FakeHttpReply::answer(200, "EXCEPTION|Grupo não encontrado;")}, 12000, -1, "", ""},
+      {"500", {FakeHttpReply::answer(500, ativo)}, 12000, -1, "", ""},
+      {"closed without an answer", {FakeHttpReply::close()}, 12000, -1, "", ""},
+      {"refused", {}, 12000, -1, "", ""},
+      {"hangs past the read time-out", {FakeHttpReply::hang()}, 300, -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM KORVA.CACHE_CADASTRO"));
+    TF_SEFAZ::SetTempoLeituraManager(c.tempoLeitura);
+    std::unique_ptr<FakeHttpPeer> peer;
+    if (c.replies.isEmpty()) {
+      manager(QStringLiteral("M"), QStringLiteral("127.0.0.1"), portaFechada());
+    } else {
+      peer = std::make_unique<FakeHttpPeer>();
+      for (const FakeHttpReply& r : c.replies) peer->script(r);
+      manager(*peer);
+    }
+    EXPECT_EQ(consulta(), c.result);
+    EXPECT_EQ(sefaz->XMLCadastro.SituacaoRetorno, c.situacaoRetorno);
+    EXPECT_EQ(sefaz->XMLCadastro.Nome, c.nome);
+    if (c.result < 0) {
+      EXPECT_FALSE(sefaz->XMLCadastro.MotivoRetorno.isEmpty());
+    }
+    EXPECT_FALSE(sefaz->XMLCadastro.MotivoRetorno.contains(kSenha));
+    EXPECT_FALSE(sefaz->L_status->text().contains(kSenha));
+    if (peer) {
+      EXPECT_GE(peer->requests().size(), 1);
+    }
+  }
+}
+
+TEST_F(SefazManagerTest, TheQueryCarriesEveryValueEncodedAndTheManagersHeadersOnlyForM) {
+  const QByteArray ativo = resposta("111", "ok", {{"133456789", "1", "Rio Verde", kEnderecoPadrao}}).toUtf8();
+  struct Case {
+    QString mensageiro;
+    bool cabecalhos;
+  } cases[] = {{QStringLiteral("M"), true}, {QStringLiteral("E"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mensageiro.toStdString());
+    exec(QStringLiteral("DELETE FROM KORVA.CACHE_CADASTRO"));
+    FakeHttpPeer peer;
+    peer.script(FakeHttpReply::answer(200, ativo));
+    manager(peer, c.mensageiro);
+    // A CNPJ as stored may hold characters that would change the query.
+    EXPECT_EQ(consulta(QStringLiteral("04.252.011/0001&x=1+2"), QStringLiteral("MT")), 0);
+    ASSERT_EQ(peer.requests().size(), 1);
+    const korva::test::FakeHttpRequest r = peer.requests().at(0);
+    EXPECT_EQ(r.requestLine, "GET /ManagerAPIWeb/nfe/conscad?grupo=GRUPO%201&cnpj=11222333000181"
+                             "&CNPJConsCad=04.252.011%2F0001%26x%3D1%2B2&UF=MT HTTP/1.1");
+    if (c.cabecalhos) {
+      const qsizetype encode = r.headerLines.indexOf("encode: true");
+      const qsizetype cnpj = r.headerLines.indexOf("cnpj: 11222333000181");
+      const qsizetype grupo = r.headerLines.indexOf("grupo: GRUPO 1");
+      EXPECT_GE(encode, 0);
+      EXPECT_GT(cnpj, encode);
+      EXPECT_GT(grupo, cnpj);
+      EXPECT_EQ(r.header("Authorization"), "Basic " + QByteArray("edoc.user:" + kSenha.toUtf8()).toBase64());
+    } else {
+      for (const char* h : {"encode", "cnpj", "grupo", "Authorization"}) EXPECT_FALSE(r.hasHeader(h)) << h;
+    }
+  }
+}
+
+TEST_F(SefazManagerTest, TheManagerIsAskedOncePerDayUnlessTheAnswerCannotBeKept) {
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::answer(200, resposta("111", "ok", {{"133456789", "1", "Rio Verde", kEnderecoPadrao}}).toUtf8()));
+  manager(peer);
+  EXPECT_EQ(consulta(), 0);
+  EXPECT_EQ(consulta(), 0);
+  EXPECT_EQ(peer.requests().size(), 1);
+
+  // A kept row without a return status is asked again.
+  exec(QStringLiteral("UPDATE KORVA.CACHE_CADASTRO SET XML = '<retConsCad/>'"));
+  EXPECT_EQ(consulta(), 0);
+  EXPECT_EQ(peer.requests().size(), 2);
+
+  // Over 4000 characters: every check asks.
+  exec(QStringLiteral("DELETE FROM KORVA.CACHE_CADASTRO"));
+  FakeHttpPeer longo;
+  longo.script(FakeHttpReply::answer(
+      200, resposta("111", "ok", {{"133456789", "1", QString(4001, u'n'), kEnderecoPadrao}}).toUtf8()));
+  manager(longo);
+  EXPECT_EQ(consulta(), 0);
+  EXPECT_EQ(consulta(), 0);
+  EXPECT_EQ(longo.requests().size(), 2);
+  EXPECT_EQ(linhasCache(), 0);
+}
+
+TEST_F(SefazManagerTest, AnHttpsManagerIsTrustedOnlyWithAVerifiedCertificate) {
+  const TestCertificates& certs = TestCertificates::get();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  korva::net::HttpClient::setCaFile(certs.caFile);
+  const QByteArray ativo = resposta("111", "ok", {{"133456789", "1", "Rio Verde", kEnderecoPadrao}}).toUtf8();
+  struct Case {
+    const char* what;
+    QString cert, key;
+    int result;
+  } cases[] = {{"signed by the test CA", certs.serverCert, certs.serverKey, 0},
+               {"self-signed", certs.selfSignedCert, certs.selfSignedKey, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM KORVA.CACHE_CADASTRO"));
+    FakeHttpPeer peer(c.cert, c.key);
+    peer.script(FakeHttpReply::answer(200, ativo));
+    // The scheme is kept; the port follows it.
+    manager(QStringLiteral("M"), QStringLiteral(" https://127.0.0.1"), peer.port());
+    EXPECT_EQ(consulta(), c.result) << sefaz->XMLCadastro.MotivoRetorno.toStdString();
+    EXPECT_FALSE(sefaz->XMLCadastro.MotivoRetorno.contains(kSenha));
+  }
 }
