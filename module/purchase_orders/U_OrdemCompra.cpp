@@ -277,6 +277,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
       "                  WHERE U.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL)\n"
       " ORDER BY H.ID_HISTORICO_BLOQUEIO"));
   DescrevePrecoOriginacao();
+  DescreveVerificacoes();
 
   MainTable->SetName(QStringLiteral("MainTable"));
   MainTable->SQL().SetText(OrdemCompraSQL::ListaOrdens());
@@ -638,9 +639,6 @@ void TF_OrdemCompra::MainTableAfterScroll(Dataset&) {
     btnFecharPrevisao->setToolTip(QStringLiteral("Fechar previsão de Escala de Abate por linha"));
   }
 }
-
-// The header checks of every save run here once they exist.
-void TF_OrdemCompra::MainTableBeforePost(Dataset&) {}
 
 void TF_OrdemCompra::MainTableBeforeDelete(Dataset& DataSet) {
   const QVariant ordem = DataSet.FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant();

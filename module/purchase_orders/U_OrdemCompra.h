@@ -74,6 +74,8 @@ public:
   void MainTableAfterInsert(korva::db::Dataset& DataSet);
   void MainTableAfterOpen(korva::db::Dataset& DataSet) override;
   void MainTableAfterScroll(korva::db::Dataset& DataSet);
+  // The order header's checks before every post of the row (a save, a planner drag): a
+  // refusal explains itself and aborts the post silently.
   virtual void MainTableBeforePost(korva::db::Dataset& DataSet);
   void MainTableBeforeDelete(korva::db::Dataset& DataSet);
   void Q_Parametro_CompraAfterOpen(korva::db::Dataset& DataSet);
@@ -88,6 +90,14 @@ public:
   korva::db::Query* Q_VerificaSituacao;
   bool ValidaPropriedade(double id_proprietario, double id_propriedade);
   bool validarOCTerceiro();
+  // Whether the order has no settlement yet; whether receivings still name the row's old farm
+  // and owner; whether entry invoices of the order exist. A failing query raises.
+  bool ValidaSeExistenciaAcerto();
+  bool ValidaNecessidadeAtualizaRecebimento();
+  bool ValidaNecessidadeAtualizaNotaFiscal();
+  // Approved raw-material contracts of a company listing a farm, in force on a date (params
+  // CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, DATA_ABATE).
+  korva::db::Query* Q_ContratoMP;
 
   // Situation actions, report and e-mail, search, forecast and reprogramming: hooks for now.
   void SpeedButton1Click(QObject* Sender);
@@ -121,13 +131,22 @@ private:
   korva::ui::Label* imagem(const QString& nome);
 
   std::unique_ptr<korva::db::Query> ownedEmpresa_, ownedParametroCompra_, ownedParametros_, ownedPermissao_;
-  std::unique_ptr<korva::db::Query> ownedVerificaSituacao_;
+  std::unique_ptr<korva::db::Query> ownedVerificaSituacao_, ownedContratoMP_;
+
+  // Header checks: their queries and steps.
+  void DescreveVerificacoes();
+  void recusaPropriedadeBloqueada(const QVariant& propriedade);
   std::unique_ptr<korva::db::DataSource> ownedLinha_;
 
   // Items: the price table in force.
   void DescrevePrecoOriginacao();
   std::unique_ptr<korva::db::Query> ownedPrecoOriginacao_;
 };
+
+// Whether the order row (the list window's MainTable, in insert or edit) may take its
+// slaughter destination: a destination that requires the signature check is refused while a
+// reception of the order lacks accepted documentation. The warning is shown here.
+bool ValidaProcedenciaConferenciaAssinatura(korva::db::Dataset& OrdemCompra);
 
 // The newest list window; clears itself when that window dies.
 extern QPointer<TF_OrdemCompra> F_OrdemCompra;

@@ -62,7 +62,7 @@ public:
   bool habilitaBotaoInclui();
   void AtivaEntidade(double codigo_entidade);
   // The order's situation as stored ("PE" when blank).
-  QString situacao_ordem_compra(double v_id_ordem_comrpa);
+  static QString situacao_ordem_compra(double v_id_ordem_comrpa);
 
   void B_NovoClick(QObject* Sender) override;
   void B_GravaClick(QObject* Sender) override;

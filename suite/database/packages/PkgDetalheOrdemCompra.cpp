@@ -2,7 +2,9 @@
 // session flag that lets lot-price rows be generated while the window is open, the approval
 // request of an order's modification and the reprocessing of the daily purchase allowance.
 // The stand-ins refuse an order that does not exist and otherwise only leave their call in
-// the audit log (KORVA.LOG_KORVA), which the window does not read.
+// the audit log (KORVA.LOG_KORVA), which the window does not read and tests do: the
+// reprocessing's row names the company and the order ("1/123"), and goes with the caller's
+// rollback like any row of its transaction.
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/Value.h"
@@ -46,9 +48,12 @@ void registerPkgDetalheOrdemCompra() {
   });
 
   r.addProcedure(QStringLiteral("KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC"), [](CallContext& c) {
+    const QVariant empresa = c.arg(0, "P_CODIGO_EMPRESA");
     const QVariant ordem = c.arg(1, "P_ID_ORDEM_COMPRA_GADO");
     exigeOrdem(c, ordem);
-    registraChamada(c, QStringLiteral("PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC"), ordem);
+    if (db::isNull(empresa)) throw db::DatabaseError(20001, QStringLiteral("Empresa não informada."));
+    registraChamada(c, QStringLiteral("PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC"),
+                    QStringLiteral("%1/%2").arg(empresa.toString(), ordem.toString()));
   });
 }
 

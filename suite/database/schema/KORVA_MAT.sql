@@ -137,6 +137,9 @@ CREATE VIEW KORVA_MAT.V_ALMOXARIFADO AS
 -- Header checks before save, the taxpayer registry and re-authentication: each area adds its objects below its own mark.
 
 -- (header checks before save)
+-- The purchase order an entry invoice came from.
+ALTER TABLE KORVA_MAT.NOTA_ENTRADA ADD ID_ORDEM_COMPRA_GADO NUMBER;
+CREATE INDEX KORVA_MAT.IX_NOTA_ENTRADA_ORDEM ON NOTA_ENTRADA (ID_ORDEM_COMPRA_GADO);
 
 -- (taxpayer registry)
 

@@ -55,6 +55,9 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, HeaderControlsShowTheListRowFields) {
 // The radios write the codes the order row keeps, and the memos of "Observação" write their
 // own field: a save of the row stores them.
 TEST_F(OrdemCompraDetalheCabecalhoTest, RadiosAndMemosWriteTheirFieldsAndTheRowSavesThem) {
+  // 106's rancher keeps others' cattle (slaughter by third parties); its farm's block is lifted
+  // so the row saves.
+  sql("DELETE FROM KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE WHERE ID_PROPRIEDADE_RURAL = 7");
   janelaSobre(106);
   const struct {
     const char* radio;

@@ -5,6 +5,19 @@
 using korva::db::ParamMap;
 using korva::db::Query;
 
+void preencheOrdemValida(korva::db::Dataset& ordem) {
+  auto poe = [&ordem](const char* campo, const QVariant& v) { ordem.FieldByName(QString::fromUtf8(campo)).SetAsVariant(v); };
+  poe("Código Pecuarista", 2010);
+  poe("Pecuarista", QStringLiteral("Antônio Carlos Ferreira"));
+  poe("ID_ENTIDADE_PROPRIETARIO", 10);
+  poe("ID_PECUARISTA", 10);
+  poe("ID_PROPRIEDADE_RURAL", 1);
+  poe("NUMERO_CAR", QStringLiteral("MT-5100000-10"));
+  poe("Código Funcionário", 1);
+  poe("ID_DESTINO_ABATE", 1);
+  poe("SIGLA", QStringLiteral("MI"));
+}
+
 void OrdemCompraDetalheFixture::SetUp() {
   ModuloTest::SetUp();
   Sync();

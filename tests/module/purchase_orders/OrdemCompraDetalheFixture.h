@@ -14,6 +14,10 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Query.h"
 
+// What a new order of company 1 needs to pass the header checks: an individual rancher with
+// his farm and its environmental registry, the buyer and the destination.
+void preencheOrdemValida(korva::db::Dataset& ordem);
+
 class OrdemCompraDetalheFixture : public ModuloTest {
 protected:
   using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;

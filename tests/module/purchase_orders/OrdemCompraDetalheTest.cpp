@@ -47,13 +47,15 @@ public:
 
 class OrdemCompraDetalheTest : public OrdemCompraDetalheFixture {
 protected:
-  // An order of company 1's first line slaughtered today, so the list shows it.
+  // An order of company 1's first line slaughtered today, so the list shows it, with the buyer
+  // and the destination company 1 asks for.
   void ordem(int id, const char* situacao = "PE", const QString& extra = {}) {
     ParamMap p{{QStringLiteral("id"), id}, {QStringLiteral("s"), QString::fromLatin1(situacao)}};
     sql(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
                        "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
-                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE) "
-                       "VALUES (:id, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), :s, 1, 10, 20, 1, 30, 1, 0, 'C')"),
+                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE, "
+                       "CODIGO_FUNCIONARIO, ID_DESTINO_ABATE) "
+                       "VALUES (:id, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), :s, 1, 10, 20, 1, 30, 1, 0, 'C', 1, 1)"),
         &p);
     if (!extra.isEmpty()) sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET %1 WHERE ID_ORDEM_COMPRA_GADO = %2")
                                   .arg(extra)
@@ -898,16 +900,18 @@ TEST_F(OrdemCompraDetalheTest, ModificationAndDailyCashBlocksRunOnlyWhenTheirCon
     QVariant novaModificacao;  // written while open; invalid: left as shown
     bool modifica;             // opened for modification in the window
     int alcada;
+    // Reprocessing: the close's, and the header checks' of the save made before it.
     int aprovacoes, reprocessos;
   } casos[] = {
-      {"unchanged modification", 55, QVariant(), true, 1, 0, 1},
+      {"unchanged modification", 55, QVariant(), true, 1, 0, 2},
       {"new modification", 54, 9, false, 1, 1, 0},
-      {"new modification under the daily cash", 54, 11, true, 1, 1, 1},
+      {"new modification under the daily cash", 54, 11, true, 1, 1, 2},
       {"daily cash off", 54, 13, true, 0, 1, 0},
   };
   abreLista();
   for (const auto& c : casos) {
     sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = %1 WHERE CODIGO_EMPRESA = 1").arg(c.alcada));
+    lista->B_Localiza->Click();  // the list's parameter rows follow
     const int aprovacoes = chamadas("PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC");
     const int reprocessos = chamadas("PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC");
     prompts->clear();
@@ -952,6 +956,7 @@ TEST_F(OrdemCompraDetalheTest, TheListsActionsOpenThisWindowAndSaveAndInsertStar
     ASSERT_EQ(t->State(), DataSetState::Insert);
     EXPECT_EQ(d.v_id_modifica_oc, 0.0);
     primeira = t->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat();
+    preencheOrdemValida(*t);
     t->FieldByName(QStringLiteral("CABECA")).SetAsInteger(15);
     d.B_Novo->Click();
     ASSERT_EQ(t->State(), DataSetState::Insert);

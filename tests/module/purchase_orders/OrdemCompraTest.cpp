@@ -14,6 +14,7 @@
 #include "module/korva/ModuloFixture.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatcher.h"
@@ -62,7 +63,8 @@ protected:
     db.session().execute(
         QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
                        "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
-                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA) VALUES (:id, :e, :l, :d, :d, :s, 1, 10, 20, 1, 30)"),
+                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, CODIGO_FUNCIONARIO, ID_DESTINO_ABATE) "
+                       "VALUES (:id, :e, :l, :d, :d, :s, 1, 10, 20, 1, 30, 1, 1)"),
         &p);
     if (!extra.isEmpty()) {
       ParamMap q{{QStringLiteral("id"), id}};
@@ -72,6 +74,11 @@ protected:
     }
   }
 
+  // The server's day on the fixture's base date: the header checks keep the slaughter date
+  // within the company's window around it.
+  static void servidorEm(const QDate& dia) {
+    korva::db::Session::setServerClockOffset(QDate::currentDate().daysTo(dia));
+  }
   QList<int> chaves() {
     QList<int> l;
     auto* t = janela->MainTable;
@@ -396,6 +403,7 @@ TEST_F(OrdemCompraTest, NewOrderDefaultsAndTheForecastButton) {
   EXPECT_EQ(f("campo_resource").toInt(), noDia);
 
   // Saved through the insert statement, the row is a purchase order the list shows.
+  preencheOrdemValida(*t);
   t->Post();
   t->ApplyUpdates();
   t->CommitUpdates();
@@ -517,6 +525,7 @@ TEST_F(OrdemCompraTest, DragSavesTheSlaughterDateAndARefusedOneLeavesNothingBehi
 }
 
 TEST_F(OrdemCompraTest, ADragByAUserWithoutTheUpdateRightIsRefusedAndTheItemGoesBack) {
+  servidorEm(kBase);
   ordem(45, kBase);
   abreEm(kBase);
   janela->resize(1280, 720);
@@ -637,6 +646,10 @@ TEST_F(OrdemCompraTest, NewAlterDragFilterAndDeleteWorkInEveryWindowLanguage) {
       {korva::ui::English, "&New", "&Edit", "&Delete", "Do you delete record?", "&Yes"},
   };
   int id = 60;
+  // New orders are slaughtered three weeks after the base date: outside the list's period, so
+  // the list reloaded on close no longer shows them, and within the company's window.
+  servidorEm(kBase);
+  db.session().execute(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET DIAS_LIMITE_ABATE = 30 WHERE CODIGO_EMPRESA = 1"));
   for (const auto& c : casos) {
     SCOPED_TRACE(c.idioma);
     idioma.SetActiveLanguage(c.idioma);
@@ -650,14 +663,15 @@ TEST_F(OrdemCompraTest, NewAlterDragFilterAndDeleteWorkInEveryWindowLanguage) {
     EXPECT_EQ(janela->B_Exclui->text(), QString::fromUtf8(c.exclui));
     EXPECT_EQ(janela->Altera1->text(), QString::fromUtf8(c.altera));
 
-    // New, by the button and by the menu item (the new order is slaughtered today, outside
-    // the list's period, so the list reloaded on close no longer shows it).
+    // New, by the button and by the menu item.
     for (QObject* origem : {static_cast<QObject*>(janela->B_Novo), static_cast<QObject*>(janela->Novo1)}) {
       double nova = 0;
       runner->then([&](korva::ui::Form& editor) {
         EXPECT_EQ(editor.objectName(), QStringLiteral("F_OrdemCompraDetalhe"));
         EXPECT_EQ(janela->MainTable->State(), DataSetState::Insert);
         nova = janela->MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat();
+        preencheOrdemValida(*janela->MainTable);
+        janela->MainTable->FieldByName(QStringLiteral("Data Abate")).SetAsDateTime(kBase.addDays(21).startOfDay());
         static_cast<TF_DetailGrid5&>(editor).Grava();
       });
       if (origem == janela->B_Novo)
