@@ -186,7 +186,7 @@ void TF_OrdemCompra::MainTableBeforePost(Dataset& DataSet) {
   };
   auto recusa = [&](const QString& texto, QWidget* controle = nullptr, MsgType tipo = MsgType::Warning) {
     korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK);
-    if (detalhe) foca(controle);
+    foca(controle);
     throw korva::Abort();
   };
   auto recusaCaixa = [](const QString& texto) {
@@ -337,9 +337,17 @@ void TF_OrdemCompra::MainTableBeforePost(Dataset& DataSet) {
     };
     const QDateTime abaixo = limite("data_abaixo"), acima = limite("data_acima");
     const QDateTime abate = campo("Data Abate").IsNull() ? kDataZero : campo("Data Abate").AsDateTime();
-    if (abate > acima || abate < abaixo)
-      recusa(u("A Data do Abate deve estar entre: ") + dataTexto(abaixo) + u(" A ") + dataTexto(acima),
-             detalhe ? detalhe->AdrockDBDateTimeEdit2 : nullptr);
+    if (abate > acima || abate < abaixo) {
+      korva::ui::MessageDlg(u("A Data do Abate deve estar entre: ") + dataTexto(abaixo) + u(" A ") + dataTexto(acima),
+                            MsgType::Warning, korva::ui::mbOK);
+      // The date edit may refuse the focus (the control being left refuses its exit): the
+      // refusal stands all the same.
+      try {
+        foca(detalhe ? detalhe->AdrockDBDateTimeEdit2 : nullptr);
+      } catch (...) {
+      }
+      throw korva::Abort();
+    }
   }
 
   // 15. Position on the planner: after the orders already on that day.

@@ -1,6 +1,7 @@
 #pragma once
 // An order of company 1 as the list window shows it (pending, slaughtered today, agent 2020,
-// origination price table 1), the list window on it and the detail window on the list's row.
+// origination price table 1, with the buyer and destination the company asks for), the list
+// window on it and the detail window on the list's row.
 // The detail window is not shown: the tests drive its item buttons and the item dialog
 // directly, each case setting the order's situation and the company's parameters it needs.
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
@@ -18,8 +19,8 @@ protected:
     sql(QStringLiteral(
         "INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA_ABATE, "
         "DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, "
-        "CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE, ID_PRECO_ORIGINACAO) "
-        "VALUES (%1, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), 'PE', 1, 10, 20, 1, 0, 1, 0, 'C', 1)")
+        "CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE, ID_PRECO_ORIGINACAO, CODIGO_FUNCIONARIO, ID_DESTINO_ABATE) "
+        "VALUES (%1, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), 'PE', 1, 10, 20, 1, 0, 1, 0, 'C', 1, 1, 1)")
             .arg(kOrdem));
     parametros(0, 0, 0);
     janelaSobre(kOrdem);
