@@ -1,7 +1,8 @@
 // The order header's checks before every post of the list window's order row: each refusal's
 // message, the control of the detail window that takes the focus and what reaches the
 // database; the receivings and invoices that follow a new rancher or farm, inside the save's
-// transaction; the planner drag; the signature check of the slaughter destination.
+// transaction; the planner drag; the signature check of the slaughter destination; the
+// taxpayer registry asked about a legal-entity rancher.
 #include <QDate>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
+#include "platform/net/TaxpayerRegistry.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
@@ -525,6 +527,115 @@ TEST_F(OrdemCompraVerificacoesTest, TheSignatureCheckRefusesANewDestinationRequi
         linha().Cancel();
       }
     }
+  }
+}
+
+// --- the taxpayer registry: a new order of a legal-entity rancher
+
+// The electronic-invoice component's double: the answer to give (or the failure to raise) and
+// what it was asked.
+class RegistroDuplo : public korva::net::TaxpayerRegistry {
+public:
+  QString answer, failure;
+  QStringList pedidos;  // "document/UF"
+  QString query(const korva::net::TaxpayerRegistrySettings&, const QString&, const QString& document,
+                const QString& uf) override {
+    pedidos << document + QLatin1Char('/') + uf;
+    if (!failure.isEmpty()) throw korva::Error(failure);
+    return answer;
+  }
+};
+
+QString respostaCadastro(const char* cSit) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsCad versao=\"2.00\"><infCons><cStat>111</cStat>"
+             "<xMotivo>Consulta cadastro com uma ocorrência</xMotivo><UF>MS</UF><CNPJ>04252011000110</CNPJ>"
+             "<infCad><IE>133456789</IE><CNPJ>04252011000110</CNPJ><UF>MS</UF><cSit>%1</cSit>"
+             "<xNome>Fazendas Reunidas Rio Verde S/A</xNome><ender><xLgr>Rodovia MS 040</xLgr><nro>100</nro>"
+             "<xBairro>Zona Rural</xBairro><xMun>Aquidauana</xMun><CEP>79200000</CEP></ender></infCad>"
+             "</infCons></retConsCad>")
+      .arg(QLatin1String(cSit));
+}
+
+class CadastroTest : public OrdemCompraVerificacoesTest {
+protected:
+  void SetUp() override {
+    OrdemCompraVerificacoesTest::SetUp();
+    korva::net::setTaxpayerRegistry(&registro);
+  }
+  void TearDown() override {
+    korva::net::setTaxpayerRegistry(nullptr);
+    OrdemCompraVerificacoesTest::TearDown();
+  }
+  RegistroDuplo registro;
+};
+
+// Fazendas Reunidas Rio Verde S/A (entity 11, a legal entity) on its farm 2, whose city is in
+// MS; Antônio Carlos Ferreira (10) is an individual.
+TEST_F(CadastroTest, ANewOrderOfALegalEntityIsSavedOnlyWhenTheRegistryCallsItActive) {
+  const QString inativo = QString::fromUtf8(
+      "ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.");
+  const QString conexao = QString::fromUtf8(
+      "ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. Por favor, tente "
+      "novamente mais tarde.");
+  const struct {
+    const char* caso;
+    int pecuarista;  // entity, its code is 2000 + entity and its farm entity - 9
+    const char* cSit;
+    const char* falha;
+    const char* chave;  // CONSULTAR_SEFAZ_OC_ORIGINACAO of company 1
+    const char* mensageiro;  // "N" the component (the double), "M" the demo's eDoc manager on a closed port
+    QString mensagem;
+    const char* foco;
+    bool perguntou;
+  } casos[] = {
+      {"active", 11, "1", nullptr, "1", "N", {}, nullptr, true},
+      {"not active", 11, "0", nullptr, "1", "N", inativo, "DBEdit2", true},
+      {"registry unreachable", 11, nullptr, "connection refused", "1", "N", conexao, nullptr, true},
+      {"the demo's manager not listening", 11, nullptr, nullptr, "1", "M", conexao, nullptr, false},
+      {"individual", 10, "0", nullptr, "1", "N", {}, nullptr, false},
+      {"switch off", 11, "0", nullptr, "0", "N", {}, nullptr, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sql(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET CONSULTAR_SEFAZ_OC_ORIGINACAO = %1 WHERE CODIGO_EMPRESA = 1")
+            .arg(QLatin1String(c.chave)));
+    sql(QStringLiteral("UPDATE KORVA_NFE.PARAMETROS SET MENSAGEIRO = '%1' WHERE CODIGO_EMPRESA = 1")
+            .arg(QLatin1String(c.mensageiro)));
+    sql("DELETE FROM KORVA.CACHE_CADASTRO");
+    registro.pedidos.clear();
+    registro.answer = c.cSit ? respostaCadastro(c.cSit) : QString();
+    registro.failure = c.falha ? QString::fromLatin1(c.falha) : QString();
+    abreLista();
+    lista->cxDatePeriodo->SetDate(kHoje);
+    lista->B_Localiza->Click();
+    linha().Insert();
+    const int id = campo("Número Ordem Compra").AsInteger();
+    preencheOrdemValida(linha());
+    campo("Código Pecuarista").SetAsInteger(2000 + c.pecuarista);
+    campo("ID_ENTIDADE_PROPRIETARIO").SetAsInteger(c.pecuarista);
+    campo("ID_PECUARISTA").SetAsInteger(c.pecuarista);
+    campo("ID_PROPRIEDADE_RURAL").SetAsInteger(c.pecuarista - 9);
+    campo("Data Abate").SetAsDateTime(kHoje.startOfDay());
+    criaJanela();
+    F_OrdemCompraDetalhe = janela;
+    janela->MainTable = lista->MainTable;
+    janela->show();
+    const QString focoAntes = janela->ActiveControl() ? janela->ActiveControl()->objectName() : QString();
+    prompts->clear();
+
+    const bool gravou = grava();
+    EXPECT_EQ(gravou, c.mensagem.isEmpty());
+    EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                        .arg(id)).toInt(),
+              gravou ? 1 : 0);
+    EXPECT_EQ(prompts->texts(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+    EXPECT_EQ(registro.pedidos,
+              c.perguntou ? QStringList{QStringLiteral("04252011000110/MS")} : QStringList{});
+    const QString foco = janela->ActiveControl() ? janela->ActiveControl()->objectName() : QString();
+    EXPECT_EQ(foco, c.foco ? QString::fromLatin1(c.foco) : focoAntes);
+    janela->Free();
+    lista->Free();
   }
 }
 
