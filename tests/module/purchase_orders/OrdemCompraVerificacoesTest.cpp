@@ -50,12 +50,17 @@ protected:
     lista->cxDatePeriodo->SetDate(kHoje);
     lista->B_Localiza->Click();
     edita(id);
+    mostraJanela();
+  }
+  // The detail window over the list's current row, showing.
+  void mostraJanela() {
     criaJanela();
     F_OrdemCompraDetalhe = janela;
     janela->MainTable = lista->MainTable;
     janela->show();
   }
-public:
+
+public:  // the table's cases change the row through these
   Dataset& linha() { return *lista->MainTable; }
   korva::db::Field& campo(const char* nome) { return linha().FieldByName(QString::fromUtf8(nome)); }
   void edita(int id) {
@@ -80,7 +85,6 @@ public:
     return banco(QStringLiteral("SELECT CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id))
         .toInt();
   }
-  static QString u(const char* s) { return QString::fromUtf8(s); }
 };
 
 // --- one table: each case changes an order of its own (and the head count, to see whether the
@@ -93,7 +97,7 @@ Altera poe(const char* nome, const QVariant& v) {
 Altera abate(int dia) {
   return [dia](OrdemCompraVerificacoesTest& t) { t.campo("Data Abate").SetAsDateTime(QDate(2027, 3, dia).startOfDay()); };
 }
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kCaixa = QStringLiteral("Atenção");
 
 struct Caso {
@@ -113,7 +117,7 @@ const Caso kCasos[] = {
      "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, DATA_FECHAMENTO) "
      "VALUES (%1, %1, 'M', SYSDATE)",
      nullptr, poe("Código Pecuarista", 2012),
-     u8("ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de Compra, não será possivel "
+     u("ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de Compra, não será possivel "
        "alterar Pecuarista e Propriedade Rural."),
      nullptr},
     {"closed schedule, rancher and farm kept", {},
@@ -122,20 +126,20 @@ const Caso kCasos[] = {
      nullptr, nullptr, {}, nullptr},
     {"closed by another session", {}, nullptr,
      "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE' WHERE ID_ORDEM_COMPRA_GADO = %1", nullptr,
-     u8("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!"), nullptr},
+     u("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!"), nullptr},
     {"no rancher", {}, nullptr, nullptr, poe("Código Pecuarista", QVariant()),
-     u8("ATENÇÃO! É necessário informar o Pecuarista!"), "DBEdit2"},
+     u("ATENÇÃO! É necessário informar o Pecuarista!"), "DBEdit2"},
     {"no farm", {}, nullptr, nullptr, poe("ID_PROPRIEDADE_RURAL", QVariant()),
-     u8("ATENÇÃO! É necessário informar a Propriedade Rural!"), "DBEdit3"},
+     u("ATENÇÃO! É necessário informar a Propriedade Rural!"), "DBEdit3"},
     {"receiving of a different supplier", {},
      "INSERT INTO KORVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, PECUARISTA_PRINCIPAL, "
      "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (%1, %1, 1, 1, 10)",
      nullptr, nullptr,
-     u8("Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista e/ou Propriedade da Ordem de "
+     u("Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista e/ou Propriedade da Ordem de "
        "Compra, desmarque primeiro o flag de Fornecedor diferente no Recebimento!"),
      nullptr, kCaixa},
     {"farm of another rancher", {}, nullptr, nullptr, poe("ID_PROPRIEDADE_RURAL", 3),
-     u8("ATENÇÃO! A proriedade rural informada não pertence a este produtor."), nullptr},
+     u("ATENÇÃO! A proriedade rural informada não pertence a este produtor."), nullptr},
     {"one of two lots invoiced", {},
      "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, DATA_LIBERACAO_FAT) "
      "VALUES (%1, %1, 'M', SYSDATE); "
@@ -152,7 +156,7 @@ const Caso kCasos[] = {
      "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, DATA_LIBERACAO_FAT) "
      "VALUES (1700, %1, 'M', SYSDATE); "
      "INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (%1, 1700)",
-     nullptr, nullptr, u8("Operação não Permitida!\r\nOrdem de Compra Faturada!"), nullptr},
+     nullptr, nullptr, u("Operação não Permitida!\r\nOrdem de Compra Faturada!"), nullptr},
     {"a cancelled settlement does not invoice", {},
      "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, DATA_LIBERACAO_FAT) "
      "VALUES (%1, %1, 'M', SYSDATE); "
@@ -160,46 +164,46 @@ const Caso kCasos[] = {
      "INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (%1, %1)",
      nullptr, nullptr, {}, nullptr},
     {"validity before the slaughter", QStringLiteral("DATA_VALIDADE = TRUNC(SYSDATE) - 1"), nullptr, nullptr, nullptr,
-     u8("Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da Ordem de Compra!"),
+     u("Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da Ordem de Compra!"),
      nullptr},
     {"blocked farm", QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 16, ID_PROPRIEDADE_RURAL = 7"), nullptr, nullptr,
-     nullptr, u8("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"), nullptr, kCaixa},
+     nullptr, u("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"), nullptr, kCaixa},
     {"block 'B' approved", QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 17, ID_PROPRIEDADE_RURAL = 8"), nullptr,
      nullptr, nullptr, {}, nullptr},
     {"block 'B' pending", QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 13, ID_PROPRIEDADE_RURAL = 4"),
      "INSERT INTO KORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, ID_PROPRIEDADE_RURAL, DATA, TIPO, "
      "MOTIVO, SITUACAO_APROVACAO) VALUES (%1, 4, SYSDATE, 'B', 'Aguardando laudo', 'P')",
-     nullptr, nullptr, u8("Atenção! Propriedade Rural Bloqueada!\rMotivo: Aguardando laudo"), nullptr, kCaixa},
+     nullptr, nullptr, u("Atenção! Propriedade Rural Bloqueada!\rMotivo: Aguardando laudo"), nullptr, kCaixa},
     {"blocked receiving farm", QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB = 7, ID_ENTIDADE_PROPRIETARIO_RECEB = 16"),
-     nullptr, nullptr, nullptr, u8("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"), nullptr,
+     nullptr, nullptr, nullptr, u("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"), nullptr,
      kCaixa},
     {"first day of the window", {}, nullptr, nullptr, abate(7), {}, nullptr},
     {"last day of the window", {}, nullptr, nullptr, abate(13), {}, nullptr},
-    {"past the window", {}, nullptr, nullptr, abate(14), u8("A Data do Abate deve estar entre: 07/03/2027 A 13/03/2027"),
+    {"past the window", {}, nullptr, nullptr, abate(14), u("A Data do Abate deve estar entre: 07/03/2027 A 13/03/2027"),
      "AdrockDBDateTimeEdit2"},
-    {"before the window", {}, nullptr, nullptr, abate(6), u8("A Data do Abate deve estar entre: 07/03/2027 A 13/03/2027"),
+    {"before the window", {}, nullptr, nullptr, abate(6), u("A Data do Abate deve estar entre: 07/03/2027 A 13/03/2027"),
      "AdrockDBDateTimeEdit2"},
     {"order's company without purchase parameters", {}, nullptr, nullptr, poe("Empresa", 3),
-     u8("A Data do Abate deve estar entre: 30/12/1899 A 30/12/1899"), "AdrockDBDateTimeEdit2"},
+     u("A Data do Abate deve estar entre: 30/12/1899 A 30/12/1899"), "AdrockDBDateTimeEdit2"},
     {"company without a slaughter limit", {}, nullptr,
      "UPDATE KORVA_PEC.PARAMETROS SET DIAS_LIMITE_ABATE = NULL WHERE CODIGO_EMPRESA = 1", nullptr,
-     u8("A Data do Abate deve estar entre: 30/12/1899 A 30/12/1899"), "AdrockDBDateTimeEdit2"},
+     u("A Data do Abate deve estar entre: 30/12/1899 A 30/12/1899"), "AdrockDBDateTimeEdit2"},
     {"no environmental registry", {}, nullptr, nullptr, poe("NUMERO_CAR", QVariant()),
-     u8("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
+     u("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
        "Ambiental."),
      nullptr},
     {"no buyer", {}, nullptr, nullptr, poe("Código Funcionário", QVariant()),
-     u8("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador "
+     u("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador "
        "Informado."),
      nullptr},
     {"line's company without order parameters", {}, nullptr,
      "DELETE FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1", nullptr,
-     u8("Não existe parametros de Ordem de Compra de Gado configurado para a empresa 1."), nullptr},
+     u("Não existe parametros de Ordem de Compra de Gado configurado para a empresa 1."), nullptr},
     {"line's company without purchase parameters", {}, nullptr,
      "DELETE FROM KORVA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = 1", poe("Empresa", 2),
-     u8("Não existe parametros de Compra de Gado configurado para a empresa 1."), nullptr},
+     u("Não existe parametros de Compra de Gado configurado para a empresa 1."), nullptr},
     {"third parties' slaughter without a warehouse", QStringLiteral("TIPO_ABATE = 'T'"), nullptr, nullptr, nullptr,
-     u8("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista 2010 - Antônio "
+     u("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista 2010 - Antônio "
        "Carlos Ferreira"),
      "DBEdit2"},
     {"third parties' slaughter with the rancher's warehouse",
@@ -208,22 +212,22 @@ const Caso kCasos[] = {
      nullptr},
     {"traced animals without a destination", QStringLiteral("RASTREADO = 1, ID_DESTINO_ABATE = NULL"), nullptr,
      nullptr, nullptr,
-     u8("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
+     u("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
        "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!"),
      "DBEdt_Procedencia"},
     {"European export without a destination", QStringLiteral("ID_DESTINO_ABATE = NULL"), nullptr, nullptr, nullptr,
-     u8("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União Européia\" marcado.\rÉ "
+     u("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União Européia\" marcado.\rÉ "
        "obrigatório informar a PROCEDÊNCIA neste caso."),
      "DBEdt_Procedencia"},
     {"inactive agent", QStringLiteral("ID_ENTIDADE_ACESSOR = 4"), nullptr, nullptr, nullptr,
-     u8("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+     u("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
      nullptr},
     {"inactive rancher", QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 13, ID_PROPRIEDADE_RURAL = 4"), nullptr,
      "UPDATE KORVA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 13", nullptr,
-     u8("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "), nullptr},
+     u("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "), nullptr},
     {"receiving farm = negotiation farm", QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB = 1"), nullptr, nullptr,
      nullptr,
-     u8("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!"),
+     u("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!"),
      nullptr},
 };
 
@@ -254,7 +258,9 @@ TEST_P(VerificacaoTest, RefusesWithItsMessageAndFocusOrLetsTheRowThrough) {
   } else {
     ASSERT_EQ(prompts->asked().size(), 1) << prompts->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts->last().text, c.mensagem);
-    if (!c.titulo.isEmpty()) EXPECT_EQ(prompts->last().title, c.titulo);
+    if (!c.titulo.isEmpty()) {
+      EXPECT_EQ(prompts->last().title, c.titulo);
+    }
   }
   EXPECT_EQ(nomeDoFoco(), c.foco ? QString::fromLatin1(c.foco) : focoAntes);
 }
@@ -617,10 +623,7 @@ TEST_F(CadastroTest, ANewOrderOfALegalEntityIsSavedOnlyWhenTheRegistryCallsItAct
     campo("ID_PECUARISTA").SetAsInteger(c.pecuarista);
     campo("ID_PROPRIEDADE_RURAL").SetAsInteger(c.pecuarista - 9);
     campo("Data Abate").SetAsDateTime(kHoje.startOfDay());
-    criaJanela();
-    F_OrdemCompraDetalhe = janela;
-    janela->MainTable = lista->MainTable;
-    janela->show();
+    mostraJanela();
     const QString focoAntes = janela->ActiveControl() ? janela->ActiveControl()->objectName() : QString();
     prompts->clear();
 
