@@ -642,4 +642,107 @@ TEST_F(CadastroTest, ANewOrderOfALegalEntityIsSavedOnlyWhenTheRegistryCallsItAct
   }
 }
 
+// --- the price table in force and the farm's contract
+
+// Company 1 on price tables: table 70 is in force from the day before the server's day to five
+// days after it; contract 70 lists farm 1 around the server's day.
+class TabelaPrecoTest : public OrdemCompraVerificacoesTest {
+protected:
+  void SetUp() override {
+    OrdemCompraVerificacoesTest::SetUp();
+    sql("UPDATE KORVA_PEC.PRECO_ORIGINACAO SET SITUACAO = 'I' WHERE CODIGO_EMPRESA = 1");
+    sql("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL, "
+        "CODIGO_EMPRESA, SITUACAO, ENCERRADA) VALUES (70, 'Tabela de março', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 5, 1, "
+        "'A', 0)");
+    sql("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, ID_ESPECIE_GADO, "
+        "UNIDADE_COMPRA, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (70, 70, 1, '@', 300, 10)");
+    sql("INSERT INTO KORVA_PEC.CONTRATO_MP (ID_CONTRATO_MP, DESCRICAO, DIAS_MEDIA_INDICADORES, DATA_VIGENCIA_INICIAL, "
+        "DATA_VIGENCIA_FINAL, CODIGO_EMPRESA, SITUACAO_APROVACAO, ID_ENTIDADE) VALUES (70, 'Contrato Santa Fé', 7, "
+        "TRUNC(SYSDATE) - 5, TRUNC(SYSDATE) + 5, 1, 'A', 10)");
+    sql("INSERT INTO KORVA_PEC.CONTRATO_MP_PROPRIEDADES (ID_CONTRATO_MP, ID_PROPRIEDADE_RURAL) VALUES (70, 1)");
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 2, UTILIZA_CONTRATO_MP = 1 "
+        "WHERE CODIGO_EMPRESA = 1");
+  }
+  void digitacao(int valor) {
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET COTA_ABATE_DATA_DIGITACAO = %1 "
+                       "WHERE CODIGO_EMPRESA = 1").arg(valor));
+  }
+  void abreNoDia() {
+    abreLista();
+    lista->cxDatePeriodo->SetDate(kHoje);
+    lista->B_Localiza->Click();
+  }
+  QString gravado(int id) {
+    return naBase(QStringLiteral("SELECT NVL(TO_CHAR(ID_PRECO_ORIGINACAO), '-') || '/' || NVL(TO_CHAR(ID_CONTRATO_MP), '-') "
+                                 "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id));
+  }
+};
+
+TEST_F(TabelaPrecoTest, ANewOrderTakesTheTableInForceOnItsSlaughterOrPurchaseDateAndTheFarmsContract) {
+  const QString semTabela = QString::fromUtf8(
+      "Atenção! Não existe tabela de Preço vigente na data 28/02/2027. Por favor verifique!");
+  const QString mesmaFazenda = QString::fromUtf8(
+      "Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!");
+  const struct {
+    const char* caso;
+    int digitacao;     // COTA_ABATE_DATA_DIGITACAO: the purchase date decides
+    int compraAntes;   // the purchase date, days before the server's day
+    QVariant receb;    // the receiving farm
+    QString mensagem;  // empty: saved
+    const char* gravado;
+  } casos[] = {
+      {"by slaughter date", 0, 10, QVariant(), {}, "70/70"},
+      {"by purchase date, in force", 1, 0, QVariant(), {}, "70/70"},
+      {"by purchase date, none in force though one is on the slaughter date", 1, 10, QVariant(), semTabela, nullptr},
+      {"receiving farm = negotiation farm", 0, 0, 1, mesmaFazenda, nullptr},
+      {"another receiving farm", 0, 0, 8, {}, "70/70"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    digitacao(c.digitacao);
+    abreNoDia();
+    linha().Insert();
+    const int id = campo("Número Ordem Compra").AsInteger();
+    preencheOrdemValida(linha());
+    campo("Data Abate").SetAsDateTime(kHoje.startOfDay());
+    campo("Data").SetAsDateTime(kHoje.addDays(-c.compraAntes).startOfDay());
+    campo("ID_PROPRIEDADE_RURAL_RECEB").SetAsVariant(c.receb);
+    prompts->clear();
+    const bool gravou = grava();
+    EXPECT_EQ(gravou, c.mensagem.isEmpty());
+    if (gravou) {
+      EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_EQ(gravado(id), QLatin1String(c.gravado));
+    } else {
+      EXPECT_EQ(prompts->texts(), QStringList{c.mensagem});
+      EXPECT_EQ(prompts->last().type, korva::ui::MsgType::Error);
+      EXPECT_TRUE(gravado(id).isEmpty());
+    }
+    lista->Free();
+  }
+}
+
+// An order being altered keeps its table; one without a table takes the one in force, if any.
+TEST_F(TabelaPrecoTest, AnAlteredOrderOnlyFillsAMissingTable) {
+  ordem(750, QStringLiteral("ID_PRECO_ORIGINACAO = 1"));
+  ordem(751);
+  ordem(752, QStringLiteral("DATA_COMPRA = TRUNC(SYSDATE) - 10"));
+  digitacao(1);
+  abreNoDia();
+  for (const int id : {750, 751, 752}) {
+    edita(id);
+    campo("CABECA").SetAsInteger(40);
+    EXPECT_TRUE(grava()) << id;
+  }
+  EXPECT_TRUE(prompts->asked().isEmpty());
+  // The contract goes on only when rancher, farm or slaughter date change.
+  EXPECT_EQ(gravado(750), QStringLiteral("1/-"));
+  EXPECT_EQ(gravado(751), QStringLiteral("70/-"));
+  EXPECT_EQ(gravado(752), QStringLiteral("-/-"));
+  edita(752);
+  campo("Data Abate").SetAsDateTime(kHoje.addDays(1).startOfDay());
+  EXPECT_TRUE(grava());
+  EXPECT_EQ(gravado(752), QStringLiteral("-/70"));
+}
+
 }  // namespace
