@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QValidator>
 
+#include "module/core/U_KORVA.h"
 #include "platform/db/Query.h"
 
 using korva::ui::Edit;
@@ -57,6 +58,47 @@ TCF_Login::TCF_Login(QWidget* owner) : korva::ui::Form(owner), Database_Login(QS
 
   // Nothing prepares the session after it connects: no role is set, the pair alone is checked.
   Database_Login.AfterConnect = nullptr;
+
+  SetKeyPreview(true);
+  PopupMenu1 = new korva::ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+  Ok1 = PopupMenu1->AddItem(QStringLiteral("Ok1"), QStringLiteral("&Ok"), QKeySequence(Qt::Key_Return));
+  Cancel1 = PopupMenu1->AddItem(QStringLiteral("Cancel1"), QStringLiteral("&Cancel"), QKeySequence(Qt::Key_Escape));
+  SetPopupMenu(PopupMenu1);
+  Ok1->OnClick = [this](QObject* s) { B_OkClick(s); };
+  Cancel1->OnClick = [this](QObject* s) { B_CancelClick(s); };
+  B_Ok->OnClick = [this](QObject* s) { B_OkClick(s); };
+  B_Cancel->OnClick = [this](QObject* s) { B_CancelClick(s); };
+}
+
+void TCF_Login::FormActivate(QObject* Sender) {
+  korva::ui::Form::FormActivate(Sender);
+  Edit1->SetText(UsuarioAtual());
+  SetActiveControl(Edit2);
+}
+
+void TCF_Login::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+  korva::ui::Form::FormKeyDown(Sender, Key, Shift);
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Key = 0;
+    B_Ok->Click();
+  } else if (Key == Qt::Key_Escape) {
+    Key = 0;
+    B_Cancel->Click();
+  }
+}
+
+bool TCF_Login::ConfirmaLogin() {
+  conectou = ConectaLogin();
+  if (conectou) {
+    current_user = Edit1->Text();
+    codigo_user = CodigoUsuario(current_user);
+  }
+  return conectou;
+}
+
+void TCF_Login::B_CancelClick(QObject*) {
+  Database_Login.Close();
+  Close();
 }
 
 TCF_Login::~TCF_Login() = default;

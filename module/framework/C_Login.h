@@ -2,8 +2,8 @@
 // TCF_Login: the layout of the log-in dialogs that prove a database login again before an
 // action runs: a picture, the user name (Edit1) and the password (Edit2, shown as '*' and
 // typed in lower case), the toolbar with B_Ok and B_Cancel, and Database_Login, a connection
-// of its own on the same database as the shared connection. The dialogs built on it decide
-// what OK and Cancel do.
+// of its own on the same database as the shared connection. Both dialogs share the pop-up menu,
+// the outcome fields, activation, keys and Cancel; each decides what a refused pair does.
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -24,8 +24,29 @@ public:
   korva::ui::SpeedButton* B_Ok;
   korva::ui::SpeedButton* B_Cancel;
   korva::db::Database Database_Login;
+  korva::ui::PopupMenu* PopupMenu1;
+  korva::ui::MenuItem* Ok1;      // "&Ok", Enter
+  korva::ui::MenuItem* Cancel1;  // "&Cancel", Esc
+
+  // True once the typed pair opened the connection.
+  bool conectou = false;
+  // The user name as typed, after a successful login.
+  QString current_user;
+  // The database user id of current_user; 0 when no user has exactly that name.
+  qint32 codigo_user = 0;
+
+  virtual void B_OkClick(QObject* Sender) = 0;
+  void B_CancelClick(QObject* Sender);
 
 protected:
+  // The session user's name is offered and the password is where typing starts.
+  void FormActivate(QObject* Sender) override;
+  // Enter confirms, Esc cancels.
+  void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
+  // Tries the typed pair; on success fills conectou, current_user and codigo_user, else
+  // conectou becomes false.
+  bool ConfirmaLogin();
+
   // Database_Login, closed, tries to connect to the shared connection's server with the typed
   // user name and password. The password is in its parameters for that attempt only; every
   // error of the attempt is swallowed (the caller reads the connection's state).
@@ -40,20 +61,3 @@ protected:
   void LimpaSenha();
 };
 
-namespace framework {
-
-// The pop-up menu of the log-in dialogs: Ok1 (Enter) and Cancel1 (Esc) click the same
-// handlers as B_Ok and B_Cancel.
-template <class Dialogo>
-void MenuLogin(Dialogo& f) {
-  f.PopupMenu1 = new korva::ui::PopupMenu(&f, QStringLiteral("PopupMenu1"));
-  f.Ok1 = f.PopupMenu1->AddItem(QStringLiteral("Ok1"), QStringLiteral("&Ok"), QKeySequence(Qt::Key_Return));
-  f.Cancel1 = f.PopupMenu1->AddItem(QStringLiteral("Cancel1"), QStringLiteral("&Cancel"), QKeySequence(Qt::Key_Escape));
-  f.SetPopupMenu(f.PopupMenu1);
-  f.Ok1->OnClick = [&f](QObject* s) { f.B_OkClick(s); };
-  f.Cancel1->OnClick = [&f](QObject* s) { f.B_CancelClick(s); };
-  f.B_Ok->OnClick = [&f](QObject* s) { f.B_OkClick(s); };
-  f.B_Cancel->OnClick = [&f](QObject* s) { f.B_CancelClick(s); };
-}
-
-}  // namespace framework

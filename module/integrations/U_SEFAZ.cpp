@@ -189,14 +189,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
   resultado_ = -1;  // an answer without any registration establishes nothing
   qsizetype fim = 0;
   for (QString bloco = BlocoCadastro(xml, 0, &fim); !bloco.isEmpty(); bloco = BlocoCadastro(xml, fim, &fim)) {
-    XMLCadastro.SituacaoCadastro = GetValueTag(QStringLiteral("cSit"), bloco);
-    XMLCadastro.Nome = DecodificaHtml(GetValueTag(QStringLiteral("xNome"), bloco));
-    XMLCadastro.Fantasia = DecodificaHtml(GetValueTag(QStringLiteral("xFant"), bloco));
-    XMLCadastro.CNPJ = GetValueTag(QStringLiteral("CNPJ"), bloco);
-    XMLCadastro.IE = GetValueTag(QStringLiteral("IE"), bloco);
-    XMLCadastro.RegimeApuracao = GetValueTag(QStringLiteral("xRegApur"), bloco);
-    XMLCadastro.CNAE = GetValueTag(QStringLiteral("CNAE"), bloco);
-    XMLCadastro.UF = GetValueTag(QStringLiteral("UF"), bloco);
+    LeRegistro(bloco, XMLCadastro);
     // A block without an address shows none rather than the previous registration's.
     LeEndereco(FindString(QStringLiteral("<ender>"), bloco) ? bloco : QString(), XMLCadastro);
     XMLCadastro.CEP = FormataCep(XMLCadastro.CEP);
@@ -324,15 +317,20 @@ void TF_SEFAZ::AnalisaRetorno(const QString& Retorno, TXMLCadastro& Cadastro) {
   // repeats tags such as UF and CNPJ.
   const QString bloco = BlocoCadastro(Retorno, 0);
   if (bloco.isEmpty()) return;
-  Cadastro.SituacaoCadastro = GetValueTag(QStringLiteral("cSit"), bloco);
-  Cadastro.Nome = DecodificaHtml(GetValueTag(QStringLiteral("xNome"), bloco));
-  Cadastro.Fantasia = DecodificaHtml(GetValueTag(QStringLiteral("xFant"), bloco));
-  Cadastro.CNPJ = GetValueTag(QStringLiteral("CNPJ"), bloco);
-  Cadastro.IE = GetValueTag(QStringLiteral("IE"), bloco);
-  Cadastro.UF = GetValueTag(QStringLiteral("UF"), bloco);
-  Cadastro.RegimeApuracao = GetValueTag(QStringLiteral("xRegApur"), bloco);
-  Cadastro.CNAE = GetValueTag(QStringLiteral("CNAE"), bloco);
+  LeRegistro(bloco, Cadastro);
   LeEndereco(bloco, Cadastro);
+}
+
+// The members of one registration block, its address apart.
+void TF_SEFAZ::LeRegistro(const QString& Bloco, TXMLCadastro& Cadastro) {
+  Cadastro.SituacaoCadastro = GetValueTag(QStringLiteral("cSit"), Bloco);
+  Cadastro.Nome = DecodificaHtml(GetValueTag(QStringLiteral("xNome"), Bloco));
+  Cadastro.Fantasia = DecodificaHtml(GetValueTag(QStringLiteral("xFant"), Bloco));
+  Cadastro.CNPJ = GetValueTag(QStringLiteral("CNPJ"), Bloco);
+  Cadastro.IE = GetValueTag(QStringLiteral("IE"), Bloco);
+  Cadastro.UF = GetValueTag(QStringLiteral("UF"), Bloco);
+  Cadastro.RegimeApuracao = GetValueTag(QStringLiteral("xRegApur"), Bloco);
+  Cadastro.CNAE = GetValueTag(QStringLiteral("CNAE"), Bloco);
 }
 
 void TF_SEFAZ::LeEndereco(const QString& Bloco, TXMLCadastro& Cadastro) {

@@ -70,6 +70,7 @@ private:
   TXMLCadastro ObtemRetorno(const QString& CNPJ, const QString& UF);
   void AnalisaRetorno(const QString& Retorno, TXMLCadastro& Cadastro);
   // Address, number, district, city and postal code of one registration block.
+  void LeRegistro(const QString& Bloco, TXMLCadastro& Cadastro);
   void LeEndereco(const QString& Bloco, TXMLCadastro& Cadastro);
   QString CidadePorCodigo(const QString& CodigoMunicipio, const QString& UF);
   QString InscricaoCliente(const QString& CNPJ);

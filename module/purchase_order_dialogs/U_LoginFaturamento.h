@@ -12,24 +12,10 @@ public:
   explicit TF_LoginFaturamento(QWidget* owner = nullptr);
   ~TF_LoginFaturamento() override;
 
-  korva::ui::PopupMenu* PopupMenu1;
-  korva::ui::MenuItem* Ok1;
-  korva::ui::MenuItem* Cancel1;
-
-  // True once the typed pair opened the connection.
-  bool conectou = false;
-  // The user name as typed, after a successful login.
-  QString current_user;
-  // The database user id of current_user; 0 when no user has exactly that name.
-  qint32 codigo_user = 0;
-
-  void B_OkClick(QObject* Sender);
-  void B_CancelClick(QObject* Sender);
+  void B_OkClick(QObject* Sender) override;
 
 protected:
   void FormShow(QObject* Sender) override;
-  void FormActivate(QObject* Sender) override;
-  void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
 };
 
 extern QPointer<TF_LoginFaturamento> F_LoginFaturamento;

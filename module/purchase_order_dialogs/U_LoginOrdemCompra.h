@@ -13,23 +13,7 @@ public:
   explicit TF_LoginOrdemCompra(QWidget* owner = nullptr);
   ~TF_LoginOrdemCompra() override;
 
-  korva::ui::PopupMenu* PopupMenu1;
-  korva::ui::MenuItem* Ok1;
-  korva::ui::MenuItem* Cancel1;
-
-  // True once the typed pair opened the connection.
-  bool conectou = false;
-  // The user name as typed, after a successful login.
-  QString current_user;
-  // The database user id of current_user; 0 when no user has exactly that name.
-  qint32 codigo_user = 0;
-
-  void B_OkClick(QObject* Sender);
-  void B_CancelClick(QObject* Sender);
-
-protected:
-  void FormActivate(QObject* Sender) override;
-  void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
+  void B_OkClick(QObject* Sender) override;
 };
 
 extern QPointer<TF_LoginOrdemCompra> F_LoginOrdemCompra;
