@@ -29,18 +29,20 @@ void registerPkgInconsistenciaContabil();
 // order, with KORVA.PERMISSAO_EMPRESA and KORVA.FORMATA_CNPJ.
 void registerPkgOrdemCompraGado();
 // KORVA_PEC.PKG_LOTE_ABATE and the other functions the slaughter-lot statements call per lot
-// or price row, with KORVA.DIAS_UTEIS.
+// or price row.
 void registerPkgLoteAbate();
-// Monday to Friday between both dates, both counted (what KORVA.DIAS_UTEIS returns).
-QVariant diasUteis(const QDate& inicio, const QDate& fim);
 // What the purchase-order detail window calls: the lot-price generation flag of the session,
 // the modification approval and the daily purchase allowance.
 void registerPkgDetalheOrdemCompra();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_/DESVINCULAR_ORDEM_RECEBIMENTO: an order's receiving order.
 void registerPkgOrdemRecebimento();
-// KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL: the working day of a due date (Monday to Friday).
+// KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL and KORVA.DIAS_UTEIS: a company's working days are Monday
+// to Friday less its days in KORVA.FERIADO.
 void registerPkgFinanceiro();
-QVariant diaUtil(const QVariant& data);
+// The working day of a date: itself, or the next one.
+QVariant diaUtil(db::Session& s, const QVariant& empresa, const QVariant& data);
+// The working days between both dates, both counted.
+QVariant diasUteis(db::Session& s, const QVariant& empresa, const QVariant& inicio, const QVariant& fim);
 // KORVA_PEC.PKG_PRECO_ORIGINACAO.CARREGAR_PRECOS_NEGOCIACAO: an order's negotiated prices from
 // its origination price table.
 void registerPkgPrecoOriginacao();

@@ -29,21 +29,7 @@ const char* const kPrimeiroRecebimento =
     "  WHERE LC.ID_LOTE_ABATE = :l"
     "  ORDER BY LC.ID_LOTE_ABATE_CURRAL) ";
 
-QDate data(const QVariant& v) {
-  if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
-  if (v.userType() == QMetaType::QDate) return v.toDate();
-  return db::dateFromText(v.toString()).date();
-}
-
 }  // namespace
-
-QVariant diasUteis(const QDate& inicio, const QDate& fim) {
-  if (!inicio.isValid() || !fim.isValid()) return {};
-  double dias = 0;
-  for (QDate d = inicio; d <= fim; d = d.addDays(1))
-    if (d.dayOfWeek() <= 5) ++dias;
-  return dias;
-}
 
 void registerPkgLoteAbate() {
   auto& r = db::oracle::PackageRegistry::instance();
@@ -132,11 +118,6 @@ void registerPkgLoteAbate() {
                                "SELECT UNIDADE_COMPRA FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = :e",
                                {{"e", c.arg(0, "P_CODIGO_EMPRESA")}});
     return db::isNull(v) ? QVariant(QStringLiteral("K")) : v;
-  });
-
-  // Monday to Friday between both dates, both counted.
-  r.addFunction(QStringLiteral("KORVA.DIAS_UTEIS"), [](CallContext& c) -> QVariant {
-    return diasUteis(data(c.arg(1, "P_DATA_INICIAL")), data(c.arg(2, "P_DATA_FINAL")));
   });
 }
 

@@ -121,3 +121,19 @@ CREATE TABLE KORVA.CACHE_CADASTRO (
 CREATE INDEX KORVA.IX_CACHE_CADASTRO ON CACHE_CADASTRO (CNPJ, UF);
 
 -- (end of version 7)
+
+-- version 8
+-- Order situations, approval and the webhook; the justification and cash availability dialogs: each area adds its objects below its own mark.
+
+-- (situations, approval and webhook)
+
+-- (justification and cash availability dialogs)
+-- A company's holidays: no working day for KORVA.DIAS_UTEIS and KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL.
+CREATE TABLE KORVA.FERIADO (
+  CODIGO_EMPRESA NUMBER NOT NULL,
+  DATA DATE NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_FERIADO PRIMARY KEY (CODIGO_EMPRESA, DATA)
+);
+
+-- (end of version 8)

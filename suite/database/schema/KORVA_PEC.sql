@@ -990,3 +990,24 @@ ALTER TABLE KORVA_PEC.CONTRATO_MP ADD SITUACAO_APROVACAO VARCHAR2(1);
 -- (taxpayer registry)
 
 -- (end of version 7)
+
+-- version 8
+-- Order situations, approval and the webhook; the justification and cash availability dialogs: each area adds its objects below its own mark.
+
+-- (situations, approval and webhook)
+
+-- (justification and cash availability dialogs)
+-- Why a lot's unit price was changed, chosen from a list.
+CREATE TABLE KORVA_PEC.MOTIVO_RECLASSIFICACAO (
+  ID_MOTIVO_RECLASSIFICACAO NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_MOTIVO_RECLASSIFICACAO PRIMARY KEY (ID_MOTIVO_RECLASSIFICACAO)
+);
+ALTER TABLE KORVA_PEC.LOTE_ABATE_PRECO ADD ID_MOTIVO_RECLASSIFICACAO NUMBER;
+-- The day's budget: cash foreseen, bought and invoiced still to pay, and what was paid.
+ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD CAIXA_PREVISTO NUMBER;
+ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD VALOR_COMPRADO NUMBER;
+ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD VALOR_FATURADO NUMBER;
+ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD REALIZADO NUMBER;
+
+-- (end of version 8)
