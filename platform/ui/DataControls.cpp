@@ -463,7 +463,14 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
   setEditable(false);
   applyColor();
   link_.onDataChange = [this] { loadFromField(); };
-  connect(this, &QComboBox::currentIndexChanged, this, [this] { choiceMade(this, OnChange); });
+  // Without a field the combo is a plain pick list: the choice stays, read through KeyValue.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (DataSource() || !DataField().isEmpty()) return choiceMade(this, OnChange);
+    if (loading_) return;
+    dispatch([this] {
+      if (OnChange) OnChange(this);
+    });
+  });
 }
 
 DbLookupComboBox::~DbLookupComboBox() = default;

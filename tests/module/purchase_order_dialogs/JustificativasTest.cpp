@@ -10,8 +10,8 @@
 #include "module/purchase_order_dialogs/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraJustificativaPreco.h"
-#include "module/purchase_orders/OrdemCompraDetalheFixture.h"
 #include "platform/db/Field.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 using korva::db::DataSetState;
 using korva::db::Query;
@@ -27,11 +27,11 @@ QDateTime dia(int ano, int mes, int d, int hora = 0, int minuto = 0) {
 
 class JustificativasTest : public OrdemCompraDetalheFixture {
 protected:
-  // An order of company 1 still pending: the list on its day with it current.
+  // An order of company 1, the list on its day with it current; the slaughter window is widened
+  // so the row saves whatever day the test runs.
   int ordemPendente() {
-    const int ordem = banco("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-                            "WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'PE'")
-                          .toInt();
+    const int ordem = 100;
+    sql("UPDATE KORVA_PEC.PARAMETROS SET DIAS_LIMITE_ABATE = 36500 WHERE CODIGO_EMPRESA = 1");
     janelaSobre(ordem);
     return ordem;
   }
@@ -81,7 +81,7 @@ TEST_F(JustificativasTest, PriceChangeReasonIsRequiredAndOnlyOkWritesItIntoTheLo
       f->DBLookupComboBox1->setCurrentIndex(indiceDoMotivo(*f, c.motivo));
       (c.ok ? f->SpeedButton2 : f->SpeedButton1)->Click();
     });
-    EXPECT_EQ(f->ShowModal(), c.resultado) << c.caso;
+    EXPECT_EQ(f->ShowModal(), c.resultado) << c.caso << ": " << prompts->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(motivoDe(preco), c.gravado) << c.caso;
     f->Free();
   }
@@ -113,6 +113,7 @@ TEST_F(JustificativasTest, CancellationReasonIsSavedIntoTheOrderRowAndTheRowStay
   });
   f->ShowModal();
   EXPECT_FALSE(runner->runs().back().forced);
+  EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(banco(QStringLiteral("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KORVA_PEC.ORDEM_COMPRA_GADO "
                                  "WHERE ID_ORDEM_COMPRA_GADO = :o"),
                   {{QStringLiteral("o"), ordem}}),

@@ -177,6 +177,25 @@ TEST_F(DataControlsTest, ChoosingControlsWriteAtOnce) {
   EXPECT_EQ(banco->currentText(), "Banco do Brasil");
 }
 
+// A lookup without a field is a pick list: the choice stays and gives its key.
+TEST_F(DataControlsTest, LookupWithoutAFieldKeepsThePick) {
+  auto* banco = new DbLookupComboBox(&form, "LcEscolha");
+  banco->KeyField = "CODIGO";
+  banco->ListField = "NOME";
+  banco->SetListSource(&bankSrc);
+  int mudancas = 0;
+  banco->OnChange = [&](QObject*) { ++mudancas; };
+  EXPECT_EQ(banco->currentIndex(), -1);
+  EXPECT_FALSE(banco->KeyValue().isValid());
+  banco->setCurrentIndex(2);
+  EXPECT_EQ(banco->currentIndex(), 2);
+  EXPECT_DOUBLE_EQ(banco->KeyValue().toDouble(), 341.0);
+  EXPECT_EQ(mudancas, 1);
+  banco->RefreshList();  // a list read again starts without a pick
+  EXPECT_EQ(banco->currentIndex(), -1);
+  EXPECT_EQ(mudancas, 1);
+}
+
 TEST_F(DataControlsTest, MemoAndSpinEditWriteOnPost) {
   auto* obs = new DbMemo(&form, "MmObs");
   obs->SetDataSource(&src);
