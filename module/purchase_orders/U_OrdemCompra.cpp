@@ -813,10 +813,7 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento) {
 
 // --- hooks of the actions still to come
 
-void TF_OrdemCompra::SpeedButton1Click(QObject*) {}
-void TF_OrdemCompra::SpeedButton2Click(QObject*) {}
 void TF_OrdemCompra::SpeedButton3Click(QObject*) {}
-void TF_OrdemCompra::SpeedButton4Click(QObject*) {}
 void TF_OrdemCompra::B_PrintClick(QObject*) {}
 void TF_OrdemCompra::b_enviarClick(QObject*) {}
 void TF_OrdemCompra::B_Pesquisa_PrincipalClick(QObject*) {}

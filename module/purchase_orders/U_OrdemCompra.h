@@ -99,11 +99,29 @@ public:
   // CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, DATA_ABATE).
   korva::db::Query* Q_ContratoMP;
 
-  // Situation actions, report and e-mail, search, forecast and reprogramming: hooks for now.
+  // Situation actions under the planner: close, cancel and approve the current order (each
+  // through an unshown detail window); "C&alcular" is never enabled.
   void SpeedButton1Click(QObject* Sender);
   void SpeedButton2Click(QObject* Sender);
   void SpeedButton3Click(QObject* Sender);
   void SpeedButton4Click(QObject* Sender);
+  // One approval-history row ("AP" approved, "CA" approval undone), written at once.
+  void InsereLog(double ordem_compra, const QString& tipo);
+  // The closing step after the package closed the order: justification of prices above the
+  // table, then the closing stamps or the automatic approval.
+  void fecharOrdemCompraGado();
+  // Refuses closing (silent abort after its message) when the payment terms do not reach 100 %
+  // or an installment exceeds the day's cash.
+  void validaFormaPagamento(double id_ordem_compra);
+  // False (after a warning) when the order has a finished transport planning.
+  bool ValidaPlanejamentos();
+  // False (after a warning) when automatic approval is configured without the approval step.
+  bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
+  // Approval attachment and future-market acceptance document: hooks until the order report.
+  void gerarAnexoParaAprovacao();
+  void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
+
+  // Report and e-mail, search, forecast and reprogramming: hooks for now.
   void b_enviarClick(QObject* Sender);
   void btnFecharPrevisaoClick(QObject* Sender);
   void btnReprogramarClick(QObject* Sender);

@@ -99,6 +99,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget* owner) : TCF_OrdemCompraDe
     framework::AguardaAcao(b);
   PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
   PageControl2->OnChange = [this](QObject* s) { PageControl2Change(s); };
+  LigaSituacao();
   LigaCabecalho();
   LigaItens();
   LigaAdiantamentos();

@@ -101,6 +101,30 @@ public:
   // ==== end of frame ========================================================================
 
 
+  // ==== situations: close, cancel, approve, modify ========================================
+  void LigaSituacao();
+
+  // The operations run on the given order dataset (this window's order row, or the list
+  // window's); true when carried out, false when the user declined. A refusal explains itself
+  // and aborts silently.
+  bool Fechar(korva::db::Dataset& M_Table);
+  bool Cancelar(korva::db::Dataset& M_Table);
+  // Approves or undoes the approval inside one transaction with the webhook post.
+  bool Aprovar(korva::db::Dataset& M_Table);
+  // Writes the stored situation into the list window's order row and reads the row back.
+  void atualizarSituacao();
+  // Posts the order to the webhook service when one is configured; a failure raises.
+  void EnviaWebhookOrdemCompra(const QString& ordem, const QString& operacao);
+  void HabilitaEntidadesOrdem(bool habilita);
+
+  void SpeedButton25Click(QObject* Sender);  // close / undo closing
+  void SpeedButton28Click(QObject* Sender);  // cancel / undo cancellation
+  void SpeedButton38Click(QObject* Sender);  // approve / undo approval
+  void btnModificarClick(QObject* Sender);
+  void Visualizar1Click(QObject* Sender);
+  // ==== end of situations ===================================================================
+
+
   // ==== header fields, general page, monitoring ============================================
   void LigaCabecalho();
 
@@ -266,7 +290,8 @@ public:
   void btnAlterarTabelaDescontoClick(QObject* Sender);
   void tbvTabelaDescontoDblClick(QObject* Sender);
 
-  // The authorisation to change an item of a closed or approved order.
+  // The authorisation to change a closed or approved order (items, modification): the
+  // session user proves his login again and needs the right to alter negotiated values.
   bool AutorizaModificacao();
 
 private:

@@ -66,10 +66,6 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC() {
   return false;
 }
 
-// Re-authentication for changing a locked order comes with the order's situation flow; until
-// then nobody alters an item of such an order.
-bool TF_OrdemCompraDetalhe::AutorizaModificacao() { return false; }
-
 // The order row is saved before its items change; it stays in edit for the user.
 void TF_OrdemCompraDetalhe::gravaOrdemAntesDosItens(bool reabrePrazos) {
   if (!MainTable || !emEdicao(MainTable)) return;

@@ -18,6 +18,7 @@ void registerAll() {
     registerPkgLoteAbate();
     registerPkgDetalheOrdemCompra();
     registerPkgOrdemRecebimento();
+    registerPkgSituacaoOrdemCompra();
     registerPkgFinanceiro();
     registerPkgPrecoOriginacao();
   });

@@ -34,6 +34,9 @@ void registerPkgLoteAbate();
 // What the purchase-order detail window calls: the lot-price generation flag of the session,
 // the modification approval and the daily purchase allowance.
 void registerPkgDetalheOrdemCompra();
+// KORVA_PEC.PKG_ORDEM_COMPRA_GADO's situation changes: FECHAR, APROVAR, CANCELAR and their
+// undos (DESFAZER_*); each refuses an order not in the situation it starts from.
+void registerPkgSituacaoOrdemCompra();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_/DESVINCULAR_ORDEM_RECEBIMENTO: an order's receiving order.
 void registerPkgOrdemRecebimento();
 // KORVA_FIN.PKG_FINANCEIRO.DIA_UTIL and KORVA.DIAS_UTEIS: a company's working days are Monday

@@ -137,3 +137,14 @@ CREATE TABLE KORVA.FERIADO (
 );
 
 -- (end of version 8)
+
+-- version 9
+-- Order situations and the detail window's actions, the list window's situation actions and the webhook: each area adds its objects below its own mark.
+
+-- (order situations and the detail window's actions)
+
+-- (the list window's situation actions)
+
+-- (webhook)
+
+-- (end of version 9)

@@ -144,3 +144,14 @@ CREATE INDEX KORVA_MAT.IX_NOTA_ENTRADA_ORDEM ON NOTA_ENTRADA (ID_ORDEM_COMPRA_GA
 -- (taxpayer registry)
 
 -- (end of version 7)
+
+-- version 9
+-- Order situations and the detail window's actions, the list window's situation actions and the webhook: each area adds its objects below its own mark.
+
+-- (order situations and the detail window's actions)
+
+-- (the list window's situation actions)
+
+-- (webhook)
+
+-- (end of version 9)

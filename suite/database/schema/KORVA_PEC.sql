@@ -1011,3 +1011,14 @@ ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD VALOR_FATURADO NUMBER;
 ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD REALIZADO NUMBER;
 
 -- (end of version 8)
+
+-- version 9
+-- Order situations and the detail window's actions, the list window's situation actions and the webhook: each area adds its objects below its own mark.
+
+-- (order situations and the detail window's actions)
+
+-- (the list window's situation actions)
+
+-- (webhook)
+
+-- (end of version 9)

@@ -61,3 +61,14 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD DATA_DEMISSAO DATE;
 -- (taxpayer registry)
 
 -- (end of version 7)
+
+-- version 9
+-- Order situations and the detail window's actions, the list window's situation actions and the webhook: each area adds its objects below its own mark.
+
+-- (order situations and the detail window's actions)
+
+-- (the list window's situation actions)
+
+-- (webhook)
+
+-- (end of version 9)

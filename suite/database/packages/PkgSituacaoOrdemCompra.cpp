@@ -1,0 +1,71 @@
+// The situation changes of a cattle purchase order: close, approve and cancel, and their undos.
+// Each checks the situation the order stands in and writes the new one; none commits (the
+// caller's transaction, if any, decides).
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+#include "platform/db/Value.h"
+#include "platform/db/oracle/PackageRegistry.h"
+#include "suite/database/packages/Packages.h"
+
+namespace korva::suite::packages {
+
+using db::oracle::CallContext;
+
+namespace {
+
+// The order's stored situation, blank read as "PE"; an unknown order refuses.
+QString situacaoDe(CallContext& c, const QVariant& ordem) {
+  db::ParamMap p{{QStringLiteral("o"), ordem}};
+  const QVariant n = db::isNull(ordem) ? QVariant(0) : c.session.scalar(
+      QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"), &p);
+  if (n.toInt() == 0)
+    throw db::DatabaseError(20001, QStringLiteral("Ordem de compra %1 não encontrada.").arg(ordem.toString()));
+  const QVariant s = c.session.scalar(
+      QStringLiteral("SELECT SITUACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"), &p);
+  const QString t = db::isNull(s) ? QString() : s.toString().trimmed();
+  return t.isEmpty() ? QStringLiteral("PE") : t;
+}
+
+struct Transicao {
+  const char* procedimento;
+  // The situation the order must stand in; with negado, the one it must not.
+  const char* de;
+  bool negado;
+  const char* para;
+  const char* recusa;
+};
+
+void registra(const Transicao& t) {
+  db::oracle::PackageRegistry::instance().addProcedure(
+      QStringLiteral("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.") + QString::fromLatin1(t.procedimento),
+      [t](CallContext& c) {
+        const QVariant ordem = c.arg(0, "P_ID_ORDEM_COMPRA_GADO");
+        const QString atual = situacaoDe(c, ordem);
+        const bool esta = atual == QLatin1String(t.de);
+        if (esta == t.negado) throw db::DatabaseError(20001, QString::fromUtf8(t.recusa));
+        db::ParamMap p{{QStringLiteral("o"), ordem}, {QStringLiteral("s"), QString::fromLatin1(t.para)}};
+        // A new approval ends the order's modification.
+        const bool aprova = QLatin1String(t.procedimento) == QLatin1String("APROVAR");
+        c.session.execute(aprova ? QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s, "
+                                                  "ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :o")
+                                 : QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s "
+                                                  "WHERE ID_ORDEM_COMPRA_GADO = :o"),
+                          &p);
+      });
+}
+
+}  // namespace
+
+void registerPkgSituacaoOrdemCompra() {
+  static const Transicao transicoes[] = {
+      {"FECHAR", "PE", false, "FE", "Somente uma ordem de compra pendente pode ser fechada."},
+      {"DESFAZER_FECHAR", "FE", false, "PE", "A ordem de compra não está fechada."},
+      {"APROVAR", "FE", false, "AP", "Somente uma ordem de compra fechada pode ser aprovada."},
+      {"DESFAZER_APROVAR", "AP", false, "FE", "A ordem de compra não está aprovada."},
+      {"CANCELAR", "CA", true, "CA", "A ordem de compra já está cancelada."},
+      {"DESFAZER_CANCELAR", "CA", false, "PE", "A ordem de compra não está cancelada."},
+  };
+  for (const Transicao& t : transicoes) registra(t);
+}
+
+}  // namespace korva::suite::packages
