@@ -147,4 +147,6 @@ CREATE TABLE KORVA.FERIADO (
 
 -- (webhook)
 
+-- (discount tables of the order)
+
 -- (end of version 9)

@@ -1021,4 +1021,6 @@ ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD REALIZADO NUMBER;
 
 -- (webhook)
 
+-- (discount tables of the order)
+
 -- (end of version 9)
