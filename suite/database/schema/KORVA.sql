@@ -149,4 +149,6 @@ CREATE TABLE KORVA.FERIADO (
 
 -- (discount tables of the order)
 
+-- (contract prices and hedge contracts)
+
 -- (end of version 9)

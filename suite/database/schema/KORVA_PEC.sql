@@ -1023,4 +1023,6 @@ ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD REALIZADO NUMBER;
 
 -- (discount tables of the order)
 
+-- (contract prices and hedge contracts)
+
 -- (end of version 9)
