@@ -28,6 +28,7 @@ Chave chaveDe(const char* chave) {
   if (c == "USER NAME") return {"KORVA_USER_NAME", "database/user_name"};
   if (c == "PASSWORD") return {"KORVA_PASSWORD", "database/password"};
   if (c == "ROLE PASSWORD") return {"KORVA_ROLE_PASSWORD", "database/role_password"};
+  if (c == "WEBHOOK TIMEOUT") return {"KORVA_WEBHOOK_TIMEOUT", "webhook/timeout_ms"};
   return {nullptr, nullptr};
 }
 
@@ -118,8 +119,22 @@ void TDataModule_Library::Database1BeforeConnect(korva::db::Database& Sender) {
 }
 
 void TDataModule_Library::Database1AfterConnect(korva::db::Database& Sender) {
-  // The module reaches here only when it connected by itself: the role password comes
-  // from the settings; nothing is built in.
+  // The module reaches here only when it connected by itself.
+  AtivaPapelKorva(Sender);
+  korva::db::Query q(Sender.DatabaseName());
+  q.SQL().Add(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
+  q.ExecSQL();
+  q.SQL().Clear();
+  q.SQL().Add(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
+  double empresa = 1;
+  const QString texto = Sender.Param(QStringLiteral("DEFAULT COMPANY")).trimmed();
+  if (texto.isEmpty() || !korva::db::Field::textToFloat(texto, &empresa)) empresa = 1;
+  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
+  q.ExecSQL();
+}
+
+void AtivaPapelKorva(korva::db::Database& Sender) {
+  // The role password comes from the settings; nothing is built in.
   const QString senhaPapel = ConfiguracaoModulo("ROLE PASSWORD");
   if (senhaPapel.isEmpty())
     throw korva::Error(QStringLiteral("Senha do papel KORVA_USER não configurada: defina KORVA_ROLE_PASSWORD no "
@@ -130,16 +145,6 @@ void TDataModule_Library::Database1AfterConnect(korva::db::Database& Sender) {
 
   korva::db::Query q(Sender.DatabaseName());
   q.SQL().Add(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY \"") + senhaPapel + u'"');
-  q.ExecSQL();
-  q.SQL().Clear();
-  q.SQL().Add(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
-  q.ExecSQL();
-  q.SQL().Clear();
-  q.SQL().Add(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
-  double empresa = 1;
-  const QString texto = Sender.Param(QStringLiteral("DEFAULT COMPANY")).trimmed();
-  if (texto.isEmpty() || !korva::db::Field::textToFloat(texto, &empresa)) empresa = 1;
-  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
   q.ExecSQL();
 }
 

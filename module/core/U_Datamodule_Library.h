@@ -46,7 +46,13 @@ extern QString (*PastaExecutavel)();
 QString PastaExecutavelHospedeiro();
 
 // Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
-// KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD) over the [database] section
-// (server_name, user_name, password, role_password) of the file named by
-// KORVA_MODULE_SETTINGS, or of "ordemcompra.ini" beside the host's executable.
+// KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD, KORVA_WEBHOOK_TIMEOUT) over the
+// [database] section (server_name, user_name, password, role_password) and the [webhook]
+// section (timeout_ms) of the file named by KORVA_MODULE_SETTINGS, or of "ordemcompra.ini"
+// beside the host's executable.
 QString ConfiguracaoModulo(const char* chave);
+
+// Enables the role KORVA_USER on a session the module opened by itself, with the role password
+// of the settings (a clear error when it is missing). The shared database runs it after
+// connecting, and so does every second connection of the module.
+void AtivaPapelKorva(korva::db::Database& Sender);

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include "platform/db/Query.h"
+
 class TOrdemCompraAnimais : public QObject {
   Q_OBJECT
 public:
@@ -18,6 +20,14 @@ public:
   // failure's text. Only a failure to open the log connection raises.
   QString Post_OrdemCompraAnimais(const QString& AId_OrdemCompraAnimais, const QString& AOperacao,
                                   const QString& AJsonRetorno);
+
+  // The order's header (one row), payment terms and items, by ID_ORDEM_COMPRA_GADO.
+  korva::db::Query TDadosOrdemCompraAnimais;
+  korva::db::Query TFormaPagamentoOrdemCompraAnimais;
+  korva::db::Query TItemOrdemCompraAnimal;
+
+private:
+  void TItemOrdemCompraAnimalAfterOpen(korva::db::Dataset& DataSet);
 };
 
 // The module of the post under way; clears itself when the module dies.

@@ -1020,6 +1020,8 @@ ALTER TABLE KORVA_PEC.ALCADA_COMPRA_DIARIA ADD REALIZADO NUMBER;
 -- (the list window's situation actions)
 
 -- (webhook)
+-- The material a species is received as: the product code the webhook sends for an item.
+ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD CODIGO_MATERIAL_RECEBIMENTO NUMBER;
 
 -- (discount tables of the order)
 
