@@ -425,3 +425,13 @@ TEST_F(WebhookTest, LogRowsOutliveTheCallersRollbackAndSettleEachOther) {
     }
   for (const QString& t : resultados) EXPECT_FALSE(t.contains(QString::fromLatin1(WebhookFixture::kSenhaApi)));
 }
+
+TEST_F(WebhookTest, AConnectionThatCannotOpenReachesTheCaller) {
+  WebhookFixture::configura(db, peer.url());
+  qunsetenv("KORVA_ROLE_PASSWORD");  // the fixture puts it back
+  TOrdemCompraAnimais modulo;
+  EXPECT_EQ(korva::test::errorText([&] { modulo.Post_OrdemCompraAnimais("9001", "I", "N"); }),
+            QStringLiteral("Senha do papel KORVA_USER não configurada: defina KORVA_ROLE_PASSWORD no ambiente ou "
+                           "role_password na seção [database] de ordemcompra.ini."));
+  EXPECT_TRUE(peer.requests().isEmpty());
+}
