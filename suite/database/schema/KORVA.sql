@@ -151,4 +151,6 @@ CREATE TABLE KORVA.FERIADO (
 
 -- (contract prices and hedge contracts)
 
+-- (payment terms and installments)
+
 -- (end of version 9)

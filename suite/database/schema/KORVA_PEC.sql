@@ -1027,4 +1027,6 @@ ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD CODIGO_MATERIAL_RECEBIMENTO NUMBER;
 
 -- (contract prices and hedge contracts)
 
+-- (payment terms and installments)
+
 -- (end of version 9)
