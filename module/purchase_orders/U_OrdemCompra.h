@@ -15,6 +15,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Planner.h"
 
+class TF_OrdemCompraDetalhe;
+
 class TF_OrdemCompra : public TF_EntryGrid5 {
   Q_OBJECT
 public:
@@ -120,6 +122,11 @@ public:
   // Approval attachment and future-market acceptance document: hooks until the order report.
   void gerarAnexoParaAprovacao();
   void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
+
+  // The unshown detail window whose actions a situation button runs, made the global one;
+  // released with its header-check switch reset.
+  TF_OrdemCompraDetalhe* criaDetalheInvisivel();
+  void liberaDetalhe(TF_OrdemCompraDetalhe* detalhe);
 
   // Report and e-mail, search, forecast and reprogramming: hooks for now.
   void b_enviarClick(QObject* Sender);

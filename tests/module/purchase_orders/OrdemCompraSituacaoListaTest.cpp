@@ -1,0 +1,411 @@
+// The list window's situation buttons and the closing rules around them: the payment terms
+// and the day's cash, the finished transport plan, the justification of prices above the
+// table, the automatic approval, the approval history, and the guard of the detail window's
+// editors.
+#include <QDate>
+
+#include "fixtures/TestDatabase.h"
+#include "module/core/U_KORVA.h"
+#include "module/framework/C_Login.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraJustificativaPreco.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
+
+namespace {
+
+using korva::db::DataSetState;
+using korva::db::ParamMap;
+using korva::ui::MsgType;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kOutroUsuario = "COMPRADOR";
+
+class OrdemCompraSituacaoListaTest : public OrdemCompraDetalheFixture {
+protected:
+  const QString senhaOutro = QStringLiteral("gado7boi");
+
+  // The re-authentication dialog needs the server the session is on.
+  void SetUp() override {
+    ModuloTest::SetUp();
+    korva::db::admin::createUser(db.location(), QString::fromLatin1(kOutroUsuario), senhaOutro,
+                                 korva::test::TestDatabase::kPasswordIterations);
+    sessionRows(db.session(), {{QStringLiteral("*BDE*SERVER NAME"), db.location().toServerName()}});
+    Sync();
+    sql("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+  }
+
+  // A pending order of company 1's cattle line slaughtered today: rancher 10 with his farm 1,
+  // one item of ten head at 300 per arroba, cash terms of 100 % within the day's cash.
+  void ordem(int id, const QString& extra = {}) {
+    ParamMap p{{QStringLiteral("id"), id}};
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+                       "ID_LINHA_PRODUCAO, DATA_ABATE, DATA_COMPRA, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, "
+                       "ID_ENTIDADE_ACESSOR, ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, TIPO_FRETE, TIPO_ABATE, "
+                       "CODIGO_FUNCIONARIO, ID_DESTINO_ABATE, RASTREADO, VALOR_TOTAL, NEGOCIACAO_MERCADO_FUTURO) "
+                       "VALUES (:id, 1, 1, TRUNC(SYSDATE), TRUNC(SYSDATE), 'PE', 1, 10, 20, 1, 10, 1, 'C', 'P', 1, 1, 0, "
+                       "48000, 0)"),
+        &p);
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+                       "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO) "
+                       "VALUES (:id, :id, 1, 1, 10, 16, 300, 'VI', 'O')"),
+        &p);
+    prazos(id, {{100, 48000, 900000}});
+    if (!extra.isEmpty())
+      sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET %1 WHERE ID_ORDEM_COMPRA_GADO = %2").arg(extra).arg(id));
+  }
+  struct Prazo {
+    double porcentagem;
+    QVariant valor, caixa;  // the installment's value and its own stored cash
+    int dias = 0;           // due this many days after today
+  };
+  void prazos(int id, const QList<Prazo>& lista) {
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = %1").arg(id));
+    for (const Prazo& p : lista) {
+      ParamMap v{{QStringLiteral("id"), id},
+                 {QStringLiteral("p"), p.porcentagem},
+                 {QStringLiteral("v"), p.valor},
+                 {QStringLiteral("c"), p.caixa},
+                 {QStringLiteral("d"), p.dias}};
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+                         "ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA, "
+                         "CAIXA_DISPONIVEL) VALUES (KORVA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 1, 'VI', "
+                         "TRUNC(SYSDATE) + :d, :p, :v, :c)"),
+          &v);
+    }
+  }
+  // The list on today with the order current.
+  void listaSobre(int id) {
+    if (!lista) abreLista();
+    lista->cxDatePeriodo->SetDate(QDate::currentDate());
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id)) << id;
+  }
+  QVariant daOrdem(int id, const char* coluna) {
+    return banco(QStringLiteral("SELECT %1 FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %2")
+                     .arg(QLatin1String(coluna))
+                     .arg(id));
+  }
+  QString naLinha(const char* campo) { return lista->MainTable->FieldByName(u(campo)).AsString(); }
+  // The order's history rows, oldest first, as their types.
+  QStringList historico(int id) {
+    korva::db::Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT TIPO FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA "
+                                   "WHERE ID_ORDEM_COMPRA_GADO = :o ORDER BY ID_HISTORICO_APROVACAO_COMPRA"));
+    q.ParamByName(QStringLiteral("o")).SetAsInteger(id);
+    q.Open();
+    QStringList l;
+    for (q.First(); !q.Eof(); q.Next()) l << q.FieldByName(QStringLiteral("TIPO")).AsString();
+    return l;
+  }
+  // Runs a handler as a click does; false when it ended in the silent refusal.
+  static bool clica(const std::function<void()>& acao) {
+    try {
+      acao();
+    } catch (const korva::Abort&) {
+      return false;
+    }
+    return true;
+  }
+  // The detail window the list's actions lend, made by hand where a step is tested alone;
+  // its switch keeps the header checks aside as the actions do.
+  void detalheComoAcao() {
+    criaJanela();
+    F_OrdemCompraDetalhe = janela;
+    janela->MainTable = lista->MainTable;
+    janela->v_atualizando_situacao = true;
+  }
+  // Types the pair into the re-authentication dialog and confirms it.
+  void autentica(const QString& usuario, const QString& senha) {
+    runner->then([=](korva::ui::Form& f) {
+      auto& login = static_cast<TCF_Login&>(f);
+      login.Edit1->SetText(usuario);
+      login.Edit2->SetText(senha);
+      login.B_Ok->Click();
+    });
+  }
+  QString senhaSessao() const { return db.connectParams().password; }
+};
+
+const char* const kPercentual =
+    "Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual a 100%! "
+    "\rPercentual informado na Ordem de Compra: ";
+
+TEST_F(OrdemCompraSituacaoListaTest, ClosingNeedsTermsReachingAHundredPercent) {
+  ordem(5001);
+  listaSobre(5001);
+  struct Caso {
+    const char* caso;
+    QList<double> porcentagens;
+    const char* mostrado;  // nullptr: passes
+  };
+  const Caso casos[] = {
+      {"no terms", {}, "0"},
+      {"ninety", {40, 50}, "90"},
+      {"just short", {99.99}, "99,99"},
+      {"nine of 10.1 and one of 9.1", {10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 10.1, 9.1}, nullptr},
+      {"a hundred", {100}, nullptr},
+      {"above a hundred (the close itself refuses it)", {100.01}, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QList<Prazo> l;
+    for (double p : c.porcentagens) l << Prazo{p, 0, 0};
+    prazos(5001, l);
+    prompts->clear();
+    const bool passou = clica([&] { lista->validaFormaPagamento(5001); });
+    EXPECT_EQ(passou, c.mostrado == nullptr);
+    if (c.mostrado) {
+      ASSERT_EQ(prompts->asked().size(), 1);
+      EXPECT_EQ(prompts->last().text, u(kPercentual) + u(c.mostrado) + u("%!"));
+      EXPECT_EQ(prompts->last().type, MsgType::Error);
+    } else {
+      EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    }
+  }
+}
+
+TEST_F(OrdemCompraSituacaoListaTest, AnInstallmentAboveItsCashRefusesTheClosingWithTheDaysCash) {
+  ordem(5002);
+  sql("DELETE FROM KORVA_PEC.ALCADA_COMPRA_DIARIA WHERE CODIGO_EMPRESA = 1 AND DATA IN (TRUNC(SYSDATE) + 3, TRUNC(SYSDATE) + 4)");
+  sql("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) VALUES (1, TRUNC(SYSDATE) + 3, 8000)");
+  sql("INSERT INTO KORVA_PEC.ALCADA_COMPRA_DIARIA (CODIGO_EMPRESA, DATA, CAIXA_DISPONIVEL) VALUES (2, TRUNC(SYSDATE) + 4, 9000)");
+  const QString dia3 = QDate::currentDate().addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
+  const QString dia4 = QDate::currentDate().addDays(4).toString(QStringLiteral("dd/MM/yyyy"));
+  auto recusa = [](const QString& data, const char* valor, const char* caixa) {
+    return u("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento ") + data +
+           u(" excedeu o \"Caixa Disponível\" para esta data na empresa 1!\rValor Parcela: ") + u(valor) +
+           u(", Caixa Disponível: ") + u(caixa);
+  };
+  struct Caso {
+    const char* caso;
+    int alcada;  // ATIVA_ALCADA_COMPRA
+    QList<Prazo> prazos;
+    QString mensagem;  // empty: passes
+  };
+  const Caso casos[] = {
+      {"the installment exceeds its cash", 1, {{50, 2000, 5000, 0}, {50, 10000, 8000, 3}},
+       recusa(dia3, "10.000,00", "8.000,00")},
+      {"its own stored cash decides, the day's is shown", 1, {{100, 10000, 12000, 3}}, QString()},
+      {"no budget row that day for the company", 1, {{100, 10000, 8000, 4}}, recusa(dia4, "10.000,00", "0,00")},
+      {"null values count as zero", 1, {{50, QVariant(), QVariant(), 3}, {50, 1, QVariant(), 3}},
+       recusa(dia3, "1,00", "8.000,00")},
+      {"the daily cash control off", 0, {{100, 10000, 8000, 3}}, QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = %1 WHERE CODIGO_EMPRESA = 1").arg(c.alcada));
+    prazos(5002, c.prazos);
+    listaSobre(5002);
+    prompts->clear();
+    EXPECT_EQ(clica([&] { lista->validaFormaPagamento(5002); }), c.mensagem.isEmpty());
+    if (c.mensagem.isEmpty()) {
+      EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    } else {
+      ASSERT_EQ(prompts->asked().size(), 1);
+      EXPECT_EQ(prompts->last().text, c.mensagem);
+      EXPECT_EQ(prompts->last().type, MsgType::Warning);
+    }
+  }
+}
+
+TEST_F(OrdemCompraSituacaoListaTest, AFinishedTransportPlanRefusesTheUndoOfClosingBeforeAnythingElse) {
+  // Terms at 90 %: had the undo gone on, their refusal would show too.
+  ordem(5003, QStringLiteral("SITUACAO = 'FE', DATA_FECHAMENTO = TRUNC(SYSDATE), USUARIO_FECHAMENTO = 'TESTE'"));
+  prazos(5003, {{90, 0, 0}});
+  sql("INSERT INTO KORVA_PEC.TRANSPORTE_ANIMAL (ID_TRANSPORTE_ANIMAL, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO) "
+      "VALUES (50031, 5003, NULL)");
+  listaSobre(5003);
+  EXPECT_TRUE(lista->ValidaPlanejamentos());  // a plan still open does not hold the order
+  EXPECT_TRUE(prompts->asked().isEmpty());
+
+  sql("INSERT INTO KORVA_PEC.TRANSPORTE_ANIMAL (ID_TRANSPORTE_ANIMAL, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO) "
+      "VALUES (50032, 5003, TRUNC(SYSDATE) - 1)");
+  EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+  ASSERT_EQ(prompts->asked().size(), 1) << prompts->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(prompts->last().text,
+            u("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de transporte finalizado "
+              "para a mesma.\rPara realizar essa operação será necessário desfazer a finalização do(s) "
+              "planejamento(s) de transporte desta ordem de compra!"));
+  EXPECT_EQ(prompts->last().type, MsgType::Warning);
+  EXPECT_EQ(daOrdem(5003, "SITUACAO").toString(), QStringLiteral("FE"));
+  EXPECT_EQ(naLinha("Situação"), QStringLiteral("FE"));
+}
+
+TEST_F(OrdemCompraSituacaoListaTest, AutomaticApprovalWithoutTheApprovalStepIsRefused) {
+  ordem(5004);
+  listaSobre(5004);
+  struct Caso {
+    int acimaWf, cota, aprovacao;
+    bool passa;
+  };
+  const Caso casos[] = {{1, 2, 0, false}, {1, 2, 1, true}, {0, 2, 0, true}, {1, 1, 0, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.acimaWf << c.cota << c.aprovacao);
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET APROVACAO_PRECO_ACIMA_WF = %1, "
+                       "VALIDAR_COTA_OC = %2 WHERE CODIGO_EMPRESA = 1")
+            .arg(c.acimaWf)
+            .arg(c.cota));
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = %1 WHERE CODIGO_EMPRESA = 1")
+            .arg(c.aprovacao));
+    prompts->clear();
+    EXPECT_EQ(lista->validarParametrizacaoAprovacaoPrecoAcimaTabela(), c.passa);
+    if (c.passa) {
+      EXPECT_TRUE(prompts->asked().isEmpty());
+    } else {
+      ASSERT_EQ(prompts->asked().size(), 1);
+      EXPECT_EQ(prompts->last().text,
+                u("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da Tolerância. É ncessário "
+                  "habilitar \"Utiliza Aprovação de Ordens de Compra\" nos Parâmetros de Compra de Matéria-Prima"));
+      EXPECT_EQ(prompts->last().type, MsgType::Warning);
+    }
+  }
+}
+
+// The list's closing step after the package has closed the order: a price above the table
+// asks a justification; otherwise the closing stamps, or the approval at once.
+TEST_F(OrdemCompraSituacaoListaTest, ClosingStepJustifiesPricesAboveTheTableOrApprovesWithinTheTolerance) {
+  const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  struct Caso {
+    const char* caso;
+    const char* preparo;       // statements on order 5010 + i
+    bool automatica;           // VALIDAR_COTA_OC 2 and APROVACAO_PRECO_ACIMA_WF 1
+    const char* justificativa; // typed in the dialog; nullptr: no dialog expected
+    bool passa;
+    const char* situacao;      // stored afterwards
+    QStringList historico;
+  };
+  const Caso casos[] = {
+      {"item above the margin, justified", "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'AM' "
+                                           "WHERE ID_ORDEM_COMPRA_GADO = %1",
+       false, "Lote padrão exportação", true, "FE", {}},
+      {"item above the margin, empty justification", "UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'AM' "
+                                                     "WHERE ID_ORDEM_COMPRA_GADO = %1",
+       false, "   ", false, "FE", {}},
+      {"negotiated above table and margin, even with automatic approval",
+       "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+       "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_MARGEM_NEGOCIACAO, VALOR_NEGOCIADO) VALUES (%1, %1, 1, 300, 0, 310.5)",
+       true, "Acordo com o pecuarista", true, "FE", {}},
+      {"negotiated at table plus margin", "INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, "
+                                          "ID_ORDEM_COMPRA_GADO, ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, "
+                                          "VALOR_MARGEM_NEGOCIACAO, VALOR_NEGOCIADO) VALUES (%1, %1, 1, 300, 0, 310)",
+       false, nullptr, true, "FE", {}},
+      {"within the tolerance, automatic approval", nullptr, true, nullptr, true, "AP", {QStringLiteral("AP")}},
+  };
+  int id = 5010;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ++id;
+    // As the package leaves it: closed in the database, the row re-read.
+    ordem(id, QStringLiteral("SITUACAO = 'FE'"));
+    if (c.preparo) sql(QString::fromUtf8(c.preparo).arg(id));
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = %1, "
+                       "APROVACAO_PRECO_ACIMA_WF = 1 WHERE CODIGO_EMPRESA = 1")
+            .arg(c.automatica ? 2 : 1));
+    listaSobre(id);
+    detalheComoAcao();
+    prompts->clear();
+    bool dialogo = false;
+    if (c.justificativa)
+      runner->then([&](korva::ui::Form& f) {
+        dialogo = true;
+        auto& j = dynamic_cast<TF_OrdemCompraJustificativaPreco&>(f);
+        EXPECT_EQ(F_OrdemCompraJustificativaPreco.data(), &j);
+        j.MemoJustificativa->SetText(u(c.justificativa));
+        j.B_Sair->Click();
+      });
+    EXPECT_EQ(clica([&] { lista->fecharOrdemCompraGado(); }), c.passa);
+    EXPECT_EQ(dialogo, c.justificativa != nullptr);
+    EXPECT_EQ(daOrdem(id, "SITUACAO").toString(), u(c.situacao));
+    EXPECT_EQ(naLinha("Situação"), u(c.situacao));
+    EXPECT_EQ(historico(id), c.historico);
+    if (!c.historico.isEmpty()) {  // the database records who approved, and when
+      EXPECT_EQ(banco(QStringLiteral("SELECT USUARIO || TO_CHAR(DATA, ' DD/MM/YYYY') FROM "
+                                     "KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = %1")
+                          .arg(id))
+                    .toString(),
+                QStringLiteral("TESTE ") + hoje);
+    }
+    if (c.passa && c.situacao == QLatin1String("FE")) {
+      EXPECT_EQ(daOrdem(id, "TO_CHAR(DATA_FECHAMENTO, 'DD/MM/YYYY')").toString(), hoje);
+      EXPECT_EQ(daOrdem(id, "USUARIO_FECHAMENTO").toString(), QStringLiteral("TESTE"));
+      EXPECT_EQ(naLinha("Descrição Situação"), QStringLiteral("Fechada"));
+      EXPECT_EQ(lista->MainTable->State(), DataSetState::Edit);
+    }
+    const QVariant justificada = daOrdem(id, "JUSTIFICATIVA_ACIMA_TABELA");
+    if (c.passa && c.justificativa)
+      EXPECT_EQ(justificada.toString(), u(c.justificativa));
+    else
+      EXPECT_TRUE(korva::db::isNull(justificada)) << justificada.toString().toStdString();
+    if (!c.passa) {
+      ASSERT_EQ(prompts->asked().size(), 1);
+      EXPECT_EQ(prompts->last().text, u("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"));
+    } else {
+      EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(F_OrdemCompraJustificativaPreco.isNull() || !F_OrdemCompraJustificativaPreco->isVisible());
+    janela->Free();
+  }
+}
+
+TEST_F(OrdemCompraSituacaoListaTest, EditorsMayChangeAnOrderUnderModificationWhateverItsSituation) {
+  // Without the quota control no item may be added to an approved order either.
+  sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 0 WHERE CODIGO_EMPRESA = 1");
+  ordem(5020, QStringLiteral("SITUACAO = 'AP'"));
+  listaSobre(5020);
+  criaJanela();
+  F_OrdemCompraDetalhe = janela;
+  EXPECT_FALSE(lista->VerificaSituacao(false));
+  ASSERT_EQ(prompts->asked().size(), 1);
+  EXPECT_EQ(prompts->last().text, u("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!"));
+
+  prompts->clear();
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = 7 WHERE ID_ORDEM_COMPRA_GADO = 5020");
+  for (const char* situacao : {"AP", "CA", "AC", "RE"}) {
+    sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = '%1' WHERE ID_ORDEM_COMPRA_GADO = 5020")
+            .arg(QLatin1String(situacao)));
+    EXPECT_TRUE(lista->VerificaSituacao(true)) << situacao;
+  }
+  EXPECT_TRUE(prompts->asked().isEmpty());
+}
+
+// Only the session user, with his approval right for the company, may approve from the list;
+// a refusal changes nothing and creates no detail window.
+TEST_F(OrdemCompraSituacaoListaTest, ApprovalNeedsTheSessionUserWithHisApprovalRight) {
+  struct Caso {
+    const char* caso;
+    QString usuario, senha;
+    bool semDireito;  // the session user's approval-permission row removed
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"another user's valid pair", QString::fromLatin1(kOutroUsuario), senhaOutro, false,
+       "Usuário sem permissão para esta operação!"},
+      {"the session user without a permission row", QStringLiteral("TESTE"), QString(), true,
+       "Usuário sem permissão para esta operação!"},
+      {"a wrong pair", QStringLiteral("TESTE"), QStringLiteral("errada1"), false, "Usuário e Senha não conferem!"},
+  };
+  int id = 5030;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ++id;
+    ordem(id, QStringLiteral("SITUACAO = 'FE'"));
+    if (c.semDireito) sql("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO WHERE CODIGO_EMPRESA = 1");
+    listaSobre(id);
+    prompts->clear();
+    autentica(c.usuario, c.senha.isNull() ? senhaSessao() : c.senha);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+    ASSERT_FALSE(prompts->asked().isEmpty());
+    EXPECT_EQ(prompts->last().text, u(c.mensagem));
+    EXPECT_EQ(prompts->last().type, MsgType::Warning);
+    for (const auto& a : prompts->asked()) EXPECT_NE(a.type, MsgType::Confirmation) << a.text.toStdString();
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+    EXPECT_EQ(daOrdem(id, "SITUACAO").toString(), QStringLiteral("FE"));
+    EXPECT_EQ(naLinha("Situação"), QStringLiteral("FE"));
+    EXPECT_TRUE(historico(id).isEmpty());
+  }
+}
+
+}  // namespace
