@@ -1,9 +1,17 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #include <QTableView>
+#include <algorithm>
 
+#include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/Value.h"
+#include "platform/ui/Prompts.h"
 
 using korva::db::Dataset;
 using korva::ui::CellStyle;
@@ -120,8 +128,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   // Their actions come later: the rules still decide, the controls stay disabled.
   for (QObject* c : std::initializer_list<QObject*>{
            btnEscalaAbate, DetalheLote, btnCancelaLote, btnRetornaLote, SpeedButton1, SpeedButton2, SpeedButton3,
-           SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, bNegociacaoPesoVivoLote, btnLiberarAcerto,
-           btnAddContrato, btnExcluirContrato})
+           SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, bNegociacaoPesoVivoLote, btnLiberarAcerto})
     framework::AguardaAcao(c);
 }
 
@@ -206,11 +213,158 @@ void TF_OrdemCompraDetalhe::btnAcertoClick(QObject*) {}
 
 // ---- contract prices
 
-void TF_OrdemCompraDetalhe::pgContratosChange(QObject*) {}
-void TF_OrdemCompraDetalhe::btnAddContratoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnExcluirContratoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::Q_ContratoHedgeAfterInsert(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_ContratoHedgeAfterPost(Dataset&) {}
+namespace {
+
+using korva::db::DataSetState;
+using korva::db::Query;
+
+// The start of the indicator period moves back at most this many days looking for working days.
+constexpr int kRecuoMaximoIndicadores = 366;
+
+// Money and weights computed here keep the decimal value the database would give them.
+double dec(double v) { return korva::db::decimalValue(v); }
+
+bool emEdicaoOuInsercao(const Dataset* d) {
+  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
+}
+
+double numeroDe(const Dataset& d, const char* campo) {
+  if (!d.Active() || d.IsEmpty()) return 0;
+  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
+  return f ? f->AsFloat() : 0;
+}
+
+QVariant valorDe(const Dataset& d, const char* campo) {
+  if (!d.Active() || d.IsEmpty()) return {};
+  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
+  return f ? f->AsVariant() : QVariant();
+}
+
+double escalar(const QString& sql, const QList<std::pair<QString, QVariant>>& valores) {
+  Query q(QStringLiteral("Data_Base"));
+  q.SQL().SetText(sql);
+  for (const auto& [nome, valor] : valores) q.ParamByName(nome).SetValue(valor);
+  q.Open();
+  return q.IsEmpty() ? 0 : q.FieldAt(0).AsFloat();
+}
+
+// The hedge weight already applied to the order, in arrobas.
+double pesoHedgeDaOrdem(double ordem) {
+  return escalar(QStringLiteral("SELECT NVL(SUM(oc.peso_utilizado), 0) FROM KORVA_PEC.contrato_hedge_negociado_oc oc\n"
+                                " WHERE oc.id_ordem_compra_gado = :id_ordem_compra_gado"),
+                 {{QStringLiteral("id_ordem_compra_gado"), ordem}});
+}
+
+void postaOrdem(Dataset* ordem) {
+  if (emEdicaoOuInsercao(ordem)) ordem->Post();
+}
+
+// Applied hedge contracts stay as they are once the settlement is released.
+void recusaSeAcertoLiberado(const QVariant& liberado) {
+  if (liberado.toInt() != 1) return;
+  korva::ui::MessageDlg(QStringLiteral("Atenção! Acerto liberado!"), korva::ui::MsgType::Error, korva::ui::mbOK);
+  throw korva::Abort();
+}
+
+// The rancher's locked hedge contracts up to the slaughter date that still have weight left
+// over all the orders they were applied to.
+const QString kContratosHedgeDisponiveis = QStringLiteral(
+    "SELECT cn.id_contrato_hedge_negociado \"ID\", hg.codigo_hedge \"Código\", cn.observacao \"Observação\",\n"
+    "       cn.data_trava \"Data\", cn.valor_arroba \"Valor@\"\n"
+    "  FROM KORVA_PEC.contrato_hedge_negociado cn\n"
+    "  JOIN KORVA_PEC.contrato_hedge hg ON hg.id_contrato_hedge = cn.id_contrato_hedge\n"
+    "  JOIN KORVA_MAT.fornecedor f ON f.codigo_fornecedor = hg.codigo_fornecedor\n"
+    " WHERE hg.situacao_hedge = 'L'\n"
+    "   AND cn.data_trava <= :data_abate\n"
+    "   AND f.id_entidade = :id_pecuarista\n"
+    "   AND (cn.peso_arroba_por_contrato * cn.quantidade_contratos) -\n"
+    "       NVL((SELECT SUM(u.peso_utilizado) FROM KORVA_PEC.contrato_hedge_negociado_oc u\n"
+    "             WHERE u.id_contrato_hedge_negociado = cn.id_contrato_hedge_negociado), 0) > 0");
+
+}  // namespace
+
+// The lots page shows or hides the contract columns of the lot prices; the contract page
+// brings the contract price up to date.
+void TF_OrdemCompraDetalhe::pgContratosChange(QObject*) {
+  if (pgContratos->ActivePage() == TabSheet4)
+    ExibeColunasContrato();
+  else if (pgContratos->ActivePage() == TabSheet1)
+    atualizaPrecosContratos();
+}
+
+void TF_OrdemCompraDetalhe::btnAddContratoClick(QObject*) {
+  Dataset* ordem = ordemAtual();
+  postaOrdem(ordem);
+  recusaSeAcertoLiberado(valorOrdem("liberado_para_acerto"));
+  const double chave = chaveOrdem();
+  {
+    Query abertos(QStringLiteral("Data_Base"));
+    abertos.SQL().SetText(QStringLiteral("select l.numero_lote from KORVA_PEC.lote_abate l\n"
+                                         " where l.id_ordem_compra_gado = :id_ordem_compra_gado\n"
+                                         "   and data_encerramento is null"));
+    abertos.ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsFloat(chave);
+    abertos.Open();
+    if (!abertos.IsEmpty()) {
+      korva::ui::MessageDlg(
+          QStringLiteral("Atenção! É Necessário encerrar o abate para que seja possível incluir Contratos Hedge!"),
+          korva::ui::MsgType::Information, korva::ui::mbOK);
+      throw korva::Abort();
+    }
+  }
+  const double restante = dec(pesoAbateArroba() - pesoHedgeDaOrdem(chave));
+
+  const QVariant escolhido = F_PesquisaGlobal5->Open(
+      kContratosHedgeDisponiveis, 1, 2, 3, pgWordSearch, QString(),
+      {{QStringLiteral("data_abate"), valorOrdem("Data Abate")}, {QStringLiteral("id_pecuarista"), valorOrdem("id_pecuarista")}});
+  if (korva::db::isNull(escolhido)) return;
+  if (restante <= 0) {
+    korva::ui::MessageDlg(QStringLiteral("Atenção! O peso abatido já está coberto por Contratos Hedge!"),
+                          korva::ui::MsgType::Warning, korva::ui::mbOK);
+    throw korva::Abort();
+  }
+  // What the contract still has: its size less the weight every order took from it.
+  const double disponivel = dec(escalar(
+      QStringLiteral("SELECT cn.peso_arroba_por_contrato * cn.quantidade_contratos -\n"
+                     "       NVL((SELECT SUM(u.peso_utilizado) FROM KORVA_PEC.contrato_hedge_negociado_oc u\n"
+                     "             WHERE u.id_contrato_hedge_negociado = cn.id_contrato_hedge_negociado), 0)\n"
+                     "  FROM KORVA_PEC.contrato_hedge_negociado cn\n"
+                     " WHERE cn.id_contrato_hedge_negociado = :id_contrato_hedge_negociado"),
+      {{QStringLiteral("id_contrato_hedge_negociado"), escolhido}}));
+
+  if (!Q_ContratoHedge->Active()) reabre(Q_ContratoHedge);
+  Q_ContratoHedge->Append();
+  Q_ContratoHedge->FieldByName(QStringLiteral("id_contrato_hedge_negociado")).SetValue(escolhido);
+  Q_ContratoHedge->FieldByName(QStringLiteral("peso_utilizado")).SetAsFloat(std::min(restante, disponivel));
+  Q_ContratoHedge->Post();
+  reabre(Q_ContratoHedge);
+  atualizaPrecosContratos();
+}
+
+void TF_OrdemCompraDetalhe::btnExcluirContratoClick(QObject*) {
+  postaOrdem(ordemAtual());
+  recusaSeAcertoLiberado(valorOrdem("liberado_para_acerto"));
+  if (!Q_ContratoHedge->Active() || Q_ContratoHedge->IsEmpty()) return;
+  if (korva::ui::MessageDlg(QStringLiteral("Deseja Excluir o registro?"), korva::ui::MsgType::Confirmation,
+                            korva::ui::mbYesNo) != korva::ui::mrYes)
+    return;
+  Q_ContratoHedge->Delete();
+  Q_ContratoHedge->ApplyUpdates();
+  Q_ContratoHedge->CommitUpdates();
+  atualizaPrecosContratos();
+}
+
+void TF_OrdemCompraDetalhe::Q_ContratoHedgeAfterInsert(Dataset& DataSet) {
+  DataSet.FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  DataSet.FieldByName(QStringLiteral("id_contrato_hedge_negociado_oc"))
+      .SetAsFloat(ProximoValorSequencia(QStringLiteral("KORVA_PEC.sq_contrato_hedge_negociado_oc")));
+}
+
+// A hedge contract is applied to the order as soon as it is posted.
+void TF_OrdemCompraDetalhe::Q_ContratoHedgeAfterPost(Dataset& DataSet) {
+  DataSet.ApplyUpdates();
+  DataSet.CommitUpdates();
+}
+
 void TF_OrdemCompraDetalhe::Q_ContratoHedgeAfterOpen(Dataset& DataSet) {
   formato(DataSet, {"VALOR_ARROBA", "PESO_UTILIZADO"}, kValor);
 }
@@ -260,8 +414,111 @@ void TF_OrdemCompraDetalhe::RecalculaNegociacaoPesoVivo() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesCancelamentoLote() {}
 void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {}
 bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(double) { return false; }
-void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {}
-double TF_OrdemCompraDetalhe::pesoAbateArroba() { return 0; }
+// The contract price of the order (males, per arroba): indicators over the working days before
+// the slaughter weighted with the hedge contracts applied, plus the term adjustment and the
+// Funrural surcharge. Each figure keeps its decimal value; none is rounded further.
+void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
+  const int utiliza = parametroCompra("UTILIZA_CONTRATO_MP");
+  if (utiliza != 1 && utiliza != 2) return;
+  Dataset* ordem = ordemAtual();
+  if (!ordem || !ordem->Active() || ordem->IsEmpty()) return;
+
+  Query* contrato = F_OrdemCompra->Q_ContratoMP;
+  contrato->Close();
+  contrato->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  contrato->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetValue(valorOrdem("ID_PROPRIEDADE_RURAL"));
+  contrato->ParamByName(QStringLiteral("DATA_ABATE")).SetValue(valorOrdem("Data Abate"));
+  contrato->Open();
+
+  // Period: up to the day before slaughter, starting far enough back to hold the order's
+  // number of working days.
+  const QDate abate = valorOrdem("Data Abate").toDateTime().date();
+  const QDateTime fim = abate.addDays(-1).startOfDay();
+  QDateTime inicio = abate.addDays(-static_cast<qint64>(numeroDe(*contrato, "dias_media_indicadores"))).startOfDay();
+  const double diasOrdem = valorOrdem("DIAS_MEDIA_INDICADORES").toDouble();
+  auto diasUteis = [this, &fim](const QDateTime& de) {
+    Q_DiasUteis->Close();
+    Q_DiasUteis->ParamByName(QStringLiteral("codigo_empresa")).SetValue(valorOrdem("Empresa"));
+    Q_DiasUteis->ParamByName(QStringLiteral("data_inicial")).SetAsDateTime(de);
+    Q_DiasUteis->ParamByName(QStringLiteral("data_final")).SetAsDateTime(fim);
+    Q_DiasUteis->Open();
+    return numeroDe(*Q_DiasUteis, "dias");
+  };
+  int recuo = 0;
+  while (diasOrdem > diasUteis(inicio)) {
+    if (recuo == kRecuoMaximoIndicadores) {
+      korva::ui::MessageDlg(QStringLiteral("Atenção! Não há dias úteis suficientes para a média dos indicadores."),
+                            korva::ui::MsgType::Warning, korva::ui::mbOK);
+      break;
+    }
+    inicio = inicio.addDays(-1);
+    ++recuo;
+  }
+
+  for (Query* q : {Q_Indice, Q_ValorIndicadores}) {
+    q->Close();
+    q->ParamByName(QStringLiteral("id_contrato_mp")).SetValue(valorOrdem("id_contrato_mp"));
+    q->ParamByName(QStringLiteral("data_inicial")).SetAsDateTime(inicio);
+    q->ParamByName(QStringLiteral("data_final")).SetAsDateTime(fim);
+    q->Open();
+  }
+  reabre(Q_ContratoHedge);
+
+  if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
+  auto poe = [ordem](const char* campo, const QVariant& v) { ordem->FieldByName(QString::fromUtf8(campo)).SetAsVariant(v); };
+
+  const double mediaIndicadores = numeroDe(*Q_ValorIndicadores, "valor_macho");
+  poe("media_indicadores", mediaIndicadores);
+
+  Query hedge(QStringLiteral("Data_Base"));
+  hedge.SQL().SetText(QStringLiteral(
+      "select sum(c.valor_arroba_liberado * oc.peso_utilizado) / NULLIF(sum(oc.peso_utilizado), 0) media_hedge ,  \n"
+      "        sum(oc.peso_utilizado) peso_utilizado\n"
+      "  from KORVA_PEC.contrato_hedge_negociado_oc oc\n"
+      "  join KORVA_PEC.contrato_hedge_negociado c on c.id_contrato_hedge_negociado = oc.id_contrato_hedge_negociado\n"
+      " where oc.id_ordem_compra_gado = :id_ordem_compra_gado"));
+  hedge.ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsFloat(chaveOrdem());
+  hedge.Open();
+  const double pesoContrato = numeroDe(hedge, "peso_utilizado");
+  const double mediaHedge = numeroDe(hedge, "media_hedge");
+  poe("PESO_APLICADO_CONTRATO", pesoContrato);
+  poe("MEDIA_HEDGE", mediaHedge);
+
+  const double pesoIndicadores = dec(pesoAbateArroba() - pesoContrato);
+  poe("PESO_APLICADO_INDICADORES", pesoIndicadores);
+
+  const double pesoTotal = dec(pesoContrato + pesoIndicadores);
+  const double base =
+      pesoTotal != 0
+          ? dec(dec(dec(mediaIndicadores * pesoIndicadores) + dec(mediaHedge * pesoContrato)) / pesoTotal)
+          : 0.0;
+  poe("VALOR_BASE_MACHO", base);
+
+  const double ajusteContrato = numeroDe(*contrato, "AJUSTE_PRECO_MACHO_APRAZO");
+  const bool aVista =
+      Q_Forma_Pagamento->Active() && !Q_Forma_Pagamento->IsEmpty() &&
+      Q_Forma_Pagamento->FieldByName(QStringLiteral("FORMA_PAGAMENTO")).AsString() == QLatin1String("VI");
+  poe("AJUSTE_MACHO_PRAZO", aVista ? 0.0 : ajusteContrato);
+
+  const double funrural = numeroDe(*contrato, "acrescimo_percentual_funrural");
+  const QVariant tipoAjuste = valorDe(*contrato, "TP_AJUSTE_PRECO_MACHO_APRAZO");
+  poe("PERCENTUAL_ACRESCIMO_FUNRURAL", funrural);
+  poe("TIPO_AJUSTE_MACHO_PRAZO", tipoAjuste);
+
+  // The settlement value carries the contract's term adjustment whatever the payment form.
+  const double ajuste =
+      tipoAjuste.toString() == QLatin1String("P") ? dec(dec(ajusteContrato * base) / 100) : ajusteContrato;
+  poe("VALOR_FAT_ACERTO", dec(dec(base + ajuste) + dec(dec(base * funrural) / 100)));
+}
+
+// The order's slaughtered weight in arrobas, over every carcass weighing of its lots.
+double TF_OrdemCompraDetalhe::pesoAbateArroba() {
+  return escalar(QStringLiteral("SELECT NVL(ROUND(SUM(NVL(cp.peso1, 0) + NVL(cp.peso2, 0)) / 15, 1), 0)\n"
+                                "  FROM KORVA_PEC.carcaca_pesagem cp\n"
+                                "  JOIN KORVA_PEC.lote_abate l ON l.id_lote_abate = cp.id_lote_abate\n"
+                                " WHERE l.id_ordem_compra_gado = :id_ordem_compra_gado"),
+                 {{QStringLiteral("id_ordem_compra_gado"), chaveOrdem()}});
+}
 void TF_OrdemCompraDetalhe::ExibeColunasContrato() {}
 bool TF_OrdemCompraDetalhe::ExisteCurralNaoAlocado(double, double, const QVariant&) { return false; }
 bool TF_OrdemCompraDetalhe::LoteEncerrado(double) { return false; }
