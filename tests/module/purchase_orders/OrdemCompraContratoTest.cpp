@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
@@ -111,6 +112,15 @@ protected:
     for (; !q.Eof(); q.Next()) l.append({q.FieldAt(0).AsInteger(), q.FieldAt(1).AsFloat()});
     return l;
   }
+  // A click of the button as the dispatcher runs it: true when it was refused (aborted).
+  static bool recusado(korva::ui::SpeedButton* b) {
+    try {
+      b->Click();
+    } catch (const korva::Abort&) {
+      return true;
+    }
+    return false;
+  }
   // Scripts the hedge search: records the contracts offered and picks one (0: cancels).
   void escolheHedge(int escolha, QList<int>* oferecidos = nullptr) {
     runner->then([escolha, oferecidos](korva::ui::Form& f) {
@@ -183,7 +193,7 @@ TEST_F(OrdemCompraContratoTest, IndicatorPeriodEndsTheDayBeforeSlaughterAndHolds
   EXPECT_EQ(periodo("data_final").toDateTime().date(), segunda.addDays(-1));
   EXPECT_EQ(periodo("data_inicial").toDateTime().date(), segunda.addDays(-7));
   EXPECT_TRUE(prompts->asked().isEmpty());
-  EXPECT_EQ(janela->Q_Indice->RecordCount(), 10);  // two indicators on the 5 days and the weekend
+  EXPECT_EQ(janela->Q_Indice->RecordCount(), 14);  // two indicators over the 7 days
 }
 
 TEST_F(OrdemCompraContratoTest, WithoutWorkingDaysThePeriodStopsAYearBackWithAWarning) {
@@ -234,7 +244,7 @@ TEST_F(OrdemCompraContratoTest, ApplyingAHedgeContractTakesAtMostWhatTheOrderAnd
     prompts->clear();
     QList<int> oferecidos;
     escolheHedge(c.escolha, &oferecidos);
-    janela->btnAddContrato->Click();
+    EXPECT_EQ(recusado(janela->btnAddContrato), !c.mensagem.isEmpty());
 
     // The rancher's contracts locked by the slaughter date that still have weight.
     EXPECT_EQ(oferecidos, c.oferecidos);
@@ -290,7 +300,7 @@ TEST_F(OrdemCompraContratoTest, ReleasedSettlementOrOpenLotRefusesHedgeChanges) 
     abreJanela();
     janela->atualizaPrecosContratos();
     prompts->clear();
-    (c.exclui ? janela->btnExcluirContrato : janela->btnAddContrato)->Click();
+    EXPECT_TRUE(recusado(c.exclui ? janela->btnExcluirContrato : janela->btnAddContrato));
     EXPECT_EQ(prompts->texts(), QStringList{c.mensagem});
     EXPECT_EQ(aplicados(), (QList<std::pair<int, double>>{{61, 40}}));
     EXPECT_TRUE(runner->runs().isEmpty());  // no search was offered
