@@ -464,8 +464,15 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   }
   reabre(Q_ContratoHedge);
 
-  if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
-  auto poe = [ordem](const char* campo, const QVariant& v) { ordem->FieldByName(QString::fromUtf8(campo)).SetAsVariant(v); };
+  // The row goes into edit only for a value that changes: an empty figure reads as 0, so an
+  // order without a contract is not left with changes nobody made.
+  auto poe = [ordem](const char* campo, const QVariant& v) {
+    korva::db::Field& f = ordem->FieldByName(QString::fromUtf8(campo));
+    const bool igual = v.userType() == QMetaType::Double ? f.AsFloat() == v.toDouble() : f.AsString() == v.toString();
+    if (igual) return;
+    if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
+    f.SetAsVariant(v);
+  };
 
   const double mediaIndicadores = numeroDe(*Q_ValorIndicadores, "valor_macho");
   poe("media_indicadores", mediaIndicadores);

@@ -182,6 +182,23 @@ TEST_F(OrdemCompraContratoTest, ContractPriceWeighsIndicatorsWithHedgeAndAddsTer
   }
 }
 
+TEST_F(OrdemCompraContratoTest, ContractPageRecomputesOnlyWhereContractsAreUsed) {
+  for (int utiliza : {0, 2}) {
+    SCOPED_TRACE(utiliza);
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_CONTRATO_MP = %1 WHERE CODIGO_EMPRESA = 1")
+            .arg(utiliza));
+    abreJanela();
+    janela->pgContratos->SetActivePage(janela->TabSheet4);
+    janela->pgContratosChange(janela->pgContratos);
+    EXPECT_EQ(lista->MainTable->State(), korva::db::DataSetState::Browse);
+    janela->pgContratos->SetActivePage(janela->TabSheet1);
+    janela->pgContratosChange(janela->pgContratos);
+    EXPECT_EQ(ordem("VALOR_BASE_MACHO"), utiliza == 0 ? 0 : 280);
+    janela->Free();
+    lista->Free();
+  }
+}
+
 TEST_F(OrdemCompraContratoTest, IndicatorPeriodEndsTheDayBeforeSlaughterAndHoldsTheWorkingDays) {
   // A Monday slaughter with 5 days on the order and the contract: Monday to Friday of the week before.
   QDate segunda = QDate::currentDate();
@@ -307,6 +324,33 @@ TEST_F(OrdemCompraContratoTest, ReleasedSettlementOrOpenLotRefusesHedgeChanges) 
     janela->Free();
     lista->Free();
   }
+}
+
+// The demo's contract order: indicators shown, the rancher's two hedge contracts offered, one
+// applied and the base price recomputed.
+using OrdemCompraContratoDemoTest = OrdemCompraDetalheFixture;
+
+TEST_F(OrdemCompraContratoDemoTest, DemoOrderUnderContractTakesAHedgeContract) {
+  janelaSobre(102);
+  janela->atualizaPrecosContratos();
+  Query* ordem = lista->MainTable;
+  EXPECT_FALSE(janela->Q_Indice->IsEmpty());
+  const double base = ordem->FieldByName(QStringLiteral("VALOR_BASE_MACHO")).AsFloat();
+  EXPECT_EQ(base, ordem->FieldByName(QStringLiteral("media_indicadores")).AsFloat());
+  EXPECT_GT(base, 0);
+
+  QList<int> oferecidos;
+  runner->then([&oferecidos](korva::ui::Form& f) {
+    Query* q = F_PesquisaGlobal5->Query;
+    for (q->First(); !q->Eof(); q->Next()) oferecidos << q->FieldByName(QStringLiteral("ID")).AsInteger();
+    f.SetModalResult(q->Locate(QStringLiteral("ID"), 901) ? korva::ui::mrOk : korva::ui::mrCancel);
+  });
+  janela->btnAddContrato->Click();
+  std::sort(oferecidos.begin(), oferecidos.end());
+  EXPECT_EQ(oferecidos, (QList<int>{901, 902}));
+  EXPECT_EQ(ordem->FieldByName(QStringLiteral("PESO_APLICADO_CONTRATO")).AsFloat(), 330);
+  EXPECT_EQ(ordem->FieldByName(QStringLiteral("MEDIA_HEDGE")).AsFloat(), 308);
+  EXPECT_NE(ordem->FieldByName(QStringLiteral("VALOR_BASE_MACHO")).AsFloat(), base);
 }
 
 }  // namespace
