@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "module/framework/AcaoPendente.h"
 
 using korva::ui::PageControl;
 using korva::ui::Panel;
@@ -113,7 +112,6 @@ void TCF_OrdemCompraDetalhe::DescreveFrame() {
 
   Visualizar1 = PopupMenu1->AddItem(QStringLiteral("Visualizar1"), QStringLiteral("Visualizar Tudo"));
   Visualizar1->setVisible(false);
-  framework::AguardaAcao(Visualizar1);
 
   Q_Parametros = consulta(QStringLiteral(
       "SELECT P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));

@@ -92,11 +92,6 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(QWidget* owner) : TCF_OrdemCompraDe
   border_.centred = false;
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   setWindowState(windowState() | Qt::WindowMaximized);
-  // The situation actions come with the order's situation flow; until then the rules only
-  // record their decision.
-  for (QObject* b : {static_cast<QObject*>(SpeedButton25), static_cast<QObject*>(SpeedButton28),
-                     static_cast<QObject*>(SpeedButton38), static_cast<QObject*>(btnModificar)})
-    framework::AguardaAcao(b);
   PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
   PageControl2->OnChange = [this](QObject* s) { PageControl2Change(s); };
   LigaSituacao();

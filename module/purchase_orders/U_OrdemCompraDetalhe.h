@@ -111,8 +111,12 @@ public:
   bool Cancelar(korva::db::Dataset& M_Table);
   // Approves or undoes the approval inside one transaction with the webhook post.
   bool Aprovar(korva::db::Dataset& M_Table);
-  // Writes the stored situation into the list window's order row and reads the row back.
-  void atualizarSituacao();
+  // Writes the stored situation into the list window's order row and reads the row back;
+  // false when the order left the (filtered) list: then no row is in edit, and the callers
+  // write nothing more into the row.
+  bool atualizarSituacao();
+  // Whether the last situation change or re-read found the order gone from the list.
+  bool v_ordem_fora_da_lista = false;
   // Posts the order to the webhook service when one is configured; a failure raises.
   void EnviaWebhookOrdemCompra(const QString& ordem, const QString& operacao);
   void HabilitaEntidadesOrdem(bool habilita);
@@ -122,6 +126,12 @@ public:
   void SpeedButton38Click(QObject* Sender);  // approve / undo approval
   void btnModificarClick(QObject* Sender);
   void Visualizar1Click(QObject* Sender);
+
+private:
+  // The approve button's lock of items, payment terms, participants and dates.
+  void travaPelaAprovacao();
+
+public:
   // ==== end of situations ===================================================================
 
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include <QSignalBlocker>
+
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -48,8 +50,20 @@ MenuItem::MenuItem(QObject* parent, const QString& name, const QString& caption,
 }
 
 void MenuItem::Click() {
-  if (!isEnabled()) return;
+  if (!Habilitado()) return;
   if (OnClick) OnClick(this);
+}
+
+bool MenuItem::Habilitado() const {
+  if (isVisible()) return isEnabled();
+  // Qt keeps the item's own setting private while it is hidden: shown for a moment without
+  // signals, the action tells it.
+  auto* self = const_cast<MenuItem*>(this);
+  const QSignalBlocker silencio(self);
+  self->setVisible(true);
+  const bool habilitado = isEnabled();
+  self->setVisible(false);
+  return habilitado;
 }
 
 void MenuItem::SetShortCut(const QKeySequence& k) {
@@ -77,7 +91,7 @@ QList<MenuItem*> PopupMenu::Items() const {
 bool PopupMenu::IsShortCut(const QKeySequence& key) {
   for (MenuItem* m : Items()) {
     if (m->ShortCut().isEmpty() || m->ShortCut() != key) continue;
-    if (!m->isEnabled() || !m->isVisible()) continue;
+    if (!m->Habilitado()) continue;
     m->Click();
     return true;
   }

@@ -33,6 +33,9 @@ public:
   NotifyEvent OnClick;
   // Runs OnClick unless the item is disabled; exceptions reach the caller.
   void Click();
+  // Whether the item is enabled by its own setting. A hidden item keeps it (and its shortcut
+  // keeps working), though Qt reports every hidden action as disabled.
+  bool Habilitado() const;
   QKeySequence ShortCut() const { return shortCut_; }
   void SetShortCut(const QKeySequence& k);
 
@@ -46,7 +49,7 @@ public:
   PopupMenu(QWidget* parent, const QString& name);
   MenuItem* AddItem(const QString& name, const QString& caption, const QKeySequence& shortCut = {});
   QList<MenuItem*> Items() const;
-  // Clicks the enabled, visible item with this shortcut; false when none.
+  // Clicks the enabled item with this shortcut, hidden or not; false when none.
   bool IsShortCut(const QKeySequence& key);
 };
 

@@ -36,6 +36,7 @@ void registerPkgLoteAbate();
 void registerPkgDetalheOrdemCompra();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO's situation changes: FECHAR, APROVAR, CANCELAR and their
 // undos (DESFAZER_*); each refuses an order not in the situation it starts from.
+// GERA_LOG_MODIFICAO_OC records a modification with copies of the items and payment terms.
 void registerPkgSituacaoOrdemCompra();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_/DESVINCULAR_ORDEM_RECEBIMENTO: an order's receiving order.
 void registerPkgOrdemRecebimento();

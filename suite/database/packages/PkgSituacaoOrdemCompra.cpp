@@ -1,4 +1,5 @@
-// The situation changes of a cattle purchase order: close, approve and cancel, and their undos.
+// The situation changes of a cattle purchase order: close, approve and cancel, and their undos;
+// the record of an order's modification.
 // Each checks the situation the order stands in and writes the new one; none commits (the
 // caller's transaction, if any, decides).
 #include "platform/db/Errors.h"
@@ -54,6 +55,38 @@ void registra(const Transicao& t) {
       });
 }
 
+// GERA_LOG_MODIFICAO_OC: records a modification of the order (who and when), copies its items
+// and payment terms as they stand, and marks the order with it.
+void registraModificacao() {
+  db::oracle::PackageRegistry::instance().addProcedure(
+      QStringLiteral("KORVA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_LOG_MODIFICAO_OC"), [](CallContext& c) {
+        const QVariant ordem = c.arg(0, "P_ID_ORDEM_COMPRA_GADO");
+        situacaoDe(c, ordem);
+        const QVariant id = c.session.scalar(QStringLiteral("SELECT KORVA_PEC.SQ_MODIFICA_OC.NEXTVAL FROM DUAL"));
+        db::ParamMap p{{QStringLiteral("o"), ordem}, {QStringLiteral("m"), id}};
+        c.session.execute(QStringLiteral("INSERT INTO KORVA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, "
+                                         "DATA_MODIFICACAO, USUARIO) VALUES (:m, :o, SYSDATE, USER)"),
+                          &p);
+        c.session.execute(QStringLiteral(
+                              "INSERT INTO KORVA_PEC.MODIFICA_OC_ITEM (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, "
+                              "ID_ITEM_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA)\n"
+                              "SELECT :m, I.ID_ORDEM_COMPRA_GADO, I.ID_ITEM_ORDEM_COMPRA_GADO, I.ID_ESPECIE_GADO, "
+                              "I.QUANTIDADE, I.PESO_MEDIO, I.VALOR_ARROBA\n"
+                              "  FROM KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :o"),
+                          &p);
+        c.session.execute(QStringLiteral(
+                              "INSERT INTO KORVA_PEC.MODIFICA_OC_PRAZO (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, "
+                              "ID_FORMA_PAGAMEN_ORDEM_COMPRA, CODIGO_FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA)\n"
+                              "SELECT :m, F.ID_ORDEM_COMPRA_GADO, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA, "
+                              "F.CODIGO_FORMA_PAGAMENTO, F.DATA, F.PORCENTAGEM, F.VALOR_PARCELA\n"
+                              "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F WHERE F.ID_ORDEM_COMPRA_GADO = :o"),
+                          &p);
+        c.session.execute(
+            QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = :m WHERE ID_ORDEM_COMPRA_GADO = :o"),
+            &p);
+      });
+}
+
 }  // namespace
 
 void registerPkgSituacaoOrdemCompra() {
@@ -66,6 +99,7 @@ void registerPkgSituacaoOrdemCompra() {
       {"DESFAZER_CANCELAR", "CA", false, "PE", "A ordem de compra não está cancelada."},
   };
   for (const Transicao& t : transicoes) registra(t);
+  registraModificacao();
 }
 
 }  // namespace korva::suite::packages

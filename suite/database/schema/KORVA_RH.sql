@@ -66,6 +66,9 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD DATA_DEMISSAO DATE;
 -- Order situations and the detail window's actions, the list window's situation actions and the webhook: each area adds its objects below its own mark.
 
 -- (order situations and the detail window's actions)
+-- The right to change an order's negotiated values and terms, and so to open a closed or
+-- approved order for modification (1 = allowed).
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_VALOR_NEGOCIADO NUMBER(1);
 
 -- (the list window's situation actions)
 

@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include "module/purchase_order_dialogs/ItensFixture.h"
+#include "module/framework/C_Login.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 
 namespace {
@@ -146,9 +148,11 @@ TEST_F(OrdemCompraItensBotoesTest, AlterOpensTheDialogOnTheItemUnlessTheOrderIsL
   EXPECT_EQ(runner->runs().size(), 1);
   EXPECT_EQ(auditoria(), 1);
 
+  // A locked order asks for the login of a user who may change it; giving up opens nothing.
   janela->SpeedButton6->setEnabled(false);
-  janela->SpeedButton11Click(janela->SpeedButton11);
-  EXPECT_EQ(runner->runs().size(), 1);
+  runner->then([](Form& w) { static_cast<TCF_Login&>(w).B_Cancel->Click(); });
+  EXPECT_THROW(janela->SpeedButton11Click(janela->SpeedButton11), korva::Abort);
+  EXPECT_EQ(runner->runs().size(), 2);
   EXPECT_EQ(auditoria(), 2);
   EXPECT_TRUE(F_OrdemCompraItens.isNull());
 }

@@ -266,8 +266,9 @@ TEST_F(OrdemCompraDetalheTest, SituationButtonsAndTheControlsThatFollowBySituati
     Habilita(d.SpeedButton38, true);
     d.AtivaBotoes(t);
     EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton38));
-    // The situation buttons wait for their actions: whatever the rules say, nobody clicks them.
-    EXPECT_FALSE(d.SpeedButton25->isEnabled());
+    // The situation buttons have their actions: the rules' decision is the button's state.
+    EXPECT_TRUE(d.SpeedButton25->isEnabled());
+    EXPECT_FALSE(d.SpeedButton38->isEnabled());
     t->Cancel();
   });
 }

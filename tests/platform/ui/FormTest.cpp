@@ -336,6 +336,27 @@ TEST_F(FormTest, ShortcutsBelongToTheirWindowAndTheFocusedControlsMenuWins) {
   EXPECT_EQ(hits, QStringList({"F_Dialog.Grava1", "F_Dialog.Novo1", "Adiciona1"}));
 }
 
+// A hidden item is left out of the menu only: its shortcut still clicks it, unless the item
+// itself is disabled (Qt reports every hidden action as disabled).
+TEST_F(FormTest, AHiddenMenuItemKeepsItsShortcutAndItsOwnEnabledState) {
+  QStringList hits;
+  auto* oculto = dlg->PopupMenu1->AddItem("Oculto1", "&Oculto", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+  oculto->OnClick = [&hits](QObject*) { hits << "Oculto1"; };
+  oculto->setVisible(false);
+  runner.then([&](Form& f) {
+    pressKey(&f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    oculto->setEnabled(false);
+    pressKey(&f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    oculto->Click();
+    oculto->setEnabled(true);
+    oculto->Click();
+    f.SetModalResult(mrOk);
+  });
+  dlg->ShowModal();
+  EXPECT_EQ(hits, QStringList({"Oculto1", "Oculto1"}));
+  EXPECT_FALSE(oculto->isVisible());
+}
+
 TEST_F(FormTest, HandlerExceptionsGoToTheApplicationHandlerAndAbortIsSwallowed) {
   ErrorRecorder errors;
   dlg->B_Sair->OnClick = [](QObject*) { throw korva::Error("ORA-20001: Pedido não encontrado"); };
