@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "fixtures/FakeHttpPeer.h"
 #include "fixtures/TestDatabase.h"
+#include "module/integrations/WebhookFixture.h"
 #include "module/purchase_order_dialogs/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_order_dialogs/U_LoginFaturamento.h"
 #include "module/purchase_order_dialogs/U_LoginOrdemCompra.h"
@@ -51,10 +53,11 @@ protected:
     prompts.reset();
     espiao = new PromptsComTransacao();
     prompts.reset(espiao);
-    // The log-in dialogs connect to the session's server; a second user proves his own login.
+    // The log-in dialogs and the webhook's log connect to the session's server; a second user
+    // proves his own login.
     korva::db::admin::createUser(db.location(), u(kComprador), u(kSenhaComprador),
                                  korva::test::TestDatabase::kPasswordIterations);
-    sessionRows(db.session(), {{QStringLiteral("*BDE*SERVER NAME"), db.location().toServerName()}});
+    korva::test::WebhookFixture::linhasDoHospedeiro(db);
     Sync();
     sql("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
     // The row saves whatever day the test runs.
@@ -135,6 +138,7 @@ protected:
   }
 
   PromptsComTransacao* espiao = nullptr;
+  korva::test::WebhookFixture webhook;
 };
 
 // --- transitions
@@ -429,6 +433,54 @@ TEST_F(OrdemCompraSituacaoTest, WithoutAConfiguredWebhookApprovalPostsNothingAnd
   espiao->answer(mrYes);
   EXPECT_TRUE(janela->Aprovar(linha));
   EXPECT_EQ(armazenada(), QStringLiteral("AP"));
+  EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG").toInt(), 0);
+}
+
+// The approval and its undo post the order ("insert", "delete") inside their transaction: a
+// failed post undoes them, shows the service's text and keeps the post's log row.
+TEST_F(OrdemCompraSituacaoTest, ApprovalPostsToTheWebhookAndAFailedPostRollsItBack) {
+  using korva::test::FakeHttpReply;
+  korva::test::FakeHttpPeer peer;
+  korva::test::WebhookFixture::configura(db, peer.url());
+  const QByteArray ok = "{\"status\":\"OK\",\"message\":\"recebido\"}";
+  const struct {
+    const char* de;
+    int status;
+    QByteArray resposta;
+    const char* operacao;
+    const char* para;
+  } casos[] = {{"FE", 200, ok, "insert", "AP"},
+               {"AP", 200, ok, "delete", "FE"},
+               {"FE", 500, "indisponível", "insert", "FE"},
+               {"AP", 200, "{\"status\":\"ERRO\",\"message\":\"Lote bloqueado\"}", "delete", "AP"}};
+  int postados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.de)).arg(c.status).toStdString());
+    Dataset& linha = ordemEm(c.de);
+    peer.script(FakeHttpReply::answer(c.status, c.resposta, {{"Content-Type", "application/json"}}));
+    const int logs = banco("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG").toInt();
+    espiao->answer(mrYes);
+    QString erro;
+    try {
+      EXPECT_TRUE(janela->Aprovar(linha));
+    } catch (const korva::Error& e) {
+      erro = e.text();
+    }
+    ASSERT_EQ(peer.requests().size(), ++postados);
+    const QByteArray corpo = peer.requests().last().body;
+    EXPECT_TRUE(corpo.contains(QByteArray("\"operacao\":\"") + c.operacao + "\"")) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains("\"id_integracao\":100,")) << corpo.toStdString();
+    const bool aceito = c.resposta == ok;
+    EXPECT_EQ(erro, aceito ? QString()
+                           : QStringLiteral("Erro ao comunicar com o WebHooks \r") +
+                                 (c.status == 200 ? QStringLiteral("Lote bloqueado") : QString::fromUtf8(c.resposta)));
+    EXPECT_FALSE(korva::db::Database::find(QStringLiteral("Data_Base"))->InTransaction());
+    EXPECT_EQ(armazenada(), u(c.para));
+    EXPECT_EQ(naLinha(), u(c.para));
+    EXPECT_GT(banco("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG").toInt(), logs);
+    janela->Free();
+    lista->Free();
+  }
 }
 
 // --- modification
