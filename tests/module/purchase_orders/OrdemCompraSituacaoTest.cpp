@@ -7,6 +7,7 @@
 
 #include "fixtures/FakeHttpPeer.h"
 #include "fixtures/TestDatabase.h"
+#include "module/framework/AcaoPendente.h"
 #include "module/integrations/WebhookFixture.h"
 #include "module/purchase_order_dialogs/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_order_dialogs/U_LoginFaturamento.h"
@@ -23,6 +24,7 @@ namespace {
 using korva::db::Dataset;
 using korva::db::DataSetState;
 using korva::db::ParamMap;
+using korva::db::Query;
 using korva::ui::Form;
 using korva::ui::MsgType;
 using korva::ui::mrNo;
@@ -63,7 +65,8 @@ protected:
     // The row saves whatever day the test runs.
     sql("UPDATE KORVA_PEC.PARAMETROS SET DIAS_LIMITE_ABATE = 36500 WHERE CODIGO_EMPRESA = 1");
     sql("UPDATE KORVA_RH.FUNCIONARIO SET ALTERAR_VALOR_NEGOCIADO = 1 WHERE CODIGO_FUNCIONARIO = 1");
-    for (const char* tabela : {"RECEBIMENTO_GADO", "NOTA_FISCAL_PRODUTOR", "ACERTO", "FORMA_PAGAMENTO_ORDEM_COMPRA"})
+    for (const char* tabela : {"RECEBIMENTO_GADO", "NOTA_FISCAL_PRODUTOR", "ACERTO", "FORMA_PAGAMENTO_ORDEM_COMPRA",
+                               "HISTORICO_APROVACAO_COMPRA", "TRANSPORTE_ANIMAL"})
       sql(QStringLiteral("DELETE FROM KORVA_PEC.%1 WHERE ID_ORDEM_COMPRA_GADO = %2").arg(QLatin1String(tabela)).arg(kOrdem));
     prazos({100});
   }
@@ -97,6 +100,18 @@ protected:
   }
 
   QString armazenada() { return TF_OrdemCompraDetalhe::situacao_ordem_compra(kOrdem); }
+  // The order's approval history, oldest first.
+  QStringList historico() {
+    QStringList tipos;
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT TIPO FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = "
+                                   ":o ORDER BY ID_HISTORICO_APROVACAO_COMPRA"));
+    q.ParamByName(QStringLiteral("o")).SetAsFloat(kOrdem);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) tipos << q.FieldByName(QStringLiteral("TIPO")).AsString();
+    return tipos;
+  }
+  QDate hoje() { return banco("SELECT TRUNC(SYSDATE) FROM DUAL").toDateTime().date(); }
   QString naLinha(const char* campo = "Situação") {
     return lista->MainTable->FieldByName(u(campo)).AsString();
   }
@@ -306,6 +321,40 @@ TEST_F(OrdemCompraSituacaoTest, CloseButtonUndoesAClosingAndClearsTheClosingStam
   EXPECT_EQ(linha.State(), DataSetState::Edit);
 }
 
+// The close button closes through the list's closing step: the closing stamps of today, or,
+// with automatic approval of prices within the table, the approval and its history row.
+TEST_F(OrdemCompraSituacaoTest, CloseButtonClosesWithTodaysStampsOrApprovesAtOnce) {
+  for (const bool automatica : {false, true}) {
+    SCOPED_TRACE(automatica ? "automatic approval" : "closing");
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = %1, "
+                       "APROVACAO_PRECO_ACIMA_WF = %2 WHERE CODIGO_EMPRESA = 1")
+            .arg(automatica ? 2 : 0)
+            .arg(automatica ? 1 : 0));
+    sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    sql("UPDATE KORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'O' WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL "
+        "WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
+    ordemEm("PE", true);
+    espiao->clear();
+    espiao->answer(mrYes);
+    EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); })) << espiao->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(espiao->texts(), QStringList{u("Deseja fechar a ordem selecionada?")});
+    const QString para = automatica ? QStringLiteral("AP") : QStringLiteral("FE");
+    EXPECT_EQ(armazenada(), para);
+    EXPECT_EQ(naLinha(), para);
+    EXPECT_EQ(historico(), automatica ? QStringList{QStringLiteral("AP")} : QStringList());
+    if (!automatica) {
+      EXPECT_EQ(daOrdem("DATA_FECHAMENTO").toDateTime().date(), hoje());
+      EXPECT_EQ(daOrdem("USUARIO_FECHAMENTO").toString(), QStringLiteral("TESTE"));
+    }
+    // Under approval control a closed or approved order keeps its participants.
+    EXPECT_FALSE(framework::HabilitadoPelaRegra(janela->DBEdit2));
+    janela->Free();
+    lista->Free();
+  }
+}
+
 // --- cancelling
 
 TEST_F(OrdemCompraSituacaoTest, CancellingIsRefusedBeforeTheQuestionWhenTheOrderHasAReceptionOrAProducerInvoice) {
@@ -331,30 +380,58 @@ TEST_F(OrdemCompraSituacaoTest, CancellingIsRefusedBeforeTheQuestionWhenTheOrder
   }
 }
 
+// The cancel button saves the row, cancels with a reason, and then offers the undo.
+TEST_F(OrdemCompraSituacaoTest, CancelButtonCancelsWithAReasonAndThenUndoesTheCancellation) {
+  Dataset& linha = ordemEm("PE", true);
+  linha.FieldByName(u("Observação")).SetAsString(QStringLiteral("Sem frete"));
+  espiao->answer(mrYes);
+  justifica(QStringLiteral("Pecuarista vendeu a outro frigorífico"));
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  EXPECT_EQ(daOrdem("OBSERVACAO").toString(), QStringLiteral("Sem frete"));
+  EXPECT_EQ(armazenada(), QStringLiteral("CA"));
+  EXPECT_EQ(naLinha(), QStringLiteral("CA"));
+  EXPECT_EQ(daOrdem("JUSTIFICATIVA_CANCELAMENTO").toString(), QStringLiteral("Pecuarista vendeu a outro frigorífico"));
+  EXPECT_EQ(janela->SpeedButton28->toolTip(), QStringLiteral("Desfazer cancelamento"));
+  ASSERT_TRUE(janela->SpeedButton28->isEnabled());
+
+  espiao->clear();
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  EXPECT_EQ(espiao->texts(), QStringList{u("Deseja desfazer o cancelamento?")});
+  EXPECT_EQ(armazenada(), QStringLiteral("PE"));
+  EXPECT_EQ(naLinha(), QStringLiteral("PE"));
+  EXPECT_EQ(linha.State(), DataSetState::Edit);
+}
+
 // --- approving
 
 TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisApprovalPermission) {
   const QString semPermissao = u("Usuário sem permissão para esta operação!");
   const struct {
     const char* nome;
+    const char* de;
     const char* usuario;  // null: the session user
     bool senhaCerta;
     bool permissao;
     QString recusa;
   } casos[] = {
-      {"session user", nullptr, true, true, QString()},
-      {"another user's valid pair", kComprador, true, true, semPermissao},
-      {"no permission row", nullptr, true, false, semPermissao},
-      {"wrong pair", nullptr, false, true, u("Usuário e Senha não conferem!")},
+      {"session user", "FE", nullptr, true, true, QString()},
+      {"session user, undo", "AP", nullptr, true, true, QString()},
+      {"another user's valid pair", "FE", kComprador, true, true, semPermissao},
+      {"no permission row", "FE", nullptr, true, false, semPermissao},
+      {"wrong pair", "AP", nullptr, false, true, u("Usuário e Senha não conferem!")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     sql("DELETE FROM KORVA_PEC.PERMISSAO_APROVACAO");
     if (c.permissao)
       sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'TESTE')"));
-    ordemEm("FE", true);
+    sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
+    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20 WHERE ID_ORDEM_COMPRA_GADO = 100");
+    ordemEm(c.de, true);
     espiao->clear();
     espiao->answer(mrYes);
+    const bool desfaz = QLatin1String(c.de) == QLatin1String("AP");
     const QString usuario = c.usuario ? u(c.usuario) : QString::fromLatin1(korva::test::TestDatabase::kUser);
     const QString senha = !c.senhaCerta ? QStringLiteral("errada77")
                           : c.usuario   ? u(kSenhaComprador)
@@ -365,16 +442,24 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
     clica([&] { janela->SpeedButton38Click(janela->SpeedButton38); });
     ASSERT_EQ(runner->runs().size(), antes + 1);
     EXPECT_EQ(runner->runs().last().name, QStringLiteral("F_LoginOrdemCompra"));
+    const QString pergunta = desfaz ? u("Deseja desfazer aprovação?") : u("Deseja aprovar a ordem selecionada?");
     if (c.recusa.isEmpty()) {
-      EXPECT_TRUE(espiao->texts().contains(u("Deseja aprovar a ordem selecionada?")));
-      EXPECT_EQ(armazenada(), QStringLiteral("AP"));
-      EXPECT_EQ(naLinha(), QStringLiteral("AP"));
-      EXPECT_EQ(naLinha("Descrição Situação"), QStringLiteral("Aprovada"));
+      EXPECT_TRUE(espiao->texts().contains(pergunta));
+      const QString para = desfaz ? QStringLiteral("FE") : QStringLiteral("AP");
+      EXPECT_EQ(armazenada(), para);
+      EXPECT_EQ(naLinha(), para);
+      EXPECT_EQ(naLinha("Descrição Situação"), desfaz ? QStringLiteral("Fechada") : QStringLiteral("Aprovada"));
+      EXPECT_EQ(historico(), QStringList{desfaz ? QStringLiteral("CA") : QStringLiteral("AP")});
+      if (desfaz) {
+        EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime().date(), hoje());
+        EXPECT_EQ(naLinha("USUARIO_FECHAMENTO"), QStringLiteral("TESTE"));
+      }
     } else {
       EXPECT_EQ(espiao->last().text, c.recusa);
       EXPECT_EQ(espiao->last().type, MsgType::Warning);
-      EXPECT_FALSE(espiao->texts().contains(u("Deseja aprovar a ordem selecionada?")));
-      EXPECT_EQ(armazenada(), QStringLiteral("FE"));
+      EXPECT_FALSE(espiao->texts().contains(pergunta));
+      EXPECT_EQ(armazenada(), u(c.de));
+      EXPECT_TRUE(historico().isEmpty());
     }
     janela->Free();
     lista->Free();
@@ -536,6 +621,7 @@ TEST_F(OrdemCompraSituacaoTest, ModificationTakesAnApprovedOrderBackToClosedWith
     SCOPED_TRACE(situacao);
     sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20, USUARIO_FECHAMENTO = 'OUTRO' "
         "WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
     ordemEm(situacao, true);
     espiao->clear();
     loginSessao();
@@ -560,6 +646,7 @@ TEST_F(OrdemCompraSituacaoTest, ModificationTakesAnApprovedOrderBackToClosedWith
     EXPECT_EQ(armazenada(), QStringLiteral("FE"));
     EXPECT_EQ(naLinha(), QStringLiteral("FE"));
     const QDate fechamento = daOrdem("DATA_FECHAMENTO").toDateTime().date();
+    EXPECT_EQ(historico(), aprovada ? QStringList{QStringLiteral("CA")} : QStringList());
     if (aprovada) {
       EXPECT_EQ(naLinha("Descrição Situação"), QStringLiteral("Fechada"));
       EXPECT_EQ(fechamento, banco("SELECT TRUNC(SYSDATE) FROM DUAL").toDateTime().date());
