@@ -79,6 +79,11 @@ void TF_OrdemCompra::SpeedButton1Click(QObject*) {
 
   validaFormaPagamento(campo("Número Ordem Compra").AsFloat());
   if (!detalhe->Fechar(*MainTable)) return;
+  // The order left a filtered list: the row now current is another order's.
+  if (detalhe->v_ordem_fora_da_lista) {
+    AtivaBotoes(MainTable);
+    return;
+  }
 
   const bool futuro = inteiro(Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA") == 1 &&
                       campo("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1;
@@ -121,7 +126,8 @@ void TF_OrdemCompra::SpeedButton2Click(QObject*) {
   if (TF_OrdemCompraDetalhe::situacao_ordem_compra(ordem.toDouble()) == QLatin1String("CA")) return;
 
   // Not cancelled (declined, or the cancellation undone): no reason of a cancellation stays,
-  // in the database nor in the row, whose next save would write it back.
+  // in the database nor in the row, whose next save would write it back. The row is written
+  // while the detail window still holds the header checks aside.
   Query q(kBase);
   q.SQL().SetText(QStringLiteral("UPDATE /*PRG# 3356*/ KORVA_PEC.ORDEM_COMPRA_GADO\n"
                                  "   SET JUSTIFICATIVA_CANCELAMENTO = NULL\n"
@@ -167,6 +173,10 @@ void TF_OrdemCompra::SpeedButton4Click(QObject*) {
   QPointer<TF_OrdemCompraDetalhe> detalhe = criaDetalheInvisivel();
   auto libera = qScopeGuard([this, &detalhe] { liberaDetalhe(detalhe); });
   if (!detalhe->Aprovar(*MainTable)) return;
+  if (detalhe->v_ordem_fora_da_lista) {
+    AtivaBotoes(MainTable);
+    return;
+  }
 
   // The approval is committed and posted: the header checks stand aside while the row takes
   // its stamps, or they could refuse it and leave no history row.

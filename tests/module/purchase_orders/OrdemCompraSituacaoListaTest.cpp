@@ -7,6 +7,7 @@
 #include "fixtures/TestDatabase.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_Login.h"
+#include "module/purchase_order_dialogs/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraJustificativaPreco.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -406,6 +407,209 @@ TEST_F(OrdemCompraSituacaoListaTest, ApprovalNeedsTheSessionUserWithHisApprovalR
     EXPECT_EQ(naLinha("Situação"), QStringLiteral("FE"));
     EXPECT_TRUE(historico(id).isEmpty());
   }
+}
+
+// The demo's path: a pending order closed from the list, approved after the buyer logs in
+// again, the approval undone; another cancelled with its reason, the cancellation undone.
+TEST_F(OrdemCompraSituacaoListaTest, DemoOrdersCloseApproveUndoAndCancelFromTheList) {
+  const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  listaSobre(471);
+  prompts->answer(korva::ui::mrYes);
+  EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+  EXPECT_EQ(prompts->texts(), QStringList{u("Deseja fechar a ordem selecionada?")});
+  EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+  EXPECT_EQ(daOrdem(471, "USUARIO_FECHAMENTO || TO_CHAR(DATA_FECHAMENTO, ' DD/MM/YYYY')").toString(),
+            QStringLiteral("TESTE ") + hoje);
+  EXPECT_EQ(naLinha("Situação"), QStringLiteral("FE"));
+  EXPECT_TRUE(lista->SpeedButton4->isEnabled());
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+
+  // Approved: one history row. The closing stamps are then put back as an older closing.
+  prompts->clear();
+  autentica(QStringLiteral("TESTE"), senhaSessao());
+  prompts->answer(korva::ui::mrYes);
+  EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+  EXPECT_EQ(prompts->texts(), QStringList{u("Deseja aprovar a ordem selecionada?")});
+  EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("AP"));
+  EXPECT_EQ(naLinha("Situação"), QStringLiteral("AP"));
+  EXPECT_EQ(historico(471), QStringList{QStringLiteral("AP")});
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 3, USUARIO_FECHAMENTO = 'OUTRO' "
+      "WHERE ID_ORDEM_COMPRA_GADO = 471");
+  listaSobre(471);
+
+  // Undone: a "CA" row, and closed again today by the session user.
+  prompts->clear();
+  autentica(QStringLiteral("TESTE"), senhaSessao());
+  prompts->answer(korva::ui::mrYes);
+  EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+  EXPECT_EQ(prompts->texts(), QStringList{u("Deseja desfazer aprovação?")});
+  EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+  EXPECT_EQ(historico(471), (QStringList{QStringLiteral("AP"), QStringLiteral("CA")}));
+  EXPECT_EQ(daOrdem(471, "USUARIO_FECHAMENTO || TO_CHAR(DATA_FECHAMENTO, ' DD/MM/YYYY')").toString(),
+            QStringLiteral("TESTE ") + hoje);
+
+  // Cancelled with its reason, then undone: no reason stays, stored or in the row.
+  listaSobre(472);
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  runner->then([&](korva::ui::Form& f) {
+    auto& j = dynamic_cast<TF_JustificativaOrdemCompraGado&>(f);
+    j.DBMemo1->setPlainText(QStringLiteral("Pecuarista desistiu da venda"));
+    j.B_Sair->Click();
+  });
+  EXPECT_TRUE(clica([&] { lista->SpeedButton2Click(lista->SpeedButton2); }));
+  EXPECT_EQ(daOrdem(472, "SITUACAO").toString(), QStringLiteral("CA"));
+  EXPECT_EQ(daOrdem(472, "JUSTIFICATIVA_CANCELAMENTO").toString(), QStringLiteral("Pecuarista desistiu da venda"));
+  EXPECT_EQ(naLinha("Situação"), QStringLiteral("CA"));
+
+  prompts->clear();
+  prompts->answer(korva::ui::mrYes);
+  EXPECT_TRUE(clica([&] { lista->SpeedButton2Click(lista->SpeedButton2); }));
+  EXPECT_EQ(prompts->texts(), QStringList{u("Deseja desfazer o cancelamento?")});
+  EXPECT_EQ(daOrdem(472, "SITUACAO").toString(), QStringLiteral("PE"));
+  EXPECT_TRUE(korva::db::isNull(daOrdem(472, "JUSTIFICATIVA_CANCELAMENTO")));
+  EXPECT_EQ(naLinha("Número Ordem Compra"), QStringLiteral("472"));
+  EXPECT_TRUE(lista->MainTable->FieldByName(QStringLiteral("justificativa_cancelamento")).IsNull());
+  EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+}
+
+// The close button over the list's rules: what is refused before the question, what the
+// question's answer decides, and what the closing step leaves.
+TEST_F(OrdemCompraSituacaoListaTest, CloseButtonRefusesBeforeAskingAndLeavesTheClosingStepsOutcome) {
+  struct Caso {
+    const char* caso;
+    int ordem;
+    const char* preparo;  // statement run first
+    int resposta;         // to "Deseja fechar a ordem selecionada?"; 0: never asked
+    const char* justificativa;  // typed in the price dialog; nullptr: none shown
+    const char* situacao;
+    QStringList historico;
+    const char* ultima;  // the last message
+  };
+  const char* automatica =
+      "UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 2, APROVACAO_PRECO_ACIMA_WF = 1 "
+      "WHERE CODIGO_EMPRESA = 1";
+  const Caso casos[] = {
+      {"terms at 90 %", 473, nullptr, 0, nullptr, "PE", {}, "Percentual informado na Ordem de Compra: 90%!"},
+      {"the buyer declines", 471, nullptr, korva::ui::mrNo, nullptr, "PE", {}, "Deseja fechar a ordem selecionada?"},
+      {"an item above the margin left without reason", 474, nullptr, korva::ui::mrYes, "", "FE", {},
+       "Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"},
+      {"automatic approval within the tolerance", 471, automatica, korva::ui::mrYes, nullptr, "AP",
+       {QStringLiteral("AP")}, "Deseja fechar a ordem selecionada?"},
+      // Automatic approval still configured by the case before.
+      {"automatic approval without the approval step", 471,
+       "UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 0 WHERE CODIGO_EMPRESA = 1", korva::ui::mrYes, nullptr,
+       "FE", {}, "Atenção! Está configurada Aprovar Automaticamente O.C."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', DATA_FECHAMENTO = NULL, "
+                       "USUARIO_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO = %1").arg(c.ordem));
+    sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
+    if (c.preparo) sql(c.preparo);
+    listaSobre(c.ordem);
+    prompts->clear();
+    if (c.resposta) prompts->answer(c.resposta);
+    bool dialogo = false;
+    if (c.justificativa)
+      runner->then([&](korva::ui::Form& f) {
+        dialogo = true;
+        auto& j = dynamic_cast<TF_OrdemCompraJustificativaPreco&>(f);
+        j.MemoJustificativa->SetText(u(c.justificativa));
+        j.B_Sair->Click();
+      });
+    clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); });
+    EXPECT_EQ(dialogo, c.justificativa != nullptr);
+    ASSERT_FALSE(prompts->asked().isEmpty());
+    EXPECT_EQ(prompts->asked().first().type == MsgType::Confirmation, c.resposta != 0);
+    EXPECT_TRUE(prompts->last().text.contains(u(c.ultima))) << prompts->last().text.toStdString();
+    EXPECT_EQ(daOrdem(c.ordem, "SITUACAO").toString(), u(c.situacao));
+    EXPECT_EQ(naLinha("Situação"), u(c.situacao));
+    EXPECT_EQ(historico(c.ordem), c.historico);
+    EXPECT_TRUE(korva::db::isNull(daOrdem(c.ordem, "JUSTIFICATIVA_ACIMA_TABELA")));
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+  }
+}
+
+// Once the approval is committed and posted, the row takes its stamps and the history its row
+// even when the header checks would refuse the order (here: its farm is blocked).
+TEST_F(OrdemCompraSituacaoListaTest, ApprovalStampsTheRowPastTheHeaderChecks) {
+  ordem(5040, QStringLiteral("SITUACAO = 'FE', ID_ENTIDADE_PROPRIETARIO = 16, ID_PROPRIEDADE_RURAL = 7"));
+  listaSobre(5040);
+  for (const char* situacao : {"AP", "FE"}) {
+    SCOPED_TRACE(situacao);
+    prompts->clear();
+    autentica(QStringLiteral("TESTE"), senhaSessao());
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+    EXPECT_EQ(prompts->asked().size(), 1) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(daOrdem(5040, "SITUACAO").toString(), u(situacao));
+    EXPECT_EQ(naLinha("Situação"), u(situacao));
+  }
+  EXPECT_EQ(historico(5040), (QStringList{QStringLiteral("AP"), QStringLiteral("CA")}));
+}
+
+// Undoing the closing starts the future-market answer over, stored at once (a change left in
+// the cache would be dropped by the next locate).
+TEST_F(OrdemCompraSituacaoListaTest, UndoingTheClosingStoresTheFutureMarketResetAtOnce) {
+  struct Caso {
+    const char* caso;
+    int futuro, aceite;  // the order's NEGOCIACAO_MERCADO_FUTURO, the company's ACEITE_NEGOCIACAO_FUTURA
+    const char* situacao;
+  };
+  const Caso casos[] = {
+      {"future market negotiated and accepted here", 1, 1, "P"},
+      {"no future market on the order", 0, 1, "R"},
+      {"the company takes no acceptance", 1, 0, "R"},
+  };
+  int id = 5050;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ++id;
+    ordem(id, QStringLiteral("SITUACAO = 'FE', NEGOCIACAO_MERCADO_FUTURO = %1, SITUACAO_NEGOCIACAO_M_FUTURO = 'R', "
+                             "RESPOSTA_NEGOCIACAO_M_FUTURO = TRUNC(SYSDATE), JUSTIFICA_RECUSA_NEGOCIACAO = 'Prazo'")
+                  .arg(c.futuro));
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = %1 "
+                       "WHERE CODIGO_EMPRESA = 1").arg(c.aceite));
+    listaSobre(id);
+    prompts->clear();
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(prompts->texts(), QStringList{u("Deseja desfazer o fechamento?")});
+    EXPECT_EQ(daOrdem(id, "SITUACAO").toString(), QStringLiteral("PE"));
+    // Another order current, and back: what the row shows is what is stored.
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), id));
+    EXPECT_EQ(daOrdem(id, "SITUACAO_NEGOCIACAO_M_FUTURO").toString(), u(c.situacao));
+    EXPECT_EQ(naLinha("SITUACAO_NEGOCIACAO_M_FUTURO"), u(c.situacao));
+    EXPECT_EQ(korva::db::isNull(daOrdem(id, "RESPOSTA_NEGOCIACAO_M_FUTURO")), c.situacao == QLatin1String("P"));
+    EXPECT_EQ(korva::db::isNull(daOrdem(id, "JUSTIFICA_RECUSA_NEGOCIACAO")), c.situacao == QLatin1String("P"));
+  }
+}
+
+// A list showing pending orders only: the closed order leaves it, and no other order takes
+// its closing stamps.
+TEST_F(OrdemCompraSituacaoListaTest, AnOrderLeavingAFilteredListStampsNoOtherRow) {
+  ordem(5060);
+  ordem(5061);
+  listaSobre(5060);
+  auto* t = lista->MainTable;
+  t->Close();
+  for (int i = 1; i <= 6; ++i) t->ParamByName(QStringLiteral("SITUACAO%1").arg(i)).SetAsString(QStringLiteral("PE"));
+  t->Open();
+  ASSERT_TRUE(t->Locate(QStringLiteral("Número Ordem Compra"), 5060));
+  // What another order's row could lose: its closing stamps, its future-market answer.
+  const char* marcas = "SELECT COUNT(*) || '/' || SUM(CASE WHEN SITUACAO_NEGOCIACAO_M_FUTURO = 'A' THEN 1 ELSE 0 END) "
+                       "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE DATA_FECHAMENTO = TRUNC(SYSDATE) OR "
+                       "SITUACAO_NEGOCIACAO_M_FUTURO = 'A'";
+  const QString antes = banco(marcas).toString();
+  prompts->answer(korva::ui::mrYes);
+  EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+  EXPECT_NE(t->State(), DataSetState::Edit);
+  EXPECT_EQ(daOrdem(5060, "SITUACAO").toString(), QStringLiteral("FE"));
+  EXPECT_EQ(daOrdem(5061, "SITUACAO").toString(), QStringLiteral("PE"));
+  EXPECT_EQ(banco(marcas).toString().toStdString(), antes.toStdString());
+  EXPECT_FALSE(t->Locate(QStringLiteral("Número Ordem Compra"), 5060));
 }
 
 }  // namespace
