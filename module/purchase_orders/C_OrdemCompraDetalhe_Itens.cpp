@@ -510,9 +510,9 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaTabelaDesconto() {
   pagina->setContentsMargins(4, 4, 4, 4);
   ToolBarTabelaDesconto = new korva::ui::ToolBar(tabTabelaDesconto, QStringLiteral("ToolBarTabelaDesconto"));
   btnIncluirTabelaDesconto = botao(ToolBarTabelaDesconto, "btnIncluirTabelaDesconto", QStringLiteral("&Incluir"),
-                                   QStringLiteral("Incluir Itens Tabela Desconto"));
+                                   QStringLiteral("Incluir Itens Tabela Desconto"), false);
   btnAlterarTabelaDesconto = botao(ToolBarTabelaDesconto, "btnAlterarTabelaDesconto", QStringLiteral("&Alterar"),
-                                   QStringLiteral("Altera Itens Tabela Desconto"));
+                                   QStringLiteral("Altera Itens Tabela Desconto"), false);
   ToolBarTabelaDesconto->setFixedHeight(30);
   pagina->addWidget(ToolBarTabelaDesconto);
 

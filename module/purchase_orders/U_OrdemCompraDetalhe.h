@@ -296,6 +296,7 @@ public:
 
   // Discount tables.
   void Q_TabelaDescontoAfterOpen(korva::db::Dataset& DataSet);
+  void Q_TabelaDescontoAfterPost(korva::db::Dataset& DataSet);
   void btnIncluirTabelaDescontoClick(QObject* Sender);
   void btnAlterarTabelaDescontoClick(QObject* Sender);
   void tbvTabelaDescontoDblClick(QObject* Sender);
@@ -323,6 +324,11 @@ private:
   void InsereTabelaDescontoEspecie(double idOrdemCompraGado, double idEspecieGado, double codigoEmpresa);
   void ExcluiTabelaDescontoEspecie(double idItemOrdemCompraGado, double idOrdemCompraGado, double idEspecieGado,
                                    double codigoEmpresa);
+  // Reopens the order's discount table on the row it was on.
+  void reabreTabelaDesconto();
+  // Set once the row dialog's save wrote a discount row; a rollback that puts the row back in
+  // edit clears it. The lots' after-post step runs only for a save that stands.
+  bool vTabelaDescontoGravada = false;
 
 public:
   // ==== end of items ========================================================================

@@ -1,8 +1,12 @@
 // Items, negotiated prices, payment terms and the order's discount table: the events of the
 // pages' controls and datasets.
+#include <QScopeGuard>
+
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
+#include "module/purchase_order_dialogs/U_TabelaDescontoDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
@@ -124,8 +128,11 @@ void TF_OrdemCompraDetalhe::LigaItens() {
   view_FormaPagamento->RefreshColumns();
 
   Q_TabelaDesconto->AfterOpen = [this](Dataset& d) { Q_TabelaDescontoAfterOpen(d); };
-  // A posted discount row runs the lots' own after-post step as well.
-  Q_TabelaDesconto->AfterPost = [this](Dataset& d) { Q_LoteAbateAfterPost(d); };
+  // The discount row has its own after-post: the lots' step (with the reprocessing's commit)
+  // runs only once the row dialog's save has committed (btnAlterarTabelaDescontoClick).
+  Q_TabelaDesconto->AfterPost = [this](Dataset& d) { Q_TabelaDescontoAfterPost(d); };
+  // A failed save rolls back and puts the row back in edit: what it wrote no longer stands.
+  Q_TabelaDesconto->BeforeEdit = [this](Dataset&) { vTabelaDescontoGravada = false; };
   btnIncluirTabelaDesconto->OnClick = [this](QObject* s) { btnIncluirTabelaDescontoClick(s); };
   btnAlterarTabelaDesconto->OnClick = [this](QObject* s) { btnAlterarTabelaDescontoClick(s); };
   tbvTabelaDesconto->OnDblClick = [this](QObject* s) { tbvTabelaDescontoDblClick(s); };
@@ -466,7 +473,14 @@ void TF_OrdemCompraDetalhe::ControlaTabelaPreco(Dataset& d, bool negociado) {
 
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterPost(Dataset&) { CalculaTotais(); }
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterDelete(Dataset&) { CalculaTotais(); }
-void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset&) {}
+// The species leaves the order's discount table with its last item. Inside the delete's
+// transaction: the item and the species' rows go together or not at all.
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset& d) {
+  if (parametroCompra("CONTROLE_DESCONTO") != 1) return;
+  ExcluiTabelaDescontoEspecie(d.FieldByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).OldValue().toDouble(),
+                              chaveOrdem(), d.FieldByName(QStringLiteral("Código")).OldValue().toDouble(),
+                              valorOrdem("Empresa").toDouble());
+}
 
 // ---- payment terms
 
@@ -508,8 +522,80 @@ void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject*) {}
 
 // ---- discount tables
 
-void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double, double, double) {}
-void TF_OrdemCompraDetalhe::ExcluiTabelaDescontoEspecie(double, double, double, double) {}
+// The company's rows of the species that the order's copy lacks are copied into it. No commit:
+// the copy is part of the item's save, so a refused or failed save leaves the copy as it was.
+void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double idOrdemCompraGado, double idEspecieGado,
+                                                        double codigoEmpresa) {
+  Query* consulta = Q_ConsultaTabelaDesconto;
+  consulta->Close();
+  consulta->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(codigoEmpresa);
+  consulta->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsFloat(idEspecieGado);
+  consulta->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(idOrdemCompraGado);
+  consulta->ParamByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).SetAsFloat(0);
+  consulta->ParamByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("I"));
+  consulta->Open();
+
+  Query insere(kBase);
+  insere.SQL().SetText(QStringLiteral(
+      "BEGIN\n"
+      "  INSERT INTO KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO\n"
+      "    (ID_OC_TABELA_DESCONTO, ID_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO, PERCENTUAL_DESCONTO, DATA_CRIACAO,\n"
+      "     USUARIO_CRIACAO)\n"
+      "  VALUES\n"
+      "    (KORVA_PEC.SQ_ORDEM_COMPRA_TABELA_DESCONT.NEXTVAL, :ID_TABELA_DESCONTO, :ID_ORDEM_COMPRA_GADO,\n"
+      "     :PERCENTUAL_DESCONTO, SYSDATE, USER);\n"
+      "END;"));
+  for (consulta->First(); !consulta->Eof(); consulta->Next()) {
+    insere.ParamByName(QStringLiteral("ID_TABELA_DESCONTO"))
+        .SetAsFloat(consulta->FieldByName(QStringLiteral("ID_TABELA_DESCONTO")).AsFloat());
+    insere.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(idOrdemCompraGado);
+    insere.ParamByName(QStringLiteral("PERCENTUAL_DESCONTO"))
+        .SetValue(consulta->FieldByName(QStringLiteral("PERCENTUAL_DESCONTO")).AsVariant());
+    insere.ExecSQL();
+  }
+  reabreTabelaDesconto();
+}
+
+// The species' rows leave the order's copy unless another item of the order still buys it. No
+// commit: the removal is part of the item's save or delete.
+void TF_OrdemCompraDetalhe::ExcluiTabelaDescontoEspecie(double idItemOrdemCompraGado, double idOrdemCompraGado,
+                                                        double idEspecieGado, double codigoEmpresa) {
+  Query* consulta = Q_ConsultaTabelaDesconto;
+  consulta->Close();
+  consulta->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(codigoEmpresa);
+  consulta->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsFloat(idEspecieGado);
+  consulta->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(idOrdemCompraGado);
+  consulta->ParamByName(QStringLiteral("ID_ITEM_ORDEM_COMPRA_GADO")).SetAsFloat(idItemOrdemCompraGado);
+  consulta->ParamByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("D"));
+  consulta->Open();
+  if (consulta->IsEmpty()) {
+    Query exclui(kBase);
+    exclui.SQL().SetText(QStringLiteral(
+        "BEGIN\n"
+        "  DELETE FROM KORVA_PEC.ORDEM_COMPRA_TABELA_DESCONTO\n"
+        "   WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+        "     AND ID_TABELA_DESCONTO IN (SELECT TD.ID_TABELA_DESCONTO\n"
+        "                                  FROM KORVA_PEC.TABELA_DESCONTO TD\n"
+        "                                  JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM CP\n"
+        "                                    ON CP.ID_CLASSIFICACAO_PESAGEM = TD.ID_CLASSIFICACAO_PESAGEM\n"
+        "                                 WHERE TD.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+        "                                   AND CP.ID_ESPECIE_GADO = :ID_ESPECIE_GADO);\n"
+        "END;"));
+    exclui.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(idOrdemCompraGado);
+    exclui.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(codigoEmpresa);
+    exclui.ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetAsFloat(idEspecieGado);
+    exclui.ExecSQL();
+  }
+  reabreTabelaDesconto();
+}
+
+void TF_OrdemCompraDetalhe::reabreTabelaDesconto() {
+  const QVariant atual = Q_TabelaDesconto->Active() && !Q_TabelaDesconto->IsEmpty()
+                             ? Q_TabelaDesconto->FieldByName(QStringLiteral("ID_OC_TABELA_DESCONTO")).AsVariant()
+                             : QVariant();
+  reabre(Q_TabelaDesconto);
+  if (atual.isValid() && !atual.isNull()) Q_TabelaDesconto->Locate(QStringLiteral("ID_OC_TABELA_DESCONTO"), atual);
+}
 
 void TF_OrdemCompraDetalhe::Q_TabelaDescontoAfterOpen(Dataset& d) {
   formato(d, "PESO_INICIAL", QStringLiteral("##,###,##0.000"));
@@ -517,6 +603,52 @@ void TF_OrdemCompraDetalhe::Q_TabelaDescontoAfterOpen(Dataset& d) {
   formato(d, "PERCENTUAL_DESCONTO", kDuasCasas);
 }
 
-void TF_OrdemCompraDetalhe::btnIncluirTabelaDescontoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::tbvTabelaDescontoDblClick(QObject*) {}
+// The row is written at once (inside the row dialog's transaction), the cache cleared and the
+// table read again. Nothing of the lots runs here: their step commits the session.
+void TF_OrdemCompraDetalhe::Q_TabelaDescontoAfterPost(Dataset&) {
+  Q_TabelaDesconto->ApplyUpdates();
+  Q_TabelaDesconto->CommitUpdates();
+  vTabelaDescontoGravada = true;
+  reabreTabelaDesconto();
+}
+
+void TF_OrdemCompraDetalhe::btnIncluirTabelaDescontoClick(QObject*) {
+  if (!btnIncluirTabelaDesconto->isEnabled()) return;
+  auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraDetalheInsereTabelaDesconto>(this);
+  F_OrdemCompraDetalheInsereTabelaDesconto = dialogo;
+  {
+    auto libera = qScopeGuard([dialogo] {
+      dialogo->Free();
+      F_OrdemCompraDetalheInsereTabelaDesconto = nullptr;
+    });
+    dialogo->ShowModal();
+  }
+  reabreTabelaDesconto();
+}
+
+void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(QObject*) {
+  if (!btnAlterarTabelaDesconto->isEnabled()) return;
+  // No row to alter: altering an empty table would insert a row through a dataset that never
+  // inserts.
+  if (!Q_TabelaDesconto->Active() || Q_TabelaDesconto->IsEmpty()) return;
+  auto* dialogo = korva::ui::Form::Create<TF_TabelaDescontoDetalhe>(this);
+  F_TabelaDescontoDetalhe = dialogo;
+  vTabelaDescontoGravada = false;
+  {
+    auto libera = qScopeGuard([dialogo] {
+      dialogo->Free();
+      F_TabelaDescontoDetalhe = nullptr;
+    });
+    dialogo->B_Novo->setVisible(false);
+    dialogo->Grava1->setVisible(false);
+    dialogo->AlteraRegistro(Q_TabelaDesconto);
+  }
+  reabreTabelaDesconto();
+  // The lots' after-post step, once the discount row's save has committed.
+  if (vTabelaDescontoGravada) {
+    vTabelaDescontoGravada = false;
+    Q_LoteAbateAfterPost(*Q_TabelaDesconto);
+  }
+}
+
+void TF_OrdemCompraDetalhe::tbvTabelaDescontoDblClick(QObject* Sender) { btnAlterarTabelaDescontoClick(Sender); }

@@ -75,16 +75,25 @@ void TF_OrdemCompraDetalhe::gravaOrdemAntesDosItens(bool reabrePrazos) {
 }
 
 // The item dialog on the items, released (and the global emptied) whatever happens inside.
+// The discount table is read again afterwards: a refused or failed save rolled back the
+// species' copy or removal the grid had already shown.
 void TF_OrdemCompraDetalhe::editaItem(const std::function<bool(TF_OrdemCompraItens&)>& operacao) {
   auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraItens>(this);
   F_OrdemCompraItens = dialogo;
+  const bool desconto = parametroCompra("CONTROLE_DESCONTO") == 1;
   {
     auto libera = qScopeGuard([dialogo] {
       dialogo->Free();
       F_OrdemCompraItens = nullptr;
     });
-    if (!operacao(*dialogo)) return;
+    try {
+      if (!operacao(*dialogo)) return;
+    } catch (...) {
+      if (desconto) reabreTabelaDesconto();
+      throw;
+    }
   }
+  if (desconto) reabreTabelaDesconto();
   Ativa_Adiantamento();
   CalculaTotais();
 }

@@ -1060,6 +1060,11 @@ CREATE INDEX KORVA_PEC.IX_TRANSPORTE_ANIMAL_ORDEM ON TRANSPORTE_ANIMAL (ID_ORDEM
 ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD CODIGO_MATERIAL_RECEBIMENTO NUMBER;
 
 -- (discount tables of the order)
+-- Lookups of an order's discount copy: the company's table, the classes of a species, and
+-- whether the order already has a row of the company's table.
+CREATE INDEX KORVA_PEC.IX_TABELA_DESCONTO_EMPRESA ON TABELA_DESCONTO (CODIGO_EMPRESA);
+CREATE INDEX KORVA_PEC.IX_CLASSIF_PESAGEM_ESPECIE ON CLASSIFICACAO_PESAGEM (ID_ESPECIE_GADO, CODIGO_EMPRESA);
+CREATE INDEX KORVA_PEC.IX_OC_TABELA_DESCONTO_TABELA ON ORDEM_COMPRA_TABELA_DESCONTO (ID_ORDEM_COMPRA_GADO, ID_TABELA_DESCONTO);
 
 -- (contract prices and hedge contracts)
 -- Lookups of the contract page: a farm's contracts, a rancher's hedge contracts, and the weight

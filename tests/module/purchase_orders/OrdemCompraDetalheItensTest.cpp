@@ -122,8 +122,8 @@ TEST_F(OrdemCompraDetalheItensTest, PagesAsCreated) {
       {janela->SpeedButton15, "Inclui Forma de Pagamento", false},
       {janela->SpeedButton16, "Exclui Forma de Pagamento", false},
       {janela->cxButtonAlteraPrecoNegociado, "Altera Preço Negociado", true},
-      {janela->btnIncluirTabelaDesconto, "Incluir Itens Tabela Desconto", false},
-      {janela->btnAlterarTabelaDesconto, "Altera Itens Tabela Desconto", false},
+      {janela->btnIncluirTabelaDesconto, "Incluir Itens Tabela Desconto", true},
+      {janela->btnAlterarTabelaDesconto, "Altera Itens Tabela Desconto", true},
   };
   for (const auto& [b, dica, temAcao] : botoes) {
     EXPECT_EQ(b->toolTip(), QString::fromUtf8(dica));

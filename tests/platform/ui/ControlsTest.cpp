@@ -8,6 +8,8 @@
 #include <QTabBar>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Kind.h"
+#include "platform/ui/ProgressBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 inline void PrintTo(const QKeySequence& k, std::ostream* os) { *os << '"' << k.toString().toStdString() << '"'; }
@@ -125,6 +127,66 @@ TEST(ShortCutFromTextTest, OneChordOfModifiersAndAKeyElseNone) {
   for (const auto& c : cases) {
     EXPECT_EQ(ShortCutFromText(QString::fromUtf8(c.text)), c.expected) << c.text;
   }
+}
+
+// The position stays inside the range whatever moves (QProgressBar alone drops it to "reset"
+// when the range moves past it, and ignores a value outside).
+TEST(ProgressBarTest, PositionStaysInsideTheRange) {
+  const struct {
+    const char* steps;  // m<n>: SetMax, i<n>: SetMin, p<n>: SetPosition, s: StepIt
+    int min, max, position;
+  } cases[] = {
+      {"", 0, 100, 0},
+      {"m3 p2", 0, 3, 2},
+      {"m3 p2 s s", 0, 3, 3},
+      {"m3 p7", 0, 3, 3},
+      {"m10 p8 m5", 0, 5, 5},
+      {"m10 p-1", 0, 10, 0},
+      {"m10 i4", 4, 10, 4},
+      {"m10 p6 i8 m20", 8, 20, 8},
+      {"m0", 0, 0, 0},
+  };
+  QWidget host;
+  for (const auto& c : cases) {
+    ProgressBar bar(&host, QStringLiteral("barraDeProgresso"));
+    for (const QString& passo : QString::fromLatin1(c.steps).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const int n = passo.mid(1).toInt();
+      switch (passo[0].toLatin1()) {
+        case 'm': bar.SetMax(n); break;
+        case 'i': bar.SetMin(n); break;
+        case 'p': bar.SetPosition(n); break;
+        default: bar.StepIt();
+      }
+    }
+    EXPECT_EQ(std::make_tuple(bar.Min(), bar.Max(), bar.Position()), std::make_tuple(c.min, c.max, c.position))
+        << c.steps;
+  }
+}
+
+// A loop that never returns to the event loop still paints every step; the control reports its
+// kind's class name.
+TEST(ProgressBarTest, EveryStepIsPaintedAtOnce) {
+  struct Contador : QObject {
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++pinturas;
+      return false;
+    }
+  } contador;
+  QWidget host;
+  auto* bar = new ProgressBar(&host, QStringLiteral("barraDeProgresso"));
+  bar->setGeometry(0, 0, 200, 20);
+  host.show();
+  QApplication::processEvents();
+  bar->installEventFilter(&contador);
+  // Steps of a thousandth: too small for the bar to repaint by itself.
+  bar->SetMax(1000);
+  for (int i = 1; i <= 3; ++i) {
+    const int antes = contador.pinturas;
+    bar->StepIt();
+    EXPECT_GT(contador.pinturas, antes) << i;
+  }
+  EXPECT_EQ(className(bar), QStringLiteral("TProgressBar"));
 }
 
 }  // namespace
