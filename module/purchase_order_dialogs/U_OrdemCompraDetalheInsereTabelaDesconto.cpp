@@ -7,6 +7,7 @@
 #include "module/core/NumEdit.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/CodigoPesquisa.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -135,17 +136,7 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
       {nedtQualidade, btnQualidade, &TF_OrdemCompraDetalheInsereTabelaDesconto::btnQualidadeClick,
        &TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit},
   };
-  for (const auto& f : filtros) {
-    auto clique = f.clique;
-    auto saida = f.saida;
-    SpeedButton* botao = f.botao;
-    f.botao->OnClick = [this, clique](QObject* s) { (this->*clique)(s); };
-    f.edit->OnExit = [this, saida](QObject* s) { (this->*saida)(s); };
-    // F3 in a code edit runs its search.
-    f.edit->OnKeyDown = [botao](QObject*, int& Key, Qt::KeyboardModifiers) {
-      if (Key == Qt::Key_F3) botao->Click();
-    };
-  }
+  for (const auto& f : filtros) framework::LigaCodigoPesquisa(this, f.edit, f.botao, f.clique, f.saida);
   setTabOrder(nedtEspecie, nedtClassificacao);
   setTabOrder(nedtClassificacao, nedtTipificacao);
   setTabOrder(nedtTipificacao, nedtQualidade);

@@ -6,6 +6,7 @@
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/CodigoPesquisa.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -128,17 +129,7 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(QWidget* owner) : TF_DetailGr
       {edtQualidade, btnQualidade, &TF_TabelaDescontoDetalhe::btnQualidadeClick,
        &TF_TabelaDescontoDetalhe::edtQualidadeExit},
   };
-  for (const auto& c : codigos) {
-    auto clique = c.clique;
-    auto saida = c.saida;
-    SpeedButton* b = c.botao;
-    c.botao->OnClick = [this, clique](QObject* s) { (this->*clique)(s); };
-    c.edit->OnExit = [this, saida](QObject* s) { (this->*saida)(s); };
-    // F3 in a code edit runs its search.
-    c.edit->OnKeyDown = [b](QObject*, int& Key, Qt::KeyboardModifiers) {
-      if (Key == Qt::Key_F3) b->Click();
-    };
-  }
+  for (const auto& c : codigos) framework::LigaCodigoPesquisa(this, c.edit, c.botao, c.clique, c.saida);
   FirstTabField = edtEspecie;
   setTabOrder(edtEspecie, edtClassificacao);
   setTabOrder(edtClassificacao, edtTipificacao);
