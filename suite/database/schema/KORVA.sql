@@ -154,3 +154,14 @@ CREATE TABLE KORVA.FERIADO (
 -- (payment terms and installments)
 
 -- (end of version 9)
+
+-- version 10
+-- Slaughter lots, lot prices, the slaughter schedule and carcass weighings: each area adds its objects below its own mark.
+
+-- (lots and lot prices: database side)
+
+-- (slaughter schedule, weighing and re-classification dialogs)
+
+-- (lots page of the detail window)
+
+-- (end of version 10)

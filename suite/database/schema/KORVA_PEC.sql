@@ -1077,3 +1077,14 @@ CREATE INDEX KORVA_PEC.IX_HEDGE_NEG_OC_NEGOCIADO ON CONTRATO_HEDGE_NEGOCIADO_OC 
 -- (payment terms and installments)
 
 -- (end of version 9)
+
+-- version 10
+-- Slaughter lots, lot prices, the slaughter schedule and carcass weighings: each area adds its objects below its own mark.
+
+-- (lots and lot prices: database side)
+
+-- (slaughter schedule, weighing and re-classification dialogs)
+
+-- (lots page of the detail window)
+
+-- (end of version 10)
