@@ -14,6 +14,7 @@
 #include <array>
 
 #include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "platform/db/Field.h"
 #include "platform/db/UpdateSql.h"
@@ -199,6 +200,11 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
   btnFecharPrevisao = botao("btnFecharPrevisao", QStringLiteral("&Fechar Previsão Abate"),
                             QStringLiteral("Fechar Previsão Escala Abate"));
   B_Pesquisa_Principal->setVisible(true);
+  // The search, the prints, the forecast's rescheduling and closing come with their own work.
+  for (QWidget* b : {static_cast<QWidget*>(B_Pesquisa_Principal), static_cast<QWidget*>(B_Print),
+                     static_cast<QWidget*>(b_enviar), static_cast<QWidget*>(btnReprogramar),
+                     static_cast<QWidget*>(btnFecharPrevisao)})
+    framework::AguardaAcao(b);
   framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar,
                              btnReprogramar, btnFecharPrevisao, B_Sair});
 

@@ -99,7 +99,9 @@ TEST_F(TabelaDescontoDialogsTest, TheFiltersDescribeTheirCodes) {
     }
     EXPECT_EQ(recusou, c.recusa);
     EXPECT_EQ(c.texto->text(), QString::fromUtf8(c.descricao));
-    if (c.recusa) EXPECT_EQ(f.ActiveControl(), c.edit);
+    if (c.recusa) {
+      EXPECT_EQ(f.ActiveControl(), c.edit);
+    }
     c.edit->SetValue(0);
   }
 }
