@@ -460,6 +460,20 @@ public:
   void ExibeColunasContrato();
 
 private:
+  // What the lot-price rules share: the lot's prices and totals, the release rule, the price
+  // columns the edit mode opens, a row's total.
+  void abrePrecosDoLote();
+  void reabreTotaisLote();
+  void reabreTotalLoteAbatePreco();
+  void regraLiberacao(bool negociacao);
+  void regrasColunasPreco(bool entrando);
+  void regraSegmentacaoVivo();
+  void editavel(int coluna, bool on);
+  void totalizaLinhaPreco();
+  double totalDaLinha();
+  void trocaPesoOuDesconto(const char* campo, const QVariant& valor);
+  // Set by a price row's checks before post: its store marks the order's items awaiting release.
+  bool v_marca_itens_aguardando = false;
   bool ExisteCurralNaoAlocado(double IdOrdemCompra, double Empresa, const QVariant& DataAbate);
   bool LoteEncerrado(double IdLoteAbate);
   void ValidaLiberacaoPrecos();

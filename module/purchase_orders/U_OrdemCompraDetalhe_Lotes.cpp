@@ -1,21 +1,29 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
+#include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <algorithm>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/purchase_order_dialogs/U_LoginOrdemCompra.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/Database.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Prompts.h"
 
+using korva::db::DataSetState;
 using korva::db::Dataset;
+using korva::db::Query;
 using korva::ui::CellStyle;
 using korva::ui::GridColumn;
+using korva::ui::GridView;
 
 namespace {
 
@@ -26,6 +34,39 @@ void formato(Dataset& d, std::initializer_list<const char*> campos, const QStrin
     if (korva::db::Field* f = d.FindField(QString::fromUtf8(c))) f->SetDisplayFormat(mascara);
 }
 
+
+// Money and weights computed here keep the decimal value the database would give them.
+double dec(double v) { return korva::db::decimalValue(v); }
+
+bool emEdicaoOuInsercao(const Dataset* d) {
+  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
+}
+
+double numeroDe(const Dataset& d, const char* campo) {
+  if (!d.Active() || d.IsEmpty()) return 0;
+  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
+  return f ? f->AsFloat() : 0;
+}
+
+QVariant valorDe(const Dataset& d, const char* campo) {
+  if (!d.Active() || d.IsEmpty()) return {};
+  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
+  return f ? f->AsVariant() : QVariant();
+}
+
+double escalar(const QString& sql, const QList<std::pair<QString, QVariant>>& valores) {
+  Query q(QStringLiteral("Data_Base"));
+  q.SQL().SetText(sql);
+  for (const auto& [nome, valor] : valores) q.ParamByName(nome).SetValue(valor);
+  q.Open();
+  return q.IsEmpty() ? 0 : q.FieldAt(0).AsFloat();
+}
+
+void reabreDoLote(korva::db::Query* q, const char* parametro, const QVariant& lote) {
+  q->Close();
+  q->ParamByName(QString::fromLatin1(parametro)).SetValue(lote);
+  q->Open();
+}
 }  // namespace
 
 void TF_OrdemCompraDetalhe::LigaLotes() {
@@ -40,6 +81,8 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   // Lots.
   Q_LoteAbate->AfterScroll = [this](Dataset&) { cxGrid2DBTableView1FocusedRecordChanged(cxGrid2DBTableView1); };
   Q_LoteAbate->AfterPost = evento(&TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost);
+  // Lots are created by the slaughter schedule only.
+  Q_LoteAbate->BeforeInsert = [](Dataset&) { throw korva::Abort(); };
   connect(cxGrid2DBTableView1->table(), &QTableView::clicked, this,
           [this] { cxGrid2DBTableView1CellClick(cxGrid2DBTableView1); });
   cxGrid2DBTableView1->OnCustomDrawCell = [this](QObject* s, int r, GridColumn& c, CellStyle& st) {
@@ -127,39 +170,422 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
 
   // Their actions come later: the rules still decide, the controls stay disabled.
   for (QObject* c : std::initializer_list<QObject*>{
-           btnEscalaAbate, DetalheLote, btnCancelaLote, btnRetornaLote, SpeedButton1, SpeedButton2, SpeedButton3,
+           btnEscalaAbate, DetalheLote, btnCancelaLote, btnRetornaLote, SpeedButton2, SpeedButton3,
            SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, bNegociacaoPesoVivoLote, btnLiberarAcerto})
     framework::AguardaAcao(c);
 }
 
 // ---- lots
 
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged(QObject*) {}
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CellClick(QObject*) {}
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CustomDrawCell(QObject*, int, GridColumn&, CellStyle&) {}
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEPropertiesEditValueChanged(QObject*, GridColumn&) {}
+namespace {
+
+const char* const kLiberadoFaturamento =
+    "Atenção! Não é possivel alterar as informações pois o lote ja foi liberado para o Faturamento. Por favor, "
+    "verifique.";
+
+// Released for billing: by the billing release or by its workflow.
+bool loteLiberado(const QVariant& lote) {
+  Query q(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral("SELECT nvl(L.DATA_LIBERACAO_FAT,L.DATA_LIBERACAO_FAT_WF) DATA_LIBERACAO_FAT "));
+  q.SQL().Add(QStringLiteral(" FROM KORVA_PEC.LOTE_ABATE L "));
+  q.SQL().Add(QStringLiteral(" WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE "));
+  q.ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(lote);
+  q.Open();
+  return !q.IsEmpty() && !q.FieldAt(0).IsNull();
+}
+
+bool nuloEm(const Dataset& d, const char* campo) { return korva::db::isNull(valorDe(d, campo)); }
+
+void postaEGravaLotes(Dataset* d) {
+  if (!emEdicaoOuInsercao(d)) return;
+  d->Post();
+  d->ApplyUpdates();
+  d->CommitUpdates();
+}
+
+}  // namespace
+
+// The lot's prices of the active page, with the advances its settlements already deducted.
+void TF_OrdemCompraDetalhe::abrePrecosDoLote() {
+  const QVariant lote = valorDe(*Q_LoteAbate, "ID_LOTE_ABATE");
+  Q_LoteAbatePreco->Close();
+  Q_LoteAbatePreco->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(lote);
+  Q_LoteAbatePreco->ParamByName(QStringLiteral("ADIANTAMENTO")).SetAsFloat(numeroDe(*Q_AdiantamentoAcerto, "ADIANTAMENTO"));
+  Q_LoteAbatePreco->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  Q_LoteAbatePreco->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  Q_LoteAbatePreco->Open();
+}
+
+// The totals panel of the lot.
+void TF_OrdemCompraDetalhe::reabreTotaisLote() {
+  Query* t = Q_TotalLAPreco;
+  t->Close();
+  t->ParamByName(QStringLiteral("programa_bonus")).SetAsInteger(parametroCompra("PROGRAMA_BONUS"));
+  t->ParamByName(QStringLiteral("participa_programa_bonus")).SetAsInteger(valorOrdem("PARTICIPA_PROGRAMA_BONUS").toInt());
+  t->ParamByName(QStringLiteral("propriedade_habilitado_ue")).SetAsInteger(static_cast<int>(numeroDe(*Q_LoteAbate, "HABILITADO_UE")));
+  t->ParamByName(QStringLiteral("codigo_empresa")).SetValue(valorOrdem("Empresa"));
+  t->ParamByName(QStringLiteral("aliquota_funrural")).SetAsFloat(v_aliquota_funrural);
+  t->ParamByName(QStringLiteral("id_lote_abate")).SetValue(valorDe(*Q_LoteAbate, "ID_LOTE_ABATE"));
+  t->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsFloat(chaveOrdem());
+  t->Open();
+}
+
+void TF_OrdemCompraDetalhe::reabreTotalLoteAbatePreco() {
+  Q_TotalLoteAbatePreco->Close();
+  Q_TotalLoteAbatePreco->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(valorDe(*Q_LoteAbate, "ID_LOTE_ABATE"));
+  Q_TotalLoteAbatePreco->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  Q_TotalLoteAbatePreco->Open();
+}
+
+// Prices may change once a dead-weight lot's slaughter is closed (a live-weight lot at once)
+// and until the lot is released for billing; the release button releases or undoes it.
+void TF_OrdemCompraDetalhe::regraLiberacao(bool negociacao) {
+  if (!nuloEm(*Q_LoteAbate, "DATA_ENCERRAMENTO") || valorOrdem("Peso Morto").toInt() != 1) {
+    if (nuloEm(*Q_LoteAbate, "DATA_LIBERACAO_FAT")) {
+      framework::Habilita(SpeedButton1, true);
+      framework::Habilita(b_LiberaFaturamento, true);
+      glifo(b_LiberaFaturamento, "ImageAvanca", "Libera Ordem de Compra para o Faturamento.");
+      liberado_faturamento = true;
+      if (negociacao) liberaDadosNegociacao(true);
+      HabilitaValorComissao(true);
+    } else {
+      framework::Habilita(SpeedButton1, false);
+      reabreDoLote(Q_VerificaAcerto, "ID_LOTE_ABATE", valorDe(*Q_LoteAbate, "ID_LOTE_ABATE"));
+      if (!Q_VerificaAcerto->IsEmpty()) {
+        framework::Habilita(b_LiberaFaturamento, false);
+      } else {
+        framework::Habilita(b_LiberaFaturamento, true);
+        glifo(b_LiberaFaturamento, "ImageRetorna", "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        liberado_faturamento = false;
+        liberaDadosNegociacao(false);
+      }
+      HabilitaValorComissao(false);
+    }
+  } else {
+    framework::Habilita(SpeedButton1, false);
+    framework::Habilita(b_LiberaFaturamento, false);
+    HabilitaValorComissao(false);
+  }
+}
+
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged(QObject*) {
+  const bool temLote = Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty();
+  const QVariant lote = valorDe(*Q_LoteAbate, "ID_LOTE_ABATE");
+  reabreDoLote(Q_PesagemCarcaca, "id_lote_abate", lote);
+  reabreDoLote(Q_AdiantamentoAcerto, "ID_LOTE_ABATE", lote);
+  Q_LoteAbatePreco->Close();
+  if (Q_LoteAbate->Active()) abrePrecosDoLote();
+
+  if (!temLote) {
+    for (QObject* b : std::initializer_list<QObject*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                                      b_LiberaFaturamento})
+      framework::Habilita(b, false);
+    HabilitaValorComissao(false);
+  }
+  reabreTotalLoteAbatePreco();
+  reabreTotaisLote();
+  if (Q_LoteAbatePreco->Active() && numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_TOTAL") > 0)
+    quantidade_inicial = numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_TOTAL");
+
+  if (temLote) {
+    if (numeroDe(*Q_LoteAbate, "EXISTE_ACERTO") == 1) {
+      for (QObject* b : std::initializer_list<QObject*>{SpeedButton1, SpeedButton2, SpeedButton4, b_LiberaFaturamento})
+        framework::Habilita(b, false);
+      HabilitaValorComissao(false);
+    } else {
+      regraLiberacao(true);
+      framework::Habilita(SpeedButton2, true);
+    }
+    for (QObject* b : std::initializer_list<QObject*>{SpeedButton3, SpeedButton5, cbxReciboUnico})
+      framework::Habilita(b, true);
+  }
+
+  cxGrid2DBTableView1->Column(cxGrid2DBTableView1HABILITADO_UE).ReadOnly =
+      temLote && numeroDe(*Q_LoteAbate, "PROPRIEDADE_HABILITADO_UE") == 0;
+  AtualizaBotoesCancelamentoLote();
+}
+
+// The slaughter-list prints take the lot clicked while it is the only one selected.
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CellClick(QObject*) {
+  QItemSelectionModel* s = cxGrid2DBTableView1->table()->selectionModel();
+  if (!s || s->selectedRows().size() != 1 || !Q_LoteAbate->Active() || Q_LoteAbate->IsEmpty()) return;
+  id_lote_abate = numeroDe(*Q_LoteAbate, "ID_LOTE_ABATE");
+}
+
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CustomDrawCell(QObject*, int, GridColumn&, CellStyle& Style) {
+  Style.FontColor = valorDe(*Q_LoteAbate, "SITUACAO_LOTE_ABATE").toString() == QLatin1String("C") ? QColor(Qt::red)
+                                                                                                  : QColor(Qt::black);
+}
+
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEPropertiesEditValueChanged(QObject*, GridColumn&) {
+  if (emEdicaoOuInsercao(Q_LoteAbate)) Q_LoteAbate->Post();
+}
+
 void TF_OrdemCompraDetalhe::SpeedButton39Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton1Click(QObject*) {}
 void TF_OrdemCompraDetalhe::SpeedButton2Click(QObject*) {}
 void TF_OrdemCompraDetalhe::SpeedButton4Click(QObject*) {}
-void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(QObject*) {}
+
+// Lot-price edit mode: the user proves his login again.
+void TF_OrdemCompraDetalhe::SpeedButton1Click(QObject*) {
+  if (!SpeedButton1->isEnabled()) return;
+  if (PageControlPrecosLote->TabVisible(TabSheetPesoVivo)) {
+    PageControlPrecosLote->SetActivePage(TabSheetPesoVivo);
+    postaEGravaLotes(Q_LoteAbate);
+    postaEGravaLotes(Q_LoteAbatePreco);
+    abrePrecosDoLote();
+    PageControlPrecosLoteChange(PageControlPrecosLote);
+  }
+  const bool pesoMorto = valorOrdem("Peso Morto").toInt() == 1;
+  {
+    auto* login = korva::ui::Form::Create<TF_LoginOrdemCompra>(this);
+    auto libera = qScopeGuard([login] { login->Free(); });
+    login->ShowModal();
+    bool confirmado = login->conectou;
+    // The right read afterwards is the session user's: another person's login lends it to nobody.
+    if (confirmado && pesoMorto && login->current_user.compare(UsuarioAtual(), Qt::CaseInsensitive) != 0) {
+      korva::ui::MessageDlg(QStringLiteral("Usuário sem permissão para esta operação!"), korva::ui::MsgType::Warning,
+                            korva::ui::mbOK);
+      confirmado = false;
+    }
+    if (confirmado) {
+      login_alteracao_LoteAbatePreco = true;
+      if (pesoMorto) {
+        Q_Funcionario->Close();
+        Q_Funcionario->ParamByName(QStringLiteral("USERNAME")).SetAsString(UsuarioAtual());
+        Q_Funcionario->Open();
+        permite_alterar_precos_lote =
+            numeroDe(*Q_Funcionario, "PERMITE_ALTERAR_PRECOS_LOTE") == 1 && parametroCompra("CONTROLE_DESCONTO") == 0;
+      }
+      const bool temLinha = Q_LoteAbatePreco->Active() && !Q_LoteAbatePreco->IsEmpty();
+      if (temLinha) Q_LoteAbatePreco->Edit();
+      regrasColunasPreco(true);
+      if (temLinha && !emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+      cxGrid1DBBandedTableView1->SetFocusedColumn(cxGrid1DBBandedTableView1RASTREADO);
+    } else {
+      login_alteracao_LoteAbatePreco = false;
+    }
+    regraSegmentacaoVivo();
+  }
+  if (cxGrid1DBBandedTableView1->isVisible()) cxGrid1DBBandedTableView1->table()->setFocus();
+}
+
+// Live-weight orders settled by destination keep the typification, heads and weight as generated.
+void TF_OrdemCompraDetalhe::regraSegmentacaoVivo() {
+  if (valorOrdem("Peso Morto").toInt() != 0 || parametroCompra("SEGMENTAR_ACERTO_VIVO_DESTINO") != 1) return;
+  for (int c : {cxGrid1DBBandedTableView1TIPIFICACAO, cxGrid1DBBandedTableView1QUANTIDADE, cxGrid1DBBandedTableView1PESO})
+    editavel(c, false);
+}
+
+void TF_OrdemCompraDetalhe::editavel(int coluna, bool on) {
+  GridColumn& c = cxGrid1DBBandedTableView1->Column(coluna);
+  c.ReadOnly = !on;
+  c.Focusable = on;
+}
+
+// Which price columns the edit mode opens: on entering it (the current row) and on every row
+// after.
+void TF_OrdemCompraDetalhe::regrasColunasPreco(bool entrando) {
+  const Dataset& p = *Q_LoteAbatePreco;
+  const bool vivo = valorOrdem("Peso Morto").toInt() != 1;
+  const bool linhaVivo = vivo && valorDe(p, "TIPO_PESO").toString() == QLatin1String("Vivo");
+  const int validarCota = parametroCompra("VALIDAR_COTA_OC");
+  const bool cota = validarCota == 1 && parametroCompra("UTILIZA_LIBERACAO_PRECO") == 0 &&
+                    parametroCompra("UTILIZA_CONTRATO_MP") == 0;
+  const bool desc = parametroCompra("CONTROLE_DESCONTO") == 0;
+  const bool perm = numeroDe(*Q_Funcionario, "PERMITE_ALTERAR_PRECOS_LOTE") == 1;
+  const bool cond = !nuloEm(p, "ID_LOTE_ABATE_PRECO_CONDENACAO");
+  const bool pir = F_OrdemCompra && numeroDe(*F_OrdemCompra->Q_Empresa, "PESAGEM_ITEM_RECEBIMENTO") != 0;
+  const bool liberado = !nuloEm(*Q_LoteAbate, "DATA_LIBERACAO_FAT");
+
+  for (int c : {cxGrid1DBBandedTableView1ESPECIEPESAGEM, cxGrid1DBBandedTableView1DESCONTO,
+                cxGrid1DBBandedTableView1PESO_LIQUIDO, cxGrid1DBBandedTableView1TOTAL})
+    editavel(c, false);
+  editavel(cxGrid1DBBandedTableView1ESPECIE_PAUTA, entrando || !liberado || linhaVivo);
+  editavel(cxGrid1DBBandedTableView1ID_ESPECIE_GADO_NOTA, entrando || !liberado || vivo);
+  editavel(cxGrid1DBBandedTableView1DESCONTOEFETUADO, desc && !(linhaVivo && cond));
+  editavel(cxGrid1DBBandedTableView1QUANTIDADE_ACERTO, !(linhaVivo && cond));
+  editavel(cxGrid1DBBandedTableView1VALOR_DESCONTO_FUNRURAL, true);
+  for (int c : {cxGrid1DBBandedTableView1CLASSIFICACAO, cxGrid1DBBandedTableView1TIPIFICACAO,
+                cxGrid1DBBandedTableView1DESCRICAO})
+    editavel(c, linhaVivo && !cond);
+  editavel(cxGrid1DBBandedTableView1QUANTIDADE, linhaVivo && !cond && (entrando || !pir));
+  editavel(cxGrid1DBBandedTableView1PESO, linhaVivo && !pir);
+
+  bool unitario;
+  if (!vivo)
+    unitario = entrando ? perm && desc && !cota : permite_alterar_precos_lote;
+  else if (cota)
+    unitario = entrando ? false : permite_alterar_precos_lote;
+  else if (validarCota != 2)
+    unitario = desc;
+  else
+    unitario = entrando ? perm && desc : permite_alterar_precos_lote;
+  editavel(cxGrid1DBBandedTableView1VALOR_UNITARIO, unitario);
+}
+
+// The page shows the rows of its weight type; the live-weight page has no carcass columns.
+void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(QObject*) {
+  if (Q_LoteAbate->Active()) abrePrecosDoLote();
+  const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
+  GridView* p = cxGrid1DBBandedTableView1;
+  for (int c : {cxGrid1DBBandedTableView1CLASSIFICACAO, cxGrid1DBBandedTableView1DESCONTO_CLASSIFICACAO,
+                cxGrid1DBBandedTableView1UNIDADE_DESCONTO, cxGrid1DBBandedTableView1DESCRICAO,
+                cxGrid1DBBandedTableView1RASTREADO, cxGrid1DBBandedTableView1VALOR_BONUS,
+                cxGrid1DBBandedTableView1UNIDADE_BONUS})
+    p->Column(c).Visible = !vivo;
+  p->Column(cxGrid1DBBandedTableView1DESC_IDADE).Visible = !vivo && AgruparPorIdade();
+  p->Column(cxGrid1DBBandedTableView1DESCONTO_PESO).Visible = vivo;
+  p->RefreshColumns();
+}
 
 // ---- lot prices
 
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CellClick(QObject*) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(QObject*, int, GridColumn&, CellStyle&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesButtonClick(QObject*, GridColumn&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesButtonClick(QObject*, GridColumn&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesButtonClick(QObject*, GridColumn&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADEPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1PESOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADE_ACERTOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCONTOEFETUADOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1VALOR_UNITARIOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1ESPECIEPESAGEMPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CellClick(QObject*) {
+  if (cxGrid1DBBandedTableView1->FocusedColumn() == cxGrid1DBBandedTableView1QUANTIDADE_ACERTO)
+    quantidade_anterior = numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_ACERTO");
+}
+
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(QObject*, int Row, GridColumn&, CellStyle& Style) {
+  Style.FontColor = valorDe(*Q_LoteAbatePreco, "SITUACAO_APROVACAO").toString() == QLatin1String("R") ? QColor(Qt::red)
+                                                                                                      : QColor(Qt::black);
+  if (Row == Q_LoteAbatePreco->CurrentRow()) {
+    Style.FontColor = Qt::white;
+    Style.Background = QColor(0x0A, 0x24, 0x6A);
+  }
+}
+
+namespace {
+
+// The search's choice, or Null when the user gave up.
+QVariant pesquisa(const QString& sql, const QVariantMap& valores = {}) {
+  return F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString(), valores);
+}
+
+}  // namespace
+
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesButtonClick(QObject*, GridColumn&) {
+  if (valorOrdem("Peso Morto").toInt() != 0 || !Q_LoteAbatePreco->Active() || Q_LoteAbatePreco->IsEmpty()) return;
+  const QVariant id = pesquisa(
+      QStringLiteral("SELECT /*PRG# 3362*/ C.ID_CLASSIFICACAO_PESAGEM \"Código\", C.DESCRICAO \"Descrição\" "
+                     "FROM KORVA_PEC.CLASSIFICACAO_PESAGEM C WHERE C.ID_ESPECIE_GADO = :ID_ESPECIE_GADO "
+                     "AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+      {{QStringLiteral("ID_ESPECIE_GADO"), valorDe(*Q_LoteAbatePreco, "ID_ESPECIE_GADO")},
+       {QStringLiteral("CODIGO_EMPRESA"), valorOrdem("Empresa")}});
+  if (korva::db::isNull(id)) return;
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  const QString tabela = QStringLiteral("KORVA_PEC.CLASSIFICACAO_PESAGEM");
+  const QString chave = QStringLiteral("ID_CLASSIFICACAO_PESAGEM");
+  const QVariant especie = BuscaValor(tabela, QStringLiteral("ID_ESPECIE_GADO"), chave, QString(), id);
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).SetValue(id);
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("CLASSIFICACAO"))
+      .SetValue(BuscaValor(tabela, QStringLiteral("DESCRICAO"), chave, QString(), id));
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(especie);
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("ESPECIE PESAGEM"))
+      .SetValue(BuscaValor(QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("DESCRICAO"),
+                           QStringLiteral("ID_ESPECIE_GADO"), QString(), especie));
+}
+
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesButtonClick(QObject*, GridColumn&) {
+  if (valorOrdem("Peso Morto").toInt() != 0 || !Q_LoteAbatePreco->Active() || Q_LoteAbatePreco->IsEmpty()) return;
+  const QVariant id = pesquisa(QStringLiteral("SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO "
+                                              "\"Descrição\" FROM KORVA_PEC.TIPIFICACAO_GADO T"));
+  if (korva::db::isNull(id)) return;
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  const QString tabela = QStringLiteral("KORVA_PEC.TIPIFICACAO_GADO");
+  const QString chave = QStringLiteral("ID_TIPIFICACAO_GADO");
+  Q_LoteAbatePreco->FieldByName(chave).SetValue(id);
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("TIPIFICACAO"))
+      .SetValue(BuscaValor(tabela, QStringLiteral("SUBSTR(DESCRICAO,1,3)"), chave, QString(), id));
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("DESCONTO"))
+      .SetValue(BuscaValor(tabela, QStringLiteral("DESCONTO"), chave, QString(), id));
+  AtualizaPesoLiquido();
+}
+
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesButtonClick(QObject*, GridColumn&) {
+  if (valorOrdem("Peso Morto").toInt() != 0 || !Q_LoteAbatePreco->Active() || Q_LoteAbatePreco->IsEmpty()) return;
+  const QVariant id = pesquisa(QStringLiteral("SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO "
+                                              "\"Descrição\" FROM KORVA_PEC.QUALIDADE_CARCACA T"));
+  if (korva::db::isNull(id)) return;
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_QUALIDADE_CARCACA")).SetValue(id);
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("DESCRICAO"))
+      .SetValue(BuscaValor(QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"),
+                           QStringLiteral("ID_QUALIDADE_CARCACA"), QString(), id));
+}
+
+// The row's total and Funrural after a typed figure (only while the row is being edited).
+void TF_OrdemCompraDetalhe::totalizaLinhaPreco() {
+  if (Q_LoteAbatePreco->State() != DataSetState::Edit) return;
+  Dataset& p = *Q_LoteAbatePreco;
+  p.FieldByName(QStringLiteral("TOTAL")).SetAsFloat(totalDaLinha());
+  p.FieldByName(QStringLiteral("VALOR_DESCONTO_FUNRURAL")).SetAsFloat(ValorFunruralPreco());
+}
+
+// Net weight times the adjusted price, per arroba when the company buys by the arroba.
+double TF_OrdemCompraDetalhe::totalDaLinha() {
+  const Dataset& p = *Q_LoteAbatePreco;
+  double valor = dec(numeroDe(p, "PESO_LIQUIDO") * numeroDe(p, "VALOR_UNITARIO"));
+  if (F_OrdemCompra && valorDe(*F_OrdemCompra->Q_Parametro_Compra, "UNIDADE_COMPRA").toString() == QLatin1String("@"))
+    valor = dec(valor / 15);
+  return ArredondaValor(2, valor);
+}
+
+// A weight or discount that changes resets the settled heads to the row's heads.
+void TF_OrdemCompraDetalhe::trocaPesoOuDesconto(const char* campo, const QVariant& valor) {
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  Dataset& p = *Q_LoteAbatePreco;
+  if (valor.toDouble() != numeroDe(p, campo) || nuloEm(p, campo) != korva::db::isNull(valor)) {
+    p.FieldByName(QString::fromUtf8(campo)).SetValue(valor);
+    reabreTotalLoteAbatePreco();
+    quantidade_inicial = numeroDe(*Q_TotalLoteAbatePreco, "QUANTIDADE_TOTAL");
+    p.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).SetValue(valorDe(p, "QUANTIDADE"));
+    AtualizaPesoLiquido();
+  }
+  p.FieldByName(QString::fromUtf8(campo)).SetValue(valor);
+  totalizaLinhaPreco();
+}
+
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADEPropertiesValidate(QObject*, GridColumn&, QVariant& Value) {
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  Dataset& p = *Q_LoteAbatePreco;
+  p.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(Value);
+  reabreTotalLoteAbatePreco();
+  quantidade_inicial = numeroDe(*Q_TotalLoteAbatePreco, "QUANTIDADE_TOTAL");
+  p.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).SetValue(Value);
+  AtualizaPesoLiquido();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1PESOPropertiesValidate(QObject*, GridColumn&, QVariant& Value) {
+  trocaPesoOuDesconto("PESO", Value);
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCONTOEFETUADOPropertiesValidate(QObject*, GridColumn&,
+                                                                                      QVariant& Value) {
+  trocaPesoOuDesconto("DESCONTO EFETUADO", Value);
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADE_ACERTOPropertiesValidate(QObject*, GridColumn&,
+                                                                                       QVariant& Value) {
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).SetValue(Value);
+  AtualizaPesoLiquido();
+  totalizaLinhaPreco();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1VALOR_UNITARIOPropertiesValidate(QObject*, GridColumn&,
+                                                                                    QVariant& Value) {
+  if (Q_LoteAbatePreco->State() != DataSetState::Edit) return;
+  Q_LoteAbatePreco->FieldByName(QStringLiteral("VALOR_UNITARIO")).SetValue(Value);
+  totalizaLinhaPreco();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1ESPECIEPESAGEMPropertiesValidate(QObject*, GridColumn&, QVariant&) {
+  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
+  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
+  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+}
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
+  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+}
 // The rows of the active price page: carcass ('M') or live ('V') weight.
 void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeOpen(Dataset&) {
   Q_LoteAbatePreco->ParamByName(QStringLiteral("TIPO_PESO"))
@@ -177,11 +603,153 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterOpen(Dataset& DataSet) {
            "VALOR_BONUS_DESCONTO", "ACRESCIMO_HABILITACAO"},
           kValor);
 }
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeInsert(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterScroll(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost(Dataset&) {}
+// Price rows come from the weighings; none is added here.
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeInsert(Dataset&) { throw korva::Abort(); }
+
+namespace {
+
+int especieDe(const QVariant& v) { return korva::db::isNull(v) ? 0 : v.toString().trimmed().toInt(); }
+
+}  // namespace
+
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
+  Dataset& p = DataSet;
+  v_marca_itens_aguardando = false;
+  const bool modificado = p.Modified();
+  auto campo = [&p](const char* nome) -> korva::db::Field& { return p.FieldByName(QString::fromUtf8(nome)); };
+
+  if (loteLiberado(valorDe(p, "ID_LOTE_ABATE"))) {
+    korva::ui::MessageDlg(QString::fromUtf8(kLiberadoFaturamento), korva::ui::MsgType::Error, korva::ui::mbOK);
+    p.Cancel();
+    throw korva::Abort();
+  }
+  if (valorOrdem("Peso Morto").toInt() == 0) {
+    const double peso = numeroDe(p, "PESO");
+    const double bruto = dec(peso - dec(peso * numeroDe(p, "DESCONTO EFETUADO") / 100));
+    campo("PESO_LIQUIDO").SetAsFloat(
+        dec(dec(bruto * numeroDe(p, "PERCENTUAL_APROVEITAMENTO") / 100) - numeroDe(p, "DESCONTO_PESO")));
+  }
+  campo("TOTAL").SetAsFloat(totalDaLinha());
+  reabreTotalLoteAbatePreco();
+  if (!modificado) return;
+
+  // The negotiated price of the invoice (or price-list) species the row now has.
+  if (parametroCompra("VALIDAR_COTA_OC") != 2 && valorOrdem("id_contrato_mp").toDouble() <= 0) {
+    const bool nota = especieDe(campo("ID_ESPECIE_GADO_NOTA").AsVariant()) != especieDe(campo("ID_ESPECIE_GADO_NOTA").OldValue());
+    const bool pauta = especieDe(campo("ESPECIE_PAUTA").AsVariant()) != especieDe(campo("ESPECIE_PAUTA").OldValue());
+    if (nota || pauta) {
+      const QVariant especie =
+          campo("ID_ESPECIE_GADO_NOTA").AsString().isEmpty() ? campo("ESPECIE_PAUTA").AsVariant() : campo("ID_ESPECIE_GADO_NOTA").AsVariant();
+      Q_ValorNegociado->Close();
+      Q_ValorNegociado->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+      Q_ValorNegociado->ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(especie);
+      Q_ValorNegociado->Open();
+      if (!Q_ValorNegociado->IsEmpty()) {
+        const double original = numeroDe(*Q_ValorNegociado, "VALOR_ARROBA");
+        const double bonus = valorDe(p, "TIPO_BONUS").toString() == QLatin1String("V")
+                                 ? numeroDe(p, "VALOR_BONUS")
+                                 : dec(numeroDe(p, "VALOR_BONUS") * original / 100);
+        campo("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
+        const double calculado = dec(dec(original - ArredondaValor(2, dec(numeroDe(p, "DESCONTO") * original / 100))) +
+                                     ArredondaValor(2, bonus));
+        campo("UNITARIO_CALCULADO").SetAsFloat(calculado);
+        if (nota && numeroDe(p, "VALOR_UNITARIO") == 0) campo("VALOR_UNITARIO").SetAsFloat(calculado);
+      }
+    }
+  }
+
+  // A price above the calculated one waits for its release; the items are marked once the row
+  // is stored.
+  const int validarCota = parametroCompra("VALIDAR_COTA_OC");
+  const QString metodo =
+      F_OrdemCompra ? valorDe(*F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_METODO").toString() : QString();
+  if (((validarCota == 1 && (parametroCompra("UTILIZA_LIBERACAO_PRECO") == 1 || metodo == QLatin1String("F"))) ||
+       parametroCompra("UTILIZA_CONTRATO_MP") > 0) &&
+      numeroDe(p, "VALOR_UNITARIO") > numeroDe(p, "UNITARIO_CALCULADO")) {
+    reabreDoLote(Q_LoteAbatePrecoLiberado, "ID_LOTE_ABATE_PRECO", valorDe(p, "ID_LOTE_ABATE_PRECO"));
+    v_marca_itens_aguardando = Q_LoteAbatePrecoLiberado->IsEmpty();
+  }
+
+  if (dec(numeroDe(*Q_TotalLoteAbatePreco, "QUANTIDADE") - quantidade_anterior + numeroDe(p, "QUANTIDADE_ACERTO")) >
+      quantidade_inicial) {
+    v_marca_itens_aguardando = false;
+    korva::ui::MessageDlg(QStringLiteral("Quantidade maior que a permitida! "), korva::ui::MsgType::Warning,
+                          korva::ui::mbOK);
+    if (cxGrid1DBBandedTableView1->isVisible()) cxGrid1DBBandedTableView1->table()->setFocus();
+    cxGrid1DBBandedTableView1->SetFocusedColumn(cxGrid1DBBandedTableView1QUANTIDADE_ACERTO);
+    throw korva::Abort();
+  }
+
+  const bool exigeMotivo = valorOrdem("id_contrato_mp").toDouble() > 0 ||
+                           (valorOrdem("Peso Morto").toInt() == 1 &&
+                            numeroDe(*Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO") == 1);
+  const QVariant antigo = campo("VALOR_UNITARIO").OldValue();
+  if (exigeMotivo && (korva::db::isNull(antigo) != campo("VALOR_UNITARIO").IsNull() ||
+                      antigo.toDouble() != numeroDe(p, "VALOR_UNITARIO"))) {
+    auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraDetalheJustificativa>(this);
+    F_OrdemCompraDetalheJustificativa = dialogo;
+    auto libera = qScopeGuard([dialogo] { dialogo->Free(); });
+    if (dialogo->ShowModal() == korva::ui::mrCancel) {
+      v_marca_itens_aguardando = false;
+      korva::ui::MessageDlg(QStringLiteral("Para alterar o Valor unitário, é necessário informar a Justificativa! "),
+                            korva::ui::MsgType::Error, korva::ui::mbOK);
+      throw korva::Abort();
+    }
+  }
+}
+
+// The row is stored at once; the order's items wait for a price release only when it is.
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost(Dataset& DataSet) {
+  const bool marca = v_marca_itens_aguardando;
+  v_marca_itens_aguardando = false;
+  korva::db::Database& base = Q_LoteAbatePreco->database();
+  const bool propria = !base.InTransaction();
+  if (propria) base.StartTransaction();
+  try {
+    DataSet.ApplyUpdates();
+    if (marca) {
+      Q_AtualizaItem->ParamByName(QStringLiteral("situacao")).SetAsString(QStringLiteral("A"));
+      Q_AtualizaItem->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsFloat(chaveOrdem());
+      Q_AtualizaItem->ExecSQL();
+    }
+    if (propria) base.Commit();
+  } catch (...) {
+    if (propria && base.InTransaction()) base.Rollback();
+    throw;
+  }
+  DataSet.CommitUpdates();
+  reabreTotaisLote();
+}
+
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterScroll(Dataset&) {
+  quantidade_anterior = numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_ACERTO");
+  if (!login_alteracao_LoteAbatePreco) return;
+  regrasColunasPreco(false);
+  regraSegmentacaoVivo();
+}
+
+// The lot's memo, European-Union flag and cancellation are stored at once; then the order's use
+// of the day's purchase allowance is brought up to date.
+void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost(Dataset&) {
+  if (Q_LoteAbate->UpdatesPending()) {
+    Q_LoteAbate->ApplyUpdates();
+    Q_LoteAbate->CommitUpdates();
+  }
+  reabreTotaisLote();
+  const QString situacao = valorOrdem("Situação").toString();
+  if (numeroDe(*Q_Parametros, "ATIVA_ALCADA_COMPRA") == 1 && situacao != QLatin1String("PE") &&
+      situacao != QLatin1String("CA")) {
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().Add(QStringLiteral("begin "));
+    q.SQL().Add(QStringLiteral("   KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,:P_ID_ORDEM_COMPRA_GADO);"));
+    q.SQL().Add(QStringLiteral("   COMMIT; "));
+    q.SQL().Add(QStringLiteral("end; "));
+    q.ParamByName(QStringLiteral("P_CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+    q.ParamByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+    q.ExecSQL();
+  }
+}
+
 void TF_OrdemCompraDetalhe::Q_TotalLAPrecoAfterOpen(Dataset& DataSet) {
   formato(DataSet,
           {"total_geral", "valor_funrural", "valor_bonus_fidelidade", "valor_bonus_ue", "valor_bonus_qualidade",
@@ -191,17 +759,61 @@ void TF_OrdemCompraDetalhe::Q_TotalLAPrecoAfterOpen(Dataset& DataSet) {
 
 // ---- live weight
 
-void TF_OrdemCompraDetalhe::bNegociacaoPesoVivoLoteClick(QObject*) {}
+void TF_OrdemCompraDetalhe::bNegociacaoPesoVivoLoteClick(QObject*) {
+  if (Q_LoteAbateNegociacao->Active() && !Q_LoteAbateNegociacao->IsEmpty()) Q_LoteAbateNegociacao->Edit();
+}
 void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterOpen(Dataset& DataSet) {
   formato(DataSet, {"peso_fazenda", "rendimento_negociado", "peso_abate", "desconto_quilos", "peso_fazenda_liquido", "rendimento"},
           kValor);
 }
-void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::edtPesoOrigemExit(QObject*) {}
-void TF_OrdemCompraDetalhe::edtRendimentoNegociadoExit(QObject*) {}
-void TF_OrdemCompraDetalhe::edtLucroLoteExit(QObject*) {}
-void TF_OrdemCompraDetalhe::edtReducaoCustoExit(QObject*) {}
+
+void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
+  Dataset& n = DataSet;
+  auto campo = [&n](const char* nome) -> korva::db::Field& { return n.FieldByName(QString::fromUtf8(nome)); };
+  // An edit that changes neither figure is dropped; a new negotiated yield alone is kept.
+  auto igual = [&campo](const char* nome) {
+    const korva::db::Field& f = campo(nome);
+    const QVariant antigo = f.OldValue();
+    return f.IsNull() == korva::db::isNull(antigo) && (f.IsNull() || f.AsFloat() == antigo.toDouble());
+  };
+  if (n.State() == DataSetState::Edit && igual("peso_fazenda") && igual("rendimento_negociado")) {
+    n.Cancel();
+    throw korva::Abort();
+  }
+  if (escalar(QStringLiteral(" select 1 \n from KORVA_PEC.lote_abate l \n  where l.id_lote_abate = :id_lote_abate \n"
+                             "    and nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) is not null  "),
+              {{QStringLiteral("id_lote_abate"), valorDe(n, "id_lote_abate")}}) == 1) {
+    korva::ui::MessageDlg(QStringLiteral("Atenção! Operção não permitida, os dados da negociação não podem ser "
+                                         "alterados com o Lote Liberado para Faturamento!"),
+                          korva::ui::MsgType::Warning, korva::ui::mbOK);
+    throw korva::Abort();
+  }
+  const double fazenda = numeroDe(n, "peso_fazenda");
+  const double liquido = fazenda > 0 ? dec(fazenda - numeroDe(n, "desconto_quilos")) : 0;
+  campo("peso_fazenda_liquido").SetAsFloat(liquido);
+  const double abate = numeroDe(n, "peso_abate");
+  campo("rendimento").SetAsFloat(fazenda > 0 && abate > 0 && liquido != 0
+                                     ? korva::db::roundHalfEven(dec(dec(abate / liquido) * 100), 2)
+                                     : 0);
+}
+
+// The farm figures are stored at once and the lot's prices made again from them.
+void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(Dataset& DataSet) {
+  const QVariant lote = valorDe(DataSet, "id_lote_abate");
+  DataSet.ApplyUpdates();
+  DataSet.CommitUpdates();
+  Query q(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral(" begin  "));
+  q.SQL().Add(QStringLiteral(" KORVA_PEC.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate); "));
+  q.SQL().Add(QStringLiteral(" end; "));
+  q.ParamByName(QStringLiteral("id_lote_abate")).SetValue(lote);
+  q.ExecSQL();
+}
+
+void TF_OrdemCompraDetalhe::edtPesoOrigemExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
+void TF_OrdemCompraDetalhe::edtRendimentoNegociadoExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
+void TF_OrdemCompraDetalhe::edtLucroLoteExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
+void TF_OrdemCompraDetalhe::edtReducaoCustoExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
 
 // ---- billing and settlement release, lot cancellation, settlement viewer
 
@@ -220,33 +832,6 @@ using korva::db::Query;
 
 // The start of the indicator period moves back at most this many days looking for working days.
 constexpr int kRecuoMaximoIndicadores = 366;
-
-// Money and weights computed here keep the decimal value the database would give them.
-double dec(double v) { return korva::db::decimalValue(v); }
-
-bool emEdicaoOuInsercao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
-
-double numeroDe(const Dataset& d, const char* campo) {
-  if (!d.Active() || d.IsEmpty()) return 0;
-  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
-  return f ? f->AsFloat() : 0;
-}
-
-QVariant valorDe(const Dataset& d, const char* campo) {
-  if (!d.Active() || d.IsEmpty()) return {};
-  const korva::db::Field* f = d.FindField(QString::fromUtf8(campo));
-  return f ? f->AsVariant() : QVariant();
-}
-
-double escalar(const QString& sql, const QList<std::pair<QString, QVariant>>& valores) {
-  Query q(QStringLiteral("Data_Base"));
-  q.SQL().SetText(sql);
-  for (const auto& [nome, valor] : valores) q.ParamByName(nome).SetValue(valor);
-  q.Open();
-  return q.IsEmpty() ? 0 : q.FieldAt(0).AsFloat();
-}
 
 // The hedge weight already applied to the order, in arrobas.
 double pesoHedgeDaOrdem(double ordem) {
@@ -382,13 +967,6 @@ void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {
   Q_Principal->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(lote);
 }
 
-namespace {
-void reabreDoLote(korva::db::Query* q, const char* parametro, const QVariant& lote) {
-  q->Close();
-  q->ParamByName(QString::fromLatin1(parametro)).SetValue(lote);
-  q->Open();
-}
-}  // namespace
 
 // The summaries of the slaughter list follow its lot.
 void TF_OrdemCompraDetalhe::Q_RomaneioAbateAfterOpen(Dataset&) {
@@ -407,13 +985,109 @@ void TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen(Dataset&) {}
 
 // ---- routines called by the frame and other windows
 
-bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
-double TF_OrdemCompraDetalhe::ArredondaValor(int, double) { return 0; }
-double TF_OrdemCompraDetalhe::ValorFunruralPreco() { return 0; }
-void TF_OrdemCompraDetalhe::RecalculaNegociacaoPesoVivo() {}
-void TF_OrdemCompraDetalhe::AtualizaBotoesCancelamentoLote() {}
-void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {}
-bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(double) { return false; }
+// Settlement by the animals' age, a setting of the list's company.
+bool TF_OrdemCompraDetalhe::AgruparPorIdade() {
+  const QVariant empresa = F_OrdemCompra ? valorDe(*F_OrdemCompra->Q_Empresa, "CODIGO_EMPRESA") : QVariant();
+  return escalar(QStringLiteral("SELECT NVL(ACERTO_POR_IDADE_ANIMAL, 0) FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO\n"
+                                " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                 {{QStringLiteral("CODIGO_EMPRESA"), empresa}}) == 1;
+}
+
+// Halves to even, on the decimal value.
+double TF_OrdemCompraDetalhe::ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfEven(Valor, Casas); }
+
+// The row's Funrural when the company types it on the order: its total at the rancher's rate
+// (2.3 % when none is known); else what the row holds.
+double TF_OrdemCompraDetalhe::ValorFunruralPreco() {
+  const double taxa = v_aliquota_funrural <= 0 ? 0.023 : dec(v_aliquota_funrural / 100);
+  const double digita = escalar(QStringLiteral(" SELECT /*PRG# 3362*/ digita_funrural_ordem_compra \n"
+                                               "   FROM KORVA_PEC.parametros \n  WHERE codigo_empresa = :empresa "),
+                                {{QStringLiteral("empresa"), valorOrdem("Empresa")}});
+  if (digita == 1 && valorOrdem("Funrural").toInt() == 0) return dec(numeroDe(*Q_LoteAbatePreco, "TOTAL") * taxa);
+  return numeroDe(*Q_LoteAbatePreco, "VALOR_DESCONTO_FUNRURAL");
+}
+
+// The order's live-weight results from the origin weight and the negotiated yield.
+void TF_OrdemCompraDetalhe::RecalculaNegociacaoPesoVivo() {
+  Dataset* ordem = MainTable ? MainTable : ordemAtual();
+  if (!ordem || !ordem->Active() || ordem->IsEmpty()) return;
+  if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
+  Query* t = Q_TotaisNegociacaoPesoVivo;
+  t->Close();
+  t->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  t->ParamByName(QStringLiteral("PESO_ORIGEM")).SetValue(valorOrdem("PESO_ORIGEM"));
+  t->ParamByName(QStringLiteral("RENDIMENTO_NEGOCIADO")).SetValue(valorOrdem("RENDIMENTO_NEGOCIADO"));
+  t->Open();
+  for (const char* c : {"RENDIMENTO_REAL", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB", "PESO_LIQUIDO_BALANCAO"})
+    ordem->FieldByName(QString::fromLatin1(c)).SetAsFloat(numeroDe(*t, c));
+}
+
+// A lot without heads nor prices may be cancelled for billing, or returned, where the day's
+// purchase allowance is controlled.
+void TF_OrdemCompraDetalhe::AtualizaBotoesCancelamentoLote() {
+  if (numeroDe(*Q_Parametros, "ATIVA_ALCADA_COMPRA") != 1) {
+    btnCancelaLote->setVisible(false);
+    btnRetornaLote->setVisible(false);
+    return;
+  }
+  const bool vazio = numeroDe(*Q_LoteAbate, "QUANTIDADE") == 0 &&
+                     (!Q_LoteAbatePreco->Active() || Q_LoteAbatePreco->IsEmpty());
+  framework::Habilita(btnCancelaLote, vazio);
+  framework::Habilita(btnRetornaLote, vazio);
+  const QString situacao = valorDe(*Q_LoteAbate, "SITUACAO_LOTE_ABATE").toString();
+  btnCancelaLote->setVisible(situacao == QLatin1String("A"));
+  btnRetornaLote->setVisible(situacao == QLatin1String("C"));
+}
+
+// Net weight of the price row: the live weight less its discount, or the carcasses of the row's
+// class that are settled; then less the weight discount.
+void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
+  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  Dataset& p = *Q_LoteAbatePreco;
+  korva::db::Field& liquido = p.FieldByName(QStringLiteral("PESO_LIQUIDO"));
+  const double efetuado = numeroDe(p, "DESCONTO EFETUADO");
+  if (valorOrdem("Peso Morto").toInt() != 1) {
+    const double peso = numeroDe(p, "PESO");
+    const double desconto = efetuado > 0 ? efetuado : numeroDe(p, "DESCONTO");
+    liquido.SetAsFloat(desconto > 0 ? dec(peso - dec(peso * desconto / 100)) : peso);
+  } else {
+    Query* b = Q_BuscaPeso;
+    b->Close();
+    for (const char* c : {"ID_LOTE_ABATE", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO", "ID_ESPECIE_GADO",
+                          "ID_QUALIDADE_CARCACA", "QUANTIDADE_ACERTO"})
+      b->ParamByName(QString::fromLatin1(c)).SetValue(valorDe(p, c));
+    b->Open();
+    if (!b->IsEmpty() && p.State() == DataSetState::Edit) {
+      const double soma = numeroDe(*b, "PESO");
+      liquido.SetAsFloat(efetuado != 0 ? dec(soma - dec(soma * efetuado / 100)) : soma);
+    }
+  }
+  liquido.SetAsFloat(dec(liquido.AsFloat() - numeroDe(p, "DESCONTO_PESO")));
+}
+
+// The slaughter schedule creates the first lot of an order only before its cattle arrive.
+bool TF_OrdemCompraDetalhe::LancarLoteAbatePreco(double v_idOrdemCompraGado) {
+  const QList<std::pair<QString, QVariant>> ordem{{QStringLiteral("ID_ORDEM_COMPRA_GADO"), v_idOrdemCompraGado}};
+  const QString atencao = QStringLiteral("Atenção");
+  if (escalar(QStringLiteral("SELECT COUNT(1) FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I\n"
+                             "  JOIN KORVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO\n"
+                             " WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+              ordem) > 0) {
+    korva::ui::MessageBox(QStringLiteral("Esta Ordem de Compra já foi recebida.\rCaso deseje incluir um novo lote, faça "
+                                         "através do programa \"Altera Escala do Abate\""),
+                          atencao, korva::ui::MsgType::Warning, korva::ui::mbOK);
+    return false;
+  }
+  if (escalar(QStringLiteral("SELECT COUNT(1) FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+              ordem) > 0) {
+    korva::ui::MessageBox(QStringLiteral("Já existe um Lote Abate lançado para esta Ordem de Compra\rCaso deseje incluir "
+                                         "um novo lote, somente será possível após o Recebimento do Gado, através do "
+                                         "programa \"Altera Escala do Abate\""),
+                          atencao, korva::ui::MsgType::Warning, korva::ui::mbOK);
+    return false;
+  }
+  return true;
+}
 // The contract price of the order (males, per arroba): indicators over the working days before
 // the slaughter weighted with the hedge contracts applied, plus the term adjustment and the
 // Funrural surcharge. Each figure keeps its decimal value; none is rounded further.
@@ -526,7 +1200,15 @@ double TF_OrdemCompraDetalhe::pesoAbateArroba() {
                                 " WHERE l.id_ordem_compra_gado = :id_ordem_compra_gado"),
                  {{QStringLiteral("id_ordem_compra_gado"), chaveOrdem()}});
 }
-void TF_OrdemCompraDetalhe::ExibeColunasContrato() {}
+void TF_OrdemCompraDetalhe::ExibeColunasContrato() {
+  const bool contrato = valorOrdem("id_contrato_mp").toDouble() > 0;
+  GridView* p = cxGrid1DBBandedTableView1;
+  for (int c = cxGrid1DBBandedTableView1VALOR_BASE; c <= cxGrid1DBBandedTableView1UNIDADE_ACRESCIMO_HABILITACAO; ++c)
+    p->Column(c).Visible = contrato;
+  for (int c : {cxGrid1DBBandedTableView1VALOR_BONUS, cxGrid1DBBandedTableView1UNIDADE_BONUS})
+    p->Column(c).Visible = !contrato;
+  p->RefreshColumns();
+}
 bool TF_OrdemCompraDetalhe::ExisteCurralNaoAlocado(double, double, const QVariant&) { return false; }
 bool TF_OrdemCompraDetalhe::LoteEncerrado(double) { return false; }
 void TF_OrdemCompraDetalhe::ValidaLiberacaoPrecos() {}

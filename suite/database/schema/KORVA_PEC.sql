@@ -1086,5 +1086,7 @@ CREATE INDEX KORVA_PEC.IX_HEDGE_NEG_OC_NEGOCIADO ON CONTRATO_HEDGE_NEGOCIADO_OC 
 -- (slaughter schedule, weighing and re-classification dialogs)
 
 -- (lots page of the detail window)
+-- Whether a changed lot price of a dead-weight order needs a reason.
+ALTER TABLE KORVA_PEC.PARAMETROS ADD UTILIZA_MOTIVO_RECLASSIFICACAO NUMBER(1);
 
 -- (end of version 10)
