@@ -287,7 +287,9 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged(QObject*) {
   if (Q_LoteAbatePreco->Active() && numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_TOTAL") > 0)
     quantidade_inicial = numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_TOTAL");
 
-  if (temLote) {
+  // The rules read the order's row (none while the window runs without one).
+  const Dataset* ordem = ordemAtual();
+  if (temLote && ordem && ordem->Active() && !ordem->IsEmpty()) {
     if (numeroDe(*Q_LoteAbate, "EXISTE_ACERTO") == 1) {
       for (QObject* b : std::initializer_list<QObject*>{SpeedButton1, SpeedButton2, SpeedButton4, b_LiberaFaturamento})
         framework::Habilita(b, false);
@@ -797,17 +799,10 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
                                      : 0);
 }
 
-// The farm figures are stored at once and the lot's prices made again from them.
+// The farm figures are stored at once.
 void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(Dataset& DataSet) {
-  const QVariant lote = valorDe(DataSet, "id_lote_abate");
   DataSet.ApplyUpdates();
   DataSet.CommitUpdates();
-  Query q(QStringLiteral("Data_Base"));
-  q.SQL().Add(QStringLiteral(" begin  "));
-  q.SQL().Add(QStringLiteral(" KORVA_PEC.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate); "));
-  q.SQL().Add(QStringLiteral(" end; "));
-  q.ParamByName(QStringLiteral("id_lote_abate")).SetValue(lote);
-  q.ExecSQL();
 }
 
 void TF_OrdemCompraDetalhe::edtPesoOrigemExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
