@@ -16,6 +16,7 @@ void registerAll() {
     registerPkgInconsistenciaContabil();
     registerPkgOrdemCompraGado();
     registerPkgLoteAbate();
+    registerPkgLoteAbatePreco();
     registerPkgDetalheOrdemCompra();
     registerPkgOrdemRecebimento();
     registerPkgSituacaoOrdemCompra();

@@ -31,6 +31,10 @@ void registerPkgOrdemCompraGado();
 // KORVA_PEC.PKG_LOTE_ABATE and the other functions the slaughter-lot statements call per lot
 // or price row.
 void registerPkgLoteAbate();
+// The lots' price rows made from weighings and pens (with the session switches of their
+// trigger: KORVA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS, KORVA.PKG_RPL), a new lot's
+// number, the moves in a day's slaughter order, and the release and closing of a weighing.
+void registerPkgLoteAbatePreco();
 // What the purchase-order detail window calls: the lot-price generation flag of the session,
 // the modification approval and the daily purchase allowance.
 void registerPkgDetalheOrdemCompra();

@@ -1,0 +1,18 @@
+-- Schema INAC: what the slaughter schedule exports to the inspection service.
+
+-- version 10
+-- Slaughter lots, lot prices, the slaughter schedule and carcass weighings: each area adds its objects below its own mark.
+
+-- (lots and lot prices: database side)
+-- A day's slaughter schedule of a company once exported: the schedule may no longer change.
+CREATE TABLE INAC.HISTORICO_EXPORTACAO_ESCALA (
+  ID_HISTORICO_EXPORTACAO_ESCALA NUMBER NOT NULL,
+  CODIGO_EMPRESA NUMBER NOT NULL,
+  DATA_ABATE DATE NOT NULL,
+  DATA_EXPORTACAO DATE,
+  USUARIO VARCHAR2(30),
+  CONSTRAINT PK_HISTORICO_EXPORTACAO_ESCALA PRIMARY KEY (ID_HISTORICO_EXPORTACAO_ESCALA)
+);
+CREATE INDEX INAC.IX_HISTORICO_EXPORTACAO_DIA ON HISTORICO_EXPORTACAO_ESCALA (DATA_ABATE, CODIGO_EMPRESA);
+
+-- (end of version 10)
