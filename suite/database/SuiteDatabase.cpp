@@ -209,6 +209,9 @@ DemoCredentials createDemoDatabase(const db::DatabaseLocation& location, int pas
   DemoCredentials c{QStringLiteral("DEMO"), generatedPassword(), QStringLiteral("DEMO_CONSULTA"), generatedPassword()};
   db::admin::createUser(location, c.user, c.password, passwordIterations);
   db::admin::createUser(location, c.limitedUser, c.limitedPassword, passwordIterations);
+  // The owner of the INAC schema exists (the slaughter schedule looks for it) but nobody logs in
+  // as it: its password is made here and kept nowhere.
+  db::admin::createUser(location, QStringLiteral("INAC"), generatedPassword(), passwordIterations);
   registerPackages();
   Session* s = Session::open(location, {c.user, c.password});
   try {

@@ -3,9 +3,12 @@
 // release and closing of a lot's weighing.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
+#include "suite/database/SuiteDatabase.h"
 
 using namespace korva;
 using namespace korva::db;
@@ -300,6 +303,42 @@ TEST_F(LoteAbatePreco, ClosingAfterAReleaseInTheSameTransactionRestoresTheClosin
       EXPECT_EQ(e.code(), 20001);
     }
   }
+}
+
+// The demo shows the lots of the last ten days in every state, the owner of the export schema
+// and an exported day; the slaughtered lot's carcass rows are those its weighings give.
+TEST(LoteAbateDemo, LotsOfTheLastTenDaysInEveryState) {
+  QTemporaryDir dir;
+  const auto location = DatabaseLocation::onDisk(dir.path());
+  const auto c = suite::createDemoDatabase(location, TestDatabase::kPasswordIterations);
+  Session* s = Session::open(location, {c.user, c.password});
+  auto n = [&](const char* where) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE L WHERE L.DATA BETWEEN TRUNC(SYSDATE) - 10"
+                                    " AND TRUNC(SYSDATE) AND %1")
+                         .arg(QLatin1String(where)))
+        .toInt();
+  };
+  const char* const estados[] = {
+      "NOT EXISTS (SELECT 1 FROM KORVA_PEC.CARCACA_PESAGEM C WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)",
+      "L.DATA_ENCERRAMENTO IS NULL AND EXISTS (SELECT 1 FROM KORVA_PEC.CARCACA_PESAGEM C"
+      " WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)",
+      "L.DATA_ENCERRAMENTO IS NOT NULL AND NVL(L.DATA_LIBERACAO_FAT, L.DATA_LIBERACAO_FAT_WF) IS NULL",
+      "L.DATA_LIBERACAO_FAT IS NOT NULL", "L.DATA_LIBERACAO_FAT_WF IS NOT NULL", "L.SITUACAO = 'C'",
+      "EXISTS (SELECT 1 FROM KORVA_PEC.BONUS_PECUARISTA_LOTE B WHERE B.ID_LOTE_ABATE = L.ID_LOTE_ABATE)",
+      "EXISTS (SELECT 1 FROM KORVA_PEC.LOTE_ABATE_PRECO P WHERE P.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND P.TIPO_PESO = 'V')"};
+  for (const char* estado : estados) EXPECT_GE(n(estado), 1) << estado;
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME = 'INAC'")).toInt(), 1);
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT COUNT(*) FROM INAC.HISTORICO_EXPORTACAO_ESCALA H"
+                                     " WHERE H.DATA_ABATE BETWEEN TRUNC(SYSDATE) - 10 AND TRUNC(SYSDATE)"))
+                .toInt(),
+            1);
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT SUM(QUANTIDADE) || ' ' || SUM(PESO) FROM KORVA_PEC.LOTE_ABATE_PRECO"
+                                     " WHERE ID_LOTE_ABATE = 1114 AND TIPO_PESO = 'M'"))
+                .toString(),
+            s->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(PESO1 + PESO2) FROM KORVA_PEC.CARCACA_PESAGEM"
+                                     " WHERE ID_LOTE_ABATE = 1114"))
+                .toString());
+  Session::close(s);
 }
 
 }  // namespace
