@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ConnectionCatalog.h"
 #include "bench/RawFetch.h"
 #include "bench/StoredNames.h"
 #include "module/core/OrdemCompra.h"
@@ -178,21 +179,7 @@ struct BenchDatabase : bench::ThrowawayDatabase {
 
 // --- the statements
 
-// Names stored for session-private tables, as the engine's catalog answers for this connection.
-struct ConnectionCatalog : oracle::Catalog {
-  sqlite3* db;
-  explicit ConnectionCatalog(sqlite3* d) : db(d) {}
-  bool isSessionTable(const QString& schema, const QString& table) const override {
-    const QByteArray name = oracle::sessionTableName(schema, table).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-  }
-  quint64 generation() const override { return 0; }
-};
+using bench::ConnectionCatalog;
 
 // A value bound as the engine binds it: whole numbers as integers, dates as their text.
 void bindRaw(sqlite3_stmt* st, int i, const QVariant& v) {

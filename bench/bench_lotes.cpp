@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ConnectionCatalog.h"
 #include "bench/RawFetch.h"
 #include "bench/StoredNames.h"
 #include "module/core/OrdemCompra.h"
@@ -101,7 +102,7 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
          "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, CARCACA1, CARCACA2, PESO1, PESO2, ORIGEM, "
          "MODIFICADO) "
-         "SELECT 1000000 + i, 300000 + i / 20, CASE WHEN i % 20 >= 15 THEN 2 ELSE 1 END, 1 + i % 2, 1 + i % 3, "
+         "SELECT 5000000 + i, 300000 + i / 20, CASE WHEN i % 20 >= 15 THEN 2 ELSE 1 END, 1 + i % 2, 1 + i % 3, "
          "1 + i % 2, 2 * (i % 20) + 1, 2 * (i % 20) + 2, 125 + i % 17, 126 + i % 13, 'B', 0 FROM n");
     exec(db,
          "INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, CANCELADO, SITUACAO_ACERTO, "
@@ -300,7 +301,7 @@ struct Bancada {
 
   Bancada() {
     sql = instrucaoDaJanela(base);
-    ConnectionCatalog catalogo(base.session->raw());
+    bench::ConnectionCatalog catalogo(base.session->raw());
     const auto r = oracle::rewrite(sql, catalogo);
     reescrita = r->sql.toUtf8();
     nomes = r->params;
