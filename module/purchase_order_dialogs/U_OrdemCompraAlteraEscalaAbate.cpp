@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
@@ -113,6 +114,9 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
       " where ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE"));
   MainTable->AfterInsert = [this](Dataset& d) { MainTableAfterInsert(d); };
   B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+  // A lot is not altered here: the list only moves, adds and deletes lots.
+  framework::AguardaAcao(B_Altera);
+  framework::AguardaAcao(Altera1);
 
   auto consulta = [](std::unique_ptr<Query>& dono, const char* nome, const QString& sql) {
     dono = std::make_unique<Query>(kBase);
@@ -312,7 +316,7 @@ void TF_OrdemCompraAlteraEscalaAbate::B_LocalizaClick(QObject* Sender) {
     Q_INAC->Open();
     const bool exportado = !Q_INAC->IsEmpty();
     for (QWidget* b : {static_cast<QWidget*>(B_Novo), static_cast<QWidget*>(B_Exclui)}) b->setEnabled(!exportado);
-    for (korva::ui::MenuItem* m : {Novo1, Altera1, Exclui1}) m->setEnabled(!exportado);
+    for (korva::ui::MenuItem* m : {Novo1, Altera1, Exclui1}) framework::Habilita(m, !exportado);
     if (exportado) {
       SpeedButton1->setEnabled(false);
       SpeedButton3->setEnabled(false);

@@ -1,6 +1,7 @@
 // The slaughter schedule of a day: the order's line and day as shown, the exported day locked,
 // the moves stopped by a weighed carcass where the company closes the schedule, deletion
 // refused for a lot with pens, and a moved lot still selected.
+#include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/LotesDialogosFixture.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 
@@ -77,12 +78,17 @@ TEST_F(EscalaAbateTest, AnExportedDayIsLocked) {
   db.createUser(QStringLiteral("INAC"));
   f.B_LocalizaClick(f.B_Localiza);
   EXPECT_EQ(botoes(), QStringLiteral("----"));
-  for (auto* m : {f.Novo1, f.Altera1, f.Exclui1}) EXPECT_FALSE(m->isEnabled()) << m->objectName().toStdString();
+  for (auto* m : {f.Novo1, f.Altera1, f.Exclui1})
+    EXPECT_FALSE(framework::HabilitadoPelaRegra(m)) << m->objectName().toStdString();
   // Another day's or another company's export does not count.
   sql("UPDATE INAC.HISTORICO_EXPORTACAO_ESCALA SET CODIGO_EMPRESA = 2");
   f.B_LocalizaClick(f.B_Localiza);
   EXPECT_EQ(botoes(), QStringLiteral("EEEE"));
-  for (auto* m : {f.Novo1, f.Altera1, f.Exclui1}) EXPECT_TRUE(m->isEnabled()) << m->objectName().toStdString();
+  for (auto* m : {f.Novo1, f.Altera1, f.Exclui1})
+    EXPECT_TRUE(framework::HabilitadoPelaRegra(m)) << m->objectName().toStdString();
+  // Altering a lot is no action of this list.
+  EXPECT_FALSE(f.Altera1->isEnabled());
+  EXPECT_FALSE(f.B_Altera->isEnabled());
 }
 
 // With the company's schedule closing on, one weighed carcass of the day stops both moves; new
