@@ -1,6 +1,7 @@
 // The slaughter schedule of a day: the order's line and day as shown, the exported day locked,
-// the moves stopped by a weighed carcass where the company closes the schedule, deletion
-// refused for a lot with pens, and a moved lot still selected.
+// the moves stopped by a weighed carcass where the company closes the schedule, new lots
+// numbered after the day's highest sequence (and none on a sequence that cannot be read),
+// deletion refused for a lot with pens, and a moved lot still selected.
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/LotesDialogosFixture.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
@@ -116,6 +117,46 @@ TEST_F(EscalaAbateTest, AWeighedCarcassStopsTheMoves) {
   sql("DELETE FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 9001");
   f.B_LocalizaClick(f.B_Localiza);
   EXPECT_EQ(botoes().mid(2), QStringLiteral("--"));
+}
+
+// The first lot of an empty day gets sequence 1; with another order's lots it follows the
+// day's highest. The lot is stored at once, numbered by the database.
+TEST_F(EscalaAbateTest, NewLotsFollowTheDaysHighestSequence) {
+  auto& f = mostra();
+  f.B_NovoClick(f.B_Novo);
+  EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIA || '/' || NUMERO_LOTE || '/' || TO_CHAR(DATA, 'DD/MM/YYYY') "
+                                 "FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = %1")
+                    .arg(kOrdem))
+                .toString(),
+            QStringLiteral("1/1/") + f.AdrockDateTimeEdit1->Date().toString(QStringLiteral("dd/MM/yyyy")));
+  EXPECT_EQ(f.MainTable->RecordCount(), 1);
+  EXPECT_FALSE(f.MainTable->UpdatesPending());
+
+  sql(QStringLiteral("DELETE FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
+  ordem(41, 1);
+  lote(9001, 4, 41);
+  lote(9002, 7, 41);
+  f.B_LocalizaClick(f.B_Localiza);
+  f.B_NovoClick(f.B_Novo);
+  EXPECT_EQ(banco(QStringLiteral("SELECT SEQUENCIA FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem))
+                .toInt(),
+            8);
+  EXPECT_EQ(f.vMaiorSequencia, 7);
+}
+
+// A highest sequence that cannot be read stops the new lot: nothing is inserted.
+TEST_F(EscalaAbateTest, AnUnreadableSequenceInsertsNothing) {
+  ordem(41, 1);
+  lote(9001, 4, 41);
+  auto& f = mostra();
+  f.Q_Sequencia->SQL().SetText(QStringLiteral("SELECT MAX(SEQUENCIA) sequencia FROM KORVA_PEC.TABELA_QUE_NAO_EXISTE"));
+  EXPECT_THROW(f.B_NovoClick(f.B_Novo), korva::db::DatabaseError);
+  EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(1) FROM KORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem))
+                .toInt(),
+            0);
+  EXPECT_EQ(f.MainTable->State(), korva::db::DataSetState::Browse);
+  EXPECT_FALSE(f.MainTable->UpdatesPending());
 }
 
 // A lot with pens stays, with the message; one without is deleted at once and the detail
