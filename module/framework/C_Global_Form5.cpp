@@ -45,7 +45,10 @@ void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps) {
     return;
   }
   if ((keeps & KeepsMemos) && isMemo(kind)) return;
-  if ((keeps & KeepsGridSites) && kind == Kind::GridView) return;
+  if (kind == Kind::GridView) {
+    auto* view = qobject_cast<korva::ui::GridView*>(active);
+    if ((keeps & KeepsGridSites) || (view && view->GoToNextCellOnEnter)) return;
+  }
   key = QChar();
   form.SelectNext(true);
 }

@@ -27,8 +27,9 @@ enum EnterKeeps : unsigned { KeepsMemos = 1u << 0, KeepsGridSites = 1u << 1 };
 
 // Enter handling of the dialog bases, run from FormKeyPress (the window previews the keys).
 // A data grid keeps the key and its selected column moves one to the right, or back to the
-// first from the last; a control named in keeps keeps it; anything else swallows it and the
-// focus moves to the next control in tab order.
+// first from the last; a grid view that goes to its next cell on Enter keeps it; a control
+// named in keeps keeps it; anything else swallows it and the focus moves to the next control
+// in tab order.
 void EnterMovesFocus(korva::ui::Form& form, QChar& key, unsigned keeps);
 
 // A speed button with its hint.

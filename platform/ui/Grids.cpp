@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSortFilterProxyModel>
@@ -45,17 +48,20 @@ db::Field* DatasetModel::fieldOf(int column) const {
   return ds->FindField((*columns_)[column].FieldName);
 }
 
+bool DatasetModel::hasRow(int row) const { return Active() && row >= 0 && row < DataSet()->RecordCount(); }
+
 QVariant DatasetModel::value(int row, int column) const {
   db::Field* f = fieldOf(column);
-  if (!f || row < 0 || row >= rowCount()) return {};
+  if (!f || !hasRow(row)) return {};
   QVariant v;
   DataSet()->WithRecord(row, [&] { v = f->AsVariant(); });
   return v;
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || !Active()) return 0;
-  return DataSet()->RecordCount();
+  if (parent.isValid()) return 0;
+  if (lock_ > 0) return frozenRows_;
+  return Active() ? DataSet()->RecordCount() : 0;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_->size(); }
@@ -68,7 +74,7 @@ bool DatasetModel::checked(const GridColumn& c, db::Field& f) const {
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   db::Field* f = fieldOf(index.column());
-  if (!f || index.row() >= rowCount()) return {};
+  if (!f || !hasRow(index.row())) return {};
   const GridColumn& c = (*columns_)[index.column()];
   QVariant r;
   DataSet()->WithRecord(index.row(), [&] {
@@ -96,8 +102,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  refused = true;
   db::Field* f = fieldOf(index.column());
-  if (!f || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+  if (!f || !hasRow(index.row()) || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
   const int column = index.column();
   const GridColumn c = (*columns_)[column];
   QObject* sender = parent();
@@ -111,14 +118,21 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
       else v = on ? c.ValueChecked : c.ValueUnchecked;
     } else {
       v = value.toString();
-      if (v.toString() == f->Text()) return;  // an editor closed without a change writes nothing
+      if (v.toString() == f->Text()) {  // an editor closed without a change writes nothing
+        refused = false;
+        return;
+      }
     }
     // Refused (a throw): the field keeps its value and the dataset its state.
     if (c.OnValidate) c.OnValidate(sender, (*columns_)[column], v);
     if (!Edit()) return;
     if (v.typeId() == QMetaType::QString) f->SetAsString(v.toString());  // empty text: Null
     else f->SetAsVariant(v);
+    refused = false;
+    if (c.OnEditValueChanged) c.OnEditValueChanged(sender, (*columns_)[column], v);
     if (c.OnChange) c.OnChange(sender, (*columns_)[column]);
+    if (c.ImmediatePost && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert))
+      ds->Post();
   });
 }
 
@@ -147,11 +161,39 @@ void DatasetModel::reset() {
   if (onReset) onReset();
 }
 
+void DatasetModel::changed() {
+  if (lock_ > 0) {
+    pendingReset_ = true;
+    return;
+  }
+  reset();
+}
+
+void DatasetModel::lock() {
+  if (lock_++ > 0) return;
+  frozenRows_ = rowCount();
+  pendingReset_ = pendingScroll_ = false;
+}
+
+void DatasetModel::unlock() {
+  if (lock_ == 0 || --lock_ > 0) return;
+  if (pendingReset_) reset();
+  else if (pendingScroll_ && onScrolled) onScrolled();
+}
+
 void DatasetModel::DataSetScrolled(int) {
+  if (lock_ > 0) {
+    pendingScroll_ = true;
+    return;
+  }
   if (onScrolled) onScrolled();
 }
 
 void DatasetModel::RecordChanged(db::Field*) {
+  if (lock_ > 0) {
+    pendingReset_ = true;
+    return;
+  }
   db::Dataset* ds = DataSet();
   if (!ds || !Active()) return;
   int row = ds->CurrentRow();
@@ -214,21 +256,139 @@ public:
         return at(proposed.row(), next(n, -1));
       case Cursor::MoveNext:
       case Cursor::MovePrevious: {
-        // Along the row, then on to the next (or previous) row.
         const int step = action == Cursor::MoveNext ? 1 : -1;
-        int row = current.isValid() ? current.row() : proposed.row();
-        int c = current.isValid() ? current.column() : (step > 0 ? -1 : n);
-        for (;;) {
-          c = next(c, step);
-          if (c >= 0) return view_->model()->index(row, c);
-          row += step;
-          if (row < 0 || row >= view_->model()->rowCount()) return current;
-          c = step > 0 ? -1 : n;
-        }
+        const QModelIndex to = current.isValid() ? stepCell(current.row(), current.column(), step)
+                                                 : stepCell(proposed.row(), step > 0 ? -1 : n, step);
+        return to.isValid() ? to : current;
       }
       default:  // up and down keep the column the cursor was in
         return at(proposed.row(), focusable(current.column()) ? current.column() : nearest(proposed.column()));
     }
+  }
+
+  // The cell the cursor goes to from (row, column) by step: along the row, then on to the
+  // next (or previous) row; invalid past the last (or first) cell.
+  QModelIndex stepCell(int row, int c, int step) const {
+    const int n = columns_->size();
+    for (;;) {
+      c = next(c, step);
+      if (c >= 0) return view_->model()->index(row, c);
+      row += step;
+      if (row < 0 || row >= view_->model()->rowCount()) return {};
+      c = step > 0 ? -1 : n;
+    }
+  }
+  // Enter: on to the next cell; on the last one the cursor stays.
+  void enterNext() const {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid()) return;
+    if (const QModelIndex to = stepCell(current.row(), current.column(), 1); to.isValid()) view_->setCurrentIndex(to);
+  }
+
+  // ---- the cell editor's mask
+
+  struct Mask {
+    QString inputMask;        // the editor's own form; empty: none
+    QString regExpr;          // or a pattern the whole text matches
+    QList<bool> typed;        // per character of the shown text: typed (not a literal)
+    bool saveLiterals = true;
+    QChar blank = QLatin1Char(' ');
+  };
+  Mask mask(int c) const {
+    Mask m;
+    if (c < 0 || c >= columns_->size()) return m;
+    const GridColumn& column = (*columns_)[c];
+    QString text = column.EditMask;
+    if (text.isEmpty()) {
+      db::Field* f = model_->fieldOf(c);
+      if (!f) return m;
+      text = f->EditMask();
+      if (text.isEmpty()) return m;
+    } else if (column.EditMaskKind == GridColumn::RegExprMask) {
+      m.regExpr = text;
+      return m;
+    }
+    // Sections: the mask, whether literals are saved, the blank character.
+    QStringList sections;
+    QString part;
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+        part += text[i];
+        part += text[++i];
+      } else if (text[i] == QLatin1Char(';') && sections.size() < 2) {
+        sections << part;
+        part.clear();
+      } else {
+        part += text[i];
+      }
+    }
+    sections << part;
+    if (sections.size() > 1) m.saveLiterals = sections[1].trimmed() != QLatin1String("0");
+    if (sections.size() > 2 && !sections[2].isEmpty()) m.blank = sections[2][0];
+    const QString body = sections[0];
+    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\");
+    auto literal = [&](QChar ch) {
+      if (special.contains(ch)) m.inputMask += QLatin1Char('\\');
+      m.inputMask += ch;
+      m.typed << false;
+    };
+    auto input = [&](char qt) {
+      m.inputMask += QLatin1Char(qt);
+      m.typed << true;
+    };
+    for (int i = 0; i < body.size(); ++i) {
+      const QChar ch = body[i];
+      switch (ch.unicode()) {
+        case '\\':
+          if (i + 1 < body.size()) literal(body[++i]);
+          break;
+        case '!': break;  // trimming of blanks: the editor trims nothing
+        case '>':
+          if (i + 1 < body.size() && body[i + 1] == QLatin1Char('<')) {
+            m.inputMask += QLatin1Char('!');
+            ++i;
+          } else {
+            m.inputMask += ch;
+          }
+          break;
+        case '<': m.inputMask += ch; break;
+        case 'L': input('A'); break;
+        case 'l': input('a'); break;
+        case 'A': input('N'); break;
+        case 'a': input('n'); break;
+        case 'C': input('X'); break;
+        case 'c': input('x'); break;
+        case '0': input('9'); break;
+        case '9': input('0'); break;
+        case '#': input('#'); break;
+        case '_': literal(QLatin1Char(' ')); break;
+        default: literal(ch); break;
+      }
+    }
+    m.inputMask += QLatin1Char(';');
+    m.inputMask += m.blank;
+    return m;
+  }
+  void applyMask(QLineEdit* editor, int c) const {
+    const Mask m = mask(c);
+    if (!m.regExpr.isEmpty()) {
+      editor->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(QRegularExpression::anchoredPattern(m.regExpr)), editor));
+    } else if (!m.inputMask.isEmpty()) {
+      editor->setInputMask(m.inputMask);
+    }
+  }
+  // What the editor's text writes: nothing typed is an empty value (Null); without saved
+  // literals only the typed characters.
+  QString maskedText(QLineEdit* editor, int c) const {
+    const Mask m = mask(c);
+    if (m.inputMask.isEmpty()) return editor->text();
+    const QString shown = editor->displayText();
+    QString typed;
+    for (int i = 0; i < shown.size() && i < m.typed.size(); ++i)
+      if (m.typed[i] && shown[i] != m.blank) typed += shown[i];
+    if (typed.trimmed().isEmpty()) return {};
+    return m.saveLiterals ? editor->text() : typed;
   }
 
   // The cursor landed on a column it may not enter (a drag, a model change): where it goes.
@@ -242,11 +402,26 @@ public:
     return proxy_ ? proxy_->mapToSource(viewIndex).row() : viewIndex.row();
   }
 
+  // The column's static look.
+  CellStyle look(int c) const {
+    if (c < 0 || c >= columns_->size()) return {};
+    const GridColumn& column = (*columns_)[c];
+    return CellStyle{column.FontColor, column.Color, column.Bold};
+  }
+  // The row is the focused one, or one of those selected together.
+  bool rowSelected(int viewRow) const {
+    QItemSelectionModel* sel = view_->selectionModel();
+    if (!sel) return false;
+    if (view_->selectionBehavior() == QAbstractItemView::SelectRows) return sel->isRowSelected(viewRow, {});
+    return sel->currentIndex().isValid() && sel->currentIndex().row() == viewRow;
+  }
+
   CellStyle style(const QModelIndex& viewIndex) const {
     const int c = viewIndex.column();
     if (c < 0 || c >= columns_->size()) return {};
     GridColumn& column = (*columns_)[c];
-    CellStyle s{column.FontColor, column.Color, column.Bold};
+    CellStyle s = look(c);
+    s.Selected = rowSelected(viewIndex.row());
     const CellDrawEvent handler = *drawEvent_;
     db::Dataset* ds = model_->DataSet();
     const int row = datasetRow(viewIndex);
@@ -295,6 +470,7 @@ public:
 
   // After the view's own press: a move refused or redirected leaves the click's cell selected.
   void selectCurrent() const {
+    if (view_->selectionMode() != QAbstractItemView::SingleSelection) return;  // rows picked together stay the user's
     QItemSelectionModel* sel = view_->selectionModel();
     if (sel->currentIndex().isValid() && !sel->isSelected(sel->currentIndex()))
       sel->select(sel->currentIndex(), QItemSelectionModel::ClearAndSelect);
@@ -370,6 +546,18 @@ class GridDelegate : public QStyledItemDelegate {
 public:
   GridDelegate(GridSupport* support, QObject* parent) : QStyledItemDelegate(parent), support_(support) {}
 
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) support_->applyMask(line, index.column());
+    return editor;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      model->setData(index, support_->maskedText(line, index.column()), Qt::EditRole);
+    else
+      QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QRect b = support_->buttonRect(index, option.rect);
     if (b.isEmpty()) return QStyledItemDelegate::paint(p, option, index);
@@ -393,6 +581,13 @@ protected:
     if (s.FontColor.isValid()) option->palette.setColor(QPalette::Text, s.FontColor);
     if (s.Background.isValid()) option->backgroundBrush = s.Background;
     if (s.Bold) option->font.setBold(true);
+    if (option->state & QStyle::State_Selected) {  // what the draw event gave the cell beats the selection's look
+      const CellStyle plain = support_->look(index.column());
+      if (s.Background.isValid() && s.Background != plain.Background)
+        option->palette.setColor(QPalette::Highlight, s.Background);
+      if (s.FontColor.isValid() && s.FontColor != plain.FontColor)
+        option->palette.setColor(QPalette::HighlightedText, s.FontColor);
+    }
   }
 
 private:
@@ -585,6 +780,30 @@ protected:
     if (index.isValid() && !support->focusable(index.column())) return false;
     return QTableView::edit(index, trigger, event);
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // (An editor's own Enter climbs here too: closing the editor moves on.)
+    if (enter && view_->GoToNextCellOnEnter && state() != EditingState &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+      e->accept();
+      return support->enterNext();
+    }
+    QTableView::keyPressEvent(e);
+  }
+  // Enter in an editor writes its value, then moves on as Enter does (when the grid goes to its
+  // next cell on Enter); a refused value keeps the cursor in its cell (Tab and Enter alike).
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    if (state() != EditingState) return QTableView::closeEditor(editor, hint);  // closed already
+    DatasetModel* m = static_cast<DatasetModel*>(static_cast<QSortFilterProxyModel*>(model())->sourceModel());
+    const bool refused = m->refused;
+    m->refused = false;
+    const bool moves = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem ||
+                       hint == QAbstractItemDelegate::SubmitModelCache;
+    if (refused && moves) hint = QAbstractItemDelegate::NoHint;
+    const bool enter = hint == QAbstractItemDelegate::SubmitModelCache && view_->GoToNextCellOnEnter;
+    QTableView::closeEditor(editor, hint);
+    if (enter) support->enterNext();
+  }
   void mousePressEvent(QMouseEvent* e) override {
     if (!support->takesPress(e)) {
       QTableView::mousePressEvent(e);
@@ -717,6 +936,14 @@ GridView::GridView(QWidget* parent, const QString& name)
       if (OnDblClick) OnDblClick(this);
     });
   });
+  connect(table_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    db::Dataset* ds = model_->DataSet();
+    const int c = i.column();
+    if (!OnCellClick || !ds || !model_->Active() || c < 0 || c >= columns_.size()) return;
+    if (ds->CurrentRow() != DatasetRow(i.row())) return;  // the row could not be left
+    const auto handler = OnCellClick;
+    dispatch([&] { handler(this, columns_[c]); });
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
             QModelIndex to = support_->redirect(cur, prev);
@@ -775,6 +1002,94 @@ int GridView::AddBand(const QString& caption, int firstColumn, int columnCount) 
   return bands_.size() - 1;
 }
 
+void GridView::SetBandWidth(int band, int width) {
+  if (band < 0 || band >= bands_.size() || width <= 0) return;
+  const Band& b = bands_[band];
+  QList<int> shown;
+  int total = 0;
+  for (int c = b.first; c < b.first + b.count && c < columns_.size(); ++c) {
+    if (table_->isColumnHidden(c)) continue;
+    shown << c;
+    total += table_->columnWidth(c);
+  }
+  int left = width;
+  for (int i = 0; i < shown.size(); ++i) {
+    const int c = shown[i];
+    int w = i + 1 == shown.size() ? left
+            : total > 0         ? int(qint64(table_->columnWidth(c)) * width / total)
+                                : width / int(shown.size());
+    w = std::max(w, 1);
+    left -= w;
+    columns_[c].Width = w;  // kept by a later RefreshColumns
+    table_->setColumnWidth(c, w);
+  }
+  bandBar_->update();
+  footer_->update();
+}
+
+int GridView::BandWidth(int band) const {
+  if (band < 0 || band >= bands_.size()) return 0;
+  const Band& b = bands_[band];
+  int width = 0;
+  for (int c = b.first; c < b.first + b.count && c < columns_.size(); ++c)
+    if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
+  return width;
+}
+
+void GridView::ApplyColumnFlags() {
+  followDataset();
+  table_->viewport()->update();
+}
+
+void GridView::SetColumnEditable(int column, bool editable) {
+  if (column < 0 || column >= columns_.size()) return;
+  columns_[column].ReadOnly = !editable;
+  columns_[column].Focusable = editable;
+  ApplyColumnFlags();
+}
+
+void GridView::SetMultiSelect(bool on) {
+  table_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  table_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  const QModelIndex cur = table_->currentIndex();
+  if (!cur.isValid()) return;
+  QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+  if (on) how |= QItemSelectionModel::Rows;
+  syncing_ = true;
+  table_->selectionModel()->setCurrentIndex(cur, how);
+  syncing_ = false;
+}
+
+bool GridView::MultiSelect() const { return table_->selectionMode() == QAbstractItemView::ExtendedSelection; }
+
+QList<int> GridView::SelectedRows() const {
+  QList<int> rows;
+  if (!MultiSelect()) {
+    const QModelIndex cur = table_->currentIndex();
+    if (cur.isValid() && DatasetRow(cur.row()) >= 0) rows << DatasetRow(cur.row());
+    return rows;
+  }
+  QList<int> viewRows;
+  for (const QModelIndex& i : table_->selectionModel()->selectedRows()) viewRows << i.row();
+  std::sort(viewRows.begin(), viewRows.end());
+  for (int r : viewRows)
+    if (int row = DatasetRow(r); row >= 0) rows << row;
+  return rows;
+}
+
+void GridView::BeginUpdate() {
+  if (!model_->locked()) table_->setUpdatesEnabled(false);
+  model_->lock();
+}
+
+void GridView::EndUpdate() {
+  if (!model_->locked()) return;
+  model_->unlock();
+  if (model_->locked()) return;
+  table_->setUpdatesEnabled(true);
+  footer_->update();
+}
+
 void GridView::SetSortOrder(int column, GridColumn::Sort order) {
   if (column < 0 || column >= columns_.size()) return;
   for (GridColumn& c : columns_) c.SortOrder = GridColumn::NoSort;
@@ -827,7 +1142,9 @@ void GridView::followDataset() {
   } else {
     int col = std::max(0, FocusedColumn());
     if (int c = support_->nearest(col); c >= 0) col = c;
-    table_->setCurrentIndex(proxy_->mapFromSource(model_->index(ds->CurrentRow(), col)));
+    // Already there (the user's own move): the rows selected with it stay selected.
+    const QModelIndex to = proxy_->mapFromSource(model_->index(ds->CurrentRow(), col));
+    if (to != table_->currentIndex()) table_->setCurrentIndex(to);
   }
   syncing_ = false;
 }

@@ -49,8 +49,22 @@ struct GridColumn {
   // Before a value typed in the column is written to its field: may change the value, or throw
   // (Abort included) to refuse it; the cell then keeps the field's old value.
   std::function<void(QObject* Sender, GridColumn& Column, QVariant& Value)> OnValidate;
+  // The cell's editor took a new value while the row is being edited (not yet posted): a
+  // check box at its click, a typed text once accepted (Enter, Tab, the focus leaving the
+  // cell). Runs after OnValidate and the write into the field, before OnChange; EditValue is
+  // the value as written.
+  std::function<void(QObject* Sender, GridColumn& Column, const QVariant& EditValue)> OnEditValueChanged;
   // After a value typed in the column was written to its field.
   std::function<void(QObject* Sender, GridColumn& Column)> OnChange;
+  // A change of the column posts the row at once, after its events.
+  bool ImmediatePost = false;
+  // The cell editor's mask; empty: the field's own edit mask. Standard: the classic form
+  // "mask;save literals (0/1);blank" ("!99/99/9999;1;_": 9 an optional digit, 0 a required one,
+  // L/l letters, A/a letters or digits, C/c any character, # digit or sign, > < <> case, a
+  // backslash before a literal); without saved literals the field gets the typed characters alone. RegExpr:
+  // a regular expression the whole text must match (typing stops where it cannot).
+  QString EditMask;
+  enum MaskKind { StandardMask, RegExprMask } EditMaskKind = StandardMask;
 };
 
 // How one cell is painted; a cell-draw event may change it.
@@ -58,6 +72,9 @@ struct CellStyle {
   QColor FontColor;   // invalid: the grid's own
   QColor Background;  // invalid: the grid's own
   bool Bold = false;
+  // For the event to read: the cell's row is the focused one, or one of the rows selected
+  // together. Colours the event gives a selected cell replace the selection's own.
+  bool Selected = false;
 };
 // Cell-draw event: the dataset row and the column of the cell being painted. It starts from
 // the column's static look; while it runs, the dataset's field getters read that row.
@@ -71,6 +88,9 @@ public:
 
   db::Field* fieldOf(int column) const;
   bool readOnly = false;
+  // The last typed value was refused (OnValidate threw, or the row could not be edited): the
+  // cursor then stays in its cell.
+  bool refused = false;
   // The raw value of a cell (sorting, sums).
   QVariant value(int row, int column) const;
 
@@ -82,19 +102,30 @@ public:
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
   void reset();
+  // Changes of the dataset while locked are shown once, at the last unlock; meanwhile the
+  // rows counted at the first lock are what the views see.
+  void lock();
+  void unlock();
+  bool locked() const { return lock_ > 0; }
   std::function<void()> onLayout;  // inside a reset, before the views ask again
   std::function<void()> onScrolled;  // the dataset's cursor moved
   std::function<void()> onReset;
 
-  void ActiveChanged() override { reset(); }
-  void DataSetChanged() override { reset(); }
-  void LayoutChanged() override { reset(); }
+  void ActiveChanged() override { changed(); }
+  void DataSetChanged() override { changed(); }
+  void LayoutChanged() override { changed(); }
   void DataSetScrolled(int) override;
   void RecordChanged(db::Field* field) override;
 
 private:
+  void changed();
+  bool hasRow(int row) const;
   bool checked(const GridColumn& c, db::Field& f) const;
   QList<GridColumn>* columns_;
+  int lock_ = 0;
+  int frozenRows_ = 0;
+  bool pendingReset_ = false;
+  bool pendingScroll_ = false;
 };
 
 class DbGrid : public ControlBase<QTableView> {
@@ -154,6 +185,8 @@ private:
   GridSupport* support_;
 };
 
+// The grid never adds a row itself (Down past the last row, Insert, Enter on the last cell):
+// rows come from the window's own actions.
 class GridView : public ControlBase<QWidget> {
   Q_OBJECT
 public:
@@ -171,6 +204,28 @@ public:
   int AddBand(const QString& caption, int firstColumn, int columnCount);
   int BandCount() const { return bands_.size(); }
   QString BandCaption(int i) const { return bands_.value(i).caption; }
+  // A band's width at run time: its shown columns share it in their present proportions.
+  void SetBandWidth(int band, int width);
+  int BandWidth(int band) const;
+
+  // ReadOnly / Focusable of columns changed at run time (a row scroll's rules): applied at
+  // once without rebuilding the rows; the cursor leaves a column it may no longer enter.
+  void ApplyColumnFlags();
+  // Editable and focusable together (a column made editable takes the cursor, and the
+  // reverse), applied at once.
+  void SetColumnEditable(int column, bool editable);
+
+  // Rows selected together (Ctrl and Shift with clicks or keys). The focused row follows the
+  // dataset's cursor as always; a move of the cursor by code selects its row alone.
+  void SetMultiSelect(bool on);
+  bool MultiSelect() const;
+  // The dataset rows selected, in the order shown (without multi-select: the focused row).
+  QList<int> SelectedRows() const;
+
+  // Changes of the rows between BeginUpdate and EndUpdate (a loop over the dataset) are shown
+  // once, at the last EndUpdate; pairs nest.
+  void BeginUpdate();
+  void EndUpdate();
 
   // Sorts the rows by one column (the others lose their order); NoSort shows the dataset's.
   void SetSortOrder(int column, GridColumn::Sort order);
@@ -194,6 +249,13 @@ public:
   // The user moves the focus to another column (keys, a click): Allow = false, or a throw,
   // keeps it where it was.
   std::function<void(QObject* Sender, int fromColumn, int toColumn, bool& Allow)> OnFocusedItemChanging;
+  // A click on a cell, once the cursor moved there (FocusedColumn() tells where it stands):
+  // not for a click on a cell's button, nor when the row could not be left.
+  std::function<void(QObject* Sender, GridColumn& Column)> OnCellClick;
+  // Enter (also in a cell's editor, after its value is written) moves to the next cell the
+  // cursor may enter, after the last column to the first of the next row; on the last cell it
+  // stays. The windows' bases then leave the key to the grid.
+  bool GoToNextCellOnEnter = false;
 
   // How the cell at a view row is painted: the column's static look, then OnCustomDrawCell
   // (which is told the dataset row).

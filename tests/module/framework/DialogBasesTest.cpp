@@ -1,5 +1,6 @@
 // The plain dialog, consult and OK/Cancel bases: tool panel, Esc through the window's menu
-// to the descendant's B_Sair handler, the Enter variants, and how the OK/Cancel bases end.
+// to the descendant's B_Sair handler, the Enter variants (a grid view going to its next cell
+// keeps it), and how the OK/Cancel bases end.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Grids.h"
+#include "tests/platform/ui/MemDataset.h"
 
 namespace {
 
@@ -186,6 +189,34 @@ TEST(DialogBases, EnterVariants) {
     SCOPED_TRACE("TFilter");
     checkEnter<TFilter>(true);
   }
+}
+
+TEST(DialogBases, EnterInAGridViewGoesToItsNextCellAndStaysInTheGrid) {
+  korva::ui::test::MemDataset ds{{{"A", korva::db::FieldType::String, 5}, {"B", korva::db::FieldType::String, 5}},
+                                 {{"a1", "b1"}, {"a2", "b2"}}};
+  korva::db::DataSource src{&ds};
+  ds.Open();
+  auto f = shown<Fields<TF_Single_Form>>();  // a base whose Enter otherwise moves to the next control
+  auto* g = new korva::ui::GridView(f.get(), QStringLiteral("cxGrid1"));
+  g->AddColumn(QStringLiteral("A"));
+  g->AddColumn(QStringLiteral("B"));
+  g->SetDataSource(&src);
+  g->setGeometry(120, 50, 170, 120);
+  g->GoToNextCellOnEnter = true;
+  g->show();
+  f->SetActiveControl(g);
+  pressEnter();
+  EXPECT_EQ(f->ActiveControl(), g);
+  EXPECT_EQ(g->FocusedColumn(), 1);
+  pressEnter();
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_EQ(g->FocusedColumn(), 0);
+  g->table()->edit(g->table()->currentIndex());  // typed in the cell's editor, then Enter
+  press(Qt::Key_Z, QStringLiteral("z"));
+  pressEnter();
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("A")).AsString(), "z");
+  EXPECT_EQ(g->FocusedColumn(), 1);
+  EXPECT_EQ(f->ActiveControl(), g);
 }
 
 TEST(DialogBases, EnterStopsAtARefusedExitRule) {

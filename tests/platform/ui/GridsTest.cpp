@@ -1,7 +1,9 @@
 // Grids over datasets: the current row following the cursor both ways, title clicks, the
 // selected column wrapping, read-only and editable cells; the grid view's sort order, sums,
 // check-box columns, bands and per-column flags; columns the cursor never enters, cell looks,
-// button cells, columns changed at run time, the events around a typed value.
+// button cells, columns changed at run time, the events around a typed value; Enter, edit
+// masks, posting at once, column rules per row, cell clicks, the selected rows' look,
+// multi-select, band widths, and changes held back between BeginUpdate and EndUpdate.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -447,6 +449,382 @@ TEST_F(GridsTest, ATypedValueIsValidatedBeforeItsWriteAndAnnouncedAfter) {
   EXPECT_EQ(ds.State(), DataSetState::Browse);
   EXPECT_EQ(events, (QStringList{"validate OBS recusa (field c)", "validate OBS erro (field c)"}));
   EXPECT_EQ(errors.texts, QStringList{"valor inválido"});
+}
+
+
+// The editor open in a grid's table (none: null).
+QLineEdit* editorOf(QTableView* t) { return t->viewport()->findChild<QLineEdit*>(); }
+void typeInto(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+// A key in an open editor; the grid's reaction to it (commit, close, move) is queued.
+void keyInEditor(QTableView* t, int k) {
+  ASSERT_TRUE(editorOf(t));
+  key(editorOf(t), k);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(GridsTest, EnterGoesToTheNextCellAndRowAndTheGridNeverAddsARow) {
+  GridView view(&host, "cxGrid1");
+  focusableColumns(view, src);  // LOTE, PAGO take the cursor
+  host.show();
+  QTableView* t = view.table();
+  QAbstractItemModel* m = t->model();
+  QStringList moves;
+  view.OnFocusedItemChanging = [&](QObject*, int from, int to, bool&) { moves << QStringLiteral("%1>%2").arg(from).arg(to); };
+  key(t, Qt::Key_Return);  // only a grid that says so
+  EXPECT_EQ(t->currentIndex(), m->index(0, 0));
+  view.GoToNextCellOnEnter = true;
+  key(t, Qt::Key_Return);
+  EXPECT_EQ(t->currentIndex(), m->index(0, 2));
+  key(t, Qt::Key_Enter);  // past the last column: the next row's first
+  EXPECT_EQ(t->currentIndex(), m->index(1, 0));
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_EQ(moves, (QStringList{"0>2", "2>0"}));
+
+  // Typed and Enter: written, then on to the next cell.
+  t->edit(m->index(1, 0));
+  editorOf(t)->selectAll();
+  typeInto(editorOf(t), "7");
+  keyInEditor(t, Qt::Key_Return);
+  EXPECT_EQ(ds.FieldByName("LOTE").AsFloat(), 7);
+  EXPECT_EQ(t->currentIndex(), m->index(1, 2));
+  EXPECT_FALSE(editorOf(t));
+  ds.Post();
+
+  // On the last cell nothing moves and nothing is added, whatever the key.
+  t->setCurrentIndex(m->index(2, 2));
+  for (int k : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Insert, Qt::Key_PageDown, Qt::Key_Tab}) key(t, k);
+  EXPECT_EQ(t->currentIndex(), m->index(2, 2));
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.State(), DataSetState::Browse);
+  EXPECT_EQ(ds.RecNo(), 3);
+
+  // A column change refused: Enter leaves the cursor where it is.
+  t->setCurrentIndex(m->index(0, 0));
+  view.OnFocusedItemChanging = [](QObject*, int, int, bool& Allow) { Allow = false; };
+  key(t, Qt::Key_Return);
+  EXPECT_EQ(t->currentIndex(), m->index(0, 0));
+}
+
+TEST_F(GridsTest, ARefusedTypedValueKeepsTheCursorInItsCell) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE");
+  view.AddColumn("OBS");
+  view.AddColumn("PAGO");
+  view.Column(1).OnValidate = [](QObject*, GridColumn&, QVariant& v) {
+    if (v.toString() == "x") throw korva::Abort();
+  };
+  view.SetDataSource(&src);
+  view.resize(400, 200);
+  view.GoToNextCellOnEnter = true;
+  host.show();
+  QTableView* t = view.table();
+  QAbstractItemModel* m = t->model();
+  for (int k : {Qt::Key_Return, Qt::Key_Tab}) {
+    t->setCurrentIndex(m->index(0, 1));
+    t->edit(m->index(0, 1));
+    editorOf(t)->selectAll();
+    typeInto(editorOf(t), "x");
+    keyInEditor(t, k);
+    EXPECT_EQ(t->currentIndex(), m->index(0, 1)) << k;
+    EXPECT_EQ(ds.FieldByName("OBS").AsString(), "a");
+  }
+  t->edit(m->index(0, 1));  // accepted: Tab moves on
+  editorOf(t)->selectAll();
+  typeInto(editorOf(t), "ok");
+  keyInEditor(t, Qt::Key_Tab);
+  EXPECT_EQ(ds.FieldByName("OBS").AsString(), "ok");
+  EXPECT_EQ(t->currentIndex().column(), 2);
+}
+
+TEST_F(GridsTest, TheCellEditorTypesThroughTheColumnsMask) {
+  MemDataset d{{{"DATA", FieldType::DateTime}, {"CPF", FieldType::String, 14}, {"VALOR", FieldType::Float},
+                {"COD", FieldType::String, 10}},
+               {{QVariant(), "", 0.0, ""}}};
+  korva::db::DataSource s{&d};
+  d.Open();
+  GridView view(&host, "cxGrid1");
+  for (const char* f : {"DATA", "CPF", "VALOR", "COD"}) view.AddColumn(f);
+  view.Column(0).EditMask = "!99/99/9999;1;_";
+  view.Column(1).EditMask = "000\\.000\\.000\\-00;0;_";  // literals not saved
+  view.Column(2).EditMask = "\\d{0,5}(,\\d{0,2})?";
+  view.Column(2).EditMaskKind = GridColumn::RegExprMask;
+  d.FieldByName("COD").SetEditMask(">LL-00");  // the field's own mask when the column has none
+  view.SetDataSource(&s);
+  view.resize(500, 200);
+  host.show();
+  QTableView* t = view.table();
+  QAbstractItemModel* m = t->model();
+  struct Case {
+    int column;
+    QString typed, shown, stored;
+  } cases[] = {
+      {0, "25122026", "25/12/2026", "25/12/2026"},
+      {1, "12345678901", "123.456.789-01", "12345678901"},
+      {2, "12a34,567", "1234,56", "1234,56"},
+      {3, "ab12", "AB-12", "AB-12"},
+      {0, "", "__/__/____", ""},  // nothing typed: Null
+  };
+  for (const Case& c : cases) {
+    t->setCurrentIndex(m->index(0, c.column));
+    t->edit(m->index(0, c.column));
+    QLineEdit* e = editorOf(t);
+    ASSERT_TRUE(e);
+    e->clear();
+    e->setCursorPosition(0);
+    typeInto(e, c.typed);
+    EXPECT_EQ(e->displayText(), c.shown) << c.typed.toStdString();
+    keyInEditor(t, Qt::Key_Return);
+    EXPECT_EQ(d.Fields()[c.column]->Text(), c.stored) << c.typed.toStdString();
+  }
+  EXPECT_TRUE(d.FieldByName("DATA").IsNull());
+}
+
+TEST_F(GridsTest, EditValueChangedRunsBeforeThePostAndAnImmediateColumnPostsTheRow) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE");
+  view.AddColumn("OBS");
+  view.AddColumn("PAGO");
+  view.Column(2).CheckBox = true;
+  view.Column(2).ValueChecked = "S";
+  view.Column(2).ValueUnchecked = "N";
+  view.Column(2).ImmediatePost = true;
+  view.SetDataSource(&src);
+  view.resize(400, 200);
+  host.show();
+  QStringList events;
+  ds.AfterPost = [&](korva::db::Dataset&) { events << "post"; };
+  for (int c : {1, 2}) {
+    view.Column(c).OnEditValueChanged = [&](QObject* sender, GridColumn& column, const QVariant& value) {
+      EXPECT_EQ(sender, &view);
+      events << QStringLiteral("edit value %1 %2 (field %3, %4)")
+                    .arg(column.FieldName, value.toString(), ds.FieldByName(column.FieldName).AsString(),
+                         ds.State() == DataSetState::Edit ? "editing" : "browsing");
+    };
+    view.Column(c).OnChange = [&](QObject*, GridColumn& column) { events << "change " + column.FieldName; };
+  }
+  QTableView* t = view.table();
+  QAbstractItemModel* m = t->model();
+  t->setCurrentIndex(m->index(1, 1));
+  t->edit(m->index(1, 1));
+  editorOf(t)->selectAll();
+  typeInto(editorOf(t), "z");
+  keyInEditor(t, Qt::Key_Return);
+  EXPECT_EQ(events, (QStringList{"edit value OBS z (field z, editing)", "change OBS"}));
+  EXPECT_EQ(ds.State(), DataSetState::Edit);  // a plain column leaves the post to the row
+
+  events.clear();
+  t->setCurrentIndex(m->index(1, 2));
+  key(t, Qt::Key_Space);
+  EXPECT_EQ(ds.FieldByName("PAGO").AsString(), "S");
+  EXPECT_EQ(events, (QStringList{"edit value PAGO S (field S, editing)", "change PAGO", "post"}));
+  EXPECT_EQ(ds.State(), DataSetState::Browse);
+  EXPECT_EQ(ds.FieldByName("OBS").AsString(), "z");  // posted with the row
+}
+
+
+// A click holding Ctrl or Shift.
+void clickWith(QTableView* table, QPoint at, Qt::KeyboardModifiers mods) {
+  QWidget* vp = table->viewport();
+  QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
+  QApplication::sendEvent(vp, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
+  QApplication::sendEvent(vp, &release);
+}
+
+TEST_F(GridsTest, ColumnRulesAppliedAtEveryRowScrollTakeEffectWithoutRebuildingTheRows) {
+  GridView view(&host, "cxGrid1");
+  for (const char* f : {"LOTE", "PESO", "PAGO", "OBS"}) view.AddColumn(f);
+  view.SetDataSource(&src);
+  view.resize(400, 200);
+  host.show();
+  QTableView* t = view.table();
+  QAbstractItemModel* m = t->model();
+  // The window's rule: the weight of an unpaid lot is editable, of a paid one neither editable
+  // nor entered.
+  auto rule = [&] { view.SetColumnEditable(1, ds.FieldByName("PAGO").AsString() == "N"); };
+  ds.AfterScroll = [&](korva::db::Dataset&) { rule(); };
+  rule();
+  int resets = 0;
+  QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  key(t, Qt::Key_Right);  // lot 1 is paid: over PESO
+  EXPECT_EQ(view.FocusedColumn(), 2);
+  key(t, Qt::Key_Down);
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+  key(t, Qt::Key_Left);
+  EXPECT_EQ(view.FocusedColumn(), 1);
+  key(t, Qt::Key_F2);
+  ASSERT_TRUE(editorOf(t));
+  editorOf(t)->selectAll();
+  typeInto(editorOf(t), "310");
+  keyInEditor(t, Qt::Key_Return);
+  EXPECT_EQ(ds.FieldByName("PESO").AsFloat(), 310);
+  EXPECT_EQ(view.FocusedColumn(), 1);
+  ds.Post();
+  resets = 0;
+
+  ds.First();  // back on a paid lot by code: the cursor leaves the column it may not enter
+  EXPECT_EQ(t->currentIndex().row(), 0);
+  EXPECT_NE(view.FocusedColumn(), 1);
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  key(t, Qt::Key_Down);
+  EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_EQ(resets, 0);
+}
+
+TEST_F(GridsTest, ACellClickRunsOnceTheCursorStandsOnTheClickedCell) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE", "Lote", 60);
+  view.AddColumn("PESO", "Peso", 60);
+  view.AddColumn("OBS", "Obs", 120);
+  view.Column(1).Focusable = false;
+  view.Column(2).ButtonColumn = true;
+  view.SetDataSource(&src);
+  view.resize(300, 200);
+  host.show();
+  QTableView* t = view.table();
+  QStringList clicks;
+  view.OnCellClick = [&](QObject* sender, GridColumn& column) {
+    EXPECT_EQ(sender, &view);
+    clicks << QStringLiteral("%1@%2 focused %3").arg(column.FieldName).arg(ds.RecNo()).arg(view.FocusedColumn());
+  };
+  click(t, cellCentre(t, 2, 0));
+  click(t, cellCentre(t, 1, 1));  // a column the cursor never enters: the row moves, the column stays
+  click(t, cellLeft(t, 0, 2));
+  click(t, cellRight(t, 0, 2));  // the cell's button: its own event only
+  ds.BeforeScroll = [](korva::db::Dataset&) { throw korva::Abort(); };
+  click(t, cellCentre(t, 2, 0));  // the row cannot be left
+  EXPECT_EQ(clicks, (QStringList{"LOTE@3 focused 0", "PESO@2 focused 0", "OBS@1 focused 2"}));
+}
+
+TEST_F(GridsTest, TheDrawEventPaintsTheSelectedRowAndKnowsWhichItIs) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE", "Lote", 80);
+  view.AddColumn("PESO", "Peso", 80);
+  view.SetDataSource(&src);
+  view.resize(300, 200);
+  const QColor darkBlue(0x0A, 0x24, 0x6A);
+  view.OnCustomDrawCell = [&](QObject*, int, GridColumn&, CellStyle& style) {
+    style.FontColor = ds.FieldByName("PAGO").AsString() == "N" ? Qt::red : Qt::black;
+    if (style.Selected) {
+      style.Background = darkBlue;
+      style.FontColor = Qt::white;
+    }
+  };
+  host.show();
+  QTableView* t = view.table();
+  ds.SetRecNo(2);
+  EXPECT_TRUE(view.CellStyleAt(1, 0).Selected);
+  EXPECT_FALSE(view.CellStyleAt(0, 0).Selected);
+  QImage img = t->viewport()->grab().toImage();
+  auto at = [&](int row, int column) { return img.pixelColor(t->visualRect(t->model()->index(row, column)).topLeft() + QPoint(4, 4)); };
+  EXPECT_EQ(at(1, 0), darkBlue);  // the focused cell
+  EXPECT_EQ(at(1, 1), darkBlue);  // and the rest of its row
+  EXPECT_NE(at(0, 0), darkBlue);
+  EXPECT_NE(at(2, 1), darkBlue);
+
+  view.SetMultiSelect(true);
+  clickWith(t, cellCentre(t, 2, 0), Qt::ControlModifier);
+  img = t->viewport()->grab().toImage();
+  EXPECT_EQ(at(1, 1), darkBlue);
+  EXPECT_EQ(at(2, 1), darkBlue);
+  EXPECT_NE(at(0, 1), darkBlue);
+}
+
+TEST_F(GridsTest, MultiSelectKeepsTheRowsPickedAndTheWindowReadsThem) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE", "Lote", 80);
+  view.AddColumn("PESO", "Peso", 80);
+  view.SetDataSource(&src);
+  view.resize(300, 200);
+  host.show();
+  QTableView* t = view.table();
+  EXPECT_EQ(view.SelectedRows(), QList<int>{0});  // without multi-select: the focused row
+  view.SetMultiSelect(true);
+  EXPECT_TRUE(view.MultiSelect());
+  EXPECT_EQ(view.SelectedRows(), QList<int>{0});
+  clickWith(t, cellCentre(t, 2, 1), Qt::ControlModifier);
+  EXPECT_EQ(ds.RecNo(), 3);
+  EXPECT_EQ(view.SelectedRows(), (QList<int>{0, 2}));
+  clickWith(t, cellCentre(t, 0, 1), Qt::ControlModifier);  // picked off again
+  EXPECT_EQ(view.SelectedRows(), QList<int>{2});
+  click(t, cellCentre(t, 1, 0));
+  EXPECT_EQ(view.SelectedRows(), QList<int>{1});
+  EXPECT_EQ(ds.RecNo(), 2);
+
+  view.SetSortOrder(1, GridColumn::Descending);  // lots 3, 1, 2: dataset rows in the order shown
+  clickWith(t, cellCentre(t, 0, 0), Qt::ControlModifier);
+  EXPECT_EQ(view.SelectedRows(), (QList<int>{2, 1}));
+  ds.SetRecNo(1);  // a move by code selects its row alone
+  EXPECT_EQ(view.SelectedRows(), QList<int>{0});
+}
+
+TEST_F(GridsTest, ABandTakesAWidthAtRunTime) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE", "Lote", 80);
+  view.AddColumn("PESO", "Peso", 120);
+  view.AddColumn("PAGO", "Pago", 50);
+  view.AddColumn("OBS", "Obs", 70);
+  view.AddBand("Pesagem", 0, 3);
+  view.AddBand("Outros", 3, 1);
+  view.SetDataSource(&src);
+  EXPECT_EQ(view.BandWidth(0), 250);
+  view.SetBandWidth(0, 397);
+  EXPECT_EQ(view.BandWidth(0), 397);
+  EXPECT_EQ(view.table()->columnWidth(0), 127);  // in the same proportions
+  EXPECT_EQ(view.table()->columnWidth(1), 190);
+  EXPECT_EQ(view.BandWidth(1), 70);  // the other band keeps its own
+  view.Column(2).Visible = false;  // a hidden column takes no share
+  view.RefreshColumns();
+  EXPECT_EQ(view.BandWidth(0), 317);
+  view.SetBandWidth(0, 696);
+  EXPECT_EQ(view.BandWidth(0), 696);
+  EXPECT_EQ(view.table()->columnWidth(0), 278);
+  view.RefreshColumns();  // kept
+  EXPECT_EQ(view.BandWidth(0), 696);
+}
+
+TEST_F(GridsTest, ChangesBetweenBeginAndEndUpdateAreShownOnceAtTheEnd) {
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE");
+  view.AddColumn("PESO");
+  view.Column(1).FooterSum = true;
+  view.RefreshColumns();
+  view.SetDataSource(&src);
+  host.show();
+  QAbstractItemModel* m = view.table()->model();
+  int resets = 0, changes = 0;
+  QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+  QObject::connect(m, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  view.BeginUpdate();
+  view.BeginUpdate();  // nested
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    ds.Edit();
+    ds.FieldByName("PESO").SetAsFloat(ds.FieldByName("PESO").AsFloat() + 1);
+    ds.Post();
+  }
+  ds.Append();
+  ds.FieldByName("LOTE").SetAsFloat(4);
+  ds.FieldByName("PESO").SetAsFloat(10);
+  ds.Post();
+  view.EndUpdate();
+  EXPECT_EQ(m->rowCount(), 3);  // still as before
+  EXPECT_EQ(view.FooterText(1), "2.000,75");
+  EXPECT_EQ(resets + changes, 0);
+  view.EndUpdate();
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(m->rowCount(), 4);
+  EXPECT_EQ(view.FooterText(1), "2.013,75");
+  EXPECT_EQ(view.table()->currentIndex().row(), ds.CurrentRow());
+  EXPECT_TRUE(view.table()->updatesEnabled());
 }
 
 }  // namespace
