@@ -171,7 +171,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   // Their actions come later: the rules still decide, the controls stay disabled.
   for (QObject* c : std::initializer_list<QObject*>{
            btnEscalaAbate, DetalheLote, btnCancelaLote, btnRetornaLote, SpeedButton2, SpeedButton3,
-           SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, bNegociacaoPesoVivoLote, btnLiberarAcerto})
+           SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, btnLiberarAcerto})
     framework::AguardaAcao(c);
 }
 
@@ -800,9 +800,26 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
 }
 
 // The farm figures are stored at once.
+// The negotiation and the lot's price rows made again from it are stored together.
 void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(Dataset& DataSet) {
-  DataSet.ApplyUpdates();
+  korva::db::Database& base = Q_LoteAbateNegociacao->database();
+  const bool propria = !base.InTransaction();
+  if (propria) base.StartTransaction();
+  try {
+    DataSet.ApplyUpdates();
+    Query gera(QStringLiteral("Data_Base"));
+    gera.SQL().SetText(
+        QStringLiteral(" begin  \n KORVA_PEC.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate); \n end; "));
+    gera.ParamByName(QStringLiteral("id_lote_abate")).SetValue(valorDe(DataSet, "id_lote_abate"));
+    gera.ExecSQL();
+    if (propria) base.Commit();
+  } catch (...) {
+    if (propria && base.InTransaction()) base.Rollback();
+    throw;
+  }
   DataSet.CommitUpdates();
+  abrePrecosDoLote();
+  reabreTotaisLote();
 }
 
 void TF_OrdemCompraDetalhe::edtPesoOrigemExit(QObject*) { RecalculaNegociacaoPesoVivo(); }

@@ -689,6 +689,27 @@ TEST_F(OrdemCompraLotesPrecosTest, LotNegotiationChecksAndFiguresBeforeItIsStore
   }
 }
 
+TEST_F(OrdemCompraLotesPrecosTest, AStoredLotNegotiationRemakesTheLotsLiveWeightPrices) {
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = 1");
+  lotes();
+  Query* n = janela->Q_LoteAbateNegociacao;
+  abre(n, "ID_ORDEM_COMPRA", 1);
+  janela->bNegociacaoPesoVivoLoteClick(janela->bNegociacaoPesoVivoLote);
+  n->FieldByName(u("peso_fazenda")).SetValue(4000.0);
+  n->FieldByName(u("rendimento_negociado")).SetValue(53.0);
+  n->Post();
+  EXPECT_EQ(n->State(), DataSetState::Browse);
+  EXPECT_EQ(banco("SELECT PESO_FAZENDA || '/' || RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 11")
+                .toString(),
+            u("4000/53"));
+  // The pen's ten heads carry the whole farm weight at the negotiated yield.
+  EXPECT_EQ(banco("SELECT SUM(QUANTIDADE) || '/' || SUM(PESO) || '/' || MAX(PERCENTUAL_APROVEITAMENTO) "
+                  "FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 11 AND TIPO_PESO = 'V'")
+                .toString(),
+            u("10/4000/53"));
+  EXPECT_FALSE(janela->Q_LoteAbateNegociacao->UpdatesPending());
+}
+
 TEST_F(OrdemCompraLotesPrecosTest, TheOrdersLiveWeightFiguresFollowItsOriginWeightAndNegotiatedYield) {
   ordem("PESO_ORIGEM = 1000, RENDIMENTO_NEGOCIADO = 52, PESO_LIQUIDO_BALANCAO = 970");
   janela->edtPesoOrigemExit(janela->edtPesoOrigem);
