@@ -375,7 +375,10 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
   Q_Porcentagem->SQL().SetText(QStringLiteral(
       "SELECT /*PRG# 3362*/ SUM(PORCENTAGEM) TOTAL\n"
       "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA\n"
-      " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"));
+      " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+      "   AND ID_FORMA_PAGAMEN_ORDEM_COMPRA <> NVL(:ID_FORMA_PAGAMEN_ORDEM_COMPRA, -1)"));
+  Q_Porcentagem->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetDataType(korva::db::FieldType::Float);
+  Q_Porcentagem->ParamByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).SetDataType(korva::db::FieldType::Float);
 
   Q_CaixaDisponivel = Possui<Query>(kBase);
   Q_CaixaDisponivel->SetName(QStringLiteral("Q_CaixaDisponivel"));
@@ -394,11 +397,12 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
   pagina->setContentsMargins(4, 4, 4, 4);
   ToolBarFormaPagamento = new korva::ui::ToolBar(tabFormaPagamento, QStringLiteral("ToolBarFormaPagamento"));
   SpeedButton15 = botao(ToolBarFormaPagamento, "SpeedButton15", QStringLiteral("&Incluir"),
-                        QStringLiteral("Inclui Forma de Pagamento"));
+                        QStringLiteral("Inclui Forma de Pagamento"), false);
   SpeedButton16 = botao(ToolBarFormaPagamento, "SpeedButton16", QStringLiteral("E&xcluir"),
-                        QStringLiteral("Exclui Forma de Pagamento"));
+                        QStringLiteral("Exclui Forma de Pagamento"), false);
   btnDisponibilidadeCaixa = botao(ToolBarFormaPagamento, "btnDisponibilidadeCaixa",
-                                  QStringLiteral("Disponibilidade Caixa"), QStringLiteral("Disponibilidade de Caixa"));
+                                  QStringLiteral("Disponibilidade Caixa"), QStringLiteral("Disponibilidade de Caixa"),
+                                  false);
   // Only with the company's daily purchase limit.
   btnDisponibilidadeCaixa->setVisible(false);
   ToolBarFormaPagamento->setFixedHeight(30);
@@ -436,8 +440,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
   PopupFormaPagamento = new korva::ui::PopupMenu(this, QStringLiteral("PopupFormaPagamento"));
   Adiciona5 = PopupFormaPagamento->AddItem(QStringLiteral("Adiciona5"), QStringLiteral("&Adiciona"));
   Exclui5 = PopupFormaPagamento->AddItem(QStringLiteral("Exclui5"), QStringLiteral("&Exclui"));
-  framework::AguardaAcao(Adiciona5);
-  framework::AguardaAcao(Exclui5);
   korva::ui::setPopupMenu(grd_FormaPagamento, PopupFormaPagamento);
   pagina->addWidget(grd_FormaPagamento, 1);
 }

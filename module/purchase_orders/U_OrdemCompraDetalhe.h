@@ -271,6 +271,8 @@ public:
                                         korva::ui::CellStyle& Style);
 
   // Payment terms.
+  // The current installment's percentage, taken at each focus change of its grid.
+  double PercentualAnterior = 0;
   void AtualizaParcelas(bool AtualizaCaixa);
   void BloqueiaItensAlcada();
   void Q_Forma_PagamentoBeforeOpen(korva::db::Dataset& DataSet);
@@ -321,6 +323,18 @@ private:
   void ControlaCota(korva::db::Dataset& Item);
   void ControlaTabelaPreco(korva::db::Dataset& Item, bool negociado);
   void CalculaParcela();
+  // Payment terms: the company's daily purchase limit, the company whose cash is read, a day's
+  // cash, the negotiated minimum term when it applies (0 otherwise).
+  bool alcadaAtiva() const;
+  QVariant empresaDaLista() const;
+  double caixaDisponivel(const QVariant& data);
+  int prazoMinimoNegociado() const;
+  // A payment form or title kind chosen for the current installment (by search or typed).
+  void aplicaFormaPagamento(const QVariant& codigo);
+  void aplicaEspecieTitulo(const QString& codigo);
+  // A closed settlement on the order's first lot: its payment terms no longer change.
+  bool ordemFaturada();
+  void validaDiasMinimos(korva::db::Dataset& Parcela);
   void InsereTabelaDescontoEspecie(double idOrdemCompraGado, double idEspecieGado, double codigoEmpresa);
   void ExcluiTabelaDescontoEspecie(double idItemOrdemCompraGado, double idOrdemCompraGado, double idEspecieGado,
                                    double codigoEmpresa);

@@ -4,11 +4,15 @@
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+#include "module/purchase_order_dialogs/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 #include "module/purchase_order_dialogs/U_TabelaDescontoDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/Database.h"
+#include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Prompts.h"
@@ -484,9 +488,105 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforeDelete(Dataset& d) {
 
 // ---- payment terms
 
-void TF_OrdemCompraDetalhe::CalculaParcela() {}
-void TF_OrdemCompraDetalhe::AtualizaParcelas(bool) {}
-void TF_OrdemCompraDetalhe::BloqueiaItensAlcada() {}
+namespace {
+
+// Share of the order total, at its decimal value: installments are stored unrounded, and a
+// split summing to 100 % sums to the total exactly.
+double valorDaParcela(double percentual, double total) {
+  return korva::db::decimalValue(percentual * total / 100);
+}
+
+QString numeroTexto(const QVariant& v) { return korva::db::Field::floatToText(v.toDouble()); }
+
+}  // namespace
+
+bool TF_OrdemCompraDetalhe::alcadaAtiva() const { return inteiro(*Q_Parametros, "ATIVA_ALCADA_COMPRA") == 1; }
+
+// The company of the list's current line; the order's own while the list has none.
+QVariant TF_OrdemCompraDetalhe::empresaDaLista() const {
+  if (F_OrdemCompra && F_OrdemCompra->Q_Empresa && campoDe(*F_OrdemCompra->Q_Empresa, "CODIGO_EMPRESA"))
+    return F_OrdemCompra->Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant();
+  return valorOrdem("Empresa");
+}
+
+double TF_OrdemCompraDetalhe::caixaDisponivel(const QVariant& data) {
+  Q_CaixaDisponivel->Close();
+  Q_CaixaDisponivel->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresaDaLista());
+  Q_CaixaDisponivel->ParamByName(QStringLiteral("DATA")).SetValue(data);
+  Q_CaixaDisponivel->Open();
+  return real(*Q_CaixaDisponivel, "CAIXA_DISPONIVEL");
+}
+
+int TF_OrdemCompraDetalhe::prazoMinimoNegociado() const {
+  if (parametroCompra("VALIDAR_COTA_OC") != 2 || parametroCompra("INFORMAR_PRECO_TABELA_OC") != 1) return 0;
+  return std::max(0, valorOrdem("DIAS_PRAZO_NEGOCIADO").toInt());
+}
+
+void TF_OrdemCompraDetalhe::CalculaParcela() {
+  Dataset* d = Q_Forma_Pagamento;
+  if (!emEdicao(d)) return;
+  const double caixa = caixaDisponivel(d->FieldByName(QStringLiteral("Data")).AsVariant());
+  const double valor =
+      valorDaParcela(d->FieldByName(QStringLiteral("Percentual")).AsFloat(), valorOrdem("Valor Total").toDouble());
+  d->FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).SetAsFloat(caixa);
+  d->FieldByName(QStringLiteral("VALOR_PARCELA")).SetAsFloat(valor);
+  d->FieldByName(QStringLiteral("STATUS_CX"))
+      .SetAsString(caixa >= valor ? QStringLiteral("OK") : QStringLiteral("Excedido"));
+}
+
+// Every installment follows the order's current total. All rows are rewritten in one
+// transaction (the caller's when one is open), so none is left on the old total.
+void TF_OrdemCompraDetalhe::AtualizaParcelas(bool AtualizaCaixa) {
+  Query* q = Q_Forma_Pagamento;
+  if (!q->Active()) reabre(q);
+  const double total = valorOrdem("Valor Total").toDouble();
+  Query atualiza(kBase);
+  atualiza.SQL().SetText(QStringLiteral(
+      "UPDATE KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA\n"
+      "   SET VALOR_PARCELA = :VALOR_PARCELA,\n"
+      "       CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL\n"
+      " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID_FORMA_PAGAMEN_ORDEM_COMPRA\n"
+      "   AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"));
+  korva::db::Database& base = q->database();
+  const bool propria = !base.InTransaction();
+  q->DisableControls();
+  auto reativa = qScopeGuard([q] { q->EnableControls(); });
+  if (propria) base.StartTransaction();
+  try {
+    for (q->First(); !q->Eof(); q->Next()) {
+      const QVariant data = q->FieldByName(QStringLiteral("Data")).AsVariant();
+      const double caixa = AtualizaCaixa ? caixaDisponivel(data) : real(*q, "CAIXA_DISPONIVEL");
+      atualiza.ParamByName(QStringLiteral("VALOR_PARCELA"))
+          .SetAsFloat(valorDaParcela(q->FieldByName(QStringLiteral("Percentual")).AsFloat(), total));
+      atualiza.ParamByName(QStringLiteral("CAIXA_DISPONIVEL")).SetAsFloat(caixa);
+      atualiza.ParamByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"))
+          .SetValue(q->FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).AsVariant());
+      atualiza.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+      atualiza.ExecSQL();
+    }
+    if (propria) base.Commit();
+  } catch (...) {
+    if (propria && base.InTransaction()) base.Rollback();
+    throw;
+  }
+  reativa.dismiss();
+  q->EnableControls();
+  reabre(q);
+}
+
+// With the daily purchase limit, an order that left "PE" keeps its items and payment terms.
+void TF_OrdemCompraDetalhe::BloqueiaItensAlcada() {
+  if (!alcadaAtiva()) return;
+  const bool pendente = valorOrdem("Situação").toString() == QLatin1String("PE");
+  DBGrid13->SetReadOnly(!pendente);
+  grd_FormaPagamento->SetReadOnly(!pendente);
+  if (korva::ui::GridColumn* c = colunaPrecoNegociado()) c->ReadOnly = !pendente;
+  refrescaPrecosNegociados();
+  for (QObject* c : {static_cast<QObject*>(SpeedButton6), static_cast<QObject*>(SpeedButton11),
+                     static_cast<QObject*>(SpeedButton13), static_cast<QObject*>(cxButtonAlteraPrecoNegociado),
+                     static_cast<QObject*>(SpeedButton15), static_cast<QObject*>(SpeedButton16)})
+    framework::Habilita(c, pendente);
+}
 
 void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforeOpen(Dataset&) {
   // The cash of a due date is the company's: the company is the order's.
@@ -503,22 +603,322 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterOpen(Dataset& d) {
   formato(d, "CAIXA_DISPONIVEL", kDuasCasas);
 }
 
-void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforeInsert(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterInsert(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Forma_PagamentoNewRecord(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::SpeedButton15Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton16Click(QObject*) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesButtonClick(QObject*, korva::ui::GridColumn&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesButtonClick(QObject*, korva::ui::GridColumn&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*, int, int, bool&) {}
-void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle&) {}
-void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {}
-void TF_OrdemCompraDetalhe::DBEdit5Exit(QObject*) {}
-void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject*) {}
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforeInsert(Dataset& d) {
+  if (d.IsEmpty()) reabre(Q_Forma_Pagamento);
+}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterInsert(Dataset&) {
+  view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoNewRecord(Dataset& d) {
+  d.FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"))
+      .SetAsFloat(ProximoValorSequencia(QStringLiteral("KORVA_PEC.SQ_FORMA_PAGAMENTO_COMPRA")));
+  d.FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  d.FieldByName(QStringLiteral("VALOR_PARCELA")).SetAsFloat(0);
+  d.FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).SetAsFloat(0);
+}
+
+bool TF_OrdemCompraDetalhe::ordemFaturada() {
+  reabre(Q_LoteAbate);
+  if (Q_LoteAbate->IsEmpty()) return false;
+  Q_LoteAbate->First();
+  return existe(QStringLiteral("SELECT 1\n"
+                               "  FROM KORVA_PEC.ACERTO A\n"
+                               "  JOIN KORVA_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO\n"
+                               " WHERE AL.ID_LOTE_ABATE = :1\n"
+                               "   AND A.ENCERRADO = 1\n"
+                               "   AND A.CANCELADO = 0"),
+                {Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()});
+}
+
+namespace {
+const QString kOrdemFaturada = QStringLiteral("Operação não Permitida!\r\nOrdem de Compra Faturada!");
+const QString kSomaPercentual = QStringLiteral("Soma do Percentual não deve ultrapassar 100%");
+const QString kDataAntesDoAbate = QStringLiteral("A Data do Pagamento não pode ser menor do que a Data do Abate !");
+
+bool antesDoAbate(const QVariant& data, const QVariant& abate) {
+  if (korva::db::isNull(data) || korva::db::isNull(abate)) return false;
+  return data.toDateTime().date() < abate.toDateTime().date();
+}
+}  // namespace
+
+// The ledger account's minimum days against the payment form's days (not the due date's
+// distance).
+void TF_OrdemCompraDetalhe::validaDiasMinimos(Dataset& d) {
+  QVariant conta;
+  if (valorOrdem("compra_transferencia").toInt() == 1)
+    conta = campoDe(*Q_Parametros, "EMPENHO_TRANSFERENCIA") ? Q_Parametros->FieldByName(QStringLiteral("EMPENHO_TRANSFERENCIA")).AsVariant()
+                                                            : QVariant();
+  else
+    conta = LeValorConfig(d.FieldByName(QStringLiteral("FORMA_PAGAMENTO")).AsString() == QLatin1String("VI")
+                              ? QStringLiteral("EMPENHO_A_VISTA")
+                              : QStringLiteral("EMPENHO_A_PRAZO"));
+  if (korva::db::isNull(conta)) return;
+  Query q(kBase);
+  q.SQL().SetText(QStringLiteral(
+      "SELECT (SELECT P.DIAS_MINIMO_VENCIMENTO FROM KORVA_FIN.PARAMETROS P\n"
+      "         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA) DIAS_PADRAO,\n"
+      "       (SELECT E.DIAS_MINIMO_VENCIMENTO FROM KORVA_FIN.PARAMETROS_EMPENHO E\n"
+      "         WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO) DIAS_CONTA\n"
+      "  FROM DUAL"));
+  q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  q.ParamByName(QStringLiteral("CODIGO_EMPENHO")).SetValue(conta);
+  q.Open();
+  const korva::db::Field& padrao = q.FieldByName(QStringLiteral("DIAS_PADRAO"));
+  const korva::db::Field& daConta = q.FieldByName(QStringLiteral("DIAS_CONTA"));
+  const double dias = d.FieldByName(QStringLiteral("DIAS")).AsFloat();
+  QString mensagem;
+  if (daConta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias)
+    mensagem = QStringLiteral("A forma de pagamento nao será gravada!\rA data informada deverá ser maior que ") +
+               numeroTexto(padrao.AsFloat()) +
+               QStringLiteral(" dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ");
+  else if (!daConta.IsNull() && daConta.AsFloat() > dias)
+    mensagem = QStringLiteral("A forma de pagamento nao será gravada!\rPara a conta contabil ") + numeroTexto(conta) +
+               QStringLiteral(" a data informada deverá ser maior que ") + numeroTexto(daConta.AsFloat()) +
+               QStringLiteral(" dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!");
+  if (mensagem.isEmpty()) return;
+  korva::ui::MessageBox(mensagem, Caption(), korva::ui::MsgType::Error, korva::ui::mbOK);
+  throw korva::Abort();
+}
+
+// Checks of an installment before it is stored; each refusal keeps the row in edit.
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(Dataset& d) {
+  if (v_atualizando_situacao) return;
+  auto campo = [&d](const char* nome) -> korva::db::Field& { return d.FieldByName(QString::fromUtf8(nome)); };
+  if (ordemFaturada()) {
+    korva::ui::MessageDlg(kOrdemFaturada, korva::ui::MsgType::Warning, korva::ui::mbOK);
+    d.Cancel();
+    throw korva::Abort();
+  }
+  // Every row carrying a percentage counts: the stored percentages never exceed 100 in total.
+  // The sum is the order's other stored rows plus this one's new percentage.
+  if (!campo("Código").IsNull() || !campo("Percentual").IsNull()) {
+    const double percentual = campo("Percentual").AsFloat();
+    if (campo("Percentual").IsNull() || percentual <= 0) recusa(QStringLiteral("Atenção, Percentual é um campo necessário"));
+    if (percentual > 100) recusa(kSomaPercentual);
+    Q_Porcentagem->Close();
+    Q_Porcentagem->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+    Q_Porcentagem->ParamByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"))
+        .SetValue(campo("ID_FORMA_PAGAMEN_ORDEM_COMPRA").AsVariant());
+    Q_Porcentagem->Open();
+    if (korva::db::decimalValue(real(*Q_Porcentagem, "TOTAL") + percentual) > 100) recusa(kSomaPercentual);
+  }
+  const QString descricao = campo("DESCRICAO_FORMA_PAGAMENTO").AsString();
+  if (descricao == QLatin1String("A Vista"))
+    campo("FORMA_PAGAMENTO").SetAsString(QStringLiteral("VI"));
+  else if (descricao == QLatin1String("A Prazo"))
+    campo("FORMA_PAGAMENTO").SetAsString(QStringLiteral("PR"));
+  if (antesDoAbate(campo("Data").AsVariant(), valorOrdem("Data Abate"))) recusa(kDataAntesDoAbate);
+  if (campo("ESPECIE_TITULO").IsNull()) recusa(QStringLiteral("Informe a espécie corretamente !"));
+  validaDiasMinimos(d);
+  const int negociado = prazoMinimoNegociado();
+  const int dias = campo("DIAS").AsInteger();
+  if (negociado > 0 && negociado > dias)
+    recusa(QStringLiteral("Atenção! Forma de Pagamento não permitida. Esta forma de pagamento possui %1 dias de prazo e o "
+                          "Prazo Mínimo negociado é de %2 dias")
+               .arg(dias)
+               .arg(negociado));
+  CalculaParcela();
+}
+
+// Written at once; a row with neither payment form nor percentage is dropped unwritten.
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(Dataset& d) {
+  if (d.FieldByName(QStringLiteral("Código")).IsNull() && d.FieldByName(QStringLiteral("Percentual")).IsNull()) {
+    d.CancelUpdates();
+  } else {
+    d.ApplyUpdates();
+    d.CommitUpdates();
+  }
+  reabre(Q_Forma_Pagamento);
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton15Click(QObject*) {
+  // The menu item shares the button's rules.
+  if (!SpeedButton15->isEnabled()) return;
+  grd_FormaPagamento->SetReadOnly(false);
+  if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(false)) return;
+  if (MainTable && MainTable->State() == korva::db::DataSetState::Insert) {
+    Grava();
+    Altera();
+  }
+  if (!Q_Forma_Pagamento->Active()) reabre(Q_Forma_Pagamento);
+  Q_Forma_Pagamento->Append();
+  view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+  if (view_FormaPagamento->isVisible()) view_FormaPagamento->table()->setFocus();
+}
+
+// Deleted without a question and written at once; an invoiced order keeps its terms.
+void TF_OrdemCompraDetalhe::SpeedButton16Click(QObject*) {
+  if (!SpeedButton16->isEnabled()) return;
+  if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(false)) return;
+  Dataset* d = Q_Forma_Pagamento;
+  if (!d->Active() || d->IsEmpty()) return;
+  if (ordemFaturada()) recusa(kOrdemFaturada);
+  d->Delete();
+  d->ApplyUpdates();
+  d->CommitUpdates();
+}
+
+void TF_OrdemCompraDetalhe::aplicaFormaPagamento(const QVariant& codigo) {
+  Query forma(kBase);
+  forma.SQL().SetText(QStringLiteral(
+      "SELECT CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS, TIPO\n"
+      "  FROM KORVA_MAT.FORMA_PAGAMENTO\n"
+      " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO_FORMA_PAGAMENTO"));
+  forma.ParamByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).SetValue(codigo);
+  forma.Open();
+  Dataset* d = Q_Forma_Pagamento;
+  if (!emEdicao(d)) d->Edit();
+  auto campo = [d](const char* nome) -> korva::db::Field& { return d->FieldByName(QString::fromUtf8(nome)); };
+  const bool tinhaData = !campo("Data").IsNull();
+  const QVariant diasAntes = campo("DIAS").AsVariant();
+  const QString tipo = texto(forma, "TIPO");
+  campo("Código").SetValue(forma.IsEmpty() ? QVariant(0) : forma.FieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).AsVariant());
+  campo("Descrição").SetValue(forma.IsEmpty() ? QVariant() : forma.FieldByName(QStringLiteral("DESCRICAO")).AsVariant());
+  campo("FORMA_PAGAMENTO").SetValue(tipo.isEmpty() ? QVariant() : QVariant(tipo));
+  campo("DIAS").SetValue(forma.IsEmpty() ? QVariant() : forma.FieldByName(QStringLiteral("DIAS")).AsVariant());
+  campo("DESCRICAO_FORMA_PAGAMENTO")
+      .SetValue(tipo == QLatin1String("VI")   ? QVariant(QStringLiteral("A Vista"))
+                : tipo == QLatin1String("PR") ? QVariant(QStringLiteral("A Prazo"))
+                                              : QVariant());
+
+  // Under the daily purchase limit the due date is the working day the finance package gives.
+  const bool alcada = alcadaAtiva();
+  view_FormaPagamento->Column(view_FormaPagamentoData).ReadOnly = alcada;
+  view_FormaPagamento->RefreshColumns();
+  const bool mesmosDias = !korva::db::isNull(diasAntes) && !campo("DIAS").IsNull() &&
+                          diasAntes.toDouble() == campo("DIAS").AsFloat();
+  if (tinhaData && mesmosDias) return;
+  const QVariant abate = valorOrdem("Data Abate");
+  if (korva::db::isNull(abate)) return;
+  QDateTime vencimento = QDateTime(abate.toDateTime().date().addDays(campo("DIAS").AsInteger()), QTime());
+  if (alcada) {
+    Q_DiaUtil->Close();
+    Q_DiaUtil->ParamByName(QStringLiteral("codigo_empresa")).SetValue(empresaDaLista());
+    Q_DiaUtil->ParamByName(QStringLiteral("data")).SetAsDateTime(vencimento);
+    Q_DiaUtil->Open();
+    vencimento = Q_DiaUtil->FieldByName(QStringLiteral("DATA")).AsDateTime();
+  }
+  campo("Data").SetAsDateTime(vencimento);
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesButtonClick(QObject*, korva::ui::GridColumn&) {
+  const int negociado = prazoMinimoNegociado();
+  QString sql = QStringLiteral(
+      " select codigo_forma_pagamento \"Código\", descricao \"Descrição\", data \"Data\", dias \"Dias\", tipo \"Tipo\" "
+      " from KORVA_MAT.forma_pagamento ");
+  QVariantMap valores;
+  if (negociado > 0) {
+    sql += QStringLiteral(" where dias >= :dias_prazo_negociado ");
+    valores.insert(QStringLiteral("dias_prazo_negociado"), negociado);
+  }
+  sql += QStringLiteral(" order by 2");
+  const QVariant codigo = F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QString(), valores);
+  if (korva::db::isNull(codigo)) return;
+  aplicaFormaPagamento(codigo);
+  CalculaParcela();
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoPropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {
+  const QVariant codigo = Q_Forma_Pagamento->FieldByName(QStringLiteral("Código")).AsVariant();
+  if (korva::db::isNull(codigo) || codigo.toString().trimmed().isEmpty()) return;
+  aplicaFormaPagamento(codigo);
+}
+
+void TF_OrdemCompraDetalhe::aplicaEspecieTitulo(const QString& codigo) {
+  Query especie(kBase);
+  especie.SQL().SetText(QStringLiteral(
+      "SELECT SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE\n"
+      "  FROM KORVA_FIN.ESPECIE_TITULO\n"
+      " WHERE CODIGO_ESPECIE = :CODIGO_ESPECIE"));
+  especie.ParamByName(QStringLiteral("CODIGO_ESPECIE")).SetAsString(codigo);
+  especie.Open();
+  Dataset* d = Q_Forma_Pagamento;
+  if (!emEdicao(d)) d->Edit();
+  auto& sequencial = d->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"));
+  auto& codigoEspecie = d->FieldByName(QStringLiteral("ESPECIE_TITULO"));
+  if (especie.IsEmpty()) {
+    sequencial.SetAsFloat(0);
+    codigoEspecie.Clear();
+  } else {
+    sequencial.SetValue(especie.FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).AsVariant());
+    codigoEspecie.SetValue(especie.FieldByName(QStringLiteral("CODIGO_ESPECIE")).AsVariant());
+  }
+  if (sequencial.IsNull() || sequencial.AsFloat() == 0) recusa(QStringLiteral("Atenção, Espécie é um campo necessário"));
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesButtonClick(QObject*, korva::ui::GridColumn&) {
+  const QVariant codigo = F_PesquisaGlobal5->Open(
+      QStringLiteral(" SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\", DESCRICAO "
+                     "\"Descrição\"  from KORVA_FIN.ESPECIE_TITULO  order by 2"),
+      2, 2, 1, pgWordSearch, QString());
+  if (korva::db::isNull(codigo)) return;
+  aplicaEspecieTitulo(codigo.toString());
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspeciePropertiesEditValueChanged(QObject*, korva::ui::GridColumn&) {
+  const QString codigo = Q_Forma_Pagamento->FieldByName(QStringLiteral("ESPECIE_TITULO")).AsString();
+  if (codigo.trimmed().isEmpty()) return;
+  aplicaEspecieTitulo(codigo);
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(QObject*, int fromColumn, int, bool& Allow) {
+  Dataset* d = Q_Forma_Pagamento;
+  PercentualAnterior = real(*d, "Percentual");
+  if (fromColumn == view_FormaPagamentoData && campoDe(*d, "Data") &&
+      antesDoAbate(d->FieldByName(QStringLiteral("Data")).AsVariant(), valorOrdem("Data Abate"))) {
+    korva::ui::MessageDlg(kDataAntesDoAbate, korva::ui::MsgType::Warning, korva::ui::mbOK);
+    Allow = false;
+    return;
+  }
+  if (fromColumn == view_FormaPagamentoPercentual || fromColumn == view_FormaPagamentoCodigo) CalculaParcela();
+}
+
+// Under the daily purchase limit an installment beyond the day's cash is drawn in red.
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, korva::ui::GridColumn&,
+                                                              korva::ui::CellStyle& Style) {
+  if (!alcadaAtiva()) return;
+  Style.Bold = false;
+  Style.FontColor = texto(*Q_Forma_Pagamento, "STATUS_CX") == QLatin1String("Excedido") ? QColor(Qt::red)
+                                                                                         : QColor(Qt::black);
+}
+
+// The negotiated minimum term: the order is saved on entering and on leaving with a valid term.
+void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {
+  if (!MainTable || !emEdicao(MainTable)) return;
+  Grava();
+  Altera();
+  reabrePrecoOriginacao();
+}
+
+void TF_OrdemCompraDetalhe::DBEdit5Exit(QObject*) {
+  if (!MainTable || !emEdicao(MainTable)) return;
+  korva::db::Field& dias = MainTable->FieldByName(QStringLiteral("DIAS_PRAZO_NEGOCIADO"));
+  if (dias.IsNull() || dias.AsFloat() <= 0) {
+    korva::ui::MessageDlg(QStringLiteral("Atenção! Prazo de pagamento precisa ser maior ou igual a 1 dia "),
+                          korva::ui::MsgType::Warning, korva::ui::mbOK);
+    dias.Clear();
+    return;
+  }
+  Grava();
+  Altera();
+  reabre(QNegociacaoEspecie);
+}
+
+void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(QObject*) {
+  auto* dialogo = korva::ui::Form::Create<TF_DisponibilidadeCaixaDetalhe>(this);
+  F_DisponibilidadeCaixaDetalhe = dialogo;
+  auto libera = qScopeGuard([dialogo] {
+    dialogo->Free();
+    F_DisponibilidadeCaixaDetalhe = nullptr;
+  });
+  dialogo->vCodigoEmpresa = valorOrdem("Empresa").toDouble();
+  const korva::db::Field* data = campoDe(*Q_Forma_Pagamento, "Data");
+  dialogo->cxDatalInicioVigencia->SetDate(data && !data->IsNull() ? data->AsDateTime().date() : QDate());
+  dialogo->B_LocalizaClick(dialogo->B_Localiza);
+  dialogo->ShowModal();
+}
 
 // ---- discount tables
 

@@ -165,6 +165,13 @@ void TF_OrdemCompraDetalhe::reabrePrecoOriginacao() {
 }
 
 void TF_OrdemCompraDetalhe::pageControlItensChange(QObject*) {
+  // Value, cash and status of the installments belong to the daily purchase limit.
+  const bool alcada = alcadaAtiva();
+  for (int i : {view_FormaPagamentoValorParcela, view_FormaPagamentoCaixaDisponivel, view_FormaPagamentoStatusCx})
+    view_FormaPagamento->Column(i).Visible = alcada;
+  view_FormaPagamento->RefreshColumns();
+  btnDisponibilidadeCaixa->setVisible(alcada);
+  BloqueiaItensAlcada();
   if (pageControlItens->ActivePage() == TabSheetPrecosNegociados) reabrePrecoOriginacao();
 }
 

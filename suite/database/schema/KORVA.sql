@@ -152,6 +152,9 @@ CREATE TABLE KORVA.FERIADO (
 -- (contract prices and hedge contracts)
 
 -- (payment terms and installments)
+-- The ledger accounts of cash and term purchases, whose minimum days a payment term must keep.
+ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_VISTA NUMBER;
+ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 
 -- (end of version 9)
 

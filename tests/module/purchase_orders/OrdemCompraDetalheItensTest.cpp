@@ -119,8 +119,8 @@ TEST_F(OrdemCompraDetalheItensTest, PagesAsCreated) {
       {janela->SpeedButton6, "Inclui Item na Ordem de Compra", true},
       {janela->SpeedButton11, "Altera Item da Ordem de Compra", true},
       {janela->SpeedButton13, "Exclui Item da Ordem de Compra", true},
-      {janela->SpeedButton15, "Inclui Forma de Pagamento", false},
-      {janela->SpeedButton16, "Exclui Forma de Pagamento", false},
+      {janela->SpeedButton15, "Inclui Forma de Pagamento", true},
+      {janela->SpeedButton16, "Exclui Forma de Pagamento", true},
       {janela->cxButtonAlteraPrecoNegociado, "Altera Preço Negociado", true},
       {janela->btnIncluirTabelaDesconto, "Incluir Itens Tabela Desconto", true},
       {janela->btnAlterarTabelaDesconto, "Altera Itens Tabela Desconto", true},
@@ -132,9 +132,9 @@ TEST_F(OrdemCompraDetalheItensTest, PagesAsCreated) {
     EXPECT_TRUE(framework::HabilitadoPelaRegra(b)) << dica;
   }
   for (QObject* m : {static_cast<QObject*>(janela->Adiciona1), static_cast<QObject*>(janela->Modifica1),
-                     static_cast<QObject*>(janela->Exclui1)})
+                     static_cast<QObject*>(janela->Exclui1), static_cast<QObject*>(janela->Adiciona5),
+                     static_cast<QObject*>(janela->Exclui5)})
     EXPECT_FALSE(framework::AguardandoAcao(m));
-  EXPECT_TRUE(framework::AguardandoAcao(janela->Exclui5));
 }
 
 TEST_F(OrdemCompraDetalheItensTest, ItemsOfAnOrderWithTheirDescriptions) {
@@ -285,6 +285,10 @@ TEST_F(OrdemCompraDetalheItensTest, PaymentTermsWithTheCashOfTheirCompany) {
           .arg(kOrdemEmpresa2));
   ordemAtual(kOrdemEmpresa2);
   auto* q = janela->Q_Forma_Pagamento;
+  // Only what the statements write: the installment's checks and its write at once have tests
+  // of their own.
+  q->BeforePost = nullptr;
+  q->AfterPost = nullptr;
   abre(q, "ID_ORDEM_COMPRA_GADO", kOrdemEmpresa2);
   ASSERT_EQ(q->RecordCount(), 2);
   ASSERT_TRUE(q->Locate(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"), 97001));

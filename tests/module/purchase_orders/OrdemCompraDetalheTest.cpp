@@ -712,6 +712,10 @@ TEST_F(OrdemCompraDetalheTest, SaveAndCloseWritesPendingPaymentTermsLotsAndLotPr
     prazos->FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).SetAsInteger(34001);
     prazos->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsInteger(34);
     prazos->FieldByName(QStringLiteral("FORMA_PAGAMENTO")).SetAsString(QStringLiteral("VI"));
+    // An installment is stored with its payment form and title kind.
+    prazos->FieldByName(QStringLiteral("Código")).SetAsInteger(1);
+    prazos->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).SetAsInteger(1);
+    prazos->FieldByName(QStringLiteral("ESPECIE_TITULO")).SetAsString(QStringLiteral("DP"));
     prazos->FieldByName(QStringLiteral("Percentual")).SetAsFloat(100);
     ASSERT_TRUE(d.Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), 3401));
     d.Q_LoteAbate->Edit();
