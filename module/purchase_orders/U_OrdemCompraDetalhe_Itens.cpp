@@ -619,17 +619,21 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoNewRecord(Dataset& d) {
   d.FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).SetAsFloat(0);
 }
 
+// The lots are read as the lots page lists them, on a query of their own: reopening the page's
+// dataset would drop a lot still being edited there.
 bool TF_OrdemCompraDetalhe::ordemFaturada() {
-  reabre(Q_LoteAbate);
-  if (Q_LoteAbate->IsEmpty()) return false;
-  Q_LoteAbate->First();
+  Query lotes(kBase);
+  lotes.SQL().SetText(Q_LoteAbate->SQL().Text());
+  reabre(&lotes);
+  if (lotes.IsEmpty()) return false;
+  lotes.First();
   return existe(QStringLiteral("SELECT 1\n"
                                "  FROM KORVA_PEC.ACERTO A\n"
                                "  JOIN KORVA_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO\n"
                                " WHERE AL.ID_LOTE_ABATE = :1\n"
                                "   AND A.ENCERRADO = 1\n"
                                "   AND A.CANCELADO = 0"),
-                {Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()});
+                {lotes.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()});
 }
 
 namespace {

@@ -275,7 +275,9 @@ TEST_F(OrdemCompraDetalheTest, SituationButtonsAndTheControlsThatFollowBySituati
 
 TEST_F(OrdemCompraDetalheTest, ApprovedOrderLockFollowsTheNegotiationBlockParameter) {
   ordem(41, "AP");
-  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1"));
+  // Without the daily purchase limit, whose own lock of an order that left "PE" takes the items too.
+  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1, ATIVA_ALCADA_COMPRA = 0 "
+                     "WHERE CODIGO_EMPRESA = 1"));
   for (const int bloqueia : {0, 1}) {
     SCOPED_TRACE(bloqueia);
     sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET BLOQ_NEGOCIACAO_OC_APROVADA = %1 WHERE CODIGO_EMPRESA = 1")
