@@ -411,6 +411,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
   grd_FormaPagamento = new korva::ui::GridView(tabFormaPagamento, QStringLiteral("grd_FormaPagamento"));
   view_FormaPagamento = grd_FormaPagamento;
   view_FormaPagamento->SetDataSource(DS_Forma_Pagamento);
+  view_FormaPagamento->GoToNextCellOnEnter = true;
   const struct {
     const char* campo;
     const char* titulo;
