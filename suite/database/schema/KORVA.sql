@@ -168,3 +168,14 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 -- (lots page of the detail window)
 
 -- (end of version 10)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

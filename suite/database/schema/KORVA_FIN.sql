@@ -152,3 +152,14 @@ CREATE TABLE KORVA_FIN.PARAMETROS_EMPENHO (
 );
 
 -- (end of version 9)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

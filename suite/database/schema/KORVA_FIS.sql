@@ -82,3 +82,14 @@ CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
 -- (taxpayer registry)
 
 -- (end of version 7)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

@@ -182,3 +182,14 @@ CREATE TABLE KORVA_MAT.INTEGRACAO_LOG (
 CREATE INDEX KORVA_MAT.IX_INTEGRACAO_LOG_PENDENTE ON INTEGRACAO_LOG (ID_INTEGRACAO_RECURSO, CHAVE, RESOLVE_INTEGRACAO);
 
 -- (end of version 9)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

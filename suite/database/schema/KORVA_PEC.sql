@@ -1161,3 +1161,14 @@ END;
 ALTER TABLE KORVA_PEC.PARAMETROS ADD UTILIZA_MOTIVO_RECLASSIFICACAO NUMBER(1);
 
 -- (end of version 10)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)
