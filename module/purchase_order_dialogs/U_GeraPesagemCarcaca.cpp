@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "module/core/NumEdit.h"
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/CodigoPesquisa.h"
@@ -35,12 +36,6 @@ const QString kConcluido = QString::fromUtf8("Processamento Concluído com Suces
 // The quality and typification of a simulated weighing.
 constexpr int kQualidadeSimulada = 24;
 constexpr int kTipificacaoSimulada = 54;
-
-QVariant campo(const Dataset* d, const char* nome) {
-  if (!d || !d->Active() || d->IsEmpty()) return {};
-  const korva::db::Field* f = d->FindField(QString::fromUtf8(nome));
-  return f ? f->AsVariant() : QVariant();
-}
 
 Dataset* loteAtual() { return F_OrdemCompraDetalhe ? F_OrdemCompraDetalhe->Q_LoteAbate : nullptr; }
 
@@ -200,12 +195,12 @@ void TF_GeraPesagemCarcaca::resizeEvent(QResizeEvent* e) {
   corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
 }
 
-QVariant TF_GeraPesagemCarcaca::lote() const { return campo(loteAtual(), "ID_LOTE_ABATE"); }
+QVariant TF_GeraPesagemCarcaca::lote() const { return ValorAtual(loteAtual(), "ID_LOTE_ABATE"); }
 QVariant TF_GeraPesagemCarcaca::empresa() const {
-  return campo(F_OrdemCompra ? F_OrdemCompra->MainTable : nullptr, "Empresa");
+  return ValorAtual(F_OrdemCompra ? F_OrdemCompra->MainTable : nullptr, "Empresa");
 }
 double TF_GeraPesagemCarcaca::quantidadePrevista() const {
-  return campo(loteAtual(), "QUANTIDADE_PREVISTA").toDouble();
+  return ValorAtual(loteAtual(), "QUANTIDADE_PREVISTA").toDouble();
 }
 
 void TF_GeraPesagemCarcaca::FormShow(QObject* Sender) {
@@ -309,7 +304,7 @@ void TF_GeraPesagemCarcaca::SobrepoeCarcacas() {
              {"ID_QUALIDADE_CARCACA", kQualidadeSimulada},
              {"ID_TIPIFICACAO_GADO", kTipificacaoSimulada},
              {"ID_ESPECIE_GADO", NumEdit3->Value()},
-             {"ID_CARCACA_PESAGEM", campo(Q_SelecionaPesagens, "ID_CARCACA_PESAGEM")}});
+             {"ID_CARCACA_PESAGEM", ValorAtual(Q_SelecionaPesagens, "ID_CARCACA_PESAGEM")}});
     Q_SelecionaPesagens->Next();
   }
 }
@@ -329,9 +324,9 @@ void TF_GeraPesagemCarcaca::UpdateCarcacas() {
                            "   set ID_QUALIDADE_CARCACA = :ID_QUALIDADE_CARCACA,\n"
                            "       ID_TIPIFICACAO_GADO = :ID_TIPIFICACAO_GADO\n"
                            " where ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM"),
-            {{"ID_QUALIDADE_CARCACA", campo(Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA")},
+            {{"ID_QUALIDADE_CARCACA", ValorAtual(Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA")},
              {"ID_TIPIFICACAO_GADO", kTipificacaoSimulada},
-             {"ID_CARCACA_PESAGEM", campo(Q_CarcacaPesagem, "ID_CARCACA_PESAGEM")}});
+             {"ID_CARCACA_PESAGEM", ValorAtual(Q_CarcacaPesagem, "ID_CARCACA_PESAGEM")}});
     Q_CarcacaPesagem->Next();
     if (Q_QualidadeCarcaca->RecNo() < Q_QualidadeCarcaca->RecordCount()) Q_QualidadeCarcaca->Next();
   }
@@ -358,7 +353,7 @@ void TF_GeraPesagemCarcaca::B_SairClick(QObject*) {
   peso_minimo = media - ValorPercentual;
   peso_maximo = media + ValorPercentual;
 
-  if (korva::db::isNull(campo(loteAtual(), "DATA_INICIO")))
+  if (korva::db::isNull(ValorAtual(loteAtual(), "DATA_INICIO")))
     executa(QStringLiteral(" update KORVA_PEC.lote_abate \n"
                            "    set data_inicio = :data_inicio \n"
                            "  where id_lote_abate = :id_lote_abate "),
@@ -421,7 +416,7 @@ void TF_GeraPesagemCarcaca::SpeedButton2Click(QObject*) {
   Q_ExcluiPesagem->Open();
   for (int i = 0; i < quantidade && !Q_ExcluiPesagem->Eof(); ++i) {
     executa(QStringLiteral("delete from KORVA_PEC.CARCACA_PESAGEM\n where id_carcaca_pesagem = :id_carcaca_pesagem "),
-            {{"id_carcaca_pesagem", campo(Q_ExcluiPesagem, "ID_CARCACA_PESAGEM")}});
+            {{"id_carcaca_pesagem", ValorAtual(Q_ExcluiPesagem, "ID_CARCACA_PESAGEM")}});
     Q_ExcluiPesagem->Next();
   }
   korva::ui::MessageDlg(kConcluido, korva::ui::MsgType::Information, korva::ui::mbOK);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QSignalBlocker>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -24,14 +25,8 @@ namespace {
 
 const QString kBase = QStringLiteral("Data_Base");
 
-QVariant campo(const Dataset* d, const char* nome) {
-  if (!d || !d->Active() || d->IsEmpty()) return {};
-  const korva::db::Field* f = d->FindField(QString::fromUtf8(nome));
-  return f ? f->AsVariant() : QVariant();
-}
-
 // The order row of the list window.
-QVariant campoOrdem(const char* nome) { return campo(F_OrdemCompra ? F_OrdemCompra->MainTable : nullptr, nome); }
+QVariant campoOrdem(const char* nome) { return ValorAtual(F_OrdemCompra ? F_OrdemCompra->MainTable : nullptr, nome); }
 
 // The day, company and line of a statement of the dialog (line 0: every line).
 void parametrosDoDia(Query& q, const QDateTime& dia, const QVariant& empresa, const QVariant& linha) {
@@ -255,8 +250,8 @@ void TF_OrdemCompraAlteraEscalaAbate::resizeEvent(QResizeEvent* e) {
   DBGrid1->setGeometry(0, topo + 38, w, std::max(0, h - 36 - topo - 38));
 }
 
-QVariant TF_OrdemCompraAlteraEscalaAbate::empresa() const { return campo(Q_Empresa, "CODIGO_EMPRESA"); }
-QVariant TF_OrdemCompraAlteraEscalaAbate::linha() const { return campo(Q_Empresa, "ID_LINHA_PRODUCAO"); }
+QVariant TF_OrdemCompraAlteraEscalaAbate::empresa() const { return ValorAtual(Q_Empresa, "CODIGO_EMPRESA"); }
+QVariant TF_OrdemCompraAlteraEscalaAbate::linha() const { return ValorAtual(Q_Empresa, "ID_LINHA_PRODUCAO"); }
 QDateTime TF_OrdemCompraAlteraEscalaAbate::data() const { return AdrockDateTimeEdit1->Date().startOfDay(); }
 
 void TF_OrdemCompraAlteraEscalaAbate::FormCreate(QObject* Sender) {
@@ -268,7 +263,7 @@ void TF_OrdemCompraAlteraEscalaAbate::FormCreate(QObject* Sender) {
 }
 
 void TF_OrdemCompraAlteraEscalaAbate::defineData() {
-  const QVariant doLote = F_OrdemCompraDetalhe ? campo(F_OrdemCompraDetalhe->Q_LoteAbate, "Data") : QVariant();
+  const QVariant doLote = F_OrdemCompraDetalhe ? ValorAtual(F_OrdemCompraDetalhe->Q_LoteAbate, "Data") : QVariant();
   const QVariant dia = korva::db::isNull(doLote) ? campoOrdem("Data Abate") : doLote;
   const QSignalBlocker bloqueio(AdrockDateTimeEdit1);
   AdrockDateTimeEdit1->SetDate(dia.toDateTime().date());
@@ -343,14 +338,14 @@ void TF_OrdemCompraAlteraEscalaAbate::AtivaBotoes() {
   parametrosDoDia(*Q_CarcacaPesagem, data(), empresa(), linha());
   Q_CarcacaPesagem->Open();
   bool move = true;
-  if (campo(Q_Parametros, "FECHAMENTO_ESCALA_ABATE").toInt() == 1)
+  if (ValorAtual(Q_Parametros, "FECHAMENTO_ESCALA_ABATE").toInt() == 1)
     move = Q_CarcacaPesagem->FieldByName(QStringLiteral("abatidos")).AsInteger() == 0;
   SpeedButton1->setEnabled(move);
   SpeedButton3->setEnabled(move);
 }
 
 void TF_OrdemCompraAlteraEscalaAbate::Reposiciona_Registro() {
-  const QVariant lote = campo(MainTable, "ID_LOTE_ABATE");
+  const QVariant lote = ValorAtual(MainTable, "ID_LOTE_ABATE");
   reabreLista();
   if (!korva::db::isNull(lote)) MainTable->Locate(QStringLiteral("ID_LOTE_ABATE"), lote);
 }
@@ -361,11 +356,11 @@ void TF_OrdemCompraAlteraEscalaAbate::moveLote(const QString& procedimento) {
   Query bloco(kBase);
   bloco.SQL().SetText(QStringLiteral("BEGIN\n  KORVA_PEC.PKG_LOTE_ABATE.") + procedimento +
                       QStringLiteral("(:ID_LOTE_ABATE, :DATA, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO);\n  COMMIT;\nEND;"));
-  bloco.ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(campo(MainTable, "ID_LOTE_ABATE"));
+  bloco.ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(ValorAtual(MainTable, "ID_LOTE_ABATE"));
   bloco.ParamByName(QStringLiteral("DATA")).SetAsDateTime(data());
   bloco.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa());
   bloco.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO"))
-      .SetValue(campo(F_OrdemCompra ? F_OrdemCompra->Q_Empresa : nullptr, "ID_LINHA_PRODUCAO"));
+      .SetValue(ValorAtual(F_OrdemCompra ? F_OrdemCompra->Q_Empresa : nullptr, "ID_LINHA_PRODUCAO"));
   bloco.ExecSQL();
   Reposiciona_Registro();
 }
@@ -417,7 +412,7 @@ void TF_OrdemCompraAlteraEscalaAbate::MainTableAfterDelete(Dataset& DataSet) {
 // A lot with pens allocated stays; no question is asked.
 void TF_OrdemCompraAlteraEscalaAbate::B_ExcluiClick(QObject*) {
   if (!MainTable->Active() || MainTable->IsEmpty()) return;
-  const QVariant lote = campo(MainTable, "ID_LOTE_ABATE");
+  const QVariant lote = ValorAtual(MainTable, "ID_LOTE_ABATE");
   const QVariant curral = BuscaValor(QStringLiteral("KORVA_PEC.lote_abate_curral"), QStringLiteral("id_lote_abate_curral"),
                                      QStringLiteral("id_lote_abate"), QString(), lote);
   if (!korva::db::isNull(curral)) {

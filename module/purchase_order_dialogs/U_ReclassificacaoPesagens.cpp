@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_EntryGrid5.h"
 #include "module/purchase_order_dialogs/U_LoteAbateQuantidadeMortos.h"
@@ -25,12 +26,6 @@ using korva::ui::GridColumn;
 namespace {
 
 const QString kBase = QStringLiteral("Data_Base");
-
-QVariant campo(const Dataset* d, const char* nome) {
-  if (!d || !d->Active() || d->IsEmpty()) return {};
-  const korva::db::Field* f = d->FindField(QString::fromUtf8(nome));
-  return f ? f->AsVariant() : QVariant();
-}
 
 bool vazio(const QVariant& v) { return korva::db::isNull(v) || v.toString().trimmed().isEmpty(); }
 
@@ -188,7 +183,7 @@ void TF_ReclassificacaoPesagens::resizeEvent(QResizeEvent* e) {
 QVariant TF_ReclassificacaoPesagens::loteDosPrecos() const {
   if (!F_OrdemCompraDetalhe) return {};
   Query* precos = F_OrdemCompraDetalhe->Q_LoteAbatePreco;
-  const QVariant lote = campo(precos, "ID_LOTE_ABATE");
+  const QVariant lote = ValorAtual(precos, "ID_LOTE_ABATE");
   return korva::db::isNull(lote) ? precos->ParamByName(QStringLiteral("ID_LOTE_ABATE")).Value() : lote;
 }
 
@@ -216,14 +211,14 @@ void TF_ReclassificacaoPesagens::FormShow(QObject* Sender) {
   }
   abrePesagens();
   Q_Classificacao->Close();
-  Q_Classificacao->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(campo(Q_Pesagens, "codigo_empresa"));
+  Q_Classificacao->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(ValorAtual(Q_Pesagens, "codigo_empresa"));
   Q_Classificacao->Open();
 }
 
 void TF_ReclassificacaoPesagens::Q_PesagensAfterOpen(Dataset& DataSet) {
   for (const char* c : {"PESO_A", "PESO_B", "PESO_TOTAL"})
     DataSet.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
-  btnEncerrarLote->setEnabled(korva::db::isNull(campo(&DataSet, "data_encerramento")));
+  btnEncerrarLote->setEnabled(korva::db::isNull(ValorAtual(&DataSet, "data_encerramento")));
   // Lookup cells show the description of their code; the code is what is typed.
   const struct {
     const char* campo;
@@ -274,7 +269,7 @@ void TF_ReclassificacaoPesagens::CXG_PesagensFocusedItemChanging(QObject*, int d
   for (const auto& r : regras) {
     if (r.coluna != de) continue;
     if (r.soVisivel && !MeiaCarcacaBVisivel()) return;
-    if (!vazio(campo(Q_Pesagens, r.campo))) return;
+    if (!vazio(ValorAtual(Q_Pesagens, r.campo))) return;
     korva::ui::MessageDlg(QString::fromUtf8(r.texto), korva::ui::MsgType::Error, korva::ui::mbOK);
     permite = false;
     return;
@@ -321,10 +316,10 @@ void TF_ReclassificacaoPesagens::B_ConfirmaClick(QObject*) {
                                         " ORDER BY ID_CLASSIFICACAO_PESAGEM"));
     QVariant empresa;
     for (Q_Pesagens->First(); !Q_Pesagens->Eof(); Q_Pesagens->Next()) {
-      empresa = campo(Q_Pesagens, "codigo_empresa");
+      empresa = ValorAtual(Q_Pesagens, "codigo_empresa");
       classe.Close();
-      classe.ParamByName(QStringLiteral("PESO_TOTAL")).SetValue(campo(Q_Pesagens, "PESO_TOTAL"));
-      classe.ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(campo(Q_Pesagens, "ESPECIE_A"));
+      classe.ParamByName(QStringLiteral("PESO_TOTAL")).SetValue(ValorAtual(Q_Pesagens, "PESO_TOTAL"));
+      classe.ParamByName(QStringLiteral("ID_ESPECIE_GADO")).SetValue(ValorAtual(Q_Pesagens, "ESPECIE_A"));
       classe.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
       classe.Open();
       if (classe.IsEmpty())
@@ -333,9 +328,9 @@ void TF_ReclassificacaoPesagens::B_ConfirmaClick(QObject*) {
                            QStringLiteral(" Peso: ") + Q_Pesagens->FieldByName(QStringLiteral("PESO_TOTAL")).AsString() +
                            QStringLiteral(" Empresa: ") + Q_Pesagens->FieldByName(QStringLiteral("codigo_empresa")).AsString());
       const QVariant idClasse = classe.FieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).AsVariant();
-      const QVariant tipificacaoB = meiaB ? campo(Q_Pesagens, "TIPIFICACAO_B") : QVariant();
-      const QVariant qualidadeB = meiaB ? campo(Q_Pesagens, "QUALIDADE_B") : QVariant();
-      const QVariant pesagem = campo(Q_Pesagens, "ID_CARCACA_PESAGEM");
+      const QVariant tipificacaoB = meiaB ? ValorAtual(Q_Pesagens, "TIPIFICACAO_B") : QVariant();
+      const QVariant qualidadeB = meiaB ? ValorAtual(Q_Pesagens, "QUALIDADE_B") : QVariant();
+      const QVariant pesagem = ValorAtual(Q_Pesagens, "ID_CARCACA_PESAGEM");
       executaBloco(emReplicacao("  update KORVA_PEC.CARCACA_PESAGEM\n"
                                 "     set ID_CLASSIFICACAO_PESAGEM = :ID_CLASSIFICACAO_PESAGEM,\n"
                                 "         ID_QUALIDADE_CARCACA = :ID_QUALIDADE_CARCACA,\n"
@@ -346,9 +341,9 @@ void TF_ReclassificacaoPesagens::B_ConfirmaClick(QObject*) {
                                 "         MODIFICADO = 1\n"
                                 "   where ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM;\n"),
                    {{"ID_CLASSIFICACAO_PESAGEM", idClasse},
-                    {"ID_QUALIDADE_CARCACA", campo(Q_Pesagens, "QUALIDADE_A")},
-                    {"ID_TIPIFICACAO_GADO", campo(Q_Pesagens, "TIPIFICACAO_A")},
-                    {"ID_ESPECIE_GADO", campo(Q_Pesagens, "ESPECIE_A")},
+                    {"ID_QUALIDADE_CARCACA", ValorAtual(Q_Pesagens, "QUALIDADE_A")},
+                    {"ID_TIPIFICACAO_GADO", ValorAtual(Q_Pesagens, "TIPIFICACAO_A")},
+                    {"ID_ESPECIE_GADO", ValorAtual(Q_Pesagens, "ESPECIE_A")},
                     {"ID_TIPIFICACAO_GADO_B", tipificacaoB},
                     {"ID_QUALIDADE_CARCACA_B", qualidadeB},
                     {"ID_CARCACA_PESAGEM", pesagem}});
@@ -359,10 +354,10 @@ void TF_ReclassificacaoPesagens::B_ConfirmaClick(QObject*) {
                                 "         id_tipificacao = :id_tipificacao,\n"
                                 "         id_tipificacao_b = :id_tipificacao_b\n"
                                 "   where ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM;\n"),
-                   {{"id_especie", campo(Q_Pesagens, "ESPECIE_A")},
-                    {"id_qualidade", campo(Q_Pesagens, "QUALIDADE_A")},
+                   {{"id_especie", ValorAtual(Q_Pesagens, "ESPECIE_A")},
+                    {"id_qualidade", ValorAtual(Q_Pesagens, "QUALIDADE_A")},
                     {"id_qualidade_b", qualidadeB},
-                    {"id_tipificacao", campo(Q_Pesagens, "TIPIFICACAO_A")},
+                    {"id_tipificacao", ValorAtual(Q_Pesagens, "TIPIFICACAO_A")},
                     {"id_tipificacao_b", tipificacaoB},
                     {"ID_CARCACA_PESAGEM", pesagem}});
     }
@@ -395,9 +390,9 @@ void TF_ReclassificacaoPesagens::btnEncerrarLoteClick(QObject*) {
                           korva::ui::MsgType::Warning, korva::ui::mbOK);
     throw korva::Abort();
   }
-  const QVariant empresa = campo(Q_Pesagens, "codigo_empresa");
+  const QVariant empresa = ValorAtual(Q_Pesagens, "codigo_empresa");
   const bool informaMortos =
-      F_OrdemCompraDetalhe && campo(F_OrdemCompraDetalhe->Q_Parametros, "informar_animais_mortos").toInt() == 1;
+      F_OrdemCompraDetalhe && ValorAtual(F_OrdemCompraDetalhe->Q_Parametros, "informar_animais_mortos").toInt() == 1;
   if (informaMortos) {
     F_LoteAbateQuantidadeMortos = korva::ui::Form::Create<TF_LoteAbateQuantidadeMortos>();
     TF_LoteAbateQuantidadeMortos* mortos = F_LoteAbateQuantidadeMortos;
@@ -408,7 +403,7 @@ void TF_ReclassificacaoPesagens::btnEncerrarLoteClick(QObject*) {
     t->Open();
     t->Edit();
     auto poe = [t](const char* nome, double v) { t->FieldByName(QString::fromLatin1(nome)).SetAsFloat(v); };
-    auto valor = [this](const char* nome) { return campo(Q_Pesagens, nome).toDouble(); };
+    auto valor = [this](const char* nome) { return ValorAtual(Q_Pesagens, nome).toDouble(); };
     poe("qtde_mortos_viagem", valor("QUANTIDADE_MORTO"));
     poe("qtde_mortos_sequestro", valor("QUANTIDADE_MORTOS_SEQUESTRO"));
     poe("total_mortos", valor("QUANTIDADE_MORTO") + valor("QUANTIDADE_MORTOS_SEQUESTRO"));

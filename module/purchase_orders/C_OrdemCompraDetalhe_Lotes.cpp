@@ -88,8 +88,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   cxGrid2DBTableView1SITUACAO_LOTE_ABATE = coluna(g, "SITUACAO_LOTE_ABATE", "Situação  Faturamento", 60);
   g->Column(cxGrid2DBTableView1SITUACAO_LOTE_ABATE).Visible = false;
   g->RefreshColumns();
-  g->table()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  g->table()->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->SetMultiSelect(true);
   lotes->addWidget(g, 1);
 
   PanelBotoesLote = new Panel(GroupBoxLotes, QStringLiteral("PanelBotoesLote"));

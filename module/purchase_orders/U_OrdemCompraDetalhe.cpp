@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QScopeGuard>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -30,9 +31,7 @@ bool emEdicao(const Dataset* d) {
 
 bool temLinha(const Dataset* d) { return d && d->Active() && !d->IsEmpty(); }
 
-const korva::db::Field* campoDe(const Dataset* d, const char* nome) {
-  return temLinha(d) ? d->FindField(QString::fromUtf8(nome)) : nullptr;
-}
+const korva::db::Field* campoDe(const Dataset* d, const char* nome) { return CampoAtual(d, nome); }
 
 int inteiro(const Dataset* d, const char* nome) {
   const korva::db::Field* f = campoDe(d, nome);

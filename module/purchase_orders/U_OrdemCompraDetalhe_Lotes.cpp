@@ -1,15 +1,16 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
-#include <QItemSelectionModel>
 #include <QScopeGuard>
-#include <QTableView>
 #include <algorithm>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/purchase_order_dialogs/U_GeraPesagemCarcaca.h"
 #include "module/purchase_order_dialogs/U_LoginOrdemCompra.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/Database.h"
 #include "platform/db/Decimal.h"
@@ -83,8 +84,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_LoteAbate->AfterPost = evento(&TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost);
   // Lots are created by the slaughter schedule only.
   Q_LoteAbate->BeforeInsert = [](Dataset&) { throw korva::Abort(); };
-  connect(cxGrid2DBTableView1->table(), &QTableView::clicked, this,
-          [this] { cxGrid2DBTableView1CellClick(cxGrid2DBTableView1); });
+  cxGrid2DBTableView1->OnCellClick = [this](QObject* s, GridColumn&) { cxGrid2DBTableView1CellClick(s); };
   cxGrid2DBTableView1->OnCustomDrawCell = [this](QObject* s, int r, GridColumn& c, CellStyle& st) {
     cxGrid2DBTableView1CustomDrawCell(s, r, c, st);
   };
@@ -115,7 +115,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_TotalLAPreco->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_TotalLAPrecoAfterOpen);
 
   korva::ui::GridView* p = cxGrid1DBBandedTableView1;
-  connect(p->table(), &QTableView::clicked, this, [this] { cxGrid1DBBandedTableView1CellClick(cxGrid1DBBandedTableView1); });
+  p->OnCellClick = [this](QObject* s, GridColumn&) { cxGrid1DBBandedTableView1CellClick(s); };
   p->OnCustomDrawCell = [this](QObject* s, int r, GridColumn& c, CellStyle& st) {
     cxGrid1DBBandedTableView1CustomDrawCell(s, r, c, st);
   };
@@ -170,8 +170,8 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
 
   // Their actions come later: the rules still decide, the controls stay disabled.
   for (QObject* c : std::initializer_list<QObject*>{
-           btnEscalaAbate, DetalheLote, btnCancelaLote, btnRetornaLote, SpeedButton2, SpeedButton3,
-           SpeedButton4, SpeedButton5, btnAcerto, b_LiberaFaturamento, btnLiberarAcerto})
+           btnCancelaLote, btnRetornaLote, SpeedButton3, SpeedButton5, btnAcerto, b_LiberaFaturamento,
+           btnLiberarAcerto})
     framework::AguardaAcao(c);
 }
 
@@ -201,6 +201,13 @@ void postaEGravaLotes(Dataset* d) {
   d->Post();
   d->ApplyUpdates();
   d->CommitUpdates();
+}
+
+// Weighings and applied hedge contracts stay as they are once the settlement is released.
+void recusaSeAcertoLiberado(const QVariant& liberado) {
+  if (liberado.toInt() != 1) return;
+  korva::ui::MessageDlg(QStringLiteral("Atenção! Acerto liberado!"), korva::ui::MsgType::Error, korva::ui::mbOK);
+  throw korva::Abort();
 }
 
 }  // namespace
@@ -309,8 +316,7 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged(QObject*) {
 
 // The slaughter-list prints take the lot clicked while it is the only one selected.
 void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CellClick(QObject*) {
-  QItemSelectionModel* s = cxGrid2DBTableView1->table()->selectionModel();
-  if (!s || s->selectedRows().size() != 1 || !Q_LoteAbate->Active() || Q_LoteAbate->IsEmpty()) return;
+  if (cxGrid2DBTableView1->SelectedRows().size() != 1 || !Q_LoteAbate->Active() || Q_LoteAbate->IsEmpty()) return;
   id_lote_abate = numeroDe(*Q_LoteAbate, "ID_LOTE_ABATE");
 }
 
@@ -323,9 +329,63 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEPropertiesEditValueC
   if (emEdicaoOuInsercao(Q_LoteAbate)) Q_LoteAbate->Post();
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton39Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton2Click(QObject*) {}
-void TF_OrdemCompraDetalhe::SpeedButton4Click(QObject*) {}
+// The day's slaughter schedule: the order is saved first, since the schedule makes lots of it.
+void TF_OrdemCompraDetalhe::SpeedButton39Click(QObject*) {
+  if (!btnEscalaAbate->isEnabled()) return;
+  gravaOrdemAntesDosItens(false);
+  // The lots are read again however the dialog ends: it may have written some before failing.
+  auto reabreLotes = qScopeGuard([this] {
+    reabre(Q_LoteAbate, true);
+    if (Q_LoteAbate->Active()) abrePrecosDoLote();
+  });
+  F_OrdemCompraAlteraEscalaAbate = korva::ui::Form::Create<TF_OrdemCompraAlteraEscalaAbate>(this);
+  auto libera = qScopeGuard([] {
+    if (F_OrdemCompraAlteraEscalaAbate) F_OrdemCompraAlteraEscalaAbate->Free();
+    F_OrdemCompraAlteraEscalaAbate = nullptr;
+  });
+  F_OrdemCompraAlteraEscalaAbate->ShowModal();
+}
+
+// Simulated carcass weighings of the lot.
+void TF_OrdemCompraDetalhe::SpeedButton2Click(QObject*) {
+  if (!SpeedButton2->isEnabled()) return;
+  postaEGravaLotes(Q_LoteAbate);
+  postaEGravaLotes(Q_LoteAbatePreco);
+  {
+    auto* dialogo = korva::ui::Form::Create<TF_GeraPesagemCarcaca>(this);
+    auto libera = qScopeGuard([dialogo] { dialogo->Free(); });
+    dialogo->ShowModal();
+  }
+  abrePrecosDoLote();
+  if (!Q_LoteAbate->Active() || Q_LoteAbate->IsEmpty()) {
+    for (QObject* b : std::initializer_list<QObject*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                                      b_LiberaFaturamento})
+      framework::Habilita(b, false);
+    HabilitaValorComissao(false);
+    return;
+  }
+  regraLiberacao(false);
+  framework::Habilita(SpeedButton2, true);
+  framework::Habilita(SpeedButton3, true);
+}
+
+// Re-classification of the lot's weighings, refused once the settlement is released.
+void TF_OrdemCompraDetalhe::SpeedButton4Click(QObject*) {
+  if (!SpeedButton4->isEnabled()) return;
+  postaEGravaLotes(Q_LoteAbate);
+  postaEGravaLotes(Q_LoteAbatePreco);
+  recusaSeAcertoLiberado(valorOrdem("liberado_para_acerto"));
+  F_ReclassificacaoPesagens = nullptr;
+  {
+    F_ReclassificacaoPesagens = korva::ui::Form::Create<TF_ReclassificacaoPesagens>(this);
+    auto libera = qScopeGuard([] {
+      if (F_ReclassificacaoPesagens) F_ReclassificacaoPesagens->Free();
+      F_ReclassificacaoPesagens = nullptr;
+    });
+    F_ReclassificacaoPesagens->ShowModal();
+  }
+  abrePrecosDoLote();
+}
 
 // Lot-price edit mode: the user proves his login again.
 void TF_OrdemCompraDetalhe::SpeedButton1Click(QObject*) {
@@ -438,6 +498,7 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(QObject*) {
   p->Column(cxGrid1DBBandedTableView1DESC_IDADE).Visible = !vivo && AgruparPorIdade();
   p->Column(cxGrid1DBBandedTableView1DESCONTO_PESO).Visible = vivo;
   p->RefreshColumns();
+  p->SetBandWidth(0, vivo ? 397 : 696);
 }
 
 // ---- lot prices
@@ -447,10 +508,10 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CellClick(QObject*) {
     quantidade_anterior = numeroDe(*Q_LoteAbatePreco, "QUANTIDADE_ACERTO");
 }
 
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(QObject*, int Row, GridColumn&, CellStyle& Style) {
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(QObject*, int, GridColumn&, CellStyle& Style) {
   Style.FontColor = valorDe(*Q_LoteAbatePreco, "SITUACAO_APROVACAO").toString() == QLatin1String("R") ? QColor(Qt::red)
                                                                                                       : QColor(Qt::black);
-  if (Row == Q_LoteAbatePreco->CurrentRow()) {
+  if (Style.Selected) {
     Style.FontColor = Qt::white;
     Style.Background = QColor(0x0A, 0x24, 0x6A);
   }
@@ -856,12 +917,6 @@ void postaOrdem(Dataset* ordem) {
   if (emEdicaoOuInsercao(ordem)) ordem->Post();
 }
 
-// Applied hedge contracts stay as they are once the settlement is released.
-void recusaSeAcertoLiberado(const QVariant& liberado) {
-  if (liberado.toInt() != 1) return;
-  korva::ui::MessageDlg(QStringLiteral("Atenção! Acerto liberado!"), korva::ui::MsgType::Error, korva::ui::mbOK);
-  throw korva::Abort();
-}
 
 // The rancher's locked hedge contracts up to the slaughter date that still have weight left
 // over all the orders they were applied to.

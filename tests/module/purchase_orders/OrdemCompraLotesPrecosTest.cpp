@@ -1,7 +1,6 @@
 // The lots page at work on an order of the list: the lot switch and the buttons it enables, the
 // price edit mode after logging in again with its column rules, the recalculations of a row, the
 // checks before a price row is stored, the live-weight negotiation and the schedule's guard.
-#include <QItemSelectionModel>
 #include <QSet>
 #include <functional>
 
@@ -9,6 +8,9 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_Login.h"
 #include "module/integrations/WebhookFixture.h"
+#include "module/purchase_order_dialogs/U_GeraPesagemCarcaca.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -744,6 +746,66 @@ TEST_F(OrdemCompraLotesPrecosTest, ANewLotIsLaunchedOnlyForAnOrderWithoutCattleN
   prompts->clear();
   EXPECT_TRUE(janela->LancarLoteAbatePreco(2));
   EXPECT_TRUE(prompts->texts().isEmpty());
+}
+
+// --- the dialogs of the lots page
+
+TEST_F(OrdemCompraLotesPrecosTest, TheLotButtonsOpenTheirDialogsAndShowWhatTheyWrote) {
+  F_OrdemCompraDetalhe = janela;
+  lotes();
+
+  // The schedule (button, grid double click or menu item) may make lots: they are read again.
+  int lote = 12;
+  for (const auto& abre : std::initializer_list<std::function<void()>>{
+           [&] { janela->btnEscalaAbate->Click(); }, [&] { janela->cxGrid2DBTableView1->OnDblClick(nullptr); },
+           [&] { janela->DetalheLote->OnClick(nullptr); }}) {
+    runner->then([&, lote](Form& f) {
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE, SEQUENCIA, "
+                         "DATA) VALUES (%1, 1, %1, %1, TRUNC(SYSDATE))")
+              .arg(lote));
+      f.SetModalResult(korva::ui::mrCancel);
+    });
+    abre();
+    EXPECT_EQ(runner->runs().last().name, u("F_OrdemCompraAlteraEscalaAbate"));
+    EXPECT_EQ(janela->Q_LoteAbate->RecordCount(), lote - 10);
+    EXPECT_TRUE(F_OrdemCompraAlteraEscalaAbate.isNull());
+    EXPECT_TRUE(precos()->Active());
+    ++lote;
+  }
+  lotes();
+
+  // The weighing generation: the lot's prices are read again and the release rule runs.
+  ASSERT_TRUE(janela->SpeedButton2->isEnabled());
+  runner->then([&](Form& f) {
+    preco(105, 'M', 1, 250, 20, 19.5);
+    f.SetModalResult(korva::ui::mrCancel);
+  });
+  janela->SpeedButton2->Click();
+  EXPECT_EQ(runner->runs().last().name, u("F_GeraPesagemCarcaca"));
+  EXPECT_EQ(coluna(precos(), "ID_LOTE_ABATE_PRECO"), (QList<QVariant>{101.0, 102.0, 105.0}));
+  EXPECT_TRUE(HabilitadoPelaRegra(janela->SpeedButton1));
+  EXPECT_TRUE(HabilitadoPelaRegra(janela->SpeedButton3));
+
+  // The re-classification, refused once the settlement is released.
+  const int antes = runner->runs().size();
+  ordem("LIBERADO_PARA_ACERTO = 1");
+  lotes();
+  prompts->clear();
+  EXPECT_THROW(janela->SpeedButton4->Click(), korva::Abort);
+  EXPECT_EQ(prompts->texts(), QStringList{u("Atenção! Acerto liberado!")});
+  EXPECT_EQ(runner->runs().size(), antes);
+
+  ordem("LIBERADO_PARA_ACERTO = 0");
+  lotes();
+  runner->then([&](Form& f) {
+    sql("UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET QUANTIDADE = 5 WHERE ID_LOTE_ABATE_PRECO = 101");
+    f.SetModalResult(korva::ui::mrCancel);
+  });
+  janela->SpeedButton4->Click();
+  EXPECT_EQ(runner->runs().last().name, u("F_ReclassificacaoPesagens"));
+  EXPECT_TRUE(F_ReclassificacaoPesagens.isNull());
+  ASSERT_TRUE(precos()->Locate(u("ID_LOTE_ABATE_PRECO"), 101));
+  EXPECT_EQ(precos()->FieldByName(u("QUANTIDADE")).AsFloat(), 5);
 }
 
 }  // namespace
