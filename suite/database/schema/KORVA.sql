@@ -172,6 +172,8 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 -- version 11
 -- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
 
+-- (order search, slaughter forecast closing and reprogramming)
+
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)

@@ -1165,6 +1165,8 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD UTILIZA_MOTIVO_RECLASSIFICACAO NUMBER(1);
 -- version 11
 -- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
 
+-- (order search, slaughter forecast closing and reprogramming)
+
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)
