@@ -207,21 +207,25 @@ report::Document TextPrinter::Documento() const {
       const std::vector<double> starts = resolveLine(runs, widths, 1);
       for (size_t i = 0; i < runs.size(); ++i) {
         const Trecho& t = *runs[i];
-        if (t.texto.isEmpty()) continue;
-        report::DrawOp op;
-        op.kind = report::DrawOp::Text;
-        op.text = t.texto;
-        op.rect = QRectF(margin + (starts[i] - 1) * cellWidth * scale, margin + (linha - 1) * cellHeight * scale,
-                         widths[i] * cellWidth * scale, cellHeight * scale);
-        op.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine;
         QFont f = base;
         // The em that makes one character as wide as its cell (expanded: the normal cell, stretched).
-        const double charWidth = cellWidth * scale * (t.estilos.testFlag(expandido) ? charCols[i] / 2 : charCols[i]);
-        f.setPointSizeF(charWidth / ratio * 72.0 / kUnitsPerInch);
+        const double cell = cellWidth * scale * charCols[i];
+        f.setPointSizeF((t.estilos.testFlag(expandido) ? cell / 2 : cell) / ratio * 72.0 / kUnitsPerInch);
         if (t.estilos.testFlag(expandido)) f.setStretch(200);
         f.setBold(t.estilos.testFlag(negrito));
-        op.font = f;
-        out.ops.push_back(std::move(op));
+        // Each character in its own cell: devices round font sizes, and a long run drawn as one
+        // text would drift off the column grid.
+        const double top = margin + (linha - 1) * cellHeight * scale;
+        for (qsizetype k = 0; k < t.texto.size(); ++k) {
+          if (t.texto.at(k) == QLatin1Char(' ')) continue;
+          report::DrawOp op;
+          op.kind = report::DrawOp::Text;
+          op.text = t.texto.at(k);
+          op.rect = QRectF(margin + (starts[i] - 1 + k * charCols[i]) * cellWidth * scale, top, cell, cellHeight * scale);
+          op.flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine;
+          op.font = f;
+          out.ops.push_back(std::move(op));
+        }
       }
     }
     doc.pages.push_back(std::move(out));
