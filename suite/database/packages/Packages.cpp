@@ -22,6 +22,7 @@ void registerAll() {
     registerPkgSituacaoOrdemCompra();
     registerPkgFinanceiro();
     registerPkgPrecoOriginacao();
+    registerPkgLiberacao();
   });
 }
 

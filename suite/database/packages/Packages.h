@@ -54,6 +54,11 @@ QVariant diasUteis(db::Session& s, const QVariant& empresa, const QVariant& inic
 // KORVA_PEC.PKG_PRECO_ORIGINACAO.CARREGAR_PRECOS_NEGOCIACAO: an order's negotiated prices from
 // its origination price table.
 void registerPkgPrecoOriginacao();
+// A lot's billing release and its undo (KORVA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO,
+// DESFAZER_LIBERACAO_FATURAMENTO), an order's settlement release
+// (KORVA_PEC.PKG_ORDEM_COMPRA_GADO.LIBERAR_ACERTO), a lot's producer invoice numbers
+// (KORVA_PEC.PKG_LOTE_ABATE.NOTAS_FISCAIS) and KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS.
+void registerPkgLiberacao();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);
