@@ -74,7 +74,8 @@ MailMessage mensagem(const QString& para = QStringLiteral("pecuarista@fazenda.co
   m.subject = QStringLiteral("Referente à Ordem de Compra 102");
   m.body = QStringLiteral("Prezado Fornecedor \r\n\r\nSegue e-mail com o arquivo ORDEM_COMPRA.PDF anexado");
   m.attachmentName = QStringLiteral("ORDEM_COMPRA.PDF");
-  m.attachment = QByteArray("%PDF-1.4\n\x00\x01\xff binary", 21);
+  static const char pdf[] = "%PDF-1.4\n\x00\x01\xff binary";
+  m.attachment = QByteArray(pdf, sizeof pdf - 1);
   return m;
 }
 
