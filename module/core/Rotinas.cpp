@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 
 namespace {
@@ -148,3 +149,5 @@ QString DigitoContaModulo11(const QString& Numero) {
   const int r = sum % 11;
   return QString::number(r <= 1 ? 0 : 11 - r);
 }
+
+double ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfEven(Valor, Casas); }

@@ -1,6 +1,7 @@
 #pragma once
-// Class-less routines: fixed-width text for the text-printer lists, and the check digits of
-// bank documents (bank-slip bar codes and typed lines, modulo 10 and 11, account digits).
+// Class-less routines: fixed-width text for the text-printer lists, the check digits of bank
+// documents (bank-slip bar codes and typed lines, modulo 10 and 11, account digits) and the
+// rounding of money values.
 // Positions count from 1 in the comments; a blank is the space character alone.
 #include <QChar>
 #include <QString>
@@ -38,3 +39,7 @@ int DigitoModulo(const QString& Numero, int Modulo);
 // Check digit of an agency or account number of up to seven digits (weights 2,7,6,5,4,3,2).
 // A non-digit (blanks around the number included) raises the conversion error.
 QString DigitoContaModulo11(const QString& Numero);
+
+// Valor rounded to Casas decimals half to even on its decimal value (2.665 -> 2.66,
+// 0.025 -> 0.02, 0.075 -> 0.08): the rounding of the lots' prices and of settlement lines.
+double ArredondaValor(int Casas, double Valor);

@@ -462,7 +462,6 @@ public:
 
   // Routines the show, page-change and close steps and other windows call.
   bool AgruparPorIdade();
-  double ArredondaValor(int Casas, double Valor);
   double ValorFunruralPreco();
   void RecalculaNegociacaoPesoVivo();
   void AtualizaBotoesCancelamentoLote();

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -1061,7 +1062,6 @@ bool TF_OrdemCompraDetalhe::AgruparPorIdade() {
 }
 
 // Halves to even, on the decimal value.
-double TF_OrdemCompraDetalhe::ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfEven(Valor, Casas); }
 
 // The row's Funrural when the company types it on the order: its total at the rancher's rate
 // (2.3 % when none is known); else what the row holds.

@@ -177,6 +177,8 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)
+-- The commitment group the settlement's payment lines choose from.
+ALTER TABLE KORVA.CONFIG_KORVA ADD GRUPO_EMPENHO NUMBER;
 
 -- (text-printer weighing lists)
 

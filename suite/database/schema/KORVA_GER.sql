@@ -58,6 +58,8 @@ CREATE TABLE KORVA_GER.EMPENHO (
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)
+-- The group a commitment belongs to.
+ALTER TABLE KORVA_GER.EMPENHO ADD CODIGO_GRUPO_EMPENHO NUMBER;
 
 -- (text-printer weighing lists)
 

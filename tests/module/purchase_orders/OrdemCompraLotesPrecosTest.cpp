@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "fixtures/TestDatabase.h"
+#include "module/core/Rotinas.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_Login.h"
 #include "module/integrations/WebhookFixture.h"
@@ -428,9 +429,9 @@ TEST_F(OrdemCompraLotesPrecosTest, ColumnRulesOnEnteringEditModeAndOnLaterRows) 
 // --- recalculations of a row
 
 TEST_F(OrdemCompraLotesPrecosTest, RoundingTotalsAndFunruralOfARow) {
-  EXPECT_EQ(janela->ArredondaValor(2, 2.675), 2.68);
-  EXPECT_EQ(janela->ArredondaValor(2, 2.665), 2.66);
-  EXPECT_EQ(janela->ArredondaValor(2, 0.125), 0.12);
+  EXPECT_EQ(ArredondaValor(2, 2.675), 2.68);
+  EXPECT_EQ(ArredondaValor(2, 2.665), 2.66);
+  EXPECT_EQ(ArredondaValor(2, 0.125), 0.12);
 
   lotes();
   const struct {
