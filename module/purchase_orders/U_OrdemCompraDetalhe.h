@@ -96,6 +96,8 @@ private:
   korva::ui::GridColumn* colunaPrecoNegociado() const;
   void refrescaPrecosNegociados();
   korva::ui::GridColumn& precoLote(int coluna);
+  // Pending edits of the current lot and of its prices posted and stored.
+  void gravaLotesPendentes();
 
 public:
   // ==== end of frame ========================================================================

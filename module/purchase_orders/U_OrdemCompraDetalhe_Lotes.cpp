@@ -171,7 +171,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
 
   // Their actions come later: the rules still decide, the controls stay disabled.
   for (QObject* c : std::initializer_list<QObject*>{
-           btnCancelaLote, btnRetornaLote, SpeedButton3, SpeedButton5, btnAcerto, b_LiberaFaturamento,
+           btnCancelaLote, btnRetornaLote, SpeedButton3, SpeedButton5, b_LiberaFaturamento,
            btnLiberarAcerto})
     framework::AguardaAcao(c);
 }
@@ -212,6 +212,11 @@ void recusaSeAcertoLiberado(const QVariant& liberado) {
 }
 
 }  // namespace
+
+void TF_OrdemCompraDetalhe::gravaLotesPendentes() {
+  postaEGravaLotes(Q_LoteAbate);
+  postaEGravaLotes(Q_LoteAbatePreco);
+}
 
 // The lot's prices of the active page, with the advances its settlements already deducted.
 void TF_OrdemCompraDetalhe::abrePrecosDoLote() {
@@ -895,8 +900,6 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(QObject*) {}
 void TF_OrdemCompraDetalhe::btnLiberarAcertoClick(QObject*) {}
 void TF_OrdemCompraDetalhe::btnCancelaLoteClick(QObject*) {}
 void TF_OrdemCompraDetalhe::btnRetornaLoteClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnAcertoClick(QObject*) {}
-
 // ---- contract prices
 
 namespace {
