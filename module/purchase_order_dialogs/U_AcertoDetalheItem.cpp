@@ -31,7 +31,7 @@ const char* const kContaDaEmpresa =
     "                  AND (C.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
     "                       OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"
     "                                                WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))\n"
-    "                  AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.ID_CONTA_CONTABIL) = 0)\n";
+    "                  AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)\n";
 
 bool nuloOuZero(const korva::db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
 

@@ -89,14 +89,14 @@ CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)
--- Ledger accounts of a company's chart (CONTA is the commitment code of the unified chart).
+-- Ledger accounts of a company's chart (CONTA is the commitment code of the unified chart; an
+-- account's children extend its number).
 CREATE TABLE KORVA_FIS.CONTA_CONTABIL (
-  ID_CONTA_CONTABIL NUMBER NOT NULL,
+  CODIGO_CONTA_CONTABIL NUMBER NOT NULL,
   CODIGO_EMPRESA NUMBER NOT NULL,
   CONTA NUMBER NOT NULL,
   DESCRICAO VARCHAR2(100),
-  ID_CONTA_CONTABIL_PAI NUMBER,
-  CONSTRAINT PK_CONTA_CONTABIL PRIMARY KEY (ID_CONTA_CONTABIL)
+  CONSTRAINT PK_CONTA_CONTABIL PRIMARY KEY (CODIGO_CONTA_CONTABIL)
 );
 CREATE INDEX KORVA_FIS.IX_CONTA_CONTABIL_EMPRESA ON CONTA_CONTABIL (CODIGO_EMPRESA, CONTA);
 -- The branches of a company.

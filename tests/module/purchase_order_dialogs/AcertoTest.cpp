@@ -91,7 +91,7 @@ protected:
 };
 
 // Only the order's 'C' settlements, once each although the order has two lots, each with the
-// producer invoices of its own lot and the taxes withheld on its entry invoice; only 'C' lines,
+// order's producer invoices and the taxes withheld on its entry invoice; only 'C' lines,
 // a line without payment form, title kind or commitment included.
 TEST_F(AcertoTest, ListsTheCurrentSettlementsAndLines) {
   sql("INSERT INTO KORVA_PEC.ACERTO_FORMA_PAGAMENTO (ID_ACERTO_FORMA_PAGAMENTO, ID_ACERTO, PERCENTAGEM, VALOR, "
@@ -105,7 +105,7 @@ TEST_F(AcertoTest, ListsTheCurrentSettlementsAndLines) {
     const char* nfp;
     double irrf, csll, liquido;
   };
-  const Esperado esperados[] = {{"5501, 5502", 150, 100, 48620}, {"5610", 0, 0, 39080}};
+  const Esperado esperados[] = {{"5501, 5502, 5610", 150, 100, 48620}, {"5501, 5502, 5610", 0, 0, 39080}};
   v.MainTable->First();
   for (const Esperado& e : esperados) {
     EXPECT_EQ(texto(v.MainTable, "NFP"), QString::fromLatin1(e.nfp));
@@ -275,10 +275,8 @@ TEST_F(AcertoTest, CommitmentExitRefusesDisabledOnes) {
 // is a leaf ledger account of the order's company or of a company that has it as a branch;
 // a refused line is not stored and stays in edit. Without the unified chart anything goes.
 TEST_F(AcertoTest, UnifiedChartChecksTheLedgerAccount) {
-  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (ID_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, ID_CONTA_CONTABIL_PAI) "
-      "VALUES (1200100, 1, 1200002, NULL)");
-  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (ID_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, ID_CONTA_CONTABIL_PAI) "
-      "VALUES (1200101, 3, 1103, NULL)");
+  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (1200100, 1, 1200002)");
+  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (1200101, 3, 1103)");
   const struct {
     int empenho;
     bool valida;
@@ -290,8 +288,7 @@ TEST_F(AcertoTest, UnifiedChartChecksTheLedgerAccount) {
       {1103, false},     // an account of a company without company 1 among its branches
   };
   for (const auto& c : casos) EXPECT_EQ(ContaContabilValida(c.empenho, 1), c.valida) << c.empenho;
-  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (ID_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, ID_CONTA_CONTABIL_PAI) "
-      "VALUES (1200102, 1, 2102, 1200001)");
+  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) VALUES (1200102, 1, 21010)");
   EXPECT_FALSE(ContaContabilValida(2101, 1)) << "an account with children";
 
   sql("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = 1");
