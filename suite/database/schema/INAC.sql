@@ -16,3 +16,18 @@ CREATE TABLE INAC.HISTORICO_EXPORTACAO_ESCALA (
 CREATE INDEX INAC.IX_HISTORICO_EXPORTACAO_DIA ON HISTORICO_EXPORTACAO_ESCALA (DATA_ABATE, CODIGO_EMPRESA);
 
 -- (end of version 10)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer, the text-printer weighing lists, the order report, search and forecast: each area adds its objects below its own mark.
+
+-- (order search, slaughter forecast closing and reprogramming)
+
+-- (order report and e-mail)
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

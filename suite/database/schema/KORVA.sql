@@ -174,6 +174,8 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 
 -- (order search, slaughter forecast closing and reprogramming)
 
+-- (order report and e-mail)
+
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)

@@ -55,6 +55,10 @@ CREATE TABLE KORVA_GER.EMPENHO (
 -- version 11
 -- Billing and settlement release, the settlement viewer and the text-printer weighing lists: each area adds its objects below its own mark.
 
+-- (order search, slaughter forecast closing and reprogramming)
+
+-- (order report and e-mail)
+
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)

@@ -24,3 +24,18 @@ CREATE TABLE KORVA_NFE.PARAMETROS (
 );
 
 -- (end of version 7)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer, the text-printer weighing lists, the order report, search and forecast: each area adds its objects below its own mark.
+
+-- (order search, slaughter forecast closing and reprogramming)
+
+-- (order report and e-mail)
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)

@@ -1167,6 +1167,8 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD UTILIZA_MOTIVO_RECLASSIFICACAO NUMBER(1);
 
 -- (order search, slaughter forecast closing and reprogramming)
 
+-- (order report and e-mail)
+
 -- (billing release, settlement release and lot cancellation)
 
 -- (settlement viewer)

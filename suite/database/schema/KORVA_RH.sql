@@ -75,3 +75,18 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_VALOR_NEGOCIADO NUMBER(1);
 -- (webhook)
 
 -- (end of version 9)
+
+-- version 11
+-- Billing and settlement release, the settlement viewer, the text-printer weighing lists, the order report, search and forecast: each area adds its objects below its own mark.
+
+-- (order search, slaughter forecast closing and reprogramming)
+
+-- (order report and e-mail)
+
+-- (billing release, settlement release and lot cancellation)
+
+-- (settlement viewer)
+
+-- (text-printer weighing lists)
+
+-- (end of version 11)
