@@ -220,6 +220,17 @@ QVariant EmpresaAtual() {
   return QVariant(f.AsInteger());
 }
 
+namespace {
+std::function<QDateTime()>& relogioLocal() {
+  static std::function<QDateTime()> relogio;
+  return relogio;
+}
+}  // namespace
+
+QDateTime DataHoraLocal() { return relogioLocal() ? relogioLocal()() : QDateTime::currentDateTime(); }
+
+void DefineRelogioLocal(std::function<QDateTime()> Relogio) { relogioLocal() = std::move(Relogio); }
+
 QDateTime DataHoraServidor() {
   Query q(kDataBase);
   q.SQL().Add(QStringLiteral("SELECT SYSDATE Data FROM DUAL"));

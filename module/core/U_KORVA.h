@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -49,6 +50,10 @@ QString UsuarioAtual();
 int CodigoUsuarioAtual();
 QVariant EmpresaAtual();  // integer, Null without a session company
 QDateTime DataHoraServidor();
+// The workstation's own clock. Tests fix it through DefineRelogioLocal; an empty function
+// gives the real clock back.
+QDateTime DataHoraLocal();
+void DefineRelogioLocal(std::function<QDateTime()> Relogio);
 QString NomeEmpresa(double CodigoEmpresa);
 // The session company's logo; nullptr when there is none or it cannot be read (never raises).
 std::unique_ptr<QImage> LogotipoEmpresa();

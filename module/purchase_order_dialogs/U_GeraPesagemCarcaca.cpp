@@ -13,6 +13,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/CodigoPesquisa.h"
+#include "module/framework/CriaConsulta.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Decimal.h"
@@ -27,6 +28,8 @@ QPointer<TF_GeraPesagemCarcaca> F_GeraPesagemCarcaca;
 using korva::db::Dataset;
 using korva::db::Query;
 using korva::ui::Label;
+
+using framework::CriaConsulta;
 
 namespace {
 
@@ -66,47 +69,41 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(QWidget* owner) : TF_Single_Form5(o
   SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
   framework::ArrangeToolBar({B_Sair, SpeedButton2, SpeedButton1});
 
-  auto consulta = [](std::unique_ptr<Query>& dono, const char* nome, const char* sql) {
-    dono = std::make_unique<Query>(kBase);
-    dono->SetName(QString::fromLatin1(nome));
-    dono->SQL().SetText(QString::fromUtf8(sql));
-    return dono.get();
-  };
   // The company's active class of the species holding the total (both ends included).
-  Q_ClassificacaoPesagem = consulta(classificacao_, "Q_ClassificacaoPesagem",
-                                    "SELECT ID_CLASSIFICACAO_PESAGEM, DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA,\n"
-                                    "       ID_ESPECIE_GADO, RENEGOCIAR\n"
-                                    "  FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"
-                                    " WHERE :PESO_TOTAL BETWEEN PESO_INICIAL AND PESO_FINAL\n"
-                                    "   AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
-                                    "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                                    "   AND ATIVO = 1\n"
-                                    " ORDER BY ID_CLASSIFICACAO_PESAGEM");
-  Q_QualidadeCarcaca = consulta(qualidade_, "Q_QualidadeCarcaca",
-                                "SELECT ID_QUALIDADE_CARCACA, DESCRICAO\n"
-                                "  FROM KORVA_PEC.QUALIDADE_CARCACA\n"
-                                " WHERE ID_QUALIDADE_CARCACA <> 24\n"
-                                " ORDER BY ID_QUALIDADE_CARCACA");
-  Q_CarcacaPesagem = consulta(carcacas_, "Q_CarcacaPesagem",
-                              "SELECT ID_CARCACA_PESAGEM, PESO1, PESO2\n"
-                              "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
-                              " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
-                              " ORDER BY PESO2, ID_CARCACA_PESAGEM");
+  Q_ClassificacaoPesagem = CriaConsulta(classificacao_, "Q_ClassificacaoPesagem",
+                                        "SELECT ID_CLASSIFICACAO_PESAGEM, DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA,\n"
+                                        "       ID_ESPECIE_GADO, RENEGOCIAR\n"
+                                        "  FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"
+                                        " WHERE :PESO_TOTAL BETWEEN PESO_INICIAL AND PESO_FINAL\n"
+                                        "   AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
+                                        "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                                        "   AND ATIVO = 1\n"
+                                        " ORDER BY ID_CLASSIFICACAO_PESAGEM");
+  Q_QualidadeCarcaca = CriaConsulta(qualidade_, "Q_QualidadeCarcaca",
+                                    "SELECT ID_QUALIDADE_CARCACA, DESCRICAO\n"
+                                    "  FROM KORVA_PEC.QUALIDADE_CARCACA\n"
+                                    " WHERE ID_QUALIDADE_CARCACA <> 24\n"
+                                    " ORDER BY ID_QUALIDADE_CARCACA");
+  Q_CarcacaPesagem = CriaConsulta(carcacas_, "Q_CarcacaPesagem",
+                                  "SELECT ID_CARCACA_PESAGEM, PESO1, PESO2\n"
+                                  "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
+                                  " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+                                  " ORDER BY PESO2, ID_CARCACA_PESAGEM");
   // Only the lot's own weighings: another lot's may have keys between its first and last.
-  Q_SelecionaPesagens = consulta(seleciona_, "Q_SelecionaPesagens",
-                                 "SELECT ID_CARCACA_PESAGEM, CARCACA1, CARCACA2\n"
-                                 "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
-                                 " WHERE ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA AND :ULTIMA\n"
-                                 "   AND ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
-                                 " ORDER BY ID_CARCACA_PESAGEM");
+  Q_SelecionaPesagens = CriaConsulta(seleciona_, "Q_SelecionaPesagens",
+                                     "SELECT ID_CARCACA_PESAGEM, CARCACA1, CARCACA2\n"
+                                     "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
+                                     " WHERE ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA AND :ULTIMA\n"
+                                     "   AND ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+                                     " ORDER BY ID_CARCACA_PESAGEM");
   // Only simulated weighings are undone: the scale's stay whatever the count asked.
-  Q_ExcluiPesagem = consulta(exclui_, "Q_ExcluiPesagem",
-                             "SELECT ID_CARCACA_PESAGEM\n"
-                             "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
-                             " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
-                             "   AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
-                             "   AND ORIGEM = 'M'\n"
-                             " ORDER BY ID_CARCACA_PESAGEM DESC");
+  Q_ExcluiPesagem = CriaConsulta(exclui_, "Q_ExcluiPesagem",
+                                 "SELECT ID_CARCACA_PESAGEM\n"
+                                 "  FROM KORVA_PEC.CARCACA_PESAGEM\n"
+                                 " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+                                 "   AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
+                                 "   AND ORIGEM = 'M'\n"
+                                 " ORDER BY ID_CARCACA_PESAGEM DESC");
 
   corpo_ = new QWidget(this);
   corpo_->setObjectName(QStringLiteral("Panel_Corpo"));

@@ -7,6 +7,7 @@
 #include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/framework/CriaConsulta.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/Errors.h"
@@ -20,6 +21,8 @@ QPointer<TF_OrdemCompraAlteraEscalaAbate> F_OrdemCompraAlteraEscalaAbate;
 using korva::db::Dataset;
 using korva::db::Query;
 using korva::ui::Label;
+
+using framework::CriaConsulta;
 
 namespace {
 
@@ -113,59 +116,53 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
   framework::AguardaAcao(B_Altera);
   framework::AguardaAcao(Altera1);
 
-  auto consulta = [](std::unique_ptr<Query>& dono, const char* nome, const QString& sql) {
-    dono = std::make_unique<Query>(kBase);
-    dono->SetName(QString::fromLatin1(nome));
-    dono->SQL().SetText(sql);
-    return dono.get();
-  };
-  Q_Empresa = consulta(empresa_, "Q_Empresa",
-                       QStringLiteral("SELECT L.ID_LINHA_PRODUCAO id_linha_producao, L.CODIGO_EMPRESA codigo_empresa,\n"
-                                      "       L.DESCRICAO descricao,\n"
-                                      "       DECODE(L.CODIGO_EMPRESA, KORVA.PKG_KORVA.Get_Empresa, 1, 2) campo_ordem\n"
-                                      "  FROM KORVA_PCP.LINHA_PRODUCAO L, KORVA_FIS.EMPRESA E\n"
-                                      " WHERE L.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
-                                      "   AND L.ATIVA = 1\n"
-                                      "   AND L.TIPO_PROCESSO = 'M'\n"
-                                      "   AND KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
-                                      " ORDER BY 4, 3"));
+  Q_Empresa = CriaConsulta(empresa_, "Q_Empresa",
+                           QStringLiteral("SELECT L.ID_LINHA_PRODUCAO id_linha_producao, L.CODIGO_EMPRESA codigo_empresa,\n"
+                                          "       L.DESCRICAO descricao,\n"
+                                          "       DECODE(L.CODIGO_EMPRESA, KORVA.PKG_KORVA.Get_Empresa, 1, 2) campo_ordem\n"
+                                          "  FROM KORVA_PCP.LINHA_PRODUCAO L, KORVA_FIS.EMPRESA E\n"
+                                          " WHERE L.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
+                                          "   AND L.ATIVA = 1\n"
+                                          "   AND L.TIPO_PROCESSO = 'M'\n"
+                                          "   AND KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
+                                          " ORDER BY 4, 3"));
   dsEmpresa_ = std::make_unique<korva::db::DataSource>(Q_Empresa);
   DS_Empresa = dsEmpresa_.get();
-  Q_Total = consulta(total_, "Q_Total",
-                     QStringLiteral("SELECT /*PRG# 3359*/ NVL(SUM(CASE WHEN E.SEXO = 'M' THEN LC.QUANTIDADE END), 0) TOTAL_BOI,\n"
-                                    "       NVL(SUM(CASE WHEN E.SEXO = 'F' THEN LC.QUANTIDADE END), 0) TOTAL_VACA,\n"
-                                    "       NVL(SUM(LC.QUANTIDADE), 0) TOTAL_GERAL\n"
-                                    "  FROM KORVA_PEC.LOTE_ABATE L\n"
-                                    "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-                                    "  JOIN KORVA_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
-                                    "  JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO IR\n"
-                                    "    ON IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
-                                    "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = IR.ID_ESPECIE_GADO\n") +
-                         QString::fromUtf8(kFiltroDoDia));
+  Q_Total = CriaConsulta(total_, "Q_Total",
+                         QStringLiteral("SELECT /*PRG# 3359*/ NVL(SUM(CASE WHEN E.SEXO = 'M' THEN LC.QUANTIDADE END), 0) TOTAL_BOI,\n"
+                                        "       NVL(SUM(CASE WHEN E.SEXO = 'F' THEN LC.QUANTIDADE END), 0) TOTAL_VACA,\n"
+                                        "       NVL(SUM(LC.QUANTIDADE), 0) TOTAL_GERAL\n"
+                                        "  FROM KORVA_PEC.LOTE_ABATE L\n"
+                                        "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+                                        "  JOIN KORVA_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
+                                        "  JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO IR\n"
+                                        "    ON IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
+                                        "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = IR.ID_ESPECIE_GADO\n") +
+                             QString::fromUtf8(kFiltroDoDia));
   dsTotal_ = std::make_unique<korva::db::DataSource>(Q_Total);
   DS_Total = dsTotal_.get();
-  Q_Sequencia = consulta(sequencia_, "Q_Sequencia",
-                         QStringLiteral("SELECT /*PRG# 3359*/ MAX(L.SEQUENCIA) sequencia\n"
-                                        "  FROM KORVA_PEC.LOTE_ABATE L\n"
-                                        "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n") +
-                             QString::fromUtf8(kFiltroDoDia));
-  Q_Parametros = consulta(parametros_, "Q_Parametros",
-                          QStringLiteral("SELECT P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
-  Q_CarcacaPesagem = consulta(carcacas_, "Q_CarcacaPesagem",
-                              QStringLiteral("SELECT /*PRG# 3359*/ COUNT(1) abatidos\n"
-                                             "  FROM KORVA_PEC.carcaca_pesagem CP\n"
-                                             "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE\n"
-                                             "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O\n"
-                                             "    ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-                                             " WHERE TRUNC(L.DATA) = TRUNC(:DATA_ABATE)\n"
-                                             "   AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
-  Q_Usuario = consulta(usuario_, "Q_Usuario",
-                       QStringLiteral("SELECT COUNT(1) existe FROM all_users WHERE username = 'INAC'"));
-  Q_INAC = consulta(inac_, "Q_INAC",
-                    QStringLiteral("SELECT 1 exportado\n"
-                                   "  FROM INAC.HISTORICO_EXPORTACAO_ESCALA H\n"
-                                   " WHERE TRUNC(H.DATA_ABATE) = TRUNC(:DATA_ABATE)\n"
-                                   "   AND H.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+  Q_Sequencia = CriaConsulta(sequencia_, "Q_Sequencia",
+                             QStringLiteral("SELECT /*PRG# 3359*/ MAX(L.SEQUENCIA) sequencia\n"
+                                            "  FROM KORVA_PEC.LOTE_ABATE L\n"
+                                            "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n") +
+                                 QString::fromUtf8(kFiltroDoDia));
+  Q_Parametros = CriaConsulta(parametros_, "Q_Parametros",
+                              QStringLiteral("SELECT P.* FROM KORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+  Q_CarcacaPesagem = CriaConsulta(carcacas_, "Q_CarcacaPesagem",
+                                  QStringLiteral("SELECT /*PRG# 3359*/ COUNT(1) abatidos\n"
+                                                 "  FROM KORVA_PEC.carcaca_pesagem CP\n"
+                                                 "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE\n"
+                                                 "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O\n"
+                                                 "    ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+                                                 " WHERE TRUNC(L.DATA) = TRUNC(:DATA_ABATE)\n"
+                                                 "   AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+  Q_Usuario = CriaConsulta(usuario_, "Q_Usuario",
+                           QStringLiteral("SELECT COUNT(1) existe FROM all_users WHERE username = 'INAC'"));
+  Q_INAC = CriaConsulta(inac_, "Q_INAC",
+                        QStringLiteral("SELECT 1 exportado\n"
+                                       "  FROM INAC.HISTORICO_EXPORTACAO_ESCALA H\n"
+                                       " WHERE TRUNC(H.DATA_ABATE) = TRUNC(:DATA_ABATE)\n"
+                                       "   AND H.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
 
   // Line and day.
   Panel_Filtro = new korva::ui::Panel(this, QStringLiteral("Panel_Filtro"));

@@ -6,6 +6,7 @@
 #include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_EntryGrid5.h"
+#include "module/framework/CriaConsulta.h"
 #include "module/purchase_order_dialogs/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -22,6 +23,8 @@ QPointer<TF_ReclassificacaoPesagens> F_ReclassificacaoPesagens;
 using korva::db::Dataset;
 using korva::db::Query;
 using korva::ui::GridColumn;
+
+using framework::CriaConsulta;
 
 namespace {
 
@@ -57,51 +60,45 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(QWidget* owner) : TF_Sing
   btnEncerrarLote->OnClick = [this](QObject* s) { btnEncerrarLoteClick(s); };
   framework::ArrangeToolBar({B_Confirma, btnEncerrarLote, B_Sair});
 
-  auto consulta = [](std::unique_ptr<Query>& dono, const char* nome, const char* sql) {
-    dono = std::make_unique<Query>(kBase);
-    dono->SetName(QString::fromLatin1(nome));
-    dono->SQL().SetText(QString::fromUtf8(sql));
-    return dono.get();
-  };
   // The lot's weighings in slaughter order, with the dead heads the company's typifications
   // count and those the pens record.
-  Q_Pesagens = consulta(
-      pesagens_, "Q_Pesagens",
-      "SELECT X.* FROM (\n"
-      "SELECT NVL(RA.SEQUENCIA_ABATE, ROW_NUMBER() OVER (ORDER BY CP.ID_CARCACA_PESAGEM)) SEQ,\n"
-      "       CP.ID_CARCACA_PESAGEM, CP.ID_LOTE_ABATE, CP.ID_CLASSIFICACAO_PESAGEM CLASSIFICACAO,\n"
-      "       CP.ID_ESPECIE_GADO ESPECIE_A, CP.ID_ESPECIE_GADO || '-' || E.DESCRICAO DESCRICAO_ESPECIE,\n"
-      "       CP.ID_TIPIFICACAO_GADO TIPIFICACAO_A, CP.ID_QUALIDADE_CARCACA QUALIDADE_A, CP.PESO1 PESO_A,\n"
-      "       TB.ID_TIPIFICACAO_GADO TIPIFICACAO_B, QB.ID_QUALIDADE_CARCACA QUALIDADE_B, CP.PESO2 PESO_B,\n"
-      "       NVL(CP.PESO1, 0) + NVL(CP.PESO2, 0) PESO_TOTAL,\n"
-      "       COUNT(1) OVER () \"Pesadas\",\n"
-      "       (SELECT COUNT(1) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
-      "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_MORTOS)\n"
-      "         QUANTIDADE_MORTOS_VIAGEM,\n"
-      "       (SELECT NVL(SUM(NVL(M.PESO1, 0) + NVL(M.PESO2, 0)), 0) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
-      "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_MORTOS)\n"
-      "         PESO_MORTOS_VIAGEM,\n"
-      "       (SELECT COUNT(1) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
-      "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_SEQUESTRO)\n"
-      "         QUANTIDADE_MORTOS_SEQUESTRO,\n"
-      "       (SELECT NVL(SUM(NVL(M.PESO1, 0) + NVL(M.PESO2, 0)), 0) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
-      "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_SEQUESTRO)\n"
-      "         PESO_MORTOS_SEQUESTRO,\n"
-      "       (SELECT NVL(SUM(LC.QUANTIDADE_MORTO), 0) FROM KORVA_PEC.lote_abate_curral LC\n"
-      "         WHERE LC.ID_LOTE_ABATE = CP.ID_LOTE_ABATE) quantidade_morto,\n"
-      "       O.CODIGO_EMPRESA codigo_empresa, L.DATA_ENCERRAMENTO data_encerramento,\n"
-      "       L.ID_ORDEM_COMPRA_GADO id_ordem_compra_gado\n"
-      "  FROM KORVA_PEC.CARCACA_PESAGEM CP\n"
-      "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE\n"
-      "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-      "  LEFT JOIN KORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
-      "  LEFT JOIN KORVA_PEC.REGISTRO_ABATE RA ON RA.ID_CARCACA_PESAGEM = CP.ID_CARCACA_PESAGEM\n"
-      "  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n"
-      "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TB ON TB.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO_B\n"
-      "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA QB ON QB.ID_QUALIDADE_CARCACA = CP.ID_QUALIDADE_CARCACA_B\n"
-      " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
-      ") X\n"
-      " ORDER BY X.SEQ, X.ID_CARCACA_PESAGEM");
+  Q_Pesagens = CriaConsulta(
+          pesagens_, "Q_Pesagens",
+          "SELECT X.* FROM (\n"
+          "SELECT NVL(RA.SEQUENCIA_ABATE, ROW_NUMBER() OVER (ORDER BY CP.ID_CARCACA_PESAGEM)) SEQ,\n"
+          "       CP.ID_CARCACA_PESAGEM, CP.ID_LOTE_ABATE, CP.ID_CLASSIFICACAO_PESAGEM CLASSIFICACAO,\n"
+          "       CP.ID_ESPECIE_GADO ESPECIE_A, CP.ID_ESPECIE_GADO || '-' || E.DESCRICAO DESCRICAO_ESPECIE,\n"
+          "       CP.ID_TIPIFICACAO_GADO TIPIFICACAO_A, CP.ID_QUALIDADE_CARCACA QUALIDADE_A, CP.PESO1 PESO_A,\n"
+          "       TB.ID_TIPIFICACAO_GADO TIPIFICACAO_B, QB.ID_QUALIDADE_CARCACA QUALIDADE_B, CP.PESO2 PESO_B,\n"
+          "       NVL(CP.PESO1, 0) + NVL(CP.PESO2, 0) PESO_TOTAL,\n"
+          "       COUNT(1) OVER () \"Pesadas\",\n"
+          "       (SELECT COUNT(1) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
+          "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_MORTOS)\n"
+          "         QUANTIDADE_MORTOS_VIAGEM,\n"
+          "       (SELECT NVL(SUM(NVL(M.PESO1, 0) + NVL(M.PESO2, 0)), 0) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
+          "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_MORTOS)\n"
+          "         PESO_MORTOS_VIAGEM,\n"
+          "       (SELECT COUNT(1) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
+          "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_SEQUESTRO)\n"
+          "         QUANTIDADE_MORTOS_SEQUESTRO,\n"
+          "       (SELECT NVL(SUM(NVL(M.PESO1, 0) + NVL(M.PESO2, 0)), 0) FROM KORVA_PEC.CARCACA_PESAGEM M\n"
+          "         WHERE M.ID_LOTE_ABATE = CP.ID_LOTE_ABATE AND M.ID_TIPIFICACAO_GADO = PA.TIPIFICACAO_SEQUESTRO)\n"
+          "         PESO_MORTOS_SEQUESTRO,\n"
+          "       (SELECT NVL(SUM(LC.QUANTIDADE_MORTO), 0) FROM KORVA_PEC.lote_abate_curral LC\n"
+          "         WHERE LC.ID_LOTE_ABATE = CP.ID_LOTE_ABATE) quantidade_morto,\n"
+          "       O.CODIGO_EMPRESA codigo_empresa, L.DATA_ENCERRAMENTO data_encerramento,\n"
+          "       L.ID_ORDEM_COMPRA_GADO id_ordem_compra_gado\n"
+          "  FROM KORVA_PEC.CARCACA_PESAGEM CP\n"
+          "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE\n"
+          "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+          "  LEFT JOIN KORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
+          "  LEFT JOIN KORVA_PEC.REGISTRO_ABATE RA ON RA.ID_CARCACA_PESAGEM = CP.ID_CARCACA_PESAGEM\n"
+          "  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n"
+          "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TB ON TB.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO_B\n"
+          "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA QB ON QB.ID_QUALIDADE_CARCACA = CP.ID_QUALIDADE_CARCACA_B\n"
+          " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+          ") X\n"
+          " ORDER BY X.SEQ, X.ID_CARCACA_PESAGEM");
   // Edited only in the grid: the corrections are written by the confirmation.
   updPesagens_ = std::make_unique<korva::db::UpdateSql>();
   framework::SoNoCache(*Q_Pesagens, *updPesagens_);
@@ -109,20 +106,20 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(QWidget* owner) : TF_Sing
   fontePesagens_ = std::make_unique<korva::db::DataSource>(Q_Pesagens);
   DS_Pesagens = fontePesagens_.get();
 
-  Q_Especie = consulta(especie_, "Q_Especie",
-                       "SELECT ID_ESPECIE_GADO, DESCRICAO FROM KORVA_PEC.ESPECIE_GADO WHERE NVL(ATIVO, 1) = 1 "
-                       "ORDER BY ID_ESPECIE_GADO");
+  Q_Especie = CriaConsulta(especie_, "Q_Especie",
+                           "SELECT ID_ESPECIE_GADO, DESCRICAO FROM KORVA_PEC.ESPECIE_GADO WHERE NVL(ATIVO, 1) = 1 "
+                           "ORDER BY ID_ESPECIE_GADO");
   const char* tipificacoes = "SELECT ID_TIPIFICACAO_GADO, DESCRICAO FROM KORVA_PEC.TIPIFICACAO_GADO "
                              "WHERE NVL(ATIVO, 1) = 1 ORDER BY ID_TIPIFICACAO_GADO";
-  Q_Tipificacao = consulta(tipificacao_, "Q_Tipificacao", tipificacoes);
-  Q_TipificacaoB = consulta(tipificacaoB_, "Q_TipificacaoB", tipificacoes);
+  Q_Tipificacao = CriaConsulta(tipificacao_, "Q_Tipificacao", tipificacoes);
+  Q_TipificacaoB = CriaConsulta(tipificacaoB_, "Q_TipificacaoB", tipificacoes);
   const char* qualidades = "SELECT ID_QUALIDADE_CARCACA, DESCRICAO FROM KORVA_PEC.QUALIDADE_CARCACA "
                            "ORDER BY ID_QUALIDADE_CARCACA";
-  Q_Qualidade = consulta(qualidade_, "Q_Qualidade", qualidades);
-  Q_QualidadeB = consulta(qualidadeB_, "Q_QualidadeB", qualidades);
-  Q_Classificacao = consulta(classificacao_, "Q_Classificacao",
-                             "SELECT ID_CLASSIFICACAO_PESAGEM, DESCRICAO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"
-                             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ATIVO = 1 ORDER BY ID_CLASSIFICACAO_PESAGEM");
+  Q_Qualidade = CriaConsulta(qualidade_, "Q_Qualidade", qualidades);
+  Q_QualidadeB = CriaConsulta(qualidadeB_, "Q_QualidadeB", qualidades);
+  Q_Classificacao = CriaConsulta(classificacao_, "Q_Classificacao",
+                                 "SELECT ID_CLASSIFICACAO_PESAGEM, DESCRICAO FROM KORVA_PEC.CLASSIFICACAO_PESAGEM\n"
+                                 " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ATIVO = 1 ORDER BY ID_CLASSIFICACAO_PESAGEM");
 
   CXG_Pesagens = new korva::ui::GridView(this, QStringLiteral("CXG_Pesagens"));
   CXG_Pesagens->SetDataSource(DS_Pesagens);

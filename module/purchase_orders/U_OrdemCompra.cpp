@@ -200,11 +200,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
   btnFecharPrevisao = botao("btnFecharPrevisao", QStringLiteral("&Fechar Previsão Abate"),
                             QStringLiteral("Fechar Previsão Escala Abate"));
   B_Pesquisa_Principal->setVisible(true);
-  // The search, the prints, the forecast's rescheduling and closing come with their own work.
-  for (QWidget* b : {static_cast<QWidget*>(B_Pesquisa_Principal), static_cast<QWidget*>(B_Print),
-                     static_cast<QWidget*>(b_enviar), static_cast<QWidget*>(btnReprogramar),
-                     static_cast<QWidget*>(btnFecharPrevisao)})
-    framework::AguardaAcao(b);
+  // The prints come with their own work.
+  for (QWidget* b : {static_cast<QWidget*>(B_Print), static_cast<QWidget*>(b_enviar)}) framework::AguardaAcao(b);
   framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar,
                              btnReprogramar, btnFecharPrevisao, B_Sair});
 
@@ -822,9 +819,6 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento) {
 void TF_OrdemCompra::SpeedButton3Click(QObject*) {}
 void TF_OrdemCompra::B_PrintClick(QObject*) {}
 void TF_OrdemCompra::b_enviarClick(QObject*) {}
-void TF_OrdemCompra::B_Pesquisa_PrincipalClick(QObject*) {}
-void TF_OrdemCompra::btnFecharPrevisaoClick(QObject*) {}
-void TF_OrdemCompra::btnReprogramarClick(QObject*) {}
 
 // ---- items: the price table in force
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Planner.h"
 
 class TF_OrdemCompraDetalhe;
+class TF_OrdemCompraPesquisa;
 
 class TF_OrdemCompra : public TF_EntryGrid5 {
   Q_OBJECT
@@ -128,8 +129,11 @@ public:
   TF_OrdemCompraDetalhe* criaDetalheInvisivel();
   void liberaDetalhe(TF_OrdemCompraDetalhe* detalhe);
 
-  // Report and e-mail, search, forecast and reprogramming: hooks for now.
+  // Report and e-mail: a hook for now.
   void b_enviarClick(QObject* Sender);
+  // The slaughter-day forecast of the current row's line and day, closed or reopened as the
+  // button's caption says; the current order moved to new dates. Each dialog lives for one
+  // click, and the list is read again afterwards whatever happened in it.
   void btnFecharPrevisaoClick(QObject* Sender);
   void btnReprogramarClick(QObject* Sender);
 
@@ -145,10 +149,13 @@ public:
   korva::db::Query* QPrecoOriginacao;
 
 protected:
+  // Also creates the search dialog this window shows from "&Pesquisa".
+  void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
   void resizeEvent(QResizeEvent* e) override;
 
 private:
+  QPointer<TF_OrdemCompraPesquisa> pesquisa_;
   void posicionaPlanejador();
   void escolheLinha(int indice);
   void abreParametros();

@@ -23,6 +23,7 @@ void registerAll() {
     registerPkgFinanceiro();
     registerPkgPrecoOriginacao();
     registerPkgLiberacao();
+    registerPkgEscalaOrdemCompra();
   });
 }
 

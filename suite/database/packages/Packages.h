@@ -59,6 +59,10 @@ void registerPkgPrecoOriginacao();
 // (KORVA_PEC.PKG_ORDEM_COMPRA_GADO.LIBERAR_ACERTO), a lot's producer invoice numbers
 // (KORVA_PEC.PKG_LOTE_ABATE.NOTAS_FISCAIS) and KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS.
 void registerPkgLiberacao();
+// KORVA_PEC.PKG_ESCALA_ORDEM_COMPRA.FECHAR_/REABRIR_PREVISAO_ESCALA: a line's day forecast
+// recorded as closed 'F' or open 'P'; KORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC:
+// an order moved to new slaughter and shipping dates (an unknown order refused).
+void registerPkgEscalaOrdemCompra();
 
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);

@@ -428,10 +428,11 @@ TEST_F(OrdemCompraTest, NewOrderDefaultsAndTheForecastButton) {
   }
   // Buttons whose work has not landed stay disabled, also after the row changes (B_Print is
   // enabled by the base's rules on every scroll).
-  for (QWidget* b : {static_cast<QWidget*>(janela->B_Pesquisa_Principal), static_cast<QWidget*>(janela->B_Print),
-                     static_cast<QWidget*>(janela->b_enviar), static_cast<QWidget*>(janela->btnReprogramar),
-                     static_cast<QWidget*>(janela->btnFecharPrevisao)})
+  for (QWidget* b : {static_cast<QWidget*>(janela->B_Print), static_cast<QWidget*>(janela->b_enviar)})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  for (QWidget* b : {static_cast<QWidget*>(janela->B_Pesquisa_Principal), static_cast<QWidget*>(janela->btnReprogramar),
+                     static_cast<QWidget*>(janela->btnFecharPrevisao)})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(OrdemCompraTest, DeleteCascadeLotsOnlyForACancelledOrderUnderPurchaseAuthority) {
