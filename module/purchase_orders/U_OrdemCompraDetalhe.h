@@ -494,6 +494,14 @@ private:
   void ValidaLiberacaoPrecos();
   void AtualizaSituacaoItens(const QString& Situacao);
   void BloqueiaGradePrecos();
+  // What the lot and settlement actions share: the day's purchase allowance reprocessed, the
+  // contract in force reopened, the undo of the billing release, a lot's cancellation or
+  // return, the settlement release's flag read back into the order row.
+  void reprocessaAlcadaDiaria();
+  korva::db::Query* reabreContratoVigente();
+  void desfazLiberacaoFaturamento(const QVariant& lote);
+  void mudaSituacaoLote(QObject* botao, const char* situacao, const char* pergunta);
+  void leLiberacaoAcerto();
 
 public:
   // ==== end of lots =========================================================================

@@ -170,10 +170,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_Condenados->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen);
 
   // Their actions come later: the rules still decide, the controls stay disabled.
-  for (QObject* c : std::initializer_list<QObject*>{
-           btnCancelaLote, btnRetornaLote, SpeedButton3, SpeedButton5, b_LiberaFaturamento,
-           btnLiberarAcerto})
-    framework::AguardaAcao(c);
+  for (QObject* c : std::initializer_list<QObject*>{SpeedButton3, SpeedButton5}) framework::AguardaAcao(c);
 }
 
 // ---- lots
@@ -805,18 +802,24 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost(Dataset&) {
     Q_LoteAbate->CommitUpdates();
   }
   reabreTotaisLote();
+  reprocessaAlcadaDiaria();
+}
+
+// The order's use of the day's purchase allowance brought up to date (a pending or cancelled
+// order uses none). The block's own COMMIT ends whatever transaction the session has open.
+void TF_OrdemCompraDetalhe::reprocessaAlcadaDiaria() {
   const QString situacao = valorOrdem("Situação").toString();
-  if (numeroDe(*Q_Parametros, "ATIVA_ALCADA_COMPRA") == 1 && situacao != QLatin1String("PE") &&
-      situacao != QLatin1String("CA")) {
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(QStringLiteral("begin "));
-    q.SQL().Add(QStringLiteral("   KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,:P_ID_ORDEM_COMPRA_GADO);"));
-    q.SQL().Add(QStringLiteral("   COMMIT; "));
-    q.SQL().Add(QStringLiteral("end; "));
-    q.ParamByName(QStringLiteral("P_CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
-    q.ParamByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
-    q.ExecSQL();
-  }
+  if (numeroDe(*Q_Parametros, "ATIVA_ALCADA_COMPRA") != 1 || situacao == QLatin1String("PE") ||
+      situacao == QLatin1String("CA"))
+    return;
+  Query q(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral("begin "));
+  q.SQL().Add(QStringLiteral("   KORVA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,:P_ID_ORDEM_COMPRA_GADO);"));
+  q.SQL().Add(QStringLiteral("   COMMIT; "));
+  q.SQL().Add(QStringLiteral("end; "));
+  q.ParamByName(QStringLiteral("P_CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  q.ParamByName(QStringLiteral("P_ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
+  q.ExecSQL();
 }
 
 void TF_OrdemCompraDetalhe::Q_TotalLAPrecoAfterOpen(Dataset& DataSet) {
@@ -894,12 +897,6 @@ void TF_OrdemCompraDetalhe::edtRendimentoNegociadoExit(QObject*) { RecalculaNego
 void TF_OrdemCompraDetalhe::edtLucroLoteExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
 void TF_OrdemCompraDetalhe::edtReducaoCustoExit(QObject*) { RecalculaNegociacaoPesoVivo(); }
 
-// ---- billing and settlement release, lot cancellation, settlement viewer
-
-void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnLiberarAcertoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnCancelaLoteClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnRetornaLoteClick(QObject*) {}
 // ---- contract prices
 
 namespace {
@@ -1167,12 +1164,7 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   Dataset* ordem = ordemAtual();
   if (!ordem || !ordem->Active() || ordem->IsEmpty()) return;
 
-  Query* contrato = F_OrdemCompra->Q_ContratoMP;
-  contrato->Close();
-  contrato->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
-  contrato->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetValue(valorOrdem("ID_PROPRIEDADE_RURAL"));
-  contrato->ParamByName(QStringLiteral("DATA_ABATE")).SetValue(valorOrdem("Data Abate"));
-  contrato->Open();
+  Query* contrato = reabreContratoVigente();
 
   // Period: up to the day before slaughter, starting far enough back to hold the order's
   // number of working days.
@@ -1262,6 +1254,17 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   poe("VALOR_FAT_ACERTO", dec(dec(base + ajuste) + dec(dec(base * funrural) / 100)));
 }
 
+// The contract in force for the order's farm on its slaughter date (the list's dataset).
+Query* TF_OrdemCompraDetalhe::reabreContratoVigente() {
+  Query* contrato = F_OrdemCompra->Q_ContratoMP;
+  contrato->Close();
+  contrato->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valorOrdem("Empresa"));
+  contrato->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetValue(valorOrdem("ID_PROPRIEDADE_RURAL"));
+  contrato->ParamByName(QStringLiteral("DATA_ABATE")).SetValue(valorOrdem("Data Abate"));
+  contrato->Open();
+  return contrato;
+}
+
 // The order's slaughtered weight in arrobas, over every carcass weighing of its lots.
 double TF_OrdemCompraDetalhe::pesoAbateArroba() {
   return escalar(QStringLiteral("SELECT NVL(ROUND(SUM(NVL(cp.peso1, 0) + NVL(cp.peso2, 0)) / 15, 1), 0)\n"
@@ -1279,8 +1282,4 @@ void TF_OrdemCompraDetalhe::ExibeColunasContrato() {
     p->Column(c).Visible = !contrato;
   p->RefreshColumns();
 }
-bool TF_OrdemCompraDetalhe::ExisteCurralNaoAlocado(double, double, const QVariant&) { return false; }
-bool TF_OrdemCompraDetalhe::LoteEncerrado(double) { return false; }
-void TF_OrdemCompraDetalhe::ValidaLiberacaoPrecos() {}
-void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const QString&) {}
-void TF_OrdemCompraDetalhe::BloqueiaGradePrecos() {}
+

@@ -51,6 +51,12 @@ void OrdemCompraDetalheFixture::sql(const QString& texto, ParamMap* p) { db.sess
 
 QVariant OrdemCompraDetalheFixture::banco(const QString& texto, ParamMap p) { return db.session().scalar(texto, &p); }
 
+void OrdemCompraDetalheFixture::parametros(const char* valores, bool rele) {
+  sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET %1 WHERE CODIGO_EMPRESA = 1")
+          .arg(QLatin1String(valores)));
+  if (rele) reabre(lista->Q_Parametro_Compra);
+}
+
 void OrdemCompraDetalheFixture::abre(Query* q, Parametros parametros) {
   q->Close();
   for (const auto& [nome, valor] : parametros) q->ParamByName(QString::fromLatin1(nome)).SetValue(valor);

@@ -45,6 +45,10 @@ protected:
   QVariant banco(const QString& texto, korva::db::ParamMap p = {});
   QVariant banco(const char* texto) { return banco(QString::fromUtf8(texto)); }
 
+  // Company 1's purchase parameters changed in the database; the list reads them again unless
+  // it is not open yet.
+  void parametros(const char* valores, bool rele = true);
+
   static void abre(korva::db::Query* q, Parametros parametros);
   static void abre(korva::db::Query* q, const char* parametro, const QVariant& valor) {
     abre(q, {{parametro, valor}});

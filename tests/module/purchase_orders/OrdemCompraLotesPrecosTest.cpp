@@ -90,12 +90,6 @@ protected:
             .arg(unitario)
             .arg(original));
   }
-  // The company's purchase parameters, read again by the list.
-  void parametros(const char* valores, bool rele = true) {
-    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET %1 WHERE CODIGO_EMPRESA = 1")
-            .arg(QLatin1String(valores)));
-    if (rele) reabre(lista->Q_Parametro_Compra);
-  }
   // The order row changed in the database and read again by the list.
   void ordem(const char* valores) {
     sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET %1 WHERE ID_ORDEM_COMPRA_GADO = 1").arg(QLatin1String(valores)));
@@ -227,8 +221,7 @@ TEST_F(OrdemCompraLotesPrecosTest, TheLotSwitchEnablesPricesAndTheBillingRelease
     }
     EXPECT_EQ(HabilitadoPelaRegra(janela->SpeedButton2), !c.encerrado);
     EXPECT_TRUE(HabilitadoPelaRegra(janela->SpeedButton3));
-    // The release button keeps waiting for its action whatever the rules decide.
-    EXPECT_FALSE(janela->b_LiberaFaturamento->isEnabled());
+    EXPECT_EQ(janela->b_LiberaFaturamento->isEnabled(), c.libera);
     EXPECT_EQ(coluna(precos(), "ID_LOTE_ABATE_PRECO"), (QList<QVariant>{101.0, 102.0}));
     EXPECT_EQ(janela->quantidade_inicial, 10);
     EXPECT_TRUE(janela->Q_TotalLAPreco->Active());
@@ -282,7 +275,9 @@ TEST_F(OrdemCompraLotesPrecosTest, LotCancellationButtonsFollowTheAllowanceTheHe
       EXPECT_EQ(HabilitadoPelaRegra(janela->btnCancelaLote), c.habilitados);
       EXPECT_EQ(HabilitadoPelaRegra(janela->btnRetornaLote), c.habilitados);
     }
-    EXPECT_FALSE(janela->btnCancelaLote->isEnabled());
+    if (c.alcada == 1) {
+      EXPECT_EQ(janela->btnCancelaLote->isEnabled(), c.habilitados);
+    }
   }
 }
 
