@@ -19,6 +19,9 @@
 
 class QGroupBox;
 class QVBoxLayout;
+namespace korva::textprint {
+class TextPrinter;
+}
 
 class TCF_OrdemCompraDetalhe : public TF_DetailGrid5 {
   Q_OBJECT
@@ -585,6 +588,14 @@ public:
   korva::db::Query* Q_Tipificacao;
   korva::db::Query* Q_Qualidade;
   korva::db::Query* Q_AcertoLote;
+  // the text-printer weighing lists: the totals under the carcasses, and the printer
+  korva::db::Query* Q_Totalizacao;
+  korva::db::Query* Q_TotalEspecie;
+  korva::db::Query* Q_CalcTotalClassif;
+  korva::db::Query* Q_TotalTipificacao;
+  korva::db::Query* Q_TotalQualidade;
+  korva::db::Query* Q_TotalLayout_D;
+  korva::textprint::TextPrinter* RDprint1;
   // ==== end of lots =========================================================================
 
 

@@ -4,6 +4,9 @@
 
 #include <initializer_list>
 
+#include "module/purchase_order_dialogs/U_RomaneioPesagemSQL.h"
+#include "platform/textprint/TextPrinter.h"
+
 using korva::db::DataSource;
 using korva::db::Query;
 using korva::db::UpdateSql;
@@ -24,6 +27,10 @@ void linhas(korva::db::SqlLines& sql, std::initializer_list<const char*> texto) 
   q = Possui<Query>(QStringLiteral("Data_Base"));               \
   q->SetName(QStringLiteral(#q));                               \
   linhas(q->SQL(), {__VA_ARGS__})
+#define CONSULTA_SQL(q, texto)                                  \
+  q = Possui<Query>(QStringLiteral("Data_Base"));               \
+  q->SetName(QStringLiteral(#q));                               \
+  q->SQL().SetText(texto)
 
 void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
   // The lots of the order. A dead-weight lot whose slaughter started without received heads is
@@ -394,40 +401,7 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "HAVING COUNT(1) > 0");
 
   // The lot header the text lists print.
-  CONSULTA(Q_PesagemCarcaca,
-           "SELECT /*PRG# 3362*/ L.ID_LOTE_ABATE \"Lote\",",
-           "       NVL(F.NOME, EP.NOME) \"Pecuarista\", L.NUMERO_LOTE, L.SEQUENCIA,",
-           "       PR.DESCRICAO \"Propriedade Rural\", CI.NOME \"Cidade\", CI.UF,",
-           "       L.ID_ORDEM_COMPRA_GADO \"Ordem Compra\",",
-           "       (SELECT SUM(LC.QUANTIDADE) FROM KORVA_PEC.LOTE_ABATE_CURRAL LC",
-           "         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) \"Cabeças\",",
-           "       SUBSTR(KORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(L.ID_ORDEM_COMPRA_GADO, R.ID_PROPRIEDADE_RURAL,",
-           "                                                     L.ID_LOTE_ABATE), 1, 200) \"Espécie\",",
-           "       TO_CHAR(L.DATA_INICIO, 'DD/MM/YYYY') DATA_INICIO, TO_CHAR(L.DATA_INICIO, 'HH24:MI') HORA_INICIO,",
-           "       O.DATA_ABATE, DA.SIGLA || ' - ' || DA.DESCRICAO DESCRICAO_DESTINO, L.OBSERVACOES",
-           "  FROM KORVA_PEC.LOTE_ABATE L",
-           "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
-           "  LEFT JOIN KORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE",
-           "  LEFT JOIN (SELECT LC.ID_LOTE_ABATE, IR.ID_RECEBIMENTO_GADO,",
-           "                    ROW_NUMBER() OVER (PARTITION BY LC.ID_LOTE_ABATE ORDER BY LC.ID_LOTE_ABATE_CURRAL) ORDEM",
-           "               FROM KORVA_PEC.LOTE_ABATE_CURRAL LC",
-           "               JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO IR",
-           "                 ON IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO) PRI",
-           "    ON PRI.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND PRI.ORDEM = 1",
-           "  LEFT JOIN KORVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = PRI.ID_RECEBIMENTO_GADO",
-           "  LEFT JOIN KORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = NVL(R.ID_ENTIDADE_PROPRIETARIO, O.ID_ENTIDADE_PROPRIETARIO)",
-           "  LEFT JOIN (SELECT AL.ID_LOTE_ABATE, MAX(E.NOME) NOME",
-           "               FROM KORVA_PEC.ACERTO_LOTE AL",
-           "               JOIN KORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AL.ID_ACERTO",
-           "               JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_ENTRADA = AN.ID_NOTA_ENTRADA",
-           "               JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = NE.CODIGO_FORNECEDOR",
-           "              WHERE NVL(AN.TIPO_NOTA, 'N') <> 'C' AND NVL(NE.SITUACAO, 'N') <> 'C'",
-           "              GROUP BY AL.ID_LOTE_ABATE) F ON F.ID_LOTE_ABATE = L.ID_LOTE_ABATE",
-           "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR",
-           "    ON PR.ID_PROPRIEDADE_RURAL = NVL(R.ID_PROPRIEDADE_RURAL, O.ID_PROPRIEDADE_RURAL)",
-           "  LEFT JOIN KORVA_FIN.CEP CE ON CE.ID_CEP = PR.ID_CEP",
-           "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE",
-           " WHERE L.ID_LOTE_ABATE = :id_lote_abate");
+  CONSULTA_SQL(Q_PesagemCarcaca, romaneio::sqlCabecalhoLote());
 
   // Settlements of a lot that are not cancelled.
   CONSULTA(Q_VerificaAcerto,
@@ -575,24 +549,7 @@ void TCF_OrdemCompraDetalhe::DescreveDadosContratos() {
 void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
   // The carcass weighings of a lot, numbered; a weighing without a slaughter record is left
   // out only by the list layout that prints the slaughter sequence.
-  CONSULTA(Q_Principal,
-           "SELECT /*PRG# 3362*/ ROW_NUMBER() OVER (ORDER BY CP.ID_CARCACA_PESAGEM) \"Item\",",
-           "       CP.ID_CARCACA_PESAGEM, CP.ID_LOTE_ABATE, CP.ID_ESPECIE_GADO, E.DESCRICAO \"Espécie\",",
-           "       CP.CARCACA1, CP.CARCACA2, CP.PESO1, CP.PESO2, CP.PESO1 + NVL(CP.PESO2, 0) \"Total\",",
-           "       ROUND((CP.PESO1 + NVL(CP.PESO2, 0)) / 15, 2) \"Arrobas\",",
-           "       CP.ID_TIPIFICACAO_GADO, T.DESCRICAO \"Tipificação\", CP.ID_QUALIDADE_CARCACA, Q.DESCRICAO \"Qualidade\",",
-           "       CP.ID_CLASSIFICACAO_PESAGEM, C.DESCRICAO \"Classificação\", RA.SEQUENCIA_ABATE",
-           "  FROM KORVA_PEC.CARCACA_PESAGEM CP",
-           "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO",
-           "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM C ON C.ID_CLASSIFICACAO_PESAGEM = CP.ID_CLASSIFICACAO_PESAGEM",
-           "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = CP.ID_QUALIDADE_CARCACA",
-           "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO",
-           "  LEFT JOIN KORVA_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = CP.ID_REGISTRO_ABATE",
-           " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE",
-           "   AND (NOT EXISTS (SELECT 1 FROM KORVA.CONFIG_KORVA K",
-           "                     WHERE UPPER(K.LAYOUT_ROMANEIO_ORDEM_COMPRA) = 'LAYOUT_I')",
-           "        OR RA.ID_REGISTRO_ABATE IS NOT NULL)",
-           " ORDER BY CP.ID_CARCACA_PESAGEM");
+  CONSULTA_SQL(Q_Principal, romaneio::sqlCarcacas(true));
 
   // Layout H: one row per carcass with both sides' sequences.
   CONSULTA(Q_RomaneioAbate,
@@ -796,6 +753,21 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            "  JOIN KORVA_PEC.QUALIDADE_CARCACA Q ON Q.ID_QUALIDADE_CARCACA = X.ID_QUALIDADE",
            " GROUP BY Q.DESCRICAO",
            " ORDER BY 1");
+
+  // Totals of the text-printer lists for a lot, a species and a range of weighings.
+  CONSULTA_SQL(Q_Totalizacao, romaneio::sqlTotalizacao());
+  CONSULTA_SQL(Q_TotalEspecie, romaneio::sqlTotalEspecie());
+  CONSULTA_SQL(Q_CalcTotalClassif, romaneio::sqlCalcTotalClassif());
+  CONSULTA_SQL(Q_TotalTipificacao, romaneio::sqlTotalTipificacao(romaneio::Contagem::PorMetade));
+  CONSULTA_SQL(Q_TotalQualidade, romaneio::sqlTotalQualidade(romaneio::Contagem::PorMetade));
+  CONSULTA_SQL(Q_TotalLayout_D, romaneio::sqlTotalLayoutD(romaneio::Contagem::PorMetade));
+  // The page of the lists: 66 lines of 90 columns at 10 characters per inch, through the queue.
+  RDprint1 = Possui<korva::textprint::TextPrinter>();
+  RDprint1->TamanhoQteLinhas = 66;
+  RDprint1->TamanhoQteColunas = 90;
+  RDprint1->TamanhoQteLPP = korva::textprint::Seis;
+  RDprint1->FonteTamanhoPadrao = korva::textprint::S10cpp;
+  RDprint1->UsaGerenciadorImpr = true;
 
   // Every lot settled together with the given one, in settlements not cancelled.
   CONSULTA(Q_AcertoLote,

@@ -45,8 +45,9 @@ public:
   double id_lote_abate = 0;
   QDateTime data_abate;
   double nota_entrada = 0;
-  int primeira_cabeca = 0;
-  int ultima_cabeca = 0;
+  // The range of carcass weighings (ID_CARCACA_PESAGEM) the last slaughter list counted.
+  double primeira_cabeca = 0;
+  double ultima_cabeca = 0;
   int cont = 0;
   double titulo_pagar = 0;
   QString situacao_titulo;

@@ -12,12 +12,18 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
+#include "module/purchase_order_dialogs/U_RomaneioPesagem.h"
+#include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutG.h"
+#include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutI.h"
+#include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutJ.h"
+#include "module/purchase_order_dialogs/U_RomaneioPesagemSemDestino.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/Database.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
+#include "platform/textprint/TextPrinter.h"
 #include "platform/ui/Prompts.h"
 
 using korva::db::DataSetState;
@@ -170,7 +176,7 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_Condenados->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen);
 
   // Their actions come later: the rules still decide, the controls stay disabled.
-  for (QObject* c : std::initializer_list<QObject*>{SpeedButton3, SpeedButton5}) framework::AguardaAcao(c);
+  for (QObject* c : std::initializer_list<QObject*>{SpeedButton5}) framework::AguardaAcao(c);
 }
 
 // ---- lots
@@ -1025,7 +1031,48 @@ void TF_OrdemCompraDetalhe::Q_IndiceAfterOpen(Dataset& DataSet) { formato(DataSe
 
 // ---- prints
 
-void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {}
+namespace {
+
+QString layoutRomaneio() { return LeValorConfig(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper(); }
+
+void semDadosParaImpressao() {
+  korva::ui::MessageDlg(QStringLiteral("Não há dados para impressão do relatório!"), korva::ui::MsgType::Information,
+                        korva::ui::mbOK);
+}
+
+}  // namespace
+
+// The slaughter list of the current lot in the installation's layout (read again before each
+// comparison). The report layouts (H, M, N) are not printed from here yet: they find no data.
+void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
+  gravaLotesPendentes();
+  if (layoutRomaneio() == u"LAYOUT_H") {
+    semDadosParaImpressao();
+    return;
+  }
+  Q_Principal->Close();
+  Q_Principal->Open();
+  if (Q_Principal->IsEmpty()) {
+    semDadosParaImpressao();
+    return;
+  }
+  Q_Principal->Last();
+  ultima_cabeca = Q_Principal->FieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).AsFloat();
+
+  // The lists this window opens the printer for: closed also when the list fails, printed only
+  // after an accepted setup.
+  auto imprime = [this](int colunas, const std::function<void()>& lista) {
+    romaneio::Documento(*RDprint1, colunas, false, true, QString(), lista);
+  };
+  const double lote = Q_Principal->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsFloat();
+  if (layoutRomaneio() == u"LAYOUT_I") ImprimeRomaneioLayoutI(*RDprint1, true, QString(), lote);
+  else if (layoutRomaneio() == u"LAYOUT_J") ImprimeRomaneioLayoutJ(*RDprint1, true, QString(), lote);
+  else if (layoutRomaneio() == u"LAYOUT_K") imprime(90, &ImprimeRomaneioLayoutK);
+  else if (layoutRomaneio() == u"LAYOUT_L") imprime(90, &ImprimeRomaneioLayoutL);
+  else if (layoutRomaneio() == u"LAYOUT_M" || layoutRomaneio() == u"LAYOUT_N") semDadosParaImpressao();
+  else if (layoutRomaneio() == u"LAYOUT_G") imprime(80, [lote] { ImprimeRomaneioLayoutG(lote); });
+  else imprime(90, &ImprimeRomaneioPesagem);
+}
 void TF_OrdemCompraDetalhe::SpeedButton5Click(QObject*) {}
 // The weighings listed are those of the lot focused in the lots grid.
 void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {

@@ -183,5 +183,7 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD EMPENHO_A_PRAZO NUMBER;
 ALTER TABLE KORVA.CONFIG_KORVA ADD GRUPO_EMPENHO NUMBER;
 
 -- (text-printer weighing lists)
+-- The sub-layout of the default weighing list ("LAYOUT_A" to "LAYOUT_D", anything else the plain one).
+ALTER TABLE KORVA.CONFIG_KORVA ADD LAYOUT_PESAGEM_CARCACA VARCHAR2(30);
 
 -- (end of version 11)

@@ -1205,5 +1205,15 @@ CREATE TABLE KORVA_PEC.ACERTO_FORMA_PAGAMENTO (
 CREATE INDEX KORVA_PEC.IX_ACERTO_FORMA_PAGAMENTO_ACERTO ON ACERTO_FORMA_PAGAMENTO (ID_ACERTO);
 
 -- (text-printer weighing lists)
+-- How a species is weighed: 'U' one weight per animal instead of two half carcasses.
+ALTER TABLE KORVA_PEC.ESPECIE_GADO ADD PESAGEM VARCHAR2(1);
+-- A typification's code on the weighing lists, and whether it condemns the carcass.
+ALTER TABLE KORVA_PEC.TIPIFICACAO_GADO ADD SIGLA VARCHAR2(10);
+ALTER TABLE KORVA_PEC.TIPIFICACAO_GADO ADD CONDENACAO NUMBER(1);
+-- The share of a carcass's weight discounted, in percent.
+ALTER TABLE KORVA_PEC.CARCACA_PESAGEM ADD PERCENTUAL_DESCONTO_PESO NUMBER;
+-- A sanitary-slaughter animal's typification and quality.
+ALTER TABLE KORVA_PEC.ABATE_SANITARIO ADD ID_TIPIFICACAO_GADO NUMBER;
+ALTER TABLE KORVA_PEC.ABATE_SANITARIO ADD ID_QUALIDADE_CARCACA NUMBER;
 
 -- (end of version 11)

@@ -678,9 +678,12 @@ TEST_F(OrdemCompraDetalheLotesTest, LotsPageAsCreated) {
   EXPECT_FALSE(janela->btnCancelaLote->isVisibleTo(janela));
   EXPECT_FALSE(janela->btnRetornaLote->isVisibleTo(janela));
   EXPECT_FALSE(framework::HabilitadoPelaRegra(janela->btnAcerto));
-  EXPECT_TRUE(framework::HabilitadoPelaRegra(janela->SpeedButton3));
+  EXPECT_TRUE(framework::HabilitadoPelaRegra(janela->SpeedButton5));
+  framework::Habilita(janela->SpeedButton5, true);
+  EXPECT_FALSE(janela->SpeedButton5->isEnabled());
+  // The slaughter list has its action: the rules alone decide.
   framework::Habilita(janela->SpeedButton3, true);
-  EXPECT_FALSE(janela->SpeedButton3->isEnabled());
+  EXPECT_TRUE(janela->SpeedButton3->isEnabled());
   EXPECT_EQ(janela->b_LiberaFaturamento->toolTip(), QStringLiteral("Libera Ordem de Compra para o Faturamento."));
   EXPECT_EQ(janela->btnLiberarAcerto->text(), QStringLiteral("Liberar Acerto"));
 }
