@@ -29,6 +29,8 @@ Chave chaveDe(const char* chave) {
   if (c == "PASSWORD") return {"KORVA_PASSWORD", "database/password"};
   if (c == "ROLE PASSWORD") return {"KORVA_ROLE_PASSWORD", "database/role_password"};
   if (c == "WEBHOOK TIMEOUT") return {"KORVA_WEBHOOK_TIMEOUT", "webhook/timeout_ms"};
+  if (c == "MAIL KEY") return {"KORVA_MAIL_KEY", "mail/key"};
+  if (c == "MAIL TIMEOUT") return {"KORVA_MAIL_TIMEOUT", "mail/timeout_ms"};
   return {nullptr, nullptr};
 }
 

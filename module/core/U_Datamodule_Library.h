@@ -46,10 +46,11 @@ extern QString (*PastaExecutavel)();
 QString PastaExecutavelHospedeiro();
 
 // Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
-// KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD, KORVA_WEBHOOK_TIMEOUT) over the
-// [database] section (server_name, user_name, password, role_password) and the [webhook]
-// section (timeout_ms) of the file named by KORVA_MODULE_SETTINGS, or of "ordemcompra.ini"
-// beside the host's executable.
+// KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD, KORVA_WEBHOOK_TIMEOUT, KORVA_MAIL_KEY,
+// KORVA_MAIL_TIMEOUT) over the [database] section (server_name, user_name, password,
+// role_password), the [webhook] section (timeout_ms) and the [mail] section (key: the key that
+// seals a remembered mail password; timeout_ms) of the file named by KORVA_MODULE_SETTINGS, or
+// of "ordemcompra.ini" beside the host's executable.
 QString ConfiguracaoModulo(const char* chave);
 
 // Enables the role KORVA_USER on a session the module opened by itself, with the role password

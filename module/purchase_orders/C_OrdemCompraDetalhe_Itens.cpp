@@ -6,6 +6,7 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraSQL.h"
 #include "platform/ui/Form.h"
 
 using korva::db::DataSource;
@@ -61,14 +62,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaPrecosNegociados() {
 
   QNegociacaoEspecie = Possui<Query>(kBase);
   QNegociacaoEspecie->SetName(QStringLiteral("QNegociacaoEspecie"));
-  QNegociacaoEspecie->SQL().SetText(QStringLiteral(
-      "SELECT ioc.id_preco_originacao_item_oc, ioc.valor_tabela, ioc.valor_negociado, ip.unidade_compra,\n"
-      "       ioc.valor_margem_negociacao, e.id_especie_gado, e.descricao\n"
-      "  FROM KORVA_PEC.preco_originacao_item_oc ioc\n"
-      "  JOIN KORVA_PEC.preco_originacao_item ip ON ip.id_preco_originacao_item = ioc.id_preco_originacao_item\n"
-      "  JOIN KORVA_PEC.especie_gado e ON e.id_especie_gado = ip.id_especie_gado\n"
-      " WHERE ioc.id_ordem_compra_gado = :id_ordem_compra_gado\n"
-      " ORDER BY e.id_especie_gado"));
+  QNegociacaoEspecie->SQL().SetText(OrdemCompraSQL::NegociacaoEspecie());
   QNegociacaoEspecie->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetDataType(korva::db::FieldType::Float);
   QNegociacaoEspecie->SetCachedUpdates(true);
   UpdateSQLNegociacaoEspecie = Possui<UpdateSql>();
@@ -326,21 +320,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaItens() {
 void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
   Q_Forma_Pagamento = Possui<Query>(kBase);
   Q_Forma_Pagamento->SetName(QStringLiteral("Q_Forma_Pagamento"));
-  Q_Forma_Pagamento->SQL().SetText(QStringLiteral(
-      "SELECT /*PRG# 3362*/ P.CODIGO_FORMA_PAGAMENTO \"Código\", F.DESCRICAO \"Descrição\", P.DATA \"Data\",\n"
-      "       P.PORCENTAGEM \"Percentual\", P.ID_FORMA_PAGAMEN_ORDEM_COMPRA, P.ID_ORDEM_COMPRA_GADO,\n"
-      "       P.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE ESPECIE_TITULO, P.FORMA_PAGAMENTO, F.DIAS,\n"
-      "       DECODE(P.FORMA_PAGAMENTO, 'VI', 'A Vista', 'PR', 'A Prazo') DESCRICAO_FORMA_PAGAMENTO,\n"
-      "       NVL(P.VALOR_PARCELA, 0) VALOR_PARCELA,\n"
-      "       NVL((SELECT A.CAIXA_DISPONIVEL\n"
-      "              FROM KORVA_PEC.ALCADA_COMPRA_DIARIA A\n"
-      "             WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-      "               AND A.DATA = P.DATA), 0) CAIXA_DISPONIVEL,\n"
-      "       CASE WHEN NVL(P.VALOR_PARCELA, 0) <= NVL(P.CAIXA_DISPONIVEL, 0) THEN 'OK' ELSE 'Excedido' END STATUS_CX\n"
-      "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P\n"
-      "  LEFT JOIN KORVA_MAT.FORMA_PAGAMENTO F ON F.CODIGO_FORMA_PAGAMENTO = P.CODIGO_FORMA_PAGAMENTO\n"
-      "  LEFT JOIN KORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_TITULO\n"
-      " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"));
+  Q_Forma_Pagamento->SQL().SetText(OrdemCompraSQL::FormaPagamento());
   Q_Forma_Pagamento->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetDataType(korva::db::FieldType::Float);
   Q_Forma_Pagamento->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetDataType(korva::db::FieldType::Float);
   Q_Forma_Pagamento->SetCachedUpdates(true);

@@ -14,11 +14,11 @@
 #include <array>
 
 #include "module/core/U_KORVA.h"
-#include "module/framework/AcaoPendente.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "platform/db/Field.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/Value.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Prompts.h"
 
@@ -200,8 +200,6 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
   btnFecharPrevisao = botao("btnFecharPrevisao", QStringLiteral("&Fechar Previsão Abate"),
                             QStringLiteral("Fechar Previsão Escala Abate"));
   B_Pesquisa_Principal->setVisible(true);
-  // The prints come with their own work.
-  for (QWidget* b : {static_cast<QWidget*>(B_Print), static_cast<QWidget*>(b_enviar)}) framework::AguardaAcao(b);
   framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar,
                              btnReprogramar, btnFecharPrevisao, B_Sair});
 
@@ -281,6 +279,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
       " ORDER BY H.ID_HISTORICO_BLOQUEIO"));
   DescrevePrecoOriginacao();
   DescreveVerificacoes();
+  DescreveRelatorios();
 
   MainTable->SetName(QStringLiteral("MainTable"));
   MainTable->SQL().SetText(OrdemCompraSQL::ListaOrdens());
@@ -817,8 +816,6 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento) {
 // --- hooks of the actions still to come
 
 void TF_OrdemCompra::SpeedButton3Click(QObject*) {}
-void TF_OrdemCompra::B_PrintClick(QObject*) {}
-void TF_OrdemCompra::b_enviarClick(QObject*) {}
 
 // ---- items: the price table in force
 

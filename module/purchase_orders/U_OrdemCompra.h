@@ -17,6 +17,9 @@
 
 class TF_OrdemCompraDetalhe;
 class TF_OrdemCompraPesquisa;
+namespace korva::report {
+class Report;
+}
 
 class TF_OrdemCompra : public TF_EntryGrid5 {
   Q_OBJECT
@@ -120,16 +123,26 @@ public:
   bool ValidaPlanejamentos();
   // False (after a warning) when automatic approval is configured without the approval step.
   bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
-  // Approval attachment and future-market acceptance document: hooks until the order report.
+  // The approval attachment of the current order (stored for the workflow when the company
+  // approves orders) and the future-market acceptance document stored on the order.
   void gerarAnexoParaAprovacao();
   void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
+
+  // The order report and the approval attachment with their data: one row per item of one
+  // order (param id_ordem_compra_gado), its advances, negotiated prices and payment terms.
+  korva::db::Query* Q_Relatorio;
+  korva::db::Query* Q_RelatorioAdiantamento;
+  korva::db::Query* QNegociacaoEspecie;
+  korva::db::Query* Q_Forma_Pagamento;
+  korva::report::Report* ppReport1;
+  korva::report::Report* ppReportAnexo;
 
   // The unshown detail window whose actions a situation button runs, made the global one;
   // released with its header-check switch reset.
   TF_OrdemCompraDetalhe* criaDetalheInvisivel();
   void liberaDetalhe(TF_OrdemCompraDetalhe* detalhe);
 
-  // Report and e-mail: a hook for now.
+  // Sends the order report to the rancher as a PDF over the company's mail server.
   void b_enviarClick(QObject* Sender);
   // The slaughter-day forecast of the current row's line and day, closed or reopened as the
   // button's caption says; the current order moved to new dates. Each dialog lives for one
@@ -173,6 +186,13 @@ private:
   // Items: the price table in force.
   void DescrevePrecoOriginacao();
   std::unique_ptr<korva::db::Query> ownedPrecoOriginacao_;
+
+  // The order report and the approval attachment.
+  void DescreveRelatorios();
+  void reabreRelatorio(korva::db::Query* q, double ordem);
+  std::unique_ptr<korva::db::Query> ownedRelatorio_, ownedRelatorioAdiantamento_, ownedNegociacaoEspecie_,
+      ownedFormaPagamento_;
+  std::unique_ptr<korva::report::Report> ownedReport1_, ownedReportAnexo_;
 };
 
 // Whether the order row (the list window's MainTable, in insert or edit) may take its

@@ -4,7 +4,7 @@
 // item text and the position of each order within its slaughter day. The outermost SELECT
 // only wraps the rest, so the criteria the filter dialog writes at its markers may name
 // every column, the computed ones included, by its alias. Kept apart so the benchmarks run
-// the very same text.
+// the very same text. Also the statements the detail window and the order report share.
 #include <QString>
 #include <QStringList>
 
@@ -163,6 +163,49 @@ inline QString ListaOrdens() {
     << QStringLiteral("/* Clausula WHERE */")
     << QStringLiteral("/* Clausula ORDER BY */");
   return s.join(QLatin1Char('\n'));
+}
+
+// The order's negotiated prices per species (param id_ordem_compra_gado), the detail window's
+// editable list; comRotulo adds the caption the order report prints above them.
+inline QString NegociacaoEspecie(bool comRotulo = false) {
+  QString s = QStringLiteral(
+      "SELECT ioc.id_preco_originacao_item_oc, ioc.valor_tabela, ioc.valor_negociado, ip.unidade_compra,\n"
+      "       ioc.valor_margem_negociacao, e.id_especie_gado, e.descricao");
+  if (comRotulo)
+    s += QStringLiteral(
+        ",\n       CASE WHEN NVL(oc.dias_prazo_negociado, 0) > 0\n"
+        "            THEN 'Preços Negociados com Prazo Mínimo de ' || oc.dias_prazo_negociado || ' dias'\n"
+        "            ELSE 'Preços Negociados' END label_precos_negociados");
+  s += QStringLiteral(
+      "\n  FROM KORVA_PEC.preco_originacao_item_oc ioc\n"
+      "  JOIN KORVA_PEC.preco_originacao_item ip ON ip.id_preco_originacao_item = ioc.id_preco_originacao_item\n"
+      "  JOIN KORVA_PEC.especie_gado e ON e.id_especie_gado = ip.id_especie_gado\n");
+  if (comRotulo)
+    s += QStringLiteral("  JOIN KORVA_PEC.ordem_compra_gado oc ON oc.id_ordem_compra_gado = ioc.id_ordem_compra_gado\n");
+  s += QStringLiteral(
+      " WHERE ioc.id_ordem_compra_gado = :id_ordem_compra_gado\n"
+      " ORDER BY e.id_especie_gado");
+  return s;
+}
+
+// The order's payment terms (params CODIGO_EMPRESA, whose day cash each installment shows, and
+// ID_ORDEM_COMPRA_GADO).
+inline QString FormaPagamento() {
+  return QStringLiteral(
+      "SELECT /*PRG# 3362*/ P.CODIGO_FORMA_PAGAMENTO \"Código\", F.DESCRICAO \"Descrição\", P.DATA \"Data\",\n"
+      "       P.PORCENTAGEM \"Percentual\", P.ID_FORMA_PAGAMEN_ORDEM_COMPRA, P.ID_ORDEM_COMPRA_GADO,\n"
+      "       P.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE ESPECIE_TITULO, P.FORMA_PAGAMENTO, F.DIAS,\n"
+      "       DECODE(P.FORMA_PAGAMENTO, 'VI', 'A Vista', 'PR', 'A Prazo') DESCRICAO_FORMA_PAGAMENTO,\n"
+      "       NVL(P.VALOR_PARCELA, 0) VALOR_PARCELA,\n"
+      "       NVL((SELECT A.CAIXA_DISPONIVEL\n"
+      "              FROM KORVA_PEC.ALCADA_COMPRA_DIARIA A\n"
+      "             WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+      "               AND A.DATA = P.DATA), 0) CAIXA_DISPONIVEL,\n"
+      "       CASE WHEN NVL(P.VALOR_PARCELA, 0) <= NVL(P.CAIXA_DISPONIVEL, 0) THEN 'OK' ELSE 'Excedido' END STATUS_CX\n"
+      "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P\n"
+      "  LEFT JOIN KORVA_MAT.FORMA_PAGAMENTO F ON F.CODIGO_FORMA_PAGAMENTO = P.CODIGO_FORMA_PAGAMENTO\n"
+      "  LEFT JOIN KORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_TITULO\n"
+      " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
 }
 
 }  // namespace OrdemCompraSQL

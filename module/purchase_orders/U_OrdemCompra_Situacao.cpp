@@ -373,6 +373,3 @@ bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela() {
   return false;
 }
 
-// The approval attachment and the acceptance document come with the order report.
-void TF_OrdemCompra::gerarAnexoParaAprovacao() {}
-void TF_OrdemCompra::gravaPDFOrdemCompra(double) {}

@@ -89,6 +89,9 @@ CREATE GLOBAL TEMPORARY TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
 -- (order search, slaughter forecast closing and reprogramming)
 
 -- (order report and e-mail)
+-- The company's phone and the buyer's address its order mails go from.
+ALTER TABLE KORVA_FIS.EMPRESA ADD FONE VARCHAR2(20);
+ALTER TABLE KORVA_FIS.EMPRESA ADD E_MAIL_COMPRADOR VARCHAR2(100);
 
 -- (billing release, settlement release and lot cancellation)
 

@@ -58,6 +58,20 @@ CREATE TABLE KORVA_GER.EMPENHO (
 -- (order search, slaughter forecast closing and reprogramming)
 
 -- (order report and e-mail)
+-- Files attached to a workflow item: ID_TABELA_BASE names the kind of record (8 a purchase
+-- order), CHAVE its key.
+CREATE TABLE KORVA_GER.WORKFLOW_ANEXO (
+  ID_WORKFLOW_ANEXO NUMBER NOT NULL,
+  ID_TABELA_BASE NUMBER NOT NULL,
+  CHAVE NUMBER NOT NULL,
+  DATA_CRIACAO DATE,
+  USUARIO_CRIACAO VARCHAR2(30),
+  NOME_ANEXO VARCHAR2(100),
+  ANEXO BLOB,
+  CONSTRAINT PK_WORKFLOW_ANEXO PRIMARY KEY (ID_WORKFLOW_ANEXO)
+);
+CREATE INDEX KORVA_GER.IX_WORKFLOW_ANEXO_CHAVE ON WORKFLOW_ANEXO (ID_TABELA_BASE, CHAVE);
+CREATE SEQUENCE KORVA_GER.SQ_WORKFLOW_ANEXO;
 
 -- (billing release, settlement release and lot cancellation)
 

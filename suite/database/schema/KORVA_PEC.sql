@@ -1168,6 +1168,14 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD UTILIZA_MOTIVO_RECLASSIFICACAO NUMBER(1);
 -- (order search, slaughter forecast closing and reprogramming)
 
 -- (order report and e-mail)
+-- The order printed as the rancher accepted its future-market negotiation.
+ALTER TABLE KORVA_PEC.ORDEM_COMPRA_GADO ADD PDF_ACEITE_NEGOCIACAO_M_FUTURO BLOB;
+-- The acceptance term printed at the end of every order report.
+ALTER TABLE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO ADD TERMO_DE_ACEITE VARCHAR2(4000);
+-- The rancher's own CPF or CNPJ, and his CNPJ when he holds one.
+ALTER TABLE KORVA_PEC.PECUARISTA ADD CPF_CNPJ VARCHAR2(20);
+ALTER TABLE KORVA_PEC.PECUARISTA ADD CNPJ VARCHAR2(20);
+ALTER TABLE KORVA_PEC.PECUARISTA ADD POSSUI_CNPJ NUMBER(1);
 
 -- (billing release, settlement release and lot cancellation)
 

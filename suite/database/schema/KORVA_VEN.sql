@@ -108,6 +108,9 @@ CREATE INDEX KORVA_VEN.IX_TRANSPORTADORA_SEQUENCIAL ON TRANSPORTADORA (SEQUENCIA
 -- (order search, slaughter forecast closing and reprogramming)
 
 -- (order report and e-mail)
+-- An entity's phone and fax.
+ALTER TABLE KORVA_VEN.ENTIDADE ADD FONE VARCHAR2(20);
+ALTER TABLE KORVA_VEN.ENTIDADE ADD FAX VARCHAR2(20);
 
 -- (billing release, settlement release and lot cancellation)
 

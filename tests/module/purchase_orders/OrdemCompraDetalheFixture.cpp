@@ -35,7 +35,7 @@ TF_OrdemCompraDetalhe* OrdemCompraDetalheFixture::criaJanela() {
   return janela;
 }
 
-TF_OrdemCompraDetalhe* OrdemCompraDetalheFixture::janelaSobre(int ordem) {
+void OrdemCompraDetalheFixture::listaSobreAbate(int ordem) {
   if (!lista) abreLista();
   const QDateTime abate =
       banco(QStringLiteral("SELECT DATA_ABATE FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"),
@@ -44,6 +44,10 @@ TF_OrdemCompraDetalhe* OrdemCompraDetalheFixture::janelaSobre(int ordem) {
   lista->cxDatePeriodo->SetDate(abate.date());
   lista->B_Localiza->Click();
   EXPECT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), ordem)) << ordem;
+}
+
+TF_OrdemCompraDetalhe* OrdemCompraDetalheFixture::janelaSobre(int ordem) {
+  listaSobreAbate(ordem);
   return criaJanela();
 }
 

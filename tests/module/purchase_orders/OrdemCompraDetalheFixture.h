@@ -37,7 +37,9 @@ protected:
   }
   // The detail window over the list window as it stands, created and not shown.
   TF_OrdemCompraDetalhe* criaJanela();
-  // The list on the order's slaughter day with the order current, and the detail window over it.
+  // The list on the order's slaughter day with the order current.
+  void listaSobreAbate(int ordem);
+  // The same, and the detail window over it.
   TF_OrdemCompraDetalhe* janelaSobre(int ordem);
 
   void sql(const QString& texto, korva::db::ParamMap* p = nullptr);

@@ -426,11 +426,9 @@ TEST_F(OrdemCompraTest, NewOrderDefaultsAndTheForecastButton) {
     EXPECT_EQ(janela->btnFecharPrevisao->text(), QString::fromUtf8(p.legenda));
     EXPECT_EQ(janela->btnFecharPrevisao->toolTip(), QString::fromUtf8(p.dica));
   }
-  // Buttons whose work has not landed stay disabled, also after the row changes (B_Print is
-  // enabled by the base's rules on every scroll).
-  for (QWidget* b : {static_cast<QWidget*>(janela->B_Print), static_cast<QWidget*>(janela->b_enviar)})
-    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-  for (QWidget* b : {static_cast<QWidget*>(janela->B_Pesquisa_Principal), static_cast<QWidget*>(janela->btnReprogramar),
+  // With a current row every action of the toolbar is enabled.
+  for (QWidget* b : {static_cast<QWidget*>(janela->B_Print), static_cast<QWidget*>(janela->b_enviar),
+                     static_cast<QWidget*>(janela->B_Pesquisa_Principal), static_cast<QWidget*>(janela->btnReprogramar),
                      static_cast<QWidget*>(janela->btnFecharPrevisao)})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }

@@ -18,54 +18,8 @@ using korva::test::TestCertificates;
 
 const QString kPassword = QStringLiteral("s3gr3d0-Zq");
 
-// The decoded parts of a composed message.
-struct Parsed {
-  QMap<QByteArray, QByteArray> headers;  // unfolded, names in lower case
-  QString subject;
-  QString body;
-  QByteArray attachmentHeaders;
-  QByteArray attachment;
-};
-
-Parsed parse(const QByteArray& m) {
-  Parsed p;
-  const qsizetype end = m.indexOf("\r\n\r\n");
-  QByteArray head = m.left(end);
-  head.replace("\r\n ", " ");
-  for (const QByteArray& line : head.split('\n')) {
-    const QByteArray l = line.trimmed();
-    const qsizetype colon = l.indexOf(':');
-    if (colon > 0) p.headers[l.left(colon).toLower()] = l.mid(colon + 1).trimmed();
-  }
-  static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([^?]*)\\?="));
-  QByteArray subject;
-  for (auto it = word.globalMatch(QString::fromLatin1(p.headers.value("subject"))); it.hasNext();)
-    subject += QByteArray::fromBase64(it.next().captured(1).toLatin1());
-  p.subject = QString::fromUtf8(subject);
-  const QByteArray ct = p.headers.value("content-type");
-  const QByteArray boundary = ct.mid(ct.indexOf("boundary=\"") + 10).chopped(1);
-  const QList<QByteArray> parts = m.split('\n');
-  Q_UNUSED(parts);
-  const QByteArray sep = "--" + boundary + "\r\n";
-  QList<QByteArray> chunks;
-  qsizetype from = m.indexOf(sep);
-  while (from >= 0) {
-    const qsizetype next = m.indexOf("--" + boundary, from + sep.size());
-    chunks << m.mid(from + sep.size(), next - from - sep.size());
-    from = m.indexOf(sep, next);
-  }
-  auto payload = [](const QByteArray& chunk) {
-    QByteArray b = chunk.mid(chunk.indexOf("\r\n\r\n") + 4);
-    b.replace("\r\n", "");
-    return QByteArray::fromBase64(b);
-  };
-  if (!chunks.isEmpty()) p.body = QString::fromUtf8(payload(chunks[0]));
-  if (chunks.size() > 1) {
-    p.attachmentHeaders = chunks[1].left(chunks[1].indexOf("\r\n\r\n"));
-    p.attachment = payload(chunks[1]);
-  }
-  return p;
-}
+using Parsed = korva::test::ParsedMail;
+Parsed parse(const QByteArray& m) { return korva::test::parseMail(m); }
 
 MailMessage mensagem(const QString& para = QStringLiteral("pecuarista@fazenda.com.br")) {
   MailMessage m;
