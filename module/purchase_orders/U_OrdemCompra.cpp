@@ -371,6 +371,9 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
 
   ImageRetorna = imagem(QStringLiteral("ImageRetorna"));
   ImageRetorna->setPixmap(glifo(QColor(0x80, 0x80, 0x80), QStringLiteral("↶")));
+  // The detail window's billing-release button shows it while the lot is not yet released.
+  ImageAvanca = imagem(QStringLiteral("ImageAvanca"));
+  ImageAvanca->setPixmap(glifo(QColor(0x00, 0x80, 0x00), QStringLiteral("↷")));
   ImageFechar = imagem(QStringLiteral("ImageFechar"));
   ImageFechar->setPixmap(glifo(Qt::red, QStringLiteral("F")));
   ImageCancelar = imagem(QStringLiteral("ImageCancelar"));

@@ -57,6 +57,7 @@ public:
   korva::ui::Label* Label11;
   korva::ui::Label* Label12;
   korva::ui::Label* ImageRetorna;
+  korva::ui::Label* ImageAvanca;
   korva::ui::Label* ImageFechar;
   korva::ui::Label* ImageCancelar;
   korva::ui::Label* ImageCalcular;

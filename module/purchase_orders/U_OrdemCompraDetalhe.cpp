@@ -159,8 +159,11 @@ void TF_OrdemCompraDetalhe::paginaLotesPelaPermissao() {
 
 void TF_OrdemCompraDetalhe::glifo(korva::ui::SpeedButton* botao, const char* imagem, const char* dica) {
   const QString nome = QString::fromLatin1(imagem);
+  // A picture the list window lacks clears the old one rather than leaving a wrong glyph behind.
+  QIcon icone;
   if (F_OrdemCompra)
-    if (auto* l = F_OrdemCompra->findChild<korva::ui::Label*>(nome)) botao->setIcon(QIcon(l->pixmap()));
+    if (auto* l = F_OrdemCompra->findChild<korva::ui::Label*>(nome)) icone = QIcon(l->pixmap());
+  botao->setIcon(icone);
   // The glyph takes room beside the caption: the button grows so the caption stays whole.
   botao->resize(std::max(botao->width(), botao->sizeHint().width()), botao->height());
   botao->setProperty("Glyph", nome);

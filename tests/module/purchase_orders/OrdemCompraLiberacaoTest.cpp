@@ -375,6 +375,7 @@ TEST_F(OrdemCompraLiberacaoTest, ReleaseEndsTheEditModeAndTheUndoGivesTheLotBack
   EXPECT_EQ(janela->b_LiberaFaturamento->property("Glyph").toString(), QStringLiteral("ImageRetorna"));
   EXPECT_EQ(janela->b_LiberaFaturamento->toolTip(), u("Desfaz Liberação da Ordem de Compra para o Faturamento."));
   EXPECT_FALSE(janela->vLiberandoFaturamento);
+  const QImage retorna = janela->b_LiberaFaturamento->icon().pixmap(16, 16).toImage();
 
   prompts->clear();
   EXPECT_FALSE(libera());
@@ -384,6 +385,8 @@ TEST_F(OrdemCompraLiberacaoTest, ReleaseEndsTheEditModeAndTheUndoGivesTheLotBack
   EXPECT_TRUE(HabilitadoPelaRegra(janela->SpeedButton1));
   EXPECT_EQ(janela->b_LiberaFaturamento->property("Glyph").toString(), QStringLiteral("ImageAvanca"));
   EXPECT_EQ(janela->b_LiberaFaturamento->toolTip(), u("Libera Ordem de Compra para o Faturamento."));
+  // The undo's picture is replaced, not left on the button.
+  EXPECT_NE(janela->b_LiberaFaturamento->icon().pixmap(16, 16).toImage(), retorna);
 
   // No to the undo leaves the lot released.
   EXPECT_FALSE(libera());
