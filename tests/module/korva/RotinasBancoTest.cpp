@@ -128,6 +128,7 @@ TEST_F(RotinasTest, LookupsTakeAliasesListsOfTablesAndQualifiedNames) {
   EXPECT_EQ(r->names(), (QStringList{QStringLiteral("NOME_ENTIDADE"), QStringLiteral("EMPRESA"), QStringLiteral("ATIVA")}));
   EXPECT_EQ(r->ParamByName(QStringLiteral("NOME_ENTIDADE")).AsString(), QStringLiteral("Agropecuária Boa Vista S/A"));
   EXPECT_EQ(r->ParamByName(QStringLiteral("EMPRESA")).AsString(), QStringLiteral("1"));
+  exec(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_G'"));
   EXPECT_EQ(LeValorConfig(QStringLiteral("layout_romaneio_ordem_compra LAYOUT")), QVariant(QStringLiteral("LAYOUT_G")));
 }
 
@@ -185,6 +186,7 @@ TEST_F(RotinasTest, NamesOutsideOneOrTwoPlainPartsOrOfTheEngineItselfAreRefused)
 }
 
 TEST_F(RotinasTest, LeValorConfig) {
+  exec(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_G'"));
   EXPECT_EQ(LeValorConfig(QStringLiteral("layout_romaneio_ordem_compra")), QVariant(QStringLiteral("LAYOUT_G")));
   exec(QStringLiteral("DELETE FROM KORVA.CONFIG_KORVA"));
   EXPECT_FALSE(LeValorConfig(QStringLiteral("ativa_log_auditoria")).isValid());

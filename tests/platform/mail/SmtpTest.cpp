@@ -122,7 +122,9 @@ TEST_F(SmtpTest, AuthenticationGoesOnlyOverVerifiedTls) {
     EXPECT_FALSE(r.failure.contains(kPassword));
     EXPECT_FALSE(temAuth(*peer, true));
     EXPECT_FALSE(senhaEmClaro(*peer));
-    if (c.autentica && c.enviado) EXPECT_TRUE(temAuth(*peer, false));
+    if (c.autentica && c.enviado) {
+      EXPECT_TRUE(temAuth(*peer, false));
+    }
     EXPECT_EQ(peer->message().isEmpty(), !c.enviado);
   }
 }
