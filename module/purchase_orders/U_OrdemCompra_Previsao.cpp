@@ -1,5 +1,7 @@
 // The list window's search dialog, the slaughter-day forecast and the reprogramming of an
 // order.
+#include <algorithm>
+#include "module/framework/C_Global_Form5.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraPesquisa.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraReprogramar.h"
@@ -46,6 +48,10 @@ void TF_OrdemCompra::btnFecharPrevisaoClick(QObject*) {
   dialogo->vIdLinhaProducao = MainTable->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat();
   dialogo->btnFechar->setText(btnFecharPrevisao->text());
   dialogo->btnFechar->setToolTip(btnFecharPrevisao->toolTip());
+  // The list's caption is longer than the dialog's own: the button grows to show it whole.
+  dialogo->btnFechar->resize(std::max(dialogo->btnFechar->width(), dialogo->btnFechar->sizeHint().width()),
+                             dialogo->btnFechar->height());
+  framework::ArrangeToolBar({dialogo->btnFechar, dialogo->B_Sair});
   mostraELocaliza(*this, dialogo);
 }
 
