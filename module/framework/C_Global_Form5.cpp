@@ -1,5 +1,7 @@
 #include "module/framework/C_Global_Form5.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -75,6 +77,11 @@ void ArrangeToolBar(const QList<QWidget*>& buttons) {
     w->move(x, 0);
     x += w->width();
   }
+}
+
+void PreencheAbaixoDaBarra(QWidget* corpo, const QWidget* barra, const QSize& janela) {
+  const int topo = barra->geometry().bottom() + 1;
+  corpo->setGeometry(0, topo, janela.width(), std::max(0, janela.height() - topo));
 }
 
 void BorderSettings::apply(QWidget& window) {

@@ -44,6 +44,10 @@ korva::ui::SpeedButton* BotaoBarra(korva::ui::ToolBar* bar, const QString& name,
 // (bases that add buttons before an inherited one use it).
 void ArrangeToolBar(const QList<QWidget*>& buttons);
 
+// Gives a dialog's body everything of the window below its tool panel (from a resize handler,
+// with the window's new size).
+void PreencheAbaixoDaBarra(QWidget* corpo, const QWidget* barra, const QSize& janela);
+
 // B_OK and B_Cancela on a dialog's toolbar, bound to its B_OKClick and B_CancelaClick. The
 // caller lays the toolbar out once its own buttons are there.
 template <class Dialogo>

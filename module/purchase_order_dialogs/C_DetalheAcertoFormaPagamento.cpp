@@ -122,6 +122,5 @@ TCF_DetalheAcertoFormaPagamento::~TCF_DetalheAcertoFormaPagamento() = default;
 
 void TCF_DetalheAcertoFormaPagamento::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }

@@ -128,6 +128,5 @@ TCF_OrdemCompraItens::~TCF_OrdemCompraItens() = default;
 
 void TCF_OrdemCompraItens::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, width(), height() - topo);
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }

@@ -95,8 +95,7 @@ TF_Acerto::~TF_Acerto() { DBGrid1->SetDataSource(nullptr); }
 
 void TF_Acerto::resizeEvent(QResizeEvent* e) {
   TF_EntryGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  DBGrid1->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(DBGrid1, Panel_ToolBar, e->size());
 }
 
 void TF_Acerto::FormCreate(QObject* Sender) {

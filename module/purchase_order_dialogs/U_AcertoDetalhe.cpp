@@ -240,8 +240,7 @@ TF_AcertoDetalhe::~TF_AcertoDetalhe() {
 
 void TF_AcertoDetalhe::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }
 
 QVariant TF_AcertoDetalhe::ValorAcerto(const char* campo) const {

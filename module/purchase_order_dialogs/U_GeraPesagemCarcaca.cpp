@@ -188,8 +188,7 @@ TF_GeraPesagemCarcaca::~TF_GeraPesagemCarcaca() {
 
 void TF_GeraPesagemCarcaca::resizeEvent(QResizeEvent* e) {
   TF_Single_Form5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }
 
 QVariant TF_GeraPesagemCarcaca::lote() const { return ValorAtual(loteAtual(), "ID_LOTE_ABATE"); }

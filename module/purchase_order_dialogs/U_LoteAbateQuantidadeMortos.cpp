@@ -119,8 +119,7 @@ TF_LoteAbateQuantidadeMortos::~TF_LoteAbateQuantidadeMortos() {
 
 void TF_LoteAbateQuantidadeMortos::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }
 
 void TF_LoteAbateQuantidadeMortos::MainTableAfterOpen(Dataset& DataSet) {

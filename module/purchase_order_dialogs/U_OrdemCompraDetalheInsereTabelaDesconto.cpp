@@ -151,8 +151,7 @@ QVariant TF_OrdemCompraDetalheInsereTabelaDesconto::ordem() const {
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::resizeEvent(QResizeEvent* e) {
   TF_Single_Form5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(QObject* Sender) {

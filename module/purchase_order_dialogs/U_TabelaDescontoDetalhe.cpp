@@ -141,8 +141,7 @@ TF_TabelaDescontoDetalhe::~TF_TabelaDescontoDetalhe() = default;
 
 void TF_TabelaDescontoDetalhe::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid5::resizeEvent(e);
-  const int topo = Panel_ToolBar->geometry().bottom() + 1;
-  corpo_->setGeometry(0, topo, e->size().width(), qMax(0, e->size().height() - topo));
+  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
 }
 
 bool TF_TabelaDescontoDetalhe::inserindo() const {

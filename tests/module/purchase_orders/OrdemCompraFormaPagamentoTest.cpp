@@ -97,7 +97,9 @@ protected:
   // The user enters the percentage cell of a stored installment, types and leaves it; posted.
   QString mudaPercentual(const QVariant& id, double percentual) {
     return passo([&] {
-      if (!emEdicao()) EXPECT_TRUE(prazos()->Locate(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"), id));
+      if (!emEdicao()) {
+        EXPECT_TRUE(prazos()->Locate(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"), id));
+      }
       bool permite = true;
       janela->view_FormaPagamentoFocusedItemChanged(nullptr, Detalhe::view_FormaPagamentoData,
                                                     Detalhe::view_FormaPagamentoPercentual, permite);

@@ -605,7 +605,9 @@ TEST_F(OrdemCompraSituacaoTest, ModificationIsRefusedWithAReceptionASettlementOr
     ASSERT_FALSE(espiao->asked().isEmpty());
     EXPECT_EQ(espiao->last().text, c.recusa);
     EXPECT_EQ(espiao->last().type, c.tipo);
-    if (QLatin1String(c.nome) == QLatin1String("reception")) EXPECT_EQ(espiao->last().title, janela->Caption());
+    if (QLatin1String(c.nome) == QLatin1String("reception")) {
+      EXPECT_EQ(espiao->last().title, janela->Caption());
+    }
     EXPECT_EQ(armazenada(), QStringLiteral("AP"));
     EXPECT_TRUE(daOrdem("ID_MODIFICA_OC").isNull());
     EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.MODIFICA_OC WHERE ID_ORDEM_COMPRA_GADO = 100").toInt(), 0);
