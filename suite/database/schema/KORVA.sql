@@ -187,3 +187,20 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD GRUPO_EMPENHO NUMBER;
 ALTER TABLE KORVA.CONFIG_KORVA ADD LAYOUT_PESAGEM_CARCACA VARCHAR2(30);
 
 -- (end of version 11)
+
+-- version 12
+-- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
+
+-- (settlement statement and its e-mail)
+
+-- (slaughter reports H, M and N)
+
+-- (monitoring requests and signature card)
+
+-- (payable titles: record and list window)
+
+-- (payable-title editor)
+
+-- (postal codes and the registry window)
+
+-- (end of version 12)

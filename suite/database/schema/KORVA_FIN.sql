@@ -167,3 +167,20 @@ CREATE TABLE KORVA_FIN.PARAMETROS_EMPENHO (
 -- (text-printer weighing lists)
 
 -- (end of version 11)
+
+-- version 12
+-- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
+
+-- (settlement statement and its e-mail)
+
+-- (slaughter reports H, M and N)
+
+-- (monitoring requests and signature card)
+
+-- (payable titles: record and list window)
+
+-- (payable-title editor)
+
+-- (postal codes and the registry window)
+
+-- (end of version 12)

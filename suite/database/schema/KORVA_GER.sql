@@ -82,3 +82,20 @@ ALTER TABLE KORVA_GER.EMPENHO ADD CODIGO_GRUPO_EMPENHO NUMBER;
 -- (text-printer weighing lists)
 
 -- (end of version 11)
+
+-- version 12
+-- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
+
+-- (settlement statement and its e-mail)
+
+-- (slaughter reports H, M and N)
+
+-- (monitoring requests and signature card)
+
+-- (payable titles: record and list window)
+
+-- (payable-title editor)
+
+-- (postal codes and the registry window)
+
+-- (end of version 12)
