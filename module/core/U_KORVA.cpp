@@ -297,12 +297,8 @@ QString chaveComoTexto(const QVariant& chave) {
   return chave.toString();
 }
 
-}  // namespace
-
-QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString& CampoChave, const QString& Condicao,
-                    const QVariant& Chave, const ValoresCondicao& Valores) {
-  Query q(kDataBase);
-  preparaBusca(q, Tabela, Campos, CampoChave, Condicao);
+// The key as text on ":1", the condition's values on their own names.
+void ligaBusca(Query& q, const QVariant& Chave, const ValoresCondicao& Valores) {
   korva::db::Param& p = q.ParamByName(QStringLiteral("1"));
   p.SetDataType(FieldType::String);
   p.SetValue(chaveComoTexto(Chave));
@@ -311,6 +307,15 @@ QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString&
     if (nome == QLatin1String("1")) throw korva::Error(QStringLiteral("Parâmetro inválido na condição: 1"));
     q.ParamByName(nome).SetValue(valor);
   }
+}
+
+}  // namespace
+
+QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString& CampoChave, const QString& Condicao,
+                    const QVariant& Chave, const ValoresCondicao& Valores) {
+  Query q(kDataBase);
+  preparaBusca(q, Tabela, Campos, CampoChave, Condicao);
+  ligaBusca(q, Chave, Valores);
   q.Open();
   if (q.IsEmpty()) return {};
   return q.FieldAt(0).AsVariant();
@@ -318,10 +323,10 @@ QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString&
 
 std::unique_ptr<korva::db::Params> BuscaRegistro(const QString& Tabela, const QString& Campos,
                                                  const QString& CampoChave, const QString& Condicao,
-                                                 const QVariant& Chave) {
+                                                 const QVariant& Chave, const ValoresCondicao& Valores) {
   Query q(kDataBase);
   preparaBusca(q, Tabela, Campos, CampoChave, Condicao);
-  q.ParamByName(QStringLiteral("1")).SetValue(Chave);
+  ligaBusca(q, Chave, Valores);
   q.Open();
   if (q.IsEmpty()) return nullptr;
   auto out = std::make_unique<korva::db::Params>();

@@ -67,9 +67,10 @@ using ValoresCondicao = QList<std::pair<QString, QVariant>>;
 QVariant BuscaValor(const QString& Tabela, const QString& Campos, const QString& CampoChave, const QString& Condicao,
                     const QVariant& Chave, const ValoresCondicao& Valores = {});
 // One text parameter per column of the first row (empty text for Null); nullptr when no row.
+// The condition's values are bound as BuscaValor binds them.
 std::unique_ptr<korva::db::Params> BuscaRegistro(const QString& Tabela, const QString& Campos,
                                                  const QString& CampoChave, const QString& Condicao,
-                                                 const QVariant& Chave);
+                                                 const QVariant& Chave, const ValoresCondicao& Valores = {});
 QVariant LeValorConfig(const QString& Coluna);
 int EntidadeAtiva(double IdEntidade);
 // An ownerless query on "Data_Base", opened on the one line given; the caller frees it.

@@ -45,11 +45,12 @@ QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& va
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField_, int DefaultField, int DefaultOperator,
-                                  pgStyle Style) {
+                                  pgStyle Style, const QVariantMap& Valores) {
   ResultField = ResultField_;
   Query->Close();
   Query->SQL().Assign({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
                        QStringLiteral("/* Clausula ORDER BY */")});
+  framework::LigaValoresPesquisa(*Query, Valores);
   Query->Open();
   if (Style == pgWordSearch) {
     Panel1->setVisible(true);

@@ -41,8 +41,10 @@ public:
   int ResultField = 0;
   bool WordSearch = false;
 
+  // Valores: values of the caller's statement's parameters by name, bound for the list and
+  // kept through the dialog's searches and re-ordering; any other parameter is Null.
   QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                pgStyle Style);
+                pgStyle Style, const QVariantMap& Valores = {});
   QString Predicado(const QString& operador, const QString& valor);
 
   void B_PesquisaClick(QObject* Sender);

@@ -96,6 +96,14 @@ QVariant ValorEscolhido(korva::db::Query& query, int resultField) {
   return query.FieldAt(resultField - 1).AsVariant();
 }
 
+void LigaValoresPesquisa(korva::db::Query& query, const QVariantMap& valores) {
+  for (int i = 0; i < query.ParamCount(); ++i) {
+    query.Params()[i].SetDataType(korva::db::FieldType::Unknown);
+    query.Params()[i].Clear();
+  }
+  for (auto v = valores.cbegin(); v != valores.cend(); ++v) query.ParamByName(v.key()).SetValue(v.value());
+}
+
 }  // namespace framework
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_Global_Form5(owner) {
@@ -145,12 +153,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField_, int Defa
                     QStringLiteral("/* Clausula ORDER BY */")};
   if (!OrderField.trimmed().isEmpty()) lines << QStringLiteral("ORDER BY ") + framework::NomeEntreAspas(OrderField.trimmed());
   Query->SQL().Assign(lines);
-  // The dialog is shared: names that survive from the last caller's statement keep their values.
-  for (int i = 0; i < Query->ParamCount(); ++i) {
-    Query->Params()[i].SetDataType(korva::db::FieldType::Unknown);
-    Query->Params()[i].Clear();
-  }
-  for (auto v = Valores.cbegin(); v != Valores.cend(); ++v) Query->ParamByName(v.key()).SetValue(v.value());
+  framework::LigaValoresPesquisa(*Query, Valores);
   Query->Open();
   if (Style == pgWordSearch) {
     B_Localiza->setVisible(true);

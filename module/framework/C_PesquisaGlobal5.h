@@ -35,6 +35,9 @@ void ExecutaPesquisa(const PainelPesquisa& painel, const QString& operador);
 void OrdenaPesquisa(korva::db::Query& query, const QString& fieldName);
 // Chosen value: column resultField (1-based) of the current row; Null on an empty list.
 QVariant ValorEscolhido(korva::db::Query& query, int resultField);
+// Binds the caller's values to the search query's parameters by name; every other parameter
+// is cleared (the dialogs are shared: nothing of a previous caller's values is kept).
+void LigaValoresPesquisa(korva::db::Query& query, const QVariantMap& valores);
 
 // Widths of a search panel: the panel, the field list and the search text.
 struct MedidasPainel {

@@ -198,6 +198,11 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD LAYOUT_PESAGEM_CARCACA VARCHAR2(30);
 -- (monitoring requests and signature card)
 
 -- (payable titles: record and list window)
+-- The session user's companies, as PERMISSAO_EMPRESA reads them.
+CREATE VIEW KORVA.EMPRESAS_PERMITIDAS AS
+  SELECT CODIGO_EMPRESA FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = UPPER(USER);
+-- Whether the payable-title list offers payment receipts.
+ALTER TABLE KORVA.CONFIG_KORVA ADD RECIBO_TITULO_PAGAR NUMBER(1);
 
 -- (payable-title editor)
 

@@ -127,6 +127,14 @@ CREATE TABLE KORVA_FIS.FILIAL (
 -- (monitoring requests and signature card)
 
 -- (payable titles: record and list window)
+-- Named accounting parameters (a number, a text or a date each).
+CREATE TABLE KORVA_FIS.PARAMETRO_CONTABIL (
+  NOME VARCHAR2(60) NOT NULL,
+  VALOR_N NUMBER,
+  VALOR_C VARCHAR2(200),
+  VALOR_D DATE,
+  CONSTRAINT PK_PARAMETRO_CONTABIL PRIMARY KEY (NOME)
+);
 
 -- (payable-title editor)
 

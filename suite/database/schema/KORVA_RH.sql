@@ -101,6 +101,8 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_VALOR_NEGOCIADO NUMBER(1);
 -- (monitoring requests and signature card)
 
 -- (payable titles: record and list window)
+-- 1: the employee sees every payable title; 0 or empty: only those he created.
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD VISUALIZAR_TITULO_PAGAR NUMBER(1);
 
 -- (payable-title editor)
 

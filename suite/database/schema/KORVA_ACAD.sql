@@ -1,0 +1,37 @@
+-- Schema KORVA_ACAD: the academic records (courses, grades, enrolments) that payable titles may name.
+
+-- version 12
+-- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
+
+-- (settlement statement and its e-mail)
+
+-- (slaughter reports H, M and N)
+
+-- (monitoring requests and signature card)
+
+-- (payable titles: record and list window)
+-- Courses of a company, their grades and the enrolments with the contracting person.
+CREATE TABLE KORVA_ACAD.CURSO (
+  ID_CURSO NUMBER NOT NULL,
+  CODIGO_EMPRESA NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_CURSO PRIMARY KEY (ID_CURSO)
+);
+CREATE TABLE KORVA_ACAD.SERIE (
+  ID_SERIE NUMBER NOT NULL,
+  ID_CURSO NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_SERIE PRIMARY KEY (ID_SERIE)
+);
+CREATE TABLE KORVA_ACAD.MATRICULA (
+  ID_MATRICULA NUMBER NOT NULL,
+  ID_SERIE NUMBER NOT NULL,
+  ID_PESSOA_CONTRATANTE NUMBER,
+  CONSTRAINT PK_MATRICULA PRIMARY KEY (ID_MATRICULA)
+);
+
+-- (payable-title editor)
+
+-- (postal codes and the registry window)
+
+-- (end of version 12)
