@@ -797,12 +797,16 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
     conta.Clear();
     return;
   }
-  const QVariant contaFavorecido = BuscaValor(
-      QStringLiteral("KORVA_FIN.CONTA_CORRENTE_ENTIDADE C"), QStringLiteral("MIN(C.ID_CONTA_CORRENTE_ENTIDADE)"),
-      QStringLiteral("C.ID_ENTIDADE"),
-      QStringLiteral("C.ID_ENTIDADE_FAVORECIDO = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F "
-                     "WHERE F.CODIGO_FORNECEDOR = :FAVORECIDO)"),
-      entidade, {{QStringLiteral("FAVORECIDO"), favorecido.AsVariant()}});
+  Query contas(kBase);
+  contas.SQL().SetText(QStringLiteral(
+      "SELECT /*PRG #4043*/ MIN(C.ID_CONTA_CORRENTE_ENTIDADE) ID_CONTA_CORRENTE_ENTIDADE\n"
+      "  FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+      " WHERE C.ID_ENTIDADE = :ENTIDADE\n"
+      "   AND C.ID_ENTIDADE_FAVORECIDO = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FAVORECIDO)"));
+  contas.ParamByName(QStringLiteral("ENTIDADE")).SetValue(entidade);
+  contas.ParamByName(QStringLiteral("FAVORECIDO")).SetValue(favorecido.AsVariant());
+  contas.Open();
+  const QVariant contaFavorecido = contas.FieldAt(0).AsVariant();
   conta.SetAsVariant(contaFavorecido);
   if (d.State() != korva::db::DataSetState::Edit || favorecido.AsVariant() == favorecido.OldValue()) return;
   Query guardado(kBase);
