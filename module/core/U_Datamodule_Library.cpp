@@ -31,6 +31,11 @@ Chave chaveDe(const char* chave) {
   if (c == "WEBHOOK TIMEOUT") return {"KORVA_WEBHOOK_TIMEOUT", "webhook/timeout_ms"};
   if (c == "MAIL KEY") return {"KORVA_MAIL_KEY", "mail/key"};
   if (c == "MAIL TIMEOUT") return {"KORVA_MAIL_TIMEOUT", "mail/timeout_ms"};
+  if (c == "CEP URL") return {"KORVA_CEP_URL", "cep/url"};
+  if (c == "CEP TIMEOUT") return {"KORVA_CEP_TIMEOUT", "cep/timeout_ms"};
+  if (c == "CEP TOKEN PREFIX") return {"KORVA_CEP_TOKEN_PREFIX", "cep/token_prefix"};
+  if (c == "CEP TOKEN DIGIT") return {"KORVA_CEP_TOKEN_DIGIT", "cep/token_digit"};
+  if (c == "CEP TOKEN SUFFIX") return {"KORVA_CEP_TOKEN_SUFFIX", "cep/token_suffix"};
   return {nullptr, nullptr};
 }
 

@@ -47,9 +47,11 @@ QString PastaExecutavelHospedeiro();
 
 // Where the module's own settings come from: the environment (KORVA_SERVER_NAME,
 // KORVA_USER_NAME, KORVA_PASSWORD, KORVA_ROLE_PASSWORD, KORVA_WEBHOOK_TIMEOUT, KORVA_MAIL_KEY,
-// KORVA_MAIL_TIMEOUT) over the [database] section (server_name, user_name, password,
+// KORVA_MAIL_TIMEOUT, KORVA_CEP_URL, KORVA_CEP_TIMEOUT, KORVA_CEP_TOKEN_PREFIX, KORVA_CEP_TOKEN_DIGIT,
+// KORVA_CEP_TOKEN_SUFFIX) over the [database] section (server_name, user_name, password,
 // role_password), the [webhook] section (timeout_ms) and the [mail] section (key: the key that
-// seals a remembered mail password; timeout_ms) of the file named by KORVA_MODULE_SETTINGS, or
+// seals a remembered mail password; timeout_ms) and the [cep] section (url, timeout_ms,
+// token_prefix, token_digit, token_suffix) of the file named by KORVA_MODULE_SETTINGS, or
 // of "ordemcompra.ini" beside the host's executable.
 QString ConfiguracaoModulo(const char* chave);
 

@@ -8,12 +8,14 @@
 #include <exception>
 
 #include "module/core/Rotinas.h"
+#include "module/integrations/U_CEP.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TaxpayerRegistry.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Prompts.h"
 
 using korva::db::Query;
 
@@ -69,12 +71,6 @@ QString DecodificaHtml(const QString& texto) {
   return out;
 }
 
-// "-" before the sixth character of a postal code.
-QString FormataCep(QString cep) {
-  if (cep.size() > 5) cep.insert(5, u'-');
-  return cep;
-}
-
 // The text of a failure with the two stored secrets blanked out, whatever produced it.
 QString SemSegredos(QString texto, const QStringList& segredos) {
   for (const QString& s : segredos)
@@ -119,19 +115,131 @@ QString NomeDocumento(TTipoDocumentoConsulta Tipo) {
 TF_SEFAZ::TF_SEFAZ(QWidget* owner) : korva::ui::Form(owner) {
   setObjectName(QStringLiteral("F_SEFAZ"));
   setWindowTitle(QStringLiteral("Consulta Cadastro"));
-  auto* layout = new QVBoxLayout(this);
+  resize(520, 300);
+  L_documento = new korva::ui::Label(this, QStringLiteral("L_documento"));
+  L_documento->setGeometry(8, 10, 60, 22);
+  edDocumento = new korva::ui::Edit(this, QStringLiteral("edDocumento"));
+  edDocumento->setGeometry(70, 8, 180, 24);
+  edDocumento->SetReadOnly(true);
+  (new korva::ui::Label(this, QStringLiteral("Label1"), QStringLiteral("UF")))->setGeometry(262, 10, 24, 22);
+  cmbUF = new korva::ui::ComboBox(this, QStringLiteral("cmbUF"));
+  cmbUF->setGeometry(290, 8, 64, 24);
+  cmbUF->SetItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                   "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
+  cmbUF->SetItemIndex(-1);
+  cmbUF->OnKeyPress = [this](QObject* s, QChar& k) { cmbUFKeyPress(s, k); };
+  cxButton1 = new korva::ui::Button(this, QStringLiteral("cxButton1"), QStringLiteral("&Prosseguir"));
+  cxButton1->setGeometry(364, 6, 100, 28);
+  cxButton1->OnClick = [this](QObject* s) { cxButton1Click(s); };
   L_status = new korva::ui::Label(this, QStringLiteral("L_status"));
-  layout->addWidget(L_status);
+  L_status->setGeometry(8, 40, 504, 22);
+  b_confirmar = new korva::ui::Button(this, QStringLiteral("b_confirmar"), QStringLiteral("C&onfirmar"));
+  b_confirmar->setGeometry(412, 66, 100, 28);
+  b_confirmar->setEnabled(false);
+  b_confirmar->OnClick = [this](QObject* s) { b_confirmarClick(s); };
+
   Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
-  auto* painel = new QVBoxLayout(Panel1);
+  Panel1->setGeometry(0, 100, 520, 200);
   L_nome = new korva::ui::Label(Panel1, QStringLiteral("L_nome"));
+  L_nome->setGeometry(8, 8, 504, 22);
+  // The registry's address line of the headless check; on the window the first option shows it.
   L_endereco = new korva::ui::Label(Panel1, QStringLiteral("L_endereco"));
+  L_endereco->setVisible(false);
+  R_endereco1 = new QRadioButton(Panel1);
+  R_endereco1->setObjectName(QStringLiteral("R_endereco1"));
+  R_endereco1->setGeometry(8, 40, 504, 24);
+  R_endereco1->setChecked(true);
+  R_endereco2 = new QRadioButton(Panel1);
+  R_endereco2->setObjectName(QStringLiteral("R_endereco2"));
+  R_endereco2->setGeometry(8, 72, 504, 24);
   L_cep = new korva::ui::Label(Panel1, QStringLiteral("L_cep"));
-  for (korva::ui::Label* l : {L_nome, L_endereco, L_cep}) painel->addWidget(l);
-  layout->addWidget(Panel1);
+  L_cep->setGeometry(8, 104, 200, 22);
 }
 
-TF_SEFAZ::~TF_SEFAZ() = default;
+TF_SEFAZ::~TF_SEFAZ() { delete cep_; }
+
+void TF_SEFAZ::FormCreate(QObject* Sender) {
+  korva::ui::Form::FormCreate(Sender);
+  alturaForm_ = height();
+  // Ownerless (the application's): freed with this window. Creating it asks nothing.
+  cep_ = korva::ui::Form::Create<TF_CEP>(nullptr);
+  F_CEP = cep_;
+}
+
+void TF_SEFAZ::FormDestroy(QObject* Sender) {
+  delete cep_;
+  korva::ui::Form::FormDestroy(Sender);
+}
+
+void TF_SEFAZ::FormShow(QObject* Sender) {
+  korva::ui::Form::FormShow(Sender);
+  L_documento->setText(NomeDocumento(tipoDocumento_));
+  edDocumento->SetText(documento_);
+  Panel1->setVisible(false);
+  resize(width(), alturaForm_ - Panel1->height());
+}
+
+void TF_SEFAZ::cmbUFKeyPress(QObject*, QChar& Key) {
+  Key = QChar();  // the UF comes from the list only
+}
+
+int TF_SEFAZ::ConsultaNovoCNPJ(double CodigoEmpresa, const QString& CNPJ) {
+  codigoEmpresa_ = CodigoEmpresa;
+  tipoDocumento_ = TTipoDocumentoConsulta::tdCNPJ;
+  documento_ = CNPJ;
+  ShowModal();
+  return resultado_;
+}
+
+void TF_SEFAZ::cxButton1Click(QObject*) {
+  if (!cep_) cep_ = korva::ui::Form::Create<TF_CEP>(nullptr);
+  resultado_ = ConsultaCNPJ(codigoEmpresa_, documento_, cmbUF->Text());
+  if ((resultado_ == 0 || resultado_ == 1) && !XMLCadastro.CEP.isEmpty()) {
+    Progresso(QStringLiteral("Validando CEP..."));
+    const int cep = cep_->Consulta(XMLCadastro.CEP);
+    if (cep == -1) {
+      Progresso(QStringLiteral("CEP não encontrado!"));
+      R_endereco2->setText(QStringLiteral("CEP não encontrado!"));
+      R_endereco2->setEnabled(false);
+      R_endereco1->setChecked(true);
+      resultado_ = 3;
+    } else if (cep == 0) {
+      Progresso(QStringLiteral("Escolha o endereço e clique em \"Confirmar\"."));
+      const TDadosCEP& d = cep_->Dados;
+      R_endereco2->setText(d.Endereco + u' ' + d.Bairro + u' ' + d.Municipio + u'-' + d.UF);
+      R_endereco2->setEnabled(true);
+      resultado_ = 0;
+    } else {
+      Progresso(QStringLiteral("Problema de comunicação com WebService CEP. Verifique sua conexão com a Internet e "
+                               "tente consultar novamente."));
+      resultado_ = 9;
+    }
+  }
+  if (resultado_ == 0 || resultado_ == 1 || resultado_ == 3) {
+    resize(width(), alturaForm_);
+    Panel1->setVisible(true);
+    b_confirmar->setEnabled(true);
+    return;
+  }
+  if (korva::ui::MessageDlg(QStringLiteral("Deseja efetuar nova consulta?"), korva::ui::MsgType::Confirmation,
+                            korva::ui::mbYesNo) == korva::ui::mrYes) {
+    SetActiveControl(cmbUF);
+    return;
+  }
+  SetModalResult(korva::ui::mrCancel);
+}
+
+void TF_SEFAZ::b_confirmarClick(QObject*) {
+  if (R_endereco2->isChecked()) {
+    const TDadosCEP& d = cep_->Dados;
+    XMLCadastro.Endereco = d.Endereco;
+    XMLCadastro.Bairro = d.Bairro;
+    XMLCadastro.Cidade = d.Municipio;
+    XMLCadastro.UF = d.UF;
+    XMLCadastro.Numero.clear();
+  }
+  SetModalResult(korva::ui::mrOk);
+}
 
 int TF_SEFAZ::TempoLeituraManager() { return tempoLeituraManager; }
 void TF_SEFAZ::SetTempoLeituraManager(int ms) { tempoLeituraManager = ms; }
@@ -147,6 +255,7 @@ void TF_SEFAZ::MostraCadastro() {
   L_endereco->setText(XMLCadastro.Endereco + u' ' + XMLCadastro.Numero + u' ' + XMLCadastro.Bairro + u' ' +
                       XMLCadastro.Cidade + u'-' + XMLCadastro.UF);
   L_cep->setText(XMLCadastro.CEP);
+  R_endereco1->setText(L_endereco->text());
 }
 
 int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QString& UF) {

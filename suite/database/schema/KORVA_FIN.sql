@@ -462,5 +462,13 @@ CREATE INDEX KORVA_FIN.IX_CUSTO_TITULO_PAGAR ON CUSTO_TITULO_PAGAR (SEQUENCIAL_T
 -- (payable-title editor)
 
 -- (postal codes and the registry window)
+-- Cities and postal codes the postal-code service brings: a new city takes its key (and code)
+-- from SQ_CIDADE; a new postal code keeps its street and district and names its city by code.
+ALTER TABLE KORVA_FIN.CIDADE ADD CODIGO NUMBER;
+CREATE SEQUENCE KORVA_FIN.SQ_CIDADE START WITH 1000;
+ALTER TABLE KORVA_FIN.CEP ADD LOGRADOURO VARCHAR2(100);
+ALTER TABLE KORVA_FIN.CEP ADD CODIGO_CIDADE NUMBER;
+ALTER TABLE KORVA_FIN.CEP ADD BAIRRO VARCHAR2(100);
+CREATE SEQUENCE KORVA_FIN.SQ_CEP START WITH 1000;
 
 -- (end of version 12)
