@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemSQL.h"
 #include "platform/textprint/TextPrinter.h"
 
@@ -551,66 +552,10 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
   // out only by the list layout that prints the slaughter sequence.
   CONSULTA_SQL(Q_Principal, romaneio::sqlCarcacas(true));
 
-  // Layout H: one row per carcass with both sides' sequences.
-  CONSULTA(Q_RomaneioAbate,
-           "SELECT /*PRG# 3362*/ X.*, DECODE(X.numero_carcaca, 1, 1, 2 * X.numero_carcaca - 1) seqbanda1,",
-           "       DECODE(X.numero_carcaca, 1, 2, 2 * X.numero_carcaca) seqbanda2,",
-           "       MAX(X.numero_carcaca) OVER () QUANTIDADE_CABECA",
-           "  FROM (",
-           "SELECT ROW_NUMBER() OVER (ORDER BY CP.ID_CARCACA_PESAGEM, CP.CARCACA1) numero_carcaca,",
-           "       DECODE(O.CODIGO_EMPRESA, 50, 'CENTRAL', 54, 'PLANTA 4', 55, 'PLANTA 5', 56, 'PLANTA 35', '') ESTABELECIMENTO,",
-           "       SUBSTR(NVL(KORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),",
-           "                  NVL(O.NOME_PECUARISTA, NVL(P.NOME, A.NOME))), 1, 100) PECUARISTA,",
-           "       PR.DESCRICAO PROPRIEDADE, PR.ENDERECO, CI.NOME CIDADE, TO_CHAR(L.DATA, 'DD/MM/YYYY') DATA_ABATE,",
-           "       L.NUMERO_LOTE LOTE, O.ID_ORDEM_COMPRA_GADO OC, IND.DESCRICAO MOEDA,",
-           "       KORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE, 1) CURRAL,",
-           "       CP.PESO1, CP.PESO2, CP.PESO1 + NVL(CP.PESO2, 0) TOTAL,",
-           "       E.DESCRICAO ESPECIE, T.DESCRICAO TIPIFICACAO, C.PESO_INICIAL,",
-           "       CASE WHEN C.PESO_FINAL > 999.98 THEN '  -    ' ELSE TO_CHAR(C.PESO_FINAL) END PESO_FINAL",
-           "  FROM KORVA_PEC.CARCACA_PESAGEM CP",
-           "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE",
-           "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
-           "  LEFT JOIN KORVA_FIN.INDICE IND ON IND.CODIGO_INDICE = O.CODIGO_INDICE",
-           "  LEFT JOIN KORVA_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR",
-           "  LEFT JOIN KORVA_VEN.ENTIDADE P ON P.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO",
-           "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL",
-           "  LEFT JOIN KORVA_FIN.CEP CE ON CE.ID_CEP = PR.ID_CEP",
-           "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE",
-           "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO",
-           "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO",
-           "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM C ON C.ID_CLASSIFICACAO_PESAGEM = CP.ID_CLASSIFICACAO_PESAGEM",
-           " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE",
-           ") X",
-           " ORDER BY X.numero_carcaca");
-
-  // Layout H summaries: by species and classification, and by species. With the band
-  // declassification each carcass counts half a head and only its second side.
-  CONSULTA(Q_ResumoRomaneioAbate,
-           "SELECT /*PRG# 3362*/ E.DESCRICAO ESPECIE, C.DESCRICAO CLASSIFICACAO, T.DESCRICAO CG,",
-           "       SUM(DECODE(PA.UTILIZA_DESCLASSIFICACAO_BANDA, 1, 0.5, 1)) QUANTIDADE,",
-           "       SUM(DECODE(PA.UTILIZA_DESCLASSIFICACAO_BANDA, 1, NVL(CP.PESO2, 0), CP.PESO1 + NVL(CP.PESO2, 0))) PESO,",
-           "       ROUND(SUM(DECODE(PA.UTILIZA_DESCLASSIFICACAO_BANDA, 1, NVL(CP.PESO2, 0), CP.PESO1 + NVL(CP.PESO2, 0)))",
-           "             / SUM(DECODE(PA.UTILIZA_DESCLASSIFICACAO_BANDA, 1, 0.5, 1)), 2) MEDIA,",
-           "       DECODE(E.DESCRICAO, 'NOVILLOS', 1, 'TOROS', 2, 'VAQUILLAS', 3, 'VACAS', 4, 5) ORDEM_ESPECIE",
-           "  FROM KORVA_PEC.CARCACA_PESAGEM CP",
-           "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = CP.ID_LOTE_ABATE",
-           "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
-           "  JOIN KORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA",
-           "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO",
-           "  LEFT JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM C ON C.ID_CLASSIFICACAO_PESAGEM = CP.ID_CLASSIFICACAO_PESAGEM",
-           "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO",
-           " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE",
-           " GROUP BY E.DESCRICAO, C.DESCRICAO, T.DESCRICAO",
-           " ORDER BY 7, 2, 3");
-  CONSULTA(Q_ResumoRomaneioAbate2,
-           "SELECT /*PRG# 3362*/ E.DESCRICAO ESPECIE, COUNT(1) QUANTIDADE, SUM(CP.PESO1 + NVL(CP.PESO2, 0)) PESO,",
-           "       ROUND(SUM(CP.PESO1 + NVL(CP.PESO2, 0)) / COUNT(1), 2) MEDIA,",
-           "       DECODE(E.DESCRICAO, 'NOVILLOS', 1, 'TOROS', 2, 'VAQUILLAS', 3, 'VACAS', 4, 5) ORDEM_ESPECIE",
-           "  FROM KORVA_PEC.CARCACA_PESAGEM CP",
-           "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO",
-           " WHERE CP.ID_LOTE_ABATE = :ID_LOTE_ABATE",
-           " GROUP BY E.DESCRICAO",
-           " ORDER BY 5");
+  // Layout H: the carcasses of the lot and its two summaries, as the report prints them.
+  CONSULTA_SQL(Q_RomaneioAbate, sqlRomaneioAbate());
+  CONSULTA_SQL(Q_ResumoRomaneioAbate, sqlResumoRomaneioAbate());
+  CONSULTA_SQL(Q_ResumoRomaneioAbate2, sqlResumoRomaneioAbate2());
 
   // Layout M: one row per carcass with the lot's header and the window totals.
   CONSULTA(Q_LayoutM,

@@ -11,7 +11,9 @@
 #include "module/purchase_order_dialogs/U_LoginOrdemCompra.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
+#include "module/framework/U_Preview.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
+#include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagem.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutG.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutI.h"
@@ -1040,14 +1042,36 @@ void semDadosParaImpressao() {
                         korva::ui::mbOK);
 }
 
+// The lot focused in the lots grid (null when none).
+QVariant loteFocado(Query* lotes) {
+  return lotes->Active() && !lotes->IsEmpty() ? lotes->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()
+                                              : QVariant();
+}
+
+// A report layout of the window on screen; the preview goes with it, also on failure.
+void visualiza(QWidget* dono, korva::report::Report& relatorio) {
+  auto libera = qScopeGuard([] {
+    if (F_Preview) F_Preview->Free();
+  });
+  F_Preview = new TF_Preview(dono);
+  F_Preview->Execute(relatorio);
+}
+
 }  // namespace
 
 // The slaughter list of the current lot in the installation's layout (read again before each
-// comparison). The report layouts (H, M, N) are not printed from here yet: they find no data.
+// comparison).
 void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
   gravaLotesPendentes();
   if (layoutRomaneio() == u"LAYOUT_H") {
-    semDadosParaImpressao();
+    reabreDoLote(Q_RomaneioAbate, "ID_LOTE_ABATE", loteFocado(Q_LoteAbate));
+    if (Q_RomaneioAbate->IsEmpty()) {
+      semDadosParaImpressao();
+      return;
+    }
+    RelatorioRomaneioAbate rbRelatorioRomaneioAbate(*Q_RomaneioAbate, *Q_ResumoRomaneioAbate, *Q_ResumoRomaneioAbate2,
+                                                    RomaneioAbateDetalhe());
+    visualiza(this, rbRelatorioRomaneioAbate.Report());
     return;
   }
   Q_Principal->Close();
@@ -1076,10 +1100,7 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
 void TF_OrdemCompraDetalhe::SpeedButton5Click(QObject*) {}
 // The weighings listed are those of the lot focused in the lots grid.
 void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {
-  const QVariant lote = Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty()
-                            ? Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()
-                            : QVariant();
-  Q_Principal->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(lote);
+  Q_Principal->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(loteFocado(Q_LoteAbate));
 }
 
 

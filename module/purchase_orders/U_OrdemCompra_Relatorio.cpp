@@ -9,6 +9,7 @@
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/CriaConsulta.h"
+#include "module/framework/RelatorioPincel.h"
 #include "module/framework/U_AutenticaSenha.h"
 #include "module/framework/U_Preview.h"
 #include "module/framework/U_Relatorio_Default5.h"
@@ -25,6 +26,12 @@
 using korva::db::Dataset;
 using korva::db::Query;
 using namespace korva::report;
+using framework::carregaLogotipo;
+using framework::Coluna;
+using framework::colunas;
+using framework::Pincel;
+using framework::pincel;
+using framework::subRelatorio;
 
 namespace {
 
@@ -113,45 +120,6 @@ QString sqlAdiantamento() {
 
 // --- layout
 
-struct Pincel {
-  Band* band;
-  QFont normal, negrito;
-
-  template <class T, class... A>
-  T* poe(const QString& nome, double left, double top, double width, double height, A&&... args) {
-    T* e = band->Add<T>(nome, std::forward<A>(args)...);
-    e->Left = left;
-    e->Top = top;
-    e->Width = width;
-    e->Height = height;
-    return e;
-  }
-  Label* rotulo(const QString& nome, const QString& texto, double left, double top, double width, bool forte = true) {
-    auto* l = poe<Label>(nome, left, top, width, 14);
-    l->Caption = texto;
-    l->Font = forte ? negrito : normal;
-    return l;
-  }
-  DataText* dado(const QString& nome, Dataset* ds, const QString& campo, double left, double top, double width,
-                 const QString& formato = {}, Alignment a = Alignment::Left) {
-    auto* t = poe<DataText>(nome, left, top, width, 14);
-    t->DataSet = ds;
-    t->DataField = campo;
-    t->DisplayFormat = formato;
-    t->Align = a;
-    t->Font = normal;
-    return t;
-  }
-};
-
-Pincel pincel(Band* b) {
-  Pincel p{b, QFont(), QFont()};
-  p.normal.setPointSizeF(7.5);
-  p.negrito = p.normal;
-  p.negrito.setBold(true);
-  return p;
-}
-
 // Page setup shared by both layouts.
 void preparaPagina(Report& r, const QString& nome, Query* dados) {
   r.Name = nome;
@@ -166,29 +134,6 @@ void preparaPagina(Report& r, const QString& nome, Query* dados) {
 Image* logotipo(Band* b, const QString& nome) {
   Image* img = pincel(b).poe<Image>(nome, 0, 0, 120, 56);
   return img;
-}
-
-// One column of a table: its title in the header band, its field in the detail band.
-struct Coluna {
-  const char* titulo;
-  const char* campo;
-  double largura;
-  const char* formato;  // empty: as the field shows itself
-  bool direita;
-};
-
-void colunas(Band* titulos, double topo, Band* detalhe, Dataset* ds, const QString& prefixo,
-             std::initializer_list<Coluna> lista) {
-  Pincel t = pincel(titulos), d = pincel(detalhe);
-  double x = 0;
-  int i = 0;
-  for (const Coluna& c : lista) {
-    const Alignment a = c.direita ? Alignment::Right : Alignment::Left;
-    t.rotulo(QStringLiteral("%1Titulo%2").arg(prefixo).arg(i), u(c.titulo), x, topo, c.largura - 4)->Align = a;
-    d.dado(QStringLiteral("%1Campo%2").arg(prefixo).arg(i), ds, u(c.campo), x, 1, c.largura - 4, u(c.formato), a);
-    x += c.largura;
-    ++i;
-  }
 }
 
 // The order block both layouts print above the items: the rancher, the farm, the carrier and
@@ -238,22 +183,6 @@ void totais(Band* b, Dataset* ds, const QString& p, double xQuantidade, double x
          Alignment::Right)->Font = c.negrito;
   c.dado(p + QStringLiteral("TotalValor"), ds, QStringLiteral("valor_total"), xValor, 3, 96, kNumero, Alignment::Right)
       ->Font = c.negrito;
-}
-
-// A sub-report of one dataset below the totals: a title, its column titles, a row per record
-// and, when given, a summary line.
-SubReport* subRelatorio(Band* b, const QString& nome, double topo, Query* ds, const QString& titulo,
-                        std::initializer_list<Coluna> lista) {
-  SubReport* s = pincel(b).poe<SubReport>(nome, 0, topo, b->Width(), 0);
-  Report& r = s->report();
-  r.Name = nome;
-  r.DataSet = ds;
-  Band* cabecalho = r.AddBand(BandKind::Title, nome + QStringLiteral("Titulo"), 34);
-  Pincel c = pincel(cabecalho);
-  if (!titulo.isEmpty()) c.rotulo(nome + QStringLiteral("Nome"), titulo, 0, 2, 400);
-  Band* detalhe = r.AddBand(BandKind::Detail, nome + QStringLiteral("Detalhe"), 15);
-  colunas(cabecalho, 18, detalhe, ds, nome, lista);
-  return s;
 }
 
 // Reopens the advances of the order the report prints and sums them.
@@ -320,17 +249,6 @@ QByteArray pdf(Report& r, const QString& nome) {
   if (!f.open(QIODevice::ReadOnly))
     throw korva::Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(nome));
   return f.readAll();
-}
-
-// The logo is read once per window; a failure leaves the image empty.
-void carregaLogotipo(Image* img) {
-  if (img->Tag != 0) return;
-  img->Tag = 1;
-  try {
-    const auto& loader = framework::LogotipoEmpresaLoader();
-    if (loader) img->Picture = loader();
-  } catch (...) {
-  }
 }
 
 int inteiro(Query* q, const char* campo) { return q->FieldByName(u(campo)).AsInteger(); }

@@ -398,21 +398,19 @@ TEST_F(RomaneioBotaoTest, PrintsTheDefaultListOnPaperWithItsSecondPage) {
   EXPECT_TRUE(prompts->asked().isEmpty());
 }
 
-TEST_F(RomaneioBotaoTest, ALotWithoutWeighingsAndTheReportLayoutsPrintNothing) {
+TEST_F(RomaneioBotaoTest, ALotWithoutWeighingsPrintsNothing) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("romaneio.pdf"));
-  EXPECT_TRUE(imprime(pdf).isEmpty());
-  ASSERT_EQ(prompts->asked().size(), 1);
-  EXPECT_EQ(prompts->last().text, QStringLiteral("Não há dados para impressão do relatório!"));
-  EXPECT_EQ(prompts->last().type, korva::ui::MsgType::Information);
-
-  carcacas(3);
-  for (const char* layout : {"layout_h", "LAYOUT_M", "LAYOUT_N"}) {
+  // The report layouts find it out from their own data.
+  for (const char* layout : {"", "layout_h", "LAYOUT_M"}) {
     SCOPED_TRACE(layout);
     prompts->clear();
     layouts(QString::fromLatin1(layout), QString());
     EXPECT_TRUE(imprime(pdf).isEmpty());
-    EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Não há dados para impressão do relatório!")});
+    ASSERT_EQ(prompts->asked().size(), 1);
+    EXPECT_EQ(prompts->last().text, QStringLiteral("Não há dados para impressão do relatório!"));
+    EXPECT_EQ(prompts->last().type, korva::ui::MsgType::Information);
+    EXPECT_TRUE(runner->runs().isEmpty());
   }
 }
 
