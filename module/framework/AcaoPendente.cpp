@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/ui/Controls.h"
+
 namespace framework {
 
 namespace {
@@ -79,6 +81,8 @@ bool HabilitadoPelaRegra(const QObject* control) {
   if (!control) return false;
   if (guardaDe(control)) return control->property(kDecisao).toBool();
   if (auto* w = qobject_cast<const QWidget*>(control)) return !w->testAttribute(Qt::WA_ForceDisabled);
+  // A hidden menu item keeps its own setting, though Qt reports it disabled.
+  if (auto* m = qobject_cast<const korva::ui::MenuItem*>(control)) return m->Habilitado();
   if (auto* a = qobject_cast<const QAction*>(control)) return a->isEnabled();
   return false;
 }

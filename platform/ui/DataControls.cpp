@@ -5,8 +5,10 @@
 #include <QGridLayout>
 
 #include "platform/db/Errors.h"
+#include "platform/ui/ControlExtras.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dispatcher.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/Kind.h"
 #include "platform/ui/Util.h"
 
@@ -31,6 +33,7 @@ const bool registered = [] {
 }();
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const char* const kMemoLengthBefore = "korvaMemoLengthBefore";  // before the change being handled
 
 // dd/mm/yyyy (also d/m/yyyy); an empty text is no date. Raises for anything else.
 QDate parseDate(const QString& raw) {
@@ -165,7 +168,11 @@ void DbEdit::store(db::Field& f, const QString& text) { f.SetAsString(text); }
 void DbEdit::loadFromField() {
   loading_ = true;
   db::Field* f = Field();
+  // The field's edit mask shapes both the shown and the typed text.
+  const EditMask mask = f ? EditMask::Parse(f->EditMask()) : EditMask{};
+  if (inputMask() != mask.inputMask) setInputMask(mask.inputMask);
   if (!f) setText(QString());
+  else if (!mask.Empty()) setText(f->IsNull() ? QString() : mask.Shown(editText(*f)));
   else setText(hasFocus() && link_.canModify() ? editText(*f) : f->DisplayText());
   modified_ = false;
   loading_ = false;
@@ -175,7 +182,7 @@ void DbEdit::loadFromField() {
 void DbEdit::writeToField() {
   db::Field* f = Field();
   if (!f) return;
-  store(*f, text());
+  store(*f, EditMask::Parse(f->EditMask()).Stored(displayText(), text()));
   modified_ = false;
 }
 
@@ -250,7 +257,31 @@ DbMemo::DbMemo(QWidget* parent, const QString& name) : ControlBase<QPlainTextEdi
   link_.onEditingChange = [this] { readOnlyChanged(); };
   link_.onUpdateData = [this] { UpdateRecord(); };
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    if (loading_) return;
+    // The maximum length (ControlExtras.h): a text already longer (read from the field) may
+    // shrink but not grow.
+    const int maxLength = MemoMaxLength(this);
+    if (loading_) {
+      setProperty(kMemoLengthBefore, int(toPlainText().size()));
+      return;
+    }
+    const int limit = std::max(maxLength, property(kMemoLengthBefore).toInt());
+    if (maxLength > 0 && toPlainText().size() > limit) {
+      // What was just typed or pasted sits before the cursor: its excess goes. The cut
+      // changes the text again, and that change carries on from here.
+      QTextCursor c = textCursor();
+      const int excess = toPlainText().size() - limit;
+      const int end = c.position();
+      c.setPosition(std::max(0, end - excess));
+      c.setPosition(end, QTextCursor::KeepAnchor);
+      if (c.selectedText().size() < excess) {  // the cursor moved elsewhere: cut from the end
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
+      }
+      Beep();
+      c.removeSelectedText();
+      return;
+    }
+    setProperty(kMemoLengthBefore, int(toPlainText().size()));
     if (!modified_) {
       const QString typed = toPlainText();
       if (!beginChange()) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Dispatcher.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/Kind.h"
 #include "platform/ui/Language.h"
 
@@ -287,12 +288,10 @@ public:
 
   // ---- the cell editor's mask
 
+  // The column's mask (a regular expression, or the suite's edit mask; else the field's).
   struct Mask {
-    QString inputMask;        // the editor's own form; empty: none
-    QString regExpr;          // or a pattern the whole text matches
-    QList<bool> typed;        // per character of the shown text: typed (not a literal)
-    bool saveLiterals = true;
-    QChar blank = QLatin1Char(' ');
+    QString regExpr;
+    EditMask edit;
   };
   Mask mask(int c) const {
     Mask m;
@@ -303,70 +302,11 @@ public:
       db::Field* f = model_->fieldOf(c);
       if (!f) return m;
       text = f->EditMask();
-      if (text.isEmpty()) return m;
     } else if (column.EditMaskKind == GridColumn::RegExprMask) {
       m.regExpr = text;
       return m;
     }
-    // Sections: the mask, whether literals are saved, the blank character.
-    QStringList sections;
-    QString part;
-    for (int i = 0; i < text.size(); ++i) {
-      if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-        part += text[i];
-        part += text[++i];
-      } else if (text[i] == QLatin1Char(';') && sections.size() < 2) {
-        sections << part;
-        part.clear();
-      } else {
-        part += text[i];
-      }
-    }
-    sections << part;
-    if (sections.size() > 1) m.saveLiterals = sections[1].trimmed() != QLatin1String("0");
-    if (sections.size() > 2 && !sections[2].isEmpty()) m.blank = sections[2][0];
-    const QString body = sections[0];
-    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\");
-    auto literal = [&](QChar ch) {
-      if (special.contains(ch)) m.inputMask += QLatin1Char('\\');
-      m.inputMask += ch;
-      m.typed << false;
-    };
-    auto input = [&](char qt) {
-      m.inputMask += QLatin1Char(qt);
-      m.typed << true;
-    };
-    for (int i = 0; i < body.size(); ++i) {
-      const QChar ch = body[i];
-      switch (ch.unicode()) {
-        case '\\':
-          if (i + 1 < body.size()) literal(body[++i]);
-          break;
-        case '!': break;  // trimming of blanks: the editor trims nothing
-        case '>':
-          if (i + 1 < body.size() && body[i + 1] == QLatin1Char('<')) {
-            m.inputMask += QLatin1Char('!');
-            ++i;
-          } else {
-            m.inputMask += ch;
-          }
-          break;
-        case '<': m.inputMask += ch; break;
-        case 'L': input('A'); break;
-        case 'l': input('a'); break;
-        case 'A': input('N'); break;
-        case 'a': input('n'); break;
-        case 'C': input('X'); break;
-        case 'c': input('x'); break;
-        case '0': input('9'); break;
-        case '9': input('0'); break;
-        case '#': input('#'); break;
-        case '_': literal(QLatin1Char(' ')); break;
-        default: literal(ch); break;
-      }
-    }
-    m.inputMask += QLatin1Char(';');
-    m.inputMask += m.blank;
+    m.edit = EditMask::Parse(text);
     return m;
   }
   void applyMask(QLineEdit* editor, int c) const {
@@ -374,21 +314,15 @@ public:
     if (!m.regExpr.isEmpty()) {
       editor->setValidator(new QRegularExpressionValidator(
           QRegularExpression(QRegularExpression::anchoredPattern(m.regExpr)), editor));
-    } else if (!m.inputMask.isEmpty()) {
-      editor->setInputMask(m.inputMask);
+    } else if (!m.edit.Empty()) {
+      editor->setInputMask(m.edit.inputMask);
     }
   }
   // What the editor's text writes: nothing typed is an empty value (Null); without saved
   // literals only the typed characters.
   QString maskedText(QLineEdit* editor, int c) const {
     const Mask m = mask(c);
-    if (m.inputMask.isEmpty()) return editor->text();
-    const QString shown = editor->displayText();
-    QString typed;
-    for (int i = 0; i < shown.size() && i < m.typed.size(); ++i)
-      if (m.typed[i] && shown[i] != m.blank) typed += shown[i];
-    if (typed.trimmed().isEmpty()) return {};
-    return m.saveLiterals ? editor->text() : typed;
+    return m.edit.Stored(editor->displayText(), editor->text());
   }
 
   // The cursor landed on a column it may not enter (a drag, a model change): where it goes.

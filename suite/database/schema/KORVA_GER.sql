@@ -95,6 +95,12 @@ ALTER TABLE KORVA_GER.EMPENHO ADD CODIGO_GRUPO_EMPENHO NUMBER;
 -- (payable titles: record and list window)
 
 -- (payable-title editor)
+-- Apportionment tables offered on the payable-title editor's cost page.
+CREATE TABLE KORVA_GER.TABELA_RATEIO (
+  ID_TABELA_RATEIO NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_TABELA_RATEIO PRIMARY KEY (ID_TABELA_RATEIO)
+);
 
 -- (postal codes and the registry window)
 

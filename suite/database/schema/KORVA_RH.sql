@@ -105,6 +105,8 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_VALOR_NEGOCIADO NUMBER(1);
 ALTER TABLE KORVA_RH.FUNCIONARIO ADD VISUALIZAR_TITULO_PAGAR NUMBER(1);
 
 -- (payable-title editor)
+-- 1: the employee may change the cost split of an approved or endorsed title.
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_DISTRIBUICAO NUMBER(1);
 
 -- (postal codes and the registry window)
 

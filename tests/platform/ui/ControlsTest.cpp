@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include "platform/ui/ControlExtras.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Kind.h"
 #include "platform/ui/ProgressBar.h"
@@ -97,6 +98,34 @@ TEST_F(PageControlTest, AnErrorInOnChangeGoesToTheDispatcher) {
   click(3);
   EXPECT_EQ(errors.texts, QStringList{"falhou"});
   EXPECT_EQ(pages->ActivePage(), d);
+}
+
+// A page's caption changes at run time, also while it is hidden, and stays when shown again.
+TEST_F(PageControlTest, APagesCaptionChangesAtRunTime) {
+  SetPageCaption(c, "Compensação");
+  EXPECT_EQ(pages->tabText(2), "Compensação");
+  EXPECT_EQ(PageCaption(c), "Compensação");
+  EXPECT_EQ(PagesOf(c), pages);
+  pages->SetTabVisible(c, false);
+  SetPageCaption(c, "Nota Entrada");
+  pages->SetTabVisible(c, true);
+  EXPECT_EQ(pages->tabText(2), "Nota Entrada");
+  EXPECT_TRUE(changes.isEmpty());
+}
+
+// An item that loses its shortcut is no longer reached by that key; its click still works.
+TEST(PopupMenuTest, AnItemThatLosesItsShortcutIsNoLongerReachedByIt) {
+  QWidget host;
+  PopupMenu menu(&host, "PopupMenu1");
+  int clicks = 0;
+  MenuItem* novo = menu.AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+  novo->OnClick = [&](QObject*) { ++clicks; };
+  EXPECT_TRUE(menu.IsShortCut(QKeySequence(Qt::Key_Insert)));
+  novo->SetShortCut({});
+  EXPECT_FALSE(menu.IsShortCut(QKeySequence(Qt::Key_Insert)));
+  EXPECT_TRUE(novo->shortcut().isEmpty());  // nor shown in the menu
+  novo->Click();
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST(ShortCutFromTextTest, OneChordOfModifiersAndAKeyElseNone) {

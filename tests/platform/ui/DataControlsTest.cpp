@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Errors.h"
+#include "platform/ui/ControlExtras.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Kind.h"
@@ -277,6 +279,121 @@ TEST_F(DataControlsTest, DisabledEditorsShowTheButtonFace) {
   nome->setEnabled(true);
   nome->SetColor(clWhite());
   EXPECT_EQ(nome->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+}
+
+// The field's edit mask shapes the text shown and the text typed; without saved literals only
+// the typed characters reach the field.
+TEST_F(DataControlsTest, AnEditShowsAndTakesItsValueThroughTheFieldsEditMask) {
+  struct Case {
+    const char* mask;
+    const char* stored;   // the field's value before
+    const char* shown;    // what the edit shows for it
+    const char* typed;    // digits the user types over everything
+    const char* written;  // what the field holds afterwards
+  };
+  const Case cases[] = {
+      {"99.999.999/9999-99;0;_", "12345678000190", "12.345.678/0001-90", "98765432000110", "98765432000110"},
+      {"999.999.999-99;0;_", "12345678901", "123.456.789-01", "10987654321", "10987654321"},
+      {"99/99;1;_", "12/34", "12/34", "5678", "56/78"},
+      {"", "12345", "12345", "678", "678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    ds.Cancel();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("NOME").SetAsString(c.stored);
+    ds.FieldByName("NOME").SetEditMask(c.mask);
+    nome->SetDataField("NOME");  // a mask set at run time shows once the control reads the field again
+    EXPECT_EQ(nome->displayText(), c.shown);
+    shown([&](Form& f) {
+      f.SetActiveControl(nome);
+      nome->selectAll();
+      nome->del();
+      nome->setCursorPosition(0);
+      typeText(&f, c.typed);
+      f.SetActiveControl(valor);
+    });
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), c.written);
+  }
+  ds.FieldByName("NOME").SetEditMask("99.999.999/9999-99;0;_");
+  nome->SetDataField("NOME");
+  shown([&](Form& f) {  // nothing typed in the mask's places: Null
+    f.SetActiveControl(nome);
+    nome->selectAll();
+    nome->del();
+    nome->textEdited(nome->text());
+    f.SetActiveControl(valor);
+  });
+  EXPECT_TRUE(ds.FieldByName("NOME").IsNull());
+}
+
+// A memo's maximum length cuts what the user types or pastes beyond it; a longer value read
+// from the field is shown whole and may only shrink.
+TEST_F(DataControlsTest, AMemoKeepsTheUserWithinItsMaximumLength) {
+  auto* obs = new DbMemo(&form, "MmObs");
+  obs->SetDataSource(&src);
+  obs->SetDataField("OBS");
+  SetMemoMaxLength(obs, 10);
+  shown([&](Form& f) {
+    f.SetActiveControl(obs);
+    obs->moveCursor(QTextCursor::End);
+    const int beeps = beepCount();
+    typeText(&f, "abcdef");  // "linha 1" holds 7: three more fit
+    EXPECT_EQ(obs->toPlainText(), "linha 1abc");
+    EXPECT_GT(beepCount(), beeps);
+    obs->moveCursor(QTextCursor::Start);
+    obs->insertPlainText("XY");  // a paste at the start: nothing of it fits
+    EXPECT_EQ(obs->toPlainText(), "linha 1abc");
+  });
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("OBS").AsString(), "linha 1abc");
+  ds.Edit();
+  ds.FieldByName("OBS").SetAsString("uma linha bem longa");
+  EXPECT_EQ(obs->toPlainText(), "uma linha bem longa");
+  shown([&](Form& f) {
+    f.SetActiveControl(obs);
+    obs->moveCursor(QTextCursor::End);
+    typeText(&f, "z");
+    EXPECT_EQ(obs->toPlainText(), "uma linha bem longa");
+    pressKey(&f, Qt::Key_Backspace);
+    EXPECT_EQ(obs->toPlainText(), "uma linha bem long");
+  });
+}
+
+// Radio items by position: a disabled item cannot be picked, the others still can, code may
+// still choose it; a read-only group refuses every pick and keeps the field.
+TEST_F(DataControlsTest, RadioItemsAreEnabledByPositionAndAGroupCanBeReadOnly) {
+  auto* radio = new DbRadioGroup(&form, "RgAtivo");
+  radio->SetItems({"Sim", "Não", "Talvez"});
+  radio->SetValues({"S", "N", "T"});
+  radio->SetDataSource(&src);
+  radio->SetDataField("ATIVO");
+  auto* plain = new RadioGroup(&form, "RgPlano");
+  plain->SetItems({"Um", "Dois"});
+  plain->SetItemIndex(0);
+  SetRadioItemEnabled(radio, 1, false);
+  SetRadioItemEnabled(plain, 1, false);
+  radio->setEnabled(false);  // the group's own state hides no item's setting
+  EXPECT_FALSE(RadioItemEnabled(radio, 1));
+  EXPECT_TRUE(RadioItemEnabled(radio, 2));
+  EXPECT_FALSE(RadioItemEnabled(radio, 7));
+  radio->setEnabled(true);
+  shown([&](Form&) {
+    auto button = [](QWidget* g, int i) { return g->findChild<QAbstractButton*>(g->objectName() + "_" + QString::number(i)); };
+    button(radio, 1)->click();
+    button(plain, 1)->click();
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+    EXPECT_EQ(plain->ItemIndex(), 0);
+    button(radio, 2)->click();
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "T");
+    radio->SetItemIndex(1);  // code chooses the disabled item
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    radio->SetReadOnly(true);
+    button(radio, 0)->click();
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    EXPECT_EQ(radio->ItemIndex(), 1);
+  });
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Settings of controls that change at run time: radio items enabled by position, a page's
+// caption, a memo's maximum length.
+#include <QString>
+
+class QGroupBox;
+
+namespace korva::ui {
+
+class DbMemo;
+class PageControl;
+class TabSheet;
+
+// An item of a radio group (RadioGroup or DbRadioGroup) by its position: a disabled item
+// cannot be picked by the user, code may still choose it. The item keeps its own setting
+// while the whole group is disabled; items rebuilt from a new list start enabled. No such
+// item: false, and setting it does nothing.
+bool RadioItemEnabled(const QGroupBox* group, int item);
+void SetRadioItemEnabled(QGroupBox* group, int item, bool on);
+
+// The page control a page belongs to, and the page's caption (also while it is hidden).
+PageControl* PagesOf(const TabSheet* page);
+QString PageCaption(const TabSheet* page);
+void SetPageCaption(TabSheet* page, const QString& caption);
+
+// The most characters the user may type or paste into a data-aware memo (0: no limit); what
+// goes beyond is cut with a beep. A longer value read from the field is shown whole and may
+// only shrink.
+int MemoMaxLength(const DbMemo* memo);
+void SetMemoMaxLength(DbMemo* memo, int length);
+
+}  // namespace korva::ui
