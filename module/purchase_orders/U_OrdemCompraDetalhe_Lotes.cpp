@@ -176,9 +176,6 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_RomaneioAbate->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_RomaneioAbateAfterOpen);
   Q_LayoutM->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_LayoutMAfterOpen);
   Q_Condenados->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen);
-
-  // Their actions come later: the rules still decide, the controls stay disabled.
-  for (QObject* c : std::initializer_list<QObject*>{SpeedButton5}) framework::AguardaAcao(c);
 }
 
 // ---- lots
@@ -1097,7 +1094,6 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
   else if (layoutRomaneio() == u"LAYOUT_G") imprime(80, [lote] { ImprimeRomaneioLayoutG(lote); });
   else imprime(90, &ImprimeRomaneioPesagem);
 }
-void TF_OrdemCompraDetalhe::SpeedButton5Click(QObject*) {}
 // The weighings listed are those of the lot focused in the lots grid.
 void TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen(Dataset&) {
   Q_Principal->ParamByName(QStringLiteral("ID_LOTE_ABATE")).SetValue(loteFocado(Q_LoteAbate));

@@ -24,6 +24,7 @@ void registerAll() {
     registerPkgPrecoOriginacao();
     registerPkgLiberacao();
     registerPkgEscalaOrdemCompra();
+    registerPkgAcerto();
   });
 }
 

@@ -70,4 +70,8 @@ QVariant mensagemErro(const QVariant& message);
 QVariant descricaoSituacao(const QVariant& situacao);
 QVariant formataCnpj(const QVariant& cnpj);
 
+// What the settlement statement calls: KORVA_PEC.PKG_LOTE_ABATE.VENCIMENTO_ACERTO, the order's
+// producer invoices, a lot's transit permits and the company's Funrural rate and Fundesa per head.
+void registerPkgAcerto();
+
 }  // namespace korva::suite::packages

@@ -172,6 +172,13 @@ CREATE TABLE KORVA_FIN.PARAMETROS_EMPENHO (
 -- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
 
 -- (settlement statement and its e-mail)
+-- Kinds of ledger entry: 'C' credit, 'D' debit.
+CREATE TABLE KORVA_FIN.ESPECIE_COMISSAO (
+  ID_ESPECIE_COMISSAO NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(60),
+  OPERACAO VARCHAR2(1),
+  CONSTRAINT PK_ESPECIE_COMISSAO PRIMARY KEY (ID_ESPECIE_COMISSAO)
+);
 
 -- (slaughter reports H, M and N)
 

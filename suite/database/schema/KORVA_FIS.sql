@@ -121,6 +121,8 @@ CREATE TABLE KORVA_FIS.FILIAL (
 -- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
 
 -- (settlement statement and its e-mail)
+-- The company's trade name, shown on the settlement statement and its e-mail.
+ALTER TABLE KORVA_FIS.EMPRESA ADD NOME_FANTASIA VARCHAR2(100);
 
 -- (slaughter reports H, M and N)
 

@@ -202,6 +202,8 @@ CREATE INDEX KORVA_MAT.IX_INTEGRACAO_LOG_PENDENTE ON INTEGRACAO_LOG (ID_INTEGRAC
 -- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
 
 -- (settlement statement and its e-mail)
+-- The TFSA discount of an entry invoice.
+ALTER TABLE KORVA_MAT.NOTA_ENTRADA ADD DESCONTO_TFSA NUMBER;
 
 -- (slaughter reports H, M and N)
 

@@ -124,6 +124,28 @@ ALTER TABLE KORVA_VEN.ENTIDADE ADD FAX VARCHAR2(20);
 -- The settlement statement, slaughter reports, monitoring, payable titles and postal codes: each area adds its objects below its own mark.
 
 -- (settlement statement and its e-mail)
+-- More e-mails of an entity, by type ('PE' personal).
+CREATE TABLE KORVA_VEN.ENTIDADE_EMAIL (
+  ID_ENTIDADE_EMAIL NUMBER NOT NULL,
+  ID_ENTIDADE NUMBER NOT NULL,
+  TIPO VARCHAR2(2),
+  E_MAIL VARCHAR2(200),
+  CONSTRAINT PK_ENTIDADE_EMAIL PRIMARY KEY (ID_ENTIDADE_EMAIL)
+);
+-- The ledger of agents and carriers: commission ('CG') and freight ('FG') credits and debits of
+-- a settlement; a row billed on an outgoing invoice has ID_NOTA_SAIDA.
+CREATE TABLE KORVA_VEN.CONTA_CORRENTE_ENTIDADE (
+  ID_CONTA_CORRENTE_ENTIDADE NUMBER NOT NULL,
+  ID_ENTIDADE NUMBER,
+  ID_TIPO_ENTIDADE NUMBER,
+  ID_ACERTO NUMBER,
+  TIPO VARCHAR2(2),
+  ID_ESPECIE_COMISSAO NUMBER,
+  VALOR NUMBER,
+  DOCUMENTO VARCHAR2(30),
+  ID_NOTA_SAIDA NUMBER,
+  CONSTRAINT PK_CONTA_CORRENTE_ENTIDADE_VEN PRIMARY KEY (ID_CONTA_CORRENTE_ENTIDADE)
+);
 
 -- (slaughter reports H, M and N)
 

@@ -1,0 +1,372 @@
+// The settlement statement of an order's chosen lots: its figures in statements A, B and C and
+// the contract statement, their printed text, the outbox notification of its e-mail, and the
+// lots the lots page chooses for it. The demo's order 1600 has lots 1600 and 1601 in settlement
+// 1600 (Funrural 1896.37 at 1.5 %, advance 5000, expenses 300, IRRF 120, CSLL 80, Fundepec 96 and
+// Fundeinfra 192 from its entry invoice) and lot 1602 in settlement 1601; contract order 1601.
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
+#include "tests/platform/report/ReportTestSupport.h"
+
+namespace {
+
+using korva::ui::Form;
+
+class RelatorioAcertoTest : public OrdemCompraDetalheFixture {
+protected:
+  static constexpr int kOrdem = 1600;
+
+  void SetUp() override {
+    OrdemCompraDetalheFixture::SetUp();
+    // Company 1 buys by kilogram here; Funrural shown and deducted.
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'K', PROGRAMA_BONUS = 0 WHERE CODIGO_EMPRESA = 1");
+    sql("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, DESCRICAO_FUNRURAL = 'Funrural' WHERE CODIGO_EMPRESA = 1");
+  }
+  void TearDown() override {
+    if (relatorio) relatorio->Free();
+    F_OrdemCompraDetalheRelAdiantamento = nullptr;
+    OrdemCompraDetalheFixture::TearDown();
+  }
+
+  // The statement window over the order with the given lots chosen, shown.
+  TF_OrdemCompraDetalheRelAdiantamento& janelaAcerto(std::initializer_list<int> lotes, int ordem = kOrdem,
+                                                      bool reciboUnico = false) {
+    LimpaClausulaIn(1);
+    for (int l : lotes) InsereClausulaIn(1, double(l));
+    relatorio = Form::Create<TF_OrdemCompraDetalheRelAdiantamento>();
+    F_OrdemCompraDetalheRelAdiantamento = relatorio;
+    relatorio->vORDEM_COMPRA = ordem;
+    relatorio->vFILTRA_LOTE_ABATE = 1;
+    relatorio->vPOSSUI_CONTRATO = banco(QStringLiteral("SELECT NVL(ID_CONTRATO_MP, 0) FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+                                                       "WHERE ID_ORDEM_COMPRA_GADO = %1").arg(ordem)).toDouble() > 0;
+    relatorio->vIMPRIME_RECIBO_UNICO = reciboUnico ? 1 : 0;
+    relatorio->Show();
+    return *relatorio;
+  }
+  void layout(const char* l) {
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET LAYOUT_ACERTO = '%1' WHERE CODIGO_EMPRESA = 1").arg(QString::fromLatin1(l)));
+  }
+  // Opens the statement as the window prints it and returns its query.
+  korva::db::Query& prepara(TF_OrdemCompraDetalheRelAdiantamento& j, double graxaria = 0) {
+    j.PreparaDadosAcerto(graxaria, j.vIMPRIME_RECIBO_UNICO, j.vINFORMA_ADTO, j.vFILTRA_LOTE_ABATE,
+                         j.edtValorAdiantamento->Value(), j.vORDEM_COMPRA);
+    return j.ConsultaEscolhida();
+  }
+  static QString pdfTexto(korva::report::Report& r) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("acerto.pdf"));
+    korva::report::printToPdf(r.Generate(), arquivo);
+    return korva::report::test::pdfText(arquivo).simplified();
+  }
+  int notificacoes() { return banco("SELECT COUNT(*) FROM KORVA.NOTIFICACAO").toInt(); }
+
+  QPointer<TF_OrdemCompraDetalheRelAdiantamento> relatorio;
+};
+
+// Statement A over lots 1600 and 1601: the rendering line only with the box; the settlements'
+// Funrural with the 0.37 the lowest lot takes; advances computed or typed; Funrural deducted
+// only when printed.
+TEST_F(RelatorioAcertoTest, StatementAFiguresFollowTheSwitches) {
+  layout("A");
+  struct Caso {
+    const char* nome;
+    const char* sql;       // run before opening
+    bool informaAdto;      // advance box ticked (with 0 typed)
+    double graxaria;
+    double totalGeral, funrural, adiantamento, liquido;
+  };
+  const Caso casos[] = {
+      {"settlements' advance", "", false, 0, 125400, 1896.37, 5000, 117715.63},
+      {"typed advance of 0", "", true, 0, 125400, 1896.37, 0, 122715.63},
+      {"rendering listed", "", false, 1, 126400, 1896.37, 5000, 118715.63},
+      {"Funrural not printed", "UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 0 WHERE CODIGO_EMPRESA = 1", false, 0, 125400,
+       1896.37, 5000, 119612.00},
+      {"commission, freight and GTA switched on",
+       "UPDATE KORVA_PEC.PARAMETROS SET IMPR_FRETE_COMISS_DESPESA_GTA = 1 WHERE CODIGO_EMPRESA = 1", false, 0, 125400, 1896.37,
+       5000, 117865.63},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (*c.sql) sql(c.sql);
+    auto& j = janelaAcerto({1600, 1601});
+    j.ckbInformaValorAdiantamento->SetChecked(c.informaAdto);
+    j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+    j.edtValorAdiantamento->SetValue(0);
+    korva::db::Query& q = prepara(j, c.graxaria);
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(numero(&q, "TOTAL_GERAL"), c.totalGeral);
+    EXPECT_EQ(numero(&q, "VALOR_FUNRURAL"), c.funrural);
+    EXPECT_EQ(numero(&q, "VALOR_ADIANTAMENTO"), c.adiantamento);
+    EXPECT_EQ(numero(&q, "DESPESAS"), 300);
+    EXPECT_EQ(numero(&q, "VALOR_IRRF"), 120);
+    EXPECT_EQ(numero(&q, "VALOR_CSLL"), 80);
+    EXPECT_EQ(numero(&q, "VALOR_FUNDEPEC"), 96);
+    EXPECT_EQ(numero(&q, "VALOR_FUNDEINFRA"), 192);
+    EXPECT_EQ(numero(&q, "VALOR_TOTAL_GERAL"), c.liquido);
+    EXPECT_EQ(texto(&q, "NUMERO_LOTE"), QStringLiteral("161,162"));
+    j.Free();
+    sql("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, IMPR_FRETE_COMISS_DESPESA_GTA = 0 WHERE CODIGO_EMPRESA = 1");
+  }
+}
+
+// "Visualiza" previews statement A with its summary captions, the due dates and the footer.
+TEST_F(RelatorioAcertoTest, PreviewShowsStatementA) {
+  layout("A");
+  sql("UPDATE KORVA_PEC.PARAMETROS SET DIGITA_FUNRURAL_ORDEM_COMPRA = 0 WHERE CODIGO_EMPRESA = 1");
+  auto& j = janelaAcerto({1600, 1601});
+  runner->then([](Form&) {});
+  j.B_VisualizaClick(j.B_Visualiza);
+  ASSERT_FALSE(runner->runs().isEmpty());
+  EXPECT_TRUE(runner->runs().last().name.contains(QStringLiteral("Preview"))) << runner->runs().last().name.toStdString();
+  const QString t = pdfTexto(*j.ppRelatorioA);
+  const QString vencimento = DataHoraServidor().date().addDays(-20).toString(QStringLiteral("dd/MM/yyyy"));
+  for (const QString& esperado :
+       {QString::fromUtf8("Relatório de Acerto"), QStringLiteral("Funrural"), QStringLiteral("Despesas"),
+        QStringLiteral("Vencimento(s): ") + vencimento, QStringLiteral("MORVELAN Software"), QStringLiteral("161,162"),
+        QString::fromUtf8("Valor Líquido")})
+    EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString() << "\n" << t.toStdString();
+  EXPECT_FALSE(t.contains(QString::fromUtf8("Bônus Fidelidade")));
+}
+
+// The bonus programme adds each percent of the lines' amounts less their Funrural.
+TEST_F(RelatorioAcertoTest, StatementABonusOnlyWithTheProgramme) {
+  layout("A");
+  sql("INSERT INTO KORVA_PEC.BONUS_PECUARISTA (ID_BONUS_PECUARISTA, ID_ENTIDADE, PERC_BONUS_FIDELIDADE, PERC_BONUS_UE) "
+      "VALUES (1600, 1600, 1, 0)");
+  sql("INSERT INTO KORVA_PEC.BONUS_PECUARISTA_LOTE (ID_BONUS_PECUARISTA, ID_LOTE_ABATE, PERC_BONUS_PESO) VALUES (1600, 1600, 2)");
+  struct Caso {
+    int programa, participa;
+    double fidelidade, qualidade;
+  } const casos[] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, 714.13, 1428.25}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.programa * 10 + c.participa);
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = %1 WHERE CODIGO_EMPRESA = 1").arg(c.programa));
+    sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET PARTICIPA_PROGRAMA_BONUS = %1 WHERE ID_ORDEM_COMPRA_GADO = 1600")
+            .arg(c.participa));
+    auto& j = janelaAcerto({1600});
+    korva::db::Query& q = prepara(j);
+    // Lot 1600's lines 55500 and 17000 less their Funrural at the settlement's 1.5 %.
+    EXPECT_EQ(numero(&q, "BONUS_FIDELIDADE"), c.fidelidade);
+    EXPECT_EQ(numero(&q, "BONUS_QUALIDADE"), c.qualidade);
+    j.Free();
+  }
+}
+
+// Statement B per lot or as one receipt; a settlement of both lots is deducted once.
+TEST_F(RelatorioAcertoTest, StatementBNetValuePerLotOrOverBoth) {
+  layout("B");
+  struct Caso {
+    bool reciboUnico;
+    QList<QVariant> liquidos;  // per group, in order
+    QList<QVariant> funrural;
+  };
+  const Caso casos[] = {{false, {-1557.11, 2733.11}, {1102.5, 793.5}}, {true, {1176.0}, {1896.0}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.reciboUnico);
+    auto& j = janelaAcerto({1600, 1601}, kOrdem, c.reciboUnico);
+    j.ckbInformaValorAdiantamento->SetChecked(false);
+    j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+    korva::db::Query& q = prepara(j);
+    QList<QVariant> liquidos, funrural;
+    double grupo = -1;
+    for (q.First(); !q.Eof(); q.Next())
+      if (numero(&q, "SEQUENCIA") != grupo) {
+        grupo = numero(&q, "SEQUENCIA");
+        liquidos << numero(&q, "VALOR_LIQUIDO");
+        funrural << numero(&q, "FUNRURAL");
+      }
+    EXPECT_EQ(liquidos, c.liquidos);
+    EXPECT_EQ(funrural, c.funrural);
+    j.Free();
+  }
+}
+
+// Fundesa prints in Fundepec's place under its own caption; "C" covers every lot of the order
+// and sets the producer invoices against the gross value.
+TEST_F(RelatorioAcertoTest, PrintedCaptionsForFundesaAndTheProducerInvoices) {
+  layout("B");
+  sql("UPDATE KORVA_PEC.ACERTO SET VALOR_FUNDESA_CABECA = 2 WHERE ID_ACERTO = 1600");
+  {
+    auto& j = janelaAcerto({1600});
+    korva::db::Query& q = prepara(j);
+    // Lot 1600's 15 heads of dead weight at 2 each.
+    EXPECT_EQ(numero(&q, "VALOR_FUNDESA"), 30);
+    EXPECT_EQ(numero(&q, "VALOR_FUNDEPEC"), 30);
+    const QString t = pdfTexto(*j.ppRelatorioB);
+    EXPECT_TRUE(t.contains(QStringLiteral("Fundesa"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Notas Recebidas"))) << t.toStdString();
+    j.Free();
+  }
+  layout("C");
+  auto& j = janelaAcerto({1600}, kOrdem, true);
+  korva::db::Query& q = prepara(j);
+  QList<QVariant> lotes;
+  for (q.First(); !q.Eof(); q.Next())
+    if (!lotes.contains(q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant()))
+      lotes << q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant();
+  EXPECT_EQ(lotes.size(), 3);
+  q.First();
+  const double bruto = numero(&q, "VALOR_TOTAL_BRUTO");
+  const QString t = pdfTexto(*j.ppRelatorioB);
+  EXPECT_TRUE(t.contains(QStringLiteral("Notas Recebidas: 7160"))) << t.toStdString();
+  const QString excesso = banco(QStringLiteral("SELECT TO_CHAR(150000 - %1, 'FM999G999G999D90') FROM DUAL").arg(bruto)).toString();
+  EXPECT_TRUE(t.contains(QString::fromUtf8("Complemento / Devolução: ") + excesso + QString::fromUtf8(" (Devolução)")))
+      << excesso.toStdString() << "\n" << t.toStdString();
+}
+
+// The contract statement: landscape, each line settled at the base with the line's bonus and
+// enabling increase (no classification discount under a contract).
+TEST_F(RelatorioAcertoTest, ContractStatementSettlesFromTheBase) {
+  auto& j = janelaAcerto({1603}, 1601);
+  korva::db::Query& q = prepara(j);
+  ASSERT_EQ(&q, j.Q_RelatorioContrato);
+  ASSERT_FALSE(q.IsEmpty());
+  // 300 + 1.5 % + 5; + 2 of bonus; + 1 % of the base for the enabling.
+  EXPECT_EQ(numero(&q, "VALOR_BASE"), 309.5);
+  EXPECT_EQ(numero(&q, "VALOR_NEGOCIADO"), 314.6);
+  EXPECT_EQ(numero(&q, "DESCONTO_CLASSIFICACAO"), 0);
+  EXPECT_EQ(numero(&q, "VALOR_ACERTO"), 314.6);
+  EXPECT_EQ(numero(&q, "VALOR_TOTAL"), 37752);
+  EXPECT_EQ(&j.RelatorioEscolhido(), j.ppRelatorioContrato);
+  EXPECT_EQ(j.ppRelatorioContrato->Orientation, QPageLayout::Landscape);
+  const QString t = pdfTexto(*j.ppRelatorioContrato);
+  EXPECT_TRUE(t.contains(QStringLiteral("MORVELAN Software"))) << t.toStdString();
+}
+
+// --- e-mail
+
+class RelatorioAcertoEmailTest : public RelatorioAcertoTest {
+protected:
+  void SetUp() override {
+    RelatorioAcertoTest::SetUp();
+    layout("B");
+  }
+  // Sends with the question answered yes.
+  void envia(TF_OrdemCompraDetalheRelAdiantamento& j) {
+    prompts->answer(korva::ui::mrYes);
+    j.B_EnviaClick(j.B_Envia);
+  }
+  QStringList anexos() {
+    QStringList nomes;
+    korva::db::Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT NOME_ARQUIVO FROM KORVA.NOTIFICACAO_ANEXO ORDER BY ID_NOTIFICACAO_ANEXO"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) nomes << q.FieldAt(0).AsString();
+    return nomes;
+  }
+};
+
+TEST_F(RelatorioAcertoEmailTest, MissingSenderOrRancherAddressQueuesNothing) {
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    const char* inicio;
+  } const casos[] = {
+      {"no sender",
+       "UPDATE KORVA.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = NULL; "
+       "UPDATE KORVA_FIS.EMPRESA SET E_MAIL_COMPRADOR = NULL WHERE CODIGO_EMPRESA = 1",
+       "É necessário configurar o e-mail do Setor de Compras."},
+      {"no rancher address",
+       "UPDATE KORVA.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = 'acertos@frigorifico-demo.com.br'; "
+       "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 1602 WHERE ID_ORDEM_COMPRA_GADO = 1600",
+       "Não existe e-mail cadastrado no cadastro do pecuarista!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const QString& s : QString::fromUtf8(c.sql).split(QStringLiteral("; "))) sql(s);
+    auto& j = janelaAcerto({1600});
+    prompts->clear();
+    envia(j);
+    EXPECT_EQ(notificacoes(), 0);
+    ASSERT_FALSE(prompts->texts().isEmpty());
+    EXPECT_TRUE(prompts->texts().last().startsWith(QString::fromUtf8(c.inicio))) << prompts->texts().last().toStdString();
+    j.Free();
+  }
+}
+
+// Layout J with two lots, one given twice: one notification with the statement and one list per
+// lot, replaced texts, nothing left in the working folder.
+TEST_F(RelatorioAcertoEmailTest, QueuesTheStatementAndOneListPerLot) {
+  sql("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_j'");
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 1601 WHERE ID_ORDEM_COMPRA_GADO = 1600");
+  const QStringList antes = QDir::current().entryList(QDir::Files);
+  auto& j = janelaAcerto({1601, 1600, 1601});
+  j.chkRomaneioDoAbate->SetChecked(true);
+  envia(j);
+  ASSERT_EQ(notificacoes(), 1) << prompts->texts().join(QLatin1Char('\n')).toStdString();
+  korva::db::Query n(QStringLiteral("Data_Base"));
+  n.SQL().SetText(QStringLiteral("SELECT * FROM KORVA.NOTIFICACAO"));
+  n.Open();
+  EXPECT_EQ(texto(&n, "TIPO"), QStringLiteral("E"));
+  EXPECT_EQ(numero(&n, "ENVIADO"), 0);
+  EXPECT_EQ(numero(&n, "ID_PROCESSO_NOTIFICACAO"), 8);
+  EXPECT_EQ(texto(&n, "REMETENTE"), QStringLiteral("acertos@frigorifico-demo.com.br"));
+  EXPECT_EQ(texto(&n, "DESTINATARIO"), QStringLiteral("helena@prado-acerto.com.br;helena.prado@correio-acerto.com.br"));
+  EXPECT_EQ(texto(&n, "TABELA"), QStringLiteral("KORVA_PEC.LOTE_ABATE"));
+  const QString abate = DataHoraServidor().date().addDays(-26).toString(QStringLiteral("dd/MM/yyyy"));
+  EXPECT_EQ(texto(&n, "ASSUNTO"), QString::fromUtf8("Acerto do abate de ") + abate + QString::fromUtf8(" - Frigorífico Demo Cuiabá/MT"));
+  EXPECT_TRUE(texto(&n, "MENSAGEM").startsWith(QStringLiteral("Prezado(a) Helena Prado Acerto,"))) << texto(&n, "MENSAGEM").toStdString();
+  EXPECT_EQ(anexos(), (QStringList{QStringLiteral("ACERTO_OC1600.PDF"), QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC1600LOTE_1600.txt"),
+                                   QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC1600LOTE_1601.txt")}));
+  EXPECT_EQ(QDir::current().entryList(QDir::Files), antes);
+  EXPECT_TRUE(banco("SELECT LENGTH(ANEXO) FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = 'ACERTO_OC1600.PDF'").toInt() > 0);
+}
+
+// An attachment that cannot be stored leaves nothing queued and says why.
+TEST_F(RelatorioAcertoEmailTest, AFailingAttachmentQueuesNothing) {
+  sql("DROP TABLE KORVA.NOTIFICACAO_ANEXO");
+  auto& j = janelaAcerto({1600});
+  envia(j);
+  EXPECT_EQ(notificacoes(), 0);
+  ASSERT_FALSE(prompts->texts().isEmpty());
+  EXPECT_TRUE(prompts->texts().last().startsWith(QString::fromUtf8("Erro ao gerar Notificação. Erro: ")))
+      << prompts->texts().last().toStdString();
+}
+
+// --- the lots page
+
+TEST_F(RelatorioAcertoTest, LotsPageChoosesTheSettledLotsOnce) {
+  struct Caso {
+    const char* nome;
+    bool reciboUnico;
+    int loteAtual;
+    QList<QVariant> esperados;
+  } const casos[] = {
+      {"settled together with the current lot", false, 1601, {1600.0, 1601.0}},
+      {"single receipt, no selection: every lot", true, 1602, {1600.0, 1601.0, 1602.0}},
+  };
+  janelaSobre(kOrdem);
+  F_OrdemCompraDetalhe = janela;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    abre(janela->Q_LoteAbate, "ID_ORDEM_COMPRA", kOrdem);
+    ASSERT_TRUE(janela->Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), c.loteAtual));
+    janela->cbxReciboUnico->SetChecked(c.reciboUnico);
+    framework::Habilita(janela->SpeedButton5, true);
+    janela->id_lote_abate = c.loteAtual;  // the lot last clicked
+    QList<QVariant> lotes;
+    runner->then([&lotes](Form&) {
+      korva::db::Query q(QStringLiteral("Data_Base"));
+      q.SQL().SetText(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO"));
+      q.Open();
+      for (; !q.Eof(); q.Next()) lotes << q.FieldAt(0).AsVariant();
+      EXPECT_NE(F_OrdemCompraDetalheRelAdiantamento, nullptr);
+    });
+    janela->SpeedButton5Click(janela->SpeedButton5);
+    EXPECT_EQ(lotes, c.esperados);
+    EXPECT_EQ(F_OrdemCompraDetalheRelAdiantamento, nullptr);
+    EXPECT_EQ(janela->Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsFloat(), c.loteAtual);
+  }
+}
+
+}  // namespace
