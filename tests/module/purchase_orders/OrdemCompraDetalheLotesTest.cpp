@@ -678,12 +678,11 @@ TEST_F(OrdemCompraDetalheLotesTest, LotsPageAsCreated) {
   EXPECT_FALSE(janela->btnCancelaLote->isVisibleTo(janela));
   EXPECT_FALSE(janela->btnRetornaLote->isVisibleTo(janela));
   EXPECT_FALSE(framework::HabilitadoPelaRegra(janela->btnAcerto));
-  EXPECT_TRUE(framework::HabilitadoPelaRegra(janela->SpeedButton5));
-  framework::Habilita(janela->SpeedButton5, true);
-  EXPECT_FALSE(janela->SpeedButton5->isEnabled());
-  // The slaughter list has its action: the rules alone decide.
-  framework::Habilita(janela->SpeedButton3, true);
-  EXPECT_TRUE(janela->SpeedButton3->isEnabled());
+  // The slaughter list and the settlement statement have their actions: the rules alone decide.
+  for (QWidget* b : {static_cast<QWidget*>(janela->SpeedButton3), static_cast<QWidget*>(janela->SpeedButton5)}) {
+    framework::Habilita(b, true);
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  }
   EXPECT_EQ(janela->b_LiberaFaturamento->toolTip(), QStringLiteral("Libera Ordem de Compra para o Faturamento."));
   EXPECT_EQ(janela->btnLiberarAcerto->text(), QStringLiteral("Liberar Acerto"));
 }
