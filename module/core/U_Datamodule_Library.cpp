@@ -36,6 +36,8 @@ Chave chaveDe(const char* chave) {
   if (c == "CEP TOKEN PREFIX") return {"KORVA_CEP_TOKEN_PREFIX", "cep/token_prefix"};
   if (c == "CEP TOKEN DIGIT") return {"KORVA_CEP_TOKEN_DIGIT", "cep/token_digit"};
   if (c == "CEP TOKEN SUFFIX") return {"KORVA_CEP_TOKEN_SUFFIX", "cep/token_suffix"};
+  // How long a call of the monitoring service may go without progress.
+  if (c == "MONITORING TIMEOUT") return {"KORVA_MONITORING_TIMEOUT", "monitoring/timeout_ms"};
   return {nullptr, nullptr};
 }
 

@@ -2,10 +2,12 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
@@ -56,7 +58,9 @@ QString where(const QUrl& url) {
   return QStringLiteral("%1:%2").arg(url.host()).arg(port);
 }
 
-HttpResponse send(const HttpRequest& request, const QByteArray* body, const QByteArray& contentType) {
+enum class Verb { Get, Post, Put };
+
+HttpResponse send(const HttpRequest& request, Verb verb, const QByteArray* body, const QByteArray& contentType) {
   QUrl url(request.url, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty())
     return failure(HttpError::Other, QStringLiteral("Invalid address: nothing was sent"));
@@ -110,7 +114,9 @@ HttpResponse send(const HttpRequest& request, const QByteArray* body, const QByt
   // the next, and it lives in the calling thread.
   QNetworkAccessManager manager;
   manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply* reply = body ? manager.post(qrequest, *body) : manager.get(qrequest);
+  QNetworkReply* reply = verb == Verb::Put    ? manager.put(qrequest, body ? *body : QByteArray())
+                         : verb == Verb::Post ? manager.post(qrequest, body ? *body : QByteArray())
+                                              : manager.get(qrequest);
 
   QEventLoop loop;
   QTimer idle;
@@ -178,10 +184,45 @@ HttpResponse send(const HttpRequest& request, const QByteArray* body, const QByt
 
 }  // namespace
 
-HttpResponse HttpClient::get(const HttpRequest& request) { return send(request, nullptr, {}); }
+HttpResponse HttpClient::get(const HttpRequest& request) { return send(request, Verb::Get, nullptr, {}); }
 
 HttpResponse HttpClient::post(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType) {
-  return send(request, &body, contentType);
+  return send(request, Verb::Post, &body, contentType);
+}
+
+HttpResponse HttpClient::put(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType) {
+  return send(request, Verb::Put, &body, contentType);
+}
+
+HttpResponse HttpClient::postMultipart(const HttpRequest& request, const QList<MultipartPart>& parts) {
+  // A boundary that no part holds: random, and drawn again in the unlikely case it occurs.
+  QByteArray boundary;
+  const auto occurs = [&parts](const QByteArray& b) {
+    for (const MultipartPart& p : parts)
+      if (p.value.contains(b) || p.name.contains(b)) return true;
+    return false;
+  };
+  do {
+    boundary = "----korva" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
+               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+  } while (occurs(boundary));
+  // Names and file names are quoted: a quote or line break in them would end the header early.
+  const auto quoted = [](QByteArray s) {
+    s.replace('\\', "\\\\").replace('"', "\\\"").replace('\r', ' ').replace('\n', ' ');
+    return '"' + s + '"';
+  };
+  QByteArray body;
+  for (const MultipartPart& p : parts) {
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=" + quoted(p.name);
+    if (!p.fileName.isEmpty()) {
+      body += "; filename=" + quoted(QFileInfo(p.fileName).fileName().toUtf8()) + "\r\n";
+      body += "Content-Type: " + (p.contentType.isEmpty() ? QByteArray("application/octet-stream") : p.contentType);
+    }
+    body += "\r\n\r\n" + p.value + "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  return send(request, Verb::Post, &body, "multipart/form-data; boundary=" + boundary);
 }
 
 void HttpClient::setCaFile(const QString& path) {

@@ -39,10 +39,22 @@ struct HttpResponse {
   bool ok() const { return error == HttpError::None; }
 };
 
+// One part of a multipart/form-data body: a form field, or a file when fileName is set.
+struct MultipartPart {
+  QByteArray name;
+  QByteArray value;        // the field's text, or the file's contents
+  QString fileName;        // a file part: the name sent (its base name); empty: a plain field
+  QByteArray contentType;  // a file part's type; empty: application/octet-stream
+};
+
 class HttpClient {
 public:
   static HttpResponse get(const HttpRequest& request);
   static HttpResponse post(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType);
+  static HttpResponse put(const HttpRequest& request, const QByteArray& body, const QByteArray& contentType);
+  // A multipart/form-data POST; the content type with its boundary goes after the request's headers
+  // (a request that names a Content-Type of its own sends nothing: the header would be given twice).
+  static HttpResponse postMultipart(const HttpRequest& request, const QList<MultipartPart>& parts);
 
   // An extra CA certificate file (PEM) trusted besides the system's store; empty: none.
   static void setCaFile(const QString& path);

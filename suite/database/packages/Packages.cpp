@@ -25,6 +25,7 @@ void registerAll() {
     registerPkgLiberacao();
     registerPkgEscalaOrdemCompra();
     registerPkgAcerto();
+    registerPkgIntegracaoLog();
   });
 }
 

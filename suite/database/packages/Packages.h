@@ -64,6 +64,9 @@ void registerPkgLiberacao();
 // an order moved to new slaughter and shipping dates (an unknown order refused).
 void registerPkgEscalaOrdemCompra();
 
+// KORVA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG: one integration log row per call of an outside API.
+void registerPkgIntegracaoLog();
+
 // What KORVA.PKG_ERRO.MENSAGEM_ERRO returns for a message.
 QVariant mensagemErro(const QVariant& message);
 // What KORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO and KORVA.FORMATA_CNPJ return.

@@ -208,6 +208,9 @@ ALTER TABLE KORVA_MAT.NOTA_ENTRADA ADD DESCONTO_TFSA NUMBER;
 -- (slaughter reports H, M and N)
 
 -- (monitoring requests and signature card)
+-- The monitoring service's login (its domain) and the API whose resources a secondary API uses.
+ALTER TABLE KORVA_MAT.INTEGRACAO_API ADD DOMINIO VARCHAR2(100);
+ALTER TABLE KORVA_MAT.INTEGRACAO_API ADD ID_INTEGRACAO_API_PRINCIPAL NUMBER;
 
 -- (payable titles: record and list window)
 -- The supplier's trade name and person type (the payable-title list shows them).

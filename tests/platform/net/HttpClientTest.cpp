@@ -202,6 +202,35 @@ TEST(HttpClient, PostSendsTheBodyAndItsContentType) {
             sent.headerLines.indexOf("Content-Type: text/xml; charset=utf-8"));
 }
 
+TEST(HttpClient, PutSendsItsBodyAndMultipartOneFilePartWithItsBoundary) {
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::answer(200, "ok"));
+  const QByteArray json = QStringLiteral("{\"nome\":\"Fazenda São José\"}").toUtf8();
+  HttpResponse r = HttpClient::put(request(peer.url("/propriedade/7"), {{"Content-Type", "application/json"}}), json, {});
+  ASSERT_EQ(r.error, HttpError::None) << r.errorText.toStdString();
+  r = HttpClient::postMultipart(request(peer.url("/arquivo"), {{"X-Token", "t"}}),
+                                {{"id", "12", {}, {}},
+                                 {"file", QByteArray("%PDF-1.4\r\n--x\r\n"), QStringLiteral("/tmp/a/b\"c.pdf"),
+                                  "application/pdf"}});
+  ASSERT_EQ(r.error, HttpError::None) << r.errorText.toStdString();
+  ASSERT_EQ(peer.requests().size(), 2);
+  const auto put = peer.requests()[0];
+  EXPECT_EQ(put.requestLine, "PUT /propriedade/7 HTTP/1.1");
+  EXPECT_EQ(put.body, json);
+  EXPECT_EQ(put.header("Content-Type"), "application/json");
+
+  const auto multi = peer.requests()[1];
+  EXPECT_EQ(multi.requestLine, "POST /arquivo HTTP/1.1");
+  const QByteArray type = multi.header("Content-Type");
+  ASSERT_TRUE(type.startsWith("multipart/form-data; boundary=")) << type.toStdString();
+  EXPECT_LT(multi.headerLines.indexOf("X-Token: t"), multi.headerLines.indexOf("Content-Type: " + type));
+  const QByteArray b = type.mid(type.indexOf('=') + 1);
+  const QByteArray expected = "--" + b + "\r\nContent-Disposition: form-data; name=\"id\"\r\n\r\n12\r\n" +  //
+                              "--" + b + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"b\\\"c.pdf\"\r\n" +
+                              "Content-Type: application/pdf\r\n\r\n%PDF-1.4\r\n--x\r\n\r\n--" + b + "--\r\n";
+  EXPECT_EQ(multi.body, expected);
+}
+
 // Every failure carries credentials both ways; none may show in the text.
 TEST(HttpClient, NamesEachFailureWithoutShowingCredentials) {
   const TestCertificates& certs = TestCertificates::get();
