@@ -103,7 +103,6 @@ void TCF_OrdemCompraDetalhe::DescreveCabecalho() {
                                                       QStringLiteral("Visualizar Cartão de Assinatura"));
   // Shown only once the rancher's card is known to be attached.
   bVisualizarCartaoAssinatura->setVisible(false);
-  framework::AguardaAcao(bVisualizarCartaoAssinatura);
   framework::ArrangeToolBar({B_Novo, B_Grava, bVisualizarCartaoAssinatura, B_Sair});
 }
 
@@ -377,7 +376,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaGeral() {
   btnIntegracaoNicePlanet = new SpeedButton(pnlNumeroMonitoramentoTac, QStringLiteral("btnIntegracaoNicePlanet"),
                                             QStringLiteral("Solicitar Monitoramento"));
   btnIntegracaoNicePlanet->setFocusPolicy(Qt::NoFocus);
-  framework::AguardaAcao(btnIntegracaoNicePlanet);
   tac->addWidget(Label_NumeroTAC);
   tac->addWidget(DBEdtNumeroTAC);
   tac->addWidget(btnIntegracaoNicePlanet);
@@ -422,7 +420,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaPropriedadeRecebimento() {
   edtMonitTacReceb = edita(p, "edtMonitTacReceb", QStringLiteral("NUMERO_MONIT_TAC_RECEB"), 140);
   btnSolicitacaoReceb = new SpeedButton(p, QStringLiteral("btnSolicitacaoReceb"), QStringLiteral("Solicitar Monitoramento"));
   btnSolicitacaoReceb->setFocusPolicy(Qt::NoFocus);
-  framework::AguardaAcao(btnSolicitacaoReceb);
   g->addWidget(Label_PecuaristaReceb, 0, 0);
   g->addWidget(edtPecuaristaReceb, 0, 1);
   g->addWidget(btnPecuaristaReceb, 0, 2);
@@ -531,7 +528,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaMonitoramento() {
                                                    QStringLiteral("Consultar Solicitação de Monitoramento"));
   for (SpeedButton* b : {bNovaSolicitacao, btnAtualizaSolicitacao}) {
     b->setFocusPolicy(Qt::NoFocus);
-    framework::AguardaAcao(b);
     botoes->addWidget(b);
   }
   botoes->addStretch(1);

@@ -900,23 +900,3 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(QObject*) {
   }
   Q_ContratoVenda->CommitUpdates();
 }
-
-// --- monitoring and signature card
-
-void TF_OrdemCompraDetalhe::ConfiguraMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-bool TF_OrdemCompraDetalhe::ValidaNumeroMonitoramentoTAC() { return true; }
-void TF_OrdemCompraDetalhe::AtualizaCartaoAssinatura() {}
-void TF_OrdemCompraDetalhe::VisualizaCartaoAssinatura() {}
-TF_OrdemCompraDetalhe::TMonitoramento TF_OrdemCompraDetalhe::obterMonitoramento(const QString&, const QString&,
-                                                                               const QString&, const QString&, bool,
-                                                                               const QString&, const QString&,
-                                                                               const QString&) {
-  return {};
-}
-void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(QObject*) {}
-void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(QObject*) {}
-void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick(QObject*) {}
-void TF_OrdemCompraDetalhe::Q_OrdemCompraMonitoramentoAfterInsert(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_OrdemCompraMonitoramentoAfterPost(Dataset&) {}
-void TF_OrdemCompraDetalhe::Q_OrdemCompraMonitoramentoAfterScroll(Dataset&) {}

@@ -97,8 +97,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, RadiosAndMemosWriteTheirFieldsAndTheRowS
             (QStringList{QStringLiteral("Peso de Carcaça (Morto)"), QStringLiteral("Peso Vivo")}));
 }
 
-// As created: the notices that depend on the order stay hidden, and the lookups, the link, the
-// monitoring requests and the card viewer wait for their action whatever the rules decide.
+// As created: the notices that depend on the order stay hidden.
 TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAtCreation) {
   janelaSobre(100);
   EXPECT_FALSE(janela->bVisualizarCartaoAssinatura->isVisibleTo(janela));
@@ -121,14 +120,13 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NoticesHiddenAndPendingActionsDisabledAt
   EXPECT_EQ(janela->bNovaSolicitacao->toolTip(), QStringLiteral("Inserir Solicitação de Monitoramento"));
   EXPECT_EQ(janela->btnAtualizaSolicitacao->toolTip(), QStringLiteral("Consultar Solicitação de Monitoramento"));
 
-  const char* const pendentes[] = {"btnIntegracaoNicePlanet", "btnSolicitacaoReceb", "bNovaSolicitacao",
-                                   "btnAtualizaSolicitacao", "bVisualizarCartaoAssinatura"};
-  for (const char* nome : pendentes) {
+  // The monitoring requests and the card viewer have their action: nothing keeps them disabled.
+  const char* const monitoramento[] = {"btnIntegracaoNicePlanet", "btnSolicitacaoReceb", "bNovaSolicitacao",
+                                       "btnAtualizaSolicitacao", "bVisualizarCartaoAssinatura"};
+  for (const char* nome : monitoramento) {
     QWidget* w = janela->findChild<QWidget*>(QString::fromLatin1(nome));
     ASSERT_NE(w, nullptr) << nome;
-    framework::Habilita(w, true);
-    EXPECT_FALSE(w->isEnabled()) << nome;
-    EXPECT_TRUE(framework::HabilitadoPelaRegra(w)) << nome;
+    EXPECT_FALSE(framework::AguardandoAcao(w)) << nome;
   }
 }
 
@@ -227,6 +225,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, MonitoringRequestsOfTheOrderAndItsFarms)
             QStringLiteral("2/777/2/laudo.pdf/SOL-70113"));
 
   auto* v = janela->Q_Monitoramento;
+  v->Close();
   v->ParamByName(QStringLiteral("ID_MONITORAMENTO")).SetAsInteger(777);
   v->Open();
   ASSERT_EQ(v->RecordCount(), 1);
