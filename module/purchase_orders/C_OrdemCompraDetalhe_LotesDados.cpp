@@ -625,7 +625,9 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            "   AND P.TIPO_PESO = DECODE(NVL(O.PESO_MORTO, 0), 1, 'M', 'V')");
 
   CONSULTA(Q_Animais_Detalhe,
-           "SELECT /*PRG# 3362*/ E.DESCRICAO \"Animal\",",
+           "SELECT /*PRG# 3362*/ X.*, SUM(X.\"Valor T.\") OVER () TOTAL_ROMANEIO",
+           "  FROM (",
+           "SELECT E.DESCRICAO \"Animal\",",
            "       ROUND(SUM(P.PESO / 15 * P.VALOR_UNITARIO), 3) \"Valor T.\"",
            "  FROM KORVA_PEC.LOTE_ABATE_PRECO P",
            "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE",
@@ -634,13 +636,16 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            " WHERE P.ID_LOTE_ABATE = :id_lote_abate",
            "   AND P.TIPO_PESO = DECODE(NVL(O.PESO_MORTO, 0), 1, 'M', 'V')",
            " GROUP BY E.DESCRICAO",
+           ") X",
            " ORDER BY 1");
 
-  // Condemned carcasses: rendering typifications.
+  // Condemned carcasses: rendering typifications, with the totals of all of them.
   CONSULTA(Q_Condenados,
-           "SELECT /*PRG# 3362*/ C.DESCRICAO CLASSIFICACAO, E.DESCRICAO ESPECIE, T.DESCRICAO TIPIFICACAO,",
-           "       COUNT(1) QTD, SUM(CP.PESO1 + NVL(CP.PESO2, 0)) PESO,",
-           "       ROUND(SUM(CP.PESO1 + NVL(CP.PESO2, 0)) / 15 / COUNT(1), 3) \"Media@\"",
+           "SELECT /*PRG# 3362*/ X.*, SUM(X.QTD) OVER () TOTAL_QTD, SUM(X.PESO) OVER () TOTAL_PESO",
+           "  FROM (",
+           "SELECT C.DESCRICAO CLASSIFICACAO, E.DESCRICAO ESPECIE, T.DESCRICAO TIPIFICACAO,",
+           "       COUNT(1) QTD, SUM(NVL(CP.PESO1, 0) + NVL(CP.PESO2, 0)) PESO,",
+           "       ROUND(SUM(NVL(CP.PESO1, 0) + NVL(CP.PESO2, 0)) / 15 / COUNT(1), 3) \"Media@\"",
            "  FROM KORVA_PEC.CARCACA_PESAGEM CP",
            "  JOIN KORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO",
            "  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO",
@@ -648,6 +653,7 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            " WHERE CP.ID_LOTE_ABATE = :id_lote_abate",
            "   AND T.GRAXARIA = 1",
            " GROUP BY C.DESCRICAO, E.DESCRICAO, T.DESCRICAO",
+           ") X",
            " ORDER BY 1, 2, 3");
 
   // Per species of the weighing range: classification of the price rows, typification and

@@ -461,7 +461,6 @@ public:
   void Q_PrincipalBeforeOpen(korva::db::Dataset& DataSet);
   void Q_RomaneioAbateAfterOpen(korva::db::Dataset& DataSet);
   void Q_LayoutMAfterOpen(korva::db::Dataset& DataSet);
-  void Q_CondenadosAfterOpen(korva::db::Dataset& DataSet);
 
   // Routines the show, page-change and close steps and other windows call.
   bool AgruparPorIdade();

@@ -13,6 +13,7 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
 #include "module/framework/U_Preview.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
+#include "module/purchase_order_dialogs/U_RelatorioLayoutM.h"
 #include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagem.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutG.h"
@@ -25,6 +26,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
+#include "platform/report/Report.h"
 #include "platform/textprint/TextPrinter.h"
 #include "platform/ui/Prompts.h"
 
@@ -175,7 +177,6 @@ void TF_OrdemCompraDetalhe::LigaLotes() {
   Q_Principal->BeforeOpen = evento(&TF_OrdemCompraDetalhe::Q_PrincipalBeforeOpen);
   Q_RomaneioAbate->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_RomaneioAbateAfterOpen);
   Q_LayoutM->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_LayoutMAfterOpen);
-  Q_Condenados->AfterOpen = evento(&TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen);
 }
 
 // ---- lots
@@ -1090,7 +1091,22 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
   else if (layoutRomaneio() == u"LAYOUT_J") ImprimeRomaneioLayoutJ(*RDprint1, true, QString(), lote);
   else if (layoutRomaneio() == u"LAYOUT_K") imprime(90, &ImprimeRomaneioLayoutK);
   else if (layoutRomaneio() == u"LAYOUT_L") imprime(90, &ImprimeRomaneioLayoutL);
-  else if (layoutRomaneio() == u"LAYOUT_M" || layoutRomaneio() == u"LAYOUT_N") semDadosParaImpressao();
+  else if (layoutRomaneio() == u"LAYOUT_M") {
+    reabreDoLote(Q_LayoutM, "id_lote_abate", loteFocado(Q_LoteAbate));
+    if (Q_LayoutM->IsEmpty()) {
+      semDadosParaImpressao();
+      return;
+    }
+    Q_TotalGeral->Close();
+    Q_TotalGeral->ParamByName(QStringLiteral("lote_abate")).SetValue(Q_LayoutM->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsVariant());
+    for (const char* campo : {"primeira_cabeca", "ultima_cabeca"})
+      Q_TotalGeral->ParamByName(QString::fromLatin1(campo)).SetValue(Q_LayoutM->FieldByName(QString::fromLatin1(campo)).AsVariant());
+    Q_TotalGeral->Open();
+    const std::unique_ptr<korva::report::Report> ppLayout_M =
+        CriaLayoutM({Q_LayoutM, Q_TotalGeral, Q_TotalGeral_Classi, Q_Animais_Detalhe, Q_Condenados, Q_Classificacao,
+                     Q_Tipificacao, Q_Qualidade});
+    visualiza(this, *ppLayout_M);
+  } else if (layoutRomaneio() == u"LAYOUT_N") semDadosParaImpressao();
   else if (layoutRomaneio() == u"LAYOUT_G") imprime(80, [lote] { ImprimeRomaneioLayoutG(lote); });
   else imprime(90, &ImprimeRomaneioPesagem);
 }
@@ -1113,7 +1129,6 @@ void TF_OrdemCompraDetalhe::Q_LayoutMAfterOpen(Dataset&) {
   reabreDoLote(Q_Animais_Detalhe, "id_lote_abate", lote);
   reabreDoLote(Q_Condenados, "id_lote_abate", lote);
 }
-void TF_OrdemCompraDetalhe::Q_CondenadosAfterOpen(Dataset&) {}
 
 // ---- routines called by the frame and other windows
 

@@ -35,6 +35,21 @@ protected:
     pesagem({1002, 41, 91, 100, 102, 2, 1, 2});
     pesagem({1003, 42, 92, 130, 131, 1, 1, 1});
   }
+  // The lots page's print button under a layout; the previewed pages' texts, "|" between
+  // texts.
+  QString previa(int lote) {
+    QString paginas;
+    runner->then([&](korva::ui::Form& f) {
+      auto& preview = static_cast<TF_Preview&>(f);
+      for (int i = 0; i < preview.ppViewer1->PageCount(); ++i)
+        paginas += preview.ppViewer1->document().pageTexts(i).join(QLatin1Char('|')) + QLatin1Char('\n');
+      preview.B_Sair->Click();
+    });
+    noLote(lote);
+    janela->SpeedButton3Click(janela->SpeedButton3);
+    EXPECT_TRUE(F_Preview.isNull());
+    return paginas;
+  }
   // The pages of a report as text.
   static QString texto(korva::report::Report& r) {
     QTemporaryDir dir;
@@ -127,6 +142,38 @@ TEST_F(RomaneioAbateRelatorioTest, TheLotsPagePreviewsLayoutHOfTheFocusedLot) {
       << pagina.toStdString();
   EXPECT_TRUE(pagina.contains(QStringLiteral("Usuário: ") + UsuarioAtual()));
   EXPECT_FALSE(pagina.contains(QStringLiteral("Morvelan")));
+}
+
+TEST_F(RomaneioAbateRelatorioTest, LayoutMGroupsTheLotBySpeciesAndSumsItsPricesAndCondemnations) {
+  tresCarcacas();
+  pesagem({1004, 41, 92, 110, 112, 3, 2, 1});  // a condemned steer
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_CLASSIFICACAO_PESAGEM, "
+      "ID_TIPIFICACAO_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO, VALOR_UNITARIO) VALUES (1, 41, 'M', 1, 1, 92, 1, 242, 300)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_CLASSIFICACAO_PESAGEM, "
+      "ID_TIPIFICACAO_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO, VALOR_UNITARIO) VALUES (2, 41, 'M', 2, 2, 91, 1, 202, 250)");
+  layout("LAYOUT_M");
+  const QString t = previa(41);
+  ASSERT_EQ(runner->runs().size(), 1);
+  EXPECT_TRUE(prompts->asked().isEmpty());
+  EXPECT_TRUE(t.contains(QStringLiteral("Romaneio de Abate"))) << t.toStdString();
+  // Each species' carcasses, in arrobas truncated to four places and rounded to three.
+  EXPECT_TRUE(t.contains(QStringLiteral("92 - NOVILLOS")));
+  EXPECT_TRUE(t.contains(QStringLiteral("1|NOVILLOS|120,50|121,50|242,00|16,133")));
+  EXPECT_TRUE(t.contains(QStringLiteral("91 - VACAS")));
+  // Per species: the price rows' classification, the halves' typification and quality.
+  EXPECT_TRUE(t.contains(QStringLiteral("Até 270 kg|1,0|242,00|242,00|16,133|300,00|4.840,00")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Total Produto:|4.840,00")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Macho castrado|1,0|242,00")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Boa|1,0|242,00|242,00")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Total Geral:|2,0|444,00|29,600")));
+  EXPECT_TRUE(t.contains(QStringLiteral("NOVILLOS|4.840,000")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Total Romaneio|8.206,667")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Total Condenados:|1|222,00")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Nome Usuário:|") + UsuarioAtual()));
+
+  // Without condemnations the totals read zero.
+  sql("DELETE FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_CARCACA_PESAGEM = 1004");
+  EXPECT_TRUE(previa(41).contains(QStringLiteral("Total Condenados:|0|0,0")));
 }
 
 }  // namespace
