@@ -15,6 +15,7 @@
 #include "module/purchase_order_dialogs/U_ImpressaoRomaneioEmail.h"
 #include "module/purchase_order_dialogs/U_ImpressaoRomaneioPesagemEmail.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRelAdiantamentoSQL.h"
+#include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutI.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutJ.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -485,6 +486,17 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QString& p
   lotes.SQL().SetText(QStringLiteral(
       "SELECT DISTINCT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL ORDER BY CI.NUMERO"));
   lotes.Open();
+  if (layout == u"LAYOUT_H") {
+    // One PDF of the chosen lots together, in place of the per-lot lists.
+    QList<double> ids;
+    for (; !lotes.Eof(); lotes.Next()) ids << lotes.FieldAt(0).AsFloat();
+    RelatorioRomaneioAbate relatorio(QStringLiteral("Data_Base"), ids, RomaneioAbateAcerto());
+    if (relatorio.Vazio()) return;
+    const QString nome = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral(".PDF");
+    korva::report::printToPdf(relatorio.Report().Generate(), QDir(pasta).filePath(nome));
+    nomeArquivoRomaneio = nome;
+    return;
+  }
   for (; !lotes.Eof(); lotes.Next()) {
     const double lote = lotes.FieldAt(0).AsFloat();
     nomeArquivoRomaneioLotes = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral("LOTE_") +

@@ -322,6 +322,21 @@ TEST_F(RelatorioAcertoEmailTest, QueuesTheStatementAndOneListPerLot) {
   EXPECT_TRUE(banco("SELECT LENGTH(ANEXO) FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = 'ACERTO_OC1600.PDF'").toInt() > 0);
 }
 
+// Layout H: the chosen lots' slaughter report goes as one PDF beside the statement.
+TEST_F(RelatorioAcertoEmailTest, LayoutHAttachesOneSlaughterReport) {
+  sql("UPDATE KORVA.CONFIG_KORVA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 1601 WHERE ID_ORDEM_COMPRA_GADO = 1600");
+  const QStringList antes = QDir::current().entryList(QDir::Files);
+  auto& j = janelaAcerto({1600, 1601});
+  j.chkRomaneioDoAbate->SetChecked(true);
+  envia(j);
+  ASSERT_EQ(notificacoes(), 1) << prompts->texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(anexos(), (QStringList{QStringLiteral("ACERTO_OC1600.PDF"), QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC1600.PDF")}));
+  EXPECT_TRUE(
+      banco("SELECT LENGTH(ANEXO) FROM KORVA.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = 'ROMANEIO_DE_ABATE_ACERTO_OC1600.PDF'").toInt() > 0);
+  EXPECT_EQ(QDir::current().entryList(QDir::Files), antes);
+}
+
 // An attachment that cannot be stored leaves nothing queued and says why.
 TEST_F(RelatorioAcertoEmailTest, AFailingAttachmentQueuesNothing) {
   sql("DROP TABLE KORVA.NOTIFICACAO_ANEXO");
