@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 
+#include "module/framework/BotaoBarra.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/CriaConsulta.h"
@@ -102,11 +103,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner) {
 
   B_Print->setText(QStringLiteral("&Imprime"));
   auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new SpeedButton(ToolBar1, QString::fromLatin1(nome), texto);
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
+    return framework::BotaoBarra(ToolBar1, nome, texto, dica);
   };
   // Receipts and cheque requests come with their own dialogs; until then both stay hidden.
   B_Recibo = botao("B_Recibo", QStringLiteral("&Recibo"), QStringLiteral("Imprime o recibo de pagamento"));

@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
+#include "module/framework/BotaoBarra.h"
 #include "module/purchase_orders/U_OrdemCompraSQL.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
@@ -188,11 +189,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
 
   // Toolbar: the window's own buttons after the inherited ones, before "&Sair".
   auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new SpeedButton(ToolBar1, QString::fromLatin1(nome), texto);
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    ToolBar1->AddControl(b);
-    return b;
+    return framework::BotaoBarra(ToolBar1, nome, texto, dica);
   };
   b_enviar = botao("b_enviar", QStringLiteral("&Enviar"), QStringLiteral("Imprime relatório de conferência"));
   btnReprogramar = botao("btnReprogramar", QStringLiteral("&Reprogramar"),
