@@ -44,6 +44,17 @@ namespace {
 
 const QString kNumero = QStringLiteral("#,##0.00");
 
+// The lots chosen for the statement (session IN-list key 1), each once, in ascending order.
+QList<double> lotesEscolhidos() {
+  Query lotes(QStringLiteral("Data_Base"));
+  lotes.SQL().SetText(QStringLiteral(
+      "SELECT DISTINCT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL ORDER BY CI.NUMERO"));
+  lotes.Open();
+  QList<double> ids;
+  for (; !lotes.Eof(); lotes.Next()) ids << lotes.FieldAt(0).AsFloat();
+  return ids;
+}
+
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 double numero(const Dataset& d, const char* campo) { return d.FieldByName(u(campo)).AsFloat(); }
@@ -424,13 +435,9 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail() {
       if (!nomeArquivoRomaneio.isEmpty()) {
         anexos.push_back({nomeArquivoRomaneio, pasta.filePath(nomeArquivoRomaneio)});
       } else if (!nomeArquivoRomaneioLotes.isEmpty()) {
-        Query lotes(QStringLiteral("Data_Base"));
-        lotes.SQL().SetText(QStringLiteral(
-            "SELECT DISTINCT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL ORDER BY CI.NUMERO"));
-        lotes.Open();
-        for (; !lotes.Eof(); lotes.Next()) {
+        for (const double lote : lotesEscolhidos()) {
           const QString nome = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral("LOTE_") +
-                               QString::number(lotes.FieldAt(0).AsFloat(), 'f', 0) + QStringLiteral(".txt");
+                               QString::number(lote, 'f', 0) + QStringLiteral(".txt");
           anexos.push_back({nome, pasta.filePath(nome)});
         }
       }
@@ -482,14 +489,9 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QString& p
   const QString layout = LeValorConfig(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
   const QString ordem = QString::number(vORDEM_COMPRA, 'f', 0);
   const double empresa = Q_Parametros->IsEmpty() ? 0 : numero(*Q_Parametros, "CODIGO_EMPRESA");
-  Query lotes(QStringLiteral("Data_Base"));
-  lotes.SQL().SetText(QStringLiteral(
-      "SELECT DISTINCT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL ORDER BY CI.NUMERO"));
-  lotes.Open();
+  const QList<double> ids = lotesEscolhidos();
   if (layout == u"LAYOUT_H") {
     // One PDF of the chosen lots together, in place of the per-lot lists.
-    QList<double> ids;
-    for (; !lotes.Eof(); lotes.Next()) ids << lotes.FieldAt(0).AsFloat();
     RelatorioRomaneioAbate relatorio(QStringLiteral("Data_Base"), ids, RomaneioAbateAcerto());
     if (relatorio.Vazio()) return;
     const QString nome = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral(".PDF");
@@ -497,8 +499,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QString& p
     nomeArquivoRomaneio = nome;
     return;
   }
-  for (; !lotes.Eof(); lotes.Next()) {
-    const double lote = lotes.FieldAt(0).AsFloat();
+  for (const double lote : ids) {
     nomeArquivoRomaneioLotes = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + ordem + QStringLiteral("LOTE_") +
                                QString::number(lote, 'f', 0) + QStringLiteral(".txt");
     const QString arquivo = QDir(pasta).filePath(nomeArquivoRomaneioLotes);
