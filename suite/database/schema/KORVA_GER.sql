@@ -105,3 +105,18 @@ CREATE TABLE KORVA_GER.TABELA_RATEIO (
 -- (postal codes and the registry window)
 
 -- (end of version 12)
+
+-- version 13
+-- Slaughter report N, the statement's summaries, monitoring status, the titles' listing and the editor's rules: each area adds its objects below its own mark.
+
+-- (slaughter report N and the slaughter views)
+
+-- (settlement statement: summaries and fetus weighings)
+
+-- (monitoring: status and requests without an order)
+
+-- (payable titles: listing and demo)
+
+-- (payable-title editor: exits, origins, payee and saves)
+
+-- (end of version 13)
