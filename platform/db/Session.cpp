@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <atomic>
 #include <cmath>
@@ -174,6 +175,105 @@ private:
 };
 
 QString quoteIdent(const QString& s) { return u'"' + QString(s).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+// The stored CREATE TABLE text with the NOT NULL of one column taken out. Empty when the table
+// has no such column; the same text when the column takes nulls already.
+QString withoutNotNull(const QString& create, const QString& column) {
+  const qsizetype open = create.indexOf(u'(');
+  if (open < 0) return {};
+  int depth = 1;
+  QChar quote;
+  qsizetype start = open + 1;
+  for (qsizetype i = start; i < create.size() && depth > 0; ++i) {
+    const QChar c = create[i];
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == u'\'' || c == u'"') quote = c;
+    else if (c == u'(') ++depth;
+    else if (c == u')') --depth;
+    if (!(depth == 1 && c == u',') && depth > 0) continue;
+    // One definition: create[start, i).
+    const QString def = create.mid(start, i - start);
+    static const QRegularExpression name(QStringLiteral("^\\s*(?:\"((?:[^\"]|\"\")*)\"|([A-Za-z0-9_$#]+))"));
+    const auto m = name.match(def);
+    const QString defined = m.hasMatch() ? (m.captured(1).isNull() ? m.captured(2) : m.captured(1)) : QString();
+    if (!defined.isEmpty() && sameName(defined, column)) {
+      static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+      // Only a NOT NULL of the column itself, not one inside its CHECK.
+      for (auto it = notNull.globalMatch(def, m.capturedEnd()); it.hasNext();) {
+        const auto n = it.next();
+        const QString before = def.left(n.capturedStart());
+        if (before.count(u'(') != before.count(u')')) continue;
+        QString out = create;
+        return out.remove(start + n.capturedStart(), n.capturedLength());
+      }
+      return create;
+    }
+    start = i + 1;
+  }
+  return {};
+}
+
+// ALTER TABLE ... MODIFY (column NULL): the table keeps its rows, only the stored definition
+// changes, which SQLite allows for a dropped NOT NULL through the writable schema.
+void dropNotNull(sqlite3* db, const QString& schema, const QString& table, const QString& column) {
+  const QString home = quoteIdent(schemaDatabase(schema));
+  const QString stored = schema.toUpper() + u'$' + table.toUpper();
+  auto run = [&](const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) engine::throwSqliteError(rc, {db, sql});
+  };
+  auto scalar = [&](const QString& sql, const QString& bound) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q = sql.toUtf8();
+    const QByteArray b = bound.toUtf8();
+    QString v;
+    if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
+      if (!bound.isNull()) sqlite3_bind_text(st, 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW)
+        v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return v;
+  };
+  const QString create =
+      scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(home), stored);
+  if (create.isEmpty()) throw DatabaseError(942, QStringLiteral("table or view does not exist"));
+  const QString altered = withoutNotNull(create, column);
+  if (altered.isEmpty()) throw DatabaseError(904, QStringLiteral("\"%1\": invalid identifier").arg(column));
+  if (altered == create)
+    throw DatabaseError(1451, QStringLiteral("column to be modified to NULL cannot be modified to NULL"));
+  const int version = scalar(QStringLiteral("PRAGMA %1.schema_version").arg(home), QString()).toInt();
+  run(QStringLiteral("SAVEPOINT \"KORVA$MODIFY\""));
+  try {
+    run(QStringLiteral("PRAGMA writable_schema = ON"));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q =
+        QStringLiteral("UPDATE %1.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2").arg(home).toUtf8();
+    const QByteArray a = altered.toUtf8(), n = stored.toUtf8();
+    int rc = sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, a.constData(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) engine::throwSqliteError(rc, {db, QString::fromUtf8(q)});
+    run(QStringLiteral("PRAGMA %1.schema_version = %2").arg(home).arg(version + 1));
+    run(QStringLiteral("PRAGMA writable_schema = OFF"));
+    run(QStringLiteral("RELEASE \"KORVA$MODIFY\""));
+  } catch (...) {
+    sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK TO \"KORVA$MODIFY\"", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE \"KORVA$MODIFY\"", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
 
 // ORA_ALL_USERS(): the users of the location as a JSON array of [name, id].
 void allUsers(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -737,6 +837,10 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
       d.syncSessionTables();
       return {};
     }
+    case StatementKind::AlterColumnNull:
+      if (!rw->objectName.contains(u'.')) throw DatabaseError(942, QStringLiteral("table or view does not exist"));
+      dropNotNull(d.db, rw->objectName.section(u'.', 0, 0), rw->objectName.section(u'.', 1), rw->columnName);
+      return {};
     case StatementKind::CreateSessionTable: {
       const bool qualified = rw->objectName.contains(u'.');
       const QString schema = qualified ? rw->objectName.section(u'.', 0, 0) : QString();

@@ -186,7 +186,8 @@ void loadDemoData(Session& session, const QString& fullUser, const QString& limi
   const QString text = demoScripts();
   db::ParamMap p{{QStringLiteral("usuario"), fullUser.toUpper()},
                  {QStringLiteral("usuario_consulta"), limitedUser.toUpper()},
-                 {QStringLiteral("logotipo"), demoLogo()}};
+                 {QStringLiteral("logotipo"), demoLogo()},
+                 {QStringLiteral("cartao_assinatura"), demoCartaoAssinatura()}};
   session.startTransaction();
   try {
     QString current;

@@ -160,6 +160,7 @@ public:
     if (word(0, "CREATE") && word(1, "VIEW")) return createView();
     if (word(0, "DROP") && word(1, "VIEW")) return dropView();
     if (word(0, "CREATE") && word(1, "TRIGGER")) return createTrigger();
+    if (word(0, "ALTER") && word(1, "TABLE") && alterColumnNull()) return;
     // An unqualified table in a foreign key, or a table's new name, is the table's schema's.
     if ((word(0, "CREATE") || word(0, "ALTER")) && word(1, "TABLE") && isOp(3, ".")) objectSchema_ = nameOf(2);
     if (word(0, "CREATE") && word(1, "TABLE")) return createTable();
@@ -242,6 +243,23 @@ private:
         break;
       }
     }
+  }
+
+  // ALTER TABLE s.t MODIFY (col NULL) or MODIFY col NULL: SQLite alters no column, so the
+  // session drops the column's NOT NULL from the stored definition.
+  bool alterColumnNull() {
+    int i = 2;
+    const QString table = qualifiedName(i);
+    if (!word(i, "MODIFY")) return false;
+    const bool parenthesised = isOp(++i, "(");
+    if (parenthesised) ++i;
+    if (!isName(i) || !word(i + 1, "NULL") || (parenthesised && !isOp(i + 2, ")")) ||
+        i + (parenthesised ? 3 : 2) != n_)
+      syntaxError(905, "missing keyword");
+    r_.kind = StatementKind::AlterColumnNull;
+    r_.objectName = table;
+    r_.columnName = nameOf(i);
+    return true;
   }
 
   void createUser() {

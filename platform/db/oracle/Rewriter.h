@@ -57,6 +57,7 @@ enum class StatementKind {
   CreateView,          // CREATE VIEW over one file: objectName, sql
   CreateSessionView,   // CREATE VIEW over several files: objectName, sql = CREATE TEMP VIEW of the private copy
   DropSessionView,     // objectName
+  AlterColumnNull,     // ALTER TABLE ... MODIFY (c NULL): objectName, columnName
 };
 
 // What the rewriter asks about names it meets.
@@ -76,6 +77,7 @@ struct Rewritten {
   QString objectName;  // qualified, upper-case
   qint64 start = 1;
   qint64 increment = 1;
+  QString columnName;  // AlterColumnNull
   QString secret;      // never logged, never part of an error text
   QString roleName;
   QStringList after;   // statements to run once this one succeeded (the triggers of a new table)

@@ -1,7 +1,9 @@
 #pragma once
-// The demo company's logo: a small PNG drawn in code, so the demo needs no picture file.
+// The demo's pictures and documents made in code, so the demo needs no file: the company's logo
+// (a small PNG) and a rancher's signature card (a one-page PDF).
 #include <QByteArray>
 
 namespace korva::suite {
 QByteArray demoLogo();
+QByteArray demoCartaoAssinatura();
 }

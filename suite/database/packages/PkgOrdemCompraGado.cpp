@@ -67,12 +67,18 @@ void registerPkgOrdemCompraGado() {
                   return v.toString() == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("P");
                 });
 
-  // Status of the order's latest monitoring request; null without one.
+  // The badge word of the order's newest monitoring request: the verdict of an answered request
+  // when it released or blocked, "Em Análise" while the service has it, else null (an alert, a
+  // request with insufficient data or none at all).
   r.addFunction(QStringLiteral("KORVA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO"),
                 [](CallContext& c) -> QVariant {
                   db::ParamMap p{{QStringLiteral("o"), c.arg(0, "P_ID_ORDEM_COMPRA_GADO")}};
                   return c.session.scalar(
-                      QStringLiteral("SELECT STATUS FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO M "
+                      QStringLiteral("SELECT CASE WHEN M.SITUACAO_SOLICITACAO = 2 AND M.SITUACAO_MONITORAMENTO = 1 "
+                                     "THEN 'Liberado' "
+                                     "WHEN M.SITUACAO_SOLICITACAO = 2 AND M.SITUACAO_MONITORAMENTO = 3 THEN 'Bloqueado' "
+                                     "WHEN M.SITUACAO_SOLICITACAO IN (0, 1) THEN 'Em Análise' END "
+                                     "FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO M "
                                      "WHERE M.ID_ORDEM_COMPRA_MONITORAMENTO = (SELECT MAX(X.ID_ORDEM_COMPRA_MONITORAMENTO) "
                                      "FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO X WHERE X.ID_ORDEM_COMPRA_GADO = :o)"),
                       &p);

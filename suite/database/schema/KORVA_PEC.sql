@@ -1309,6 +1309,8 @@ ALTER TABLE KORVA_PEC.PECUARISTA ADD ID_INTEGRACAO NUMBER;
 -- (settlement statement: summaries and fetus weighings)
 
 -- (monitoring: status and requests without an order)
+-- A farm's request made before any order took the farm has no order.
+ALTER TABLE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO MODIFY (ID_ORDEM_COMPRA_GADO NULL);
 
 -- (payable titles: listing and demo)
 

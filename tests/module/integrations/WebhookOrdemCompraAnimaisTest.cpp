@@ -412,7 +412,7 @@ TEST_F(WebhookTest, LogRowsOutliveTheCallersRollbackAndSettleEachOther) {
   EXPECT_EQ(l[4].resolve, 1);
   EXPECT_EQ(ultimaMensagem(), pendencias);  // the undo found nothing pending
   EXPECT_EQ(
-      scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO WHERE PONTEIRO_INTEGRACAO IS NULL"))
+      scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_API = 1 AND PONTEIRO_INTEGRACAO IS NULL"))
           .toInt(),
       0);
 

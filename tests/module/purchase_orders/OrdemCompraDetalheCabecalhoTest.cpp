@@ -240,7 +240,7 @@ TEST_F(OrdemCompraDetalheCabecalhoTest, NewestSignatureCardOfTheRancher) {
     int entidade;
     const char* nome;  // nullptr: no card
     bool vigencia;
-  } casos[] = {{10, "cartao_2010.txt", false}, {11, "cartao_2011.txt", true}, {13, nullptr, false}};
+  } casos[] = {{10, "cartao_assinatura_510_2.pdf", false}, {11, "cartao_assinatura_511_3.pdf", true}, {13, nullptr, false}};
   for (const auto& c : casos) {
     q->Close();
     q->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(c.entidade);

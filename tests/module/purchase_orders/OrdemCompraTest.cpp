@@ -13,6 +13,7 @@
 #include "module/framework/C_FiltroGlobal2.h"
 #include "module/korva/ModuloFixture.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/Value.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 #include "platform/db/Errors.h"
@@ -233,12 +234,13 @@ TEST_F(OrdemCompraTest, DerivedFieldsPositionsItemTextAndFormats) {
   for (int p = 1; p <= 2; ++p)
     db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.PESAGEM_GADO (ID_PESAGEM_GADO, ID_ORDEM_COMPRA_GADO, PESO) "
                                         "VALUES (%1, 23, 15000)").arg(900 + p));
+  // The newest request of order 20 was answered with a block.
   db.session().execute(QStringLiteral(
-      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, STATUS) "
-      "VALUES (900, 20, 'Em Análise')"));
+      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
+      "SITUACAO_SOLICITACAO, STATUS) VALUES (900, 20, 1, 'Em processamento')"));
   db.session().execute(QStringLiteral(
-      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, STATUS) "
-      "VALUES (901, 20, 'Bloqueado')"));
+      "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
+      "SITUACAO_SOLICITACAO, SITUACAO_MONITORAMENTO, STATUS) VALUES (901, 20, 2, 3, 'Concluído')"));
   abreEm(kBase);
 
   EXPECT_EQ(campo(20, "campo_resource").toInt(), 0);
@@ -771,3 +773,38 @@ TEST_F(OrdemCompraTest, DemoWindowShowsTheLinesOrdersOnePlannerColumnPerDay) {
 }
 
 }  // namespace
+
+// The badge word comes from the order's newest request: the verdict of an answered one when it
+// released or blocked, "Em Análise" while the service has it, nothing otherwise; the service's
+// own STATUS text plays no part.
+TEST_F(OrdemCompraTest, TheMonitoringBadgeFollowsTheNewestRequest) {
+  ordem(20, QDate(2026, 1, 12), "AC", 1, 1);
+  const struct {
+    const char* caso;
+    const char* situacoes;  // SITUACAO_SOLICITACAO, SITUACAO_MONITORAMENTO of the newest row
+    const char* badge;      // nullptr: Null
+  } casos[] = {
+      {"answered and released", "2, 1", "Liberado"},      {"answered and blocked", "2, 3", "Bloqueado"},
+      {"answered with an alert", "2, 2", nullptr},        {"open", "0, NULL", "Em Análise"},
+      {"under analysis", "1, 0", "Em Análise"},           {"insufficient data", "3, NULL", nullptr},
+  };
+  auto badge = [this] {
+    return db.session().scalar(
+        QStringLiteral("SELECT KORVA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(20) FROM DUAL"));
+  };
+  EXPECT_TRUE(korva::db::isNull(badge())) << "no request";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    db.session().execute(QStringLiteral("DELETE FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_GADO = 20"));
+    // An older answered release never speaks for the newest request.
+    db.session().execute(QStringLiteral(
+        "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
+        "SITUACAO_SOLICITACAO, SITUACAO_MONITORAMENTO, STATUS) VALUES (900, 20, 2, 1, 'Liberado')"));
+    db.session().execute(QStringLiteral(
+        "INSERT INTO KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO, ID_ORDEM_COMPRA_GADO, "
+        "SITUACAO_SOLICITACAO, SITUACAO_MONITORAMENTO, STATUS) VALUES (901, 20, %1, 'Bloqueado')").arg(QLatin1String(c.situacoes)));
+    const QVariant v = badge();
+    if (c.badge) EXPECT_EQ(v.toString(), QString::fromUtf8(c.badge));
+    else EXPECT_TRUE(korva::db::isNull(v)) << v.toString().toStdString();
+  }
+}

@@ -175,3 +175,49 @@ TEST(SchemaObjects, CatalogueViewsListTheUsersAndTheColumnsOfEverySchema) {
                                     "WHERE TABLE_NAME IN ('INTEGRACAO_LOG', 'LISTA') ORDER BY 1")),
             (QStringList{"KORVA.LISTA.CHAVE", "KORVA_MAT.INTEGRACAO_LOG.ID_INTEGRACAO_LOG"}));
 }
+
+// A column's NOT NULL is dropped in place: rows, checks, triggers and indexes stay, the catalogue
+// says 'Y', and a later null is taken; in the integration schema's own file as well.
+TEST(SchemaObjects, ModifyColumnNullKeepsTheTableAndItsRows) {
+  TestDatabase db(TestDatabase::bare());
+  Session& s = db.session();
+  for (const QString schema : {QStringLiteral("KORVA_PEC"), QStringLiteral("KORVA_MAT")}) {
+    SCOPED_TRACE(schema.toStdString());
+    s.execute(QStringLiteral("CREATE TABLE %1.PEDIDO (ID NUMBER NOT NULL, ORDEM NUMBER(10) NOT NULL,"
+                             " NOME VARCHAR2(5) NOT NULL, CONSTRAINT PK_%1_PEDIDO PRIMARY KEY (ID))").arg(schema));
+    s.execute(QStringLiteral("CREATE INDEX %1.IX_%1_PEDIDO_ORDEM ON PEDIDO (ORDEM)").arg(schema));
+    s.execute(QStringLiteral("INSERT INTO %1.PEDIDO (ID, ORDEM, NOME) VALUES (1, 7, 'a')").arg(schema));
+    EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("INSERT INTO %1.PEDIDO (ID, NOME) VALUES (2, 'b')").arg(schema)); }).left(9),
+              QStringLiteral("ORA-01400"));
+
+    s.execute(QStringLiteral("ALTER TABLE %1.PEDIDO MODIFY (ORDEM NULL)").arg(schema));
+    s.execute(QStringLiteral("INSERT INTO %1.PEDIDO (ID, NOME) VALUES (2, 'b')").arg(schema));
+    EXPECT_EQ(lines(s, QStringLiteral("SELECT ID, ORDEM, NOME FROM %1.PEDIDO ORDER BY ID").arg(schema)),
+              (QStringList{"1|7|a", "2|NULL|b"}));
+    ParamMap dono{{QStringLiteral("dono"), schema}};
+    EXPECT_EQ(lines(s, QStringLiteral("SELECT COLUMN_NAME || NULLABLE FROM ALL_TAB_COLUMNS WHERE OWNER = :dono"
+                                      " AND TABLE_NAME = 'PEDIDO' ORDER BY COLUMN_ID"), &dono),
+              (QStringList{"IDN", "ORDEMY", "NOMEN"}));
+    // The column's own checks stay: a too long name and a fraction of a whole number.
+    EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("INSERT INTO %1.PEDIDO (ID, NOME) VALUES (3, 'abcdef')").arg(schema)); }).left(9),
+              QStringLiteral("ORA-12899"));
+    s.execute(QStringLiteral("INSERT INTO %1.PEDIDO (ID, ORDEM, NOME) VALUES (4, 2.6, 'c')").arg(schema));
+    EXPECT_EQ(lines(s, QStringLiteral("SELECT ORDEM FROM %1.PEDIDO WHERE ID = 4").arg(schema)), QStringList{"3"});
+  }
+
+  const struct {
+    const char* sql;
+    const char* error;
+  } refused[] = {
+      {"ALTER TABLE KORVA_PEC.PEDIDO MODIFY (ORDEM NULL)", "ORA-01451"},  // nullable already
+      {"ALTER TABLE KORVA_PEC.PEDIDO MODIFY NOME2 NULL", "ORA-00904"},
+      {"ALTER TABLE KORVA_PEC.NENHUMA MODIFY (NOME NULL)", "ORA-00942"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(errorText([&] { s.execute(QString::fromLatin1(c.sql)); }).left(9), QString::fromLatin1(c.error));
+  }
+  s.execute(QStringLiteral("ALTER TABLE KORVA_PEC.PEDIDO MODIFY NOME NULL"));
+  s.execute(QStringLiteral("INSERT INTO KORVA_PEC.PEDIDO (ID) VALUES (5)"));
+  EXPECT_EQ(lines(s, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.PEDIDO")), QStringList{"4"});
+}
