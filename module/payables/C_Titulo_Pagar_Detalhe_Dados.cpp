@@ -14,11 +14,16 @@ void TCF_Titulo_Pagar_Detalhe::DescreveDados() {
   Q_ConversaoDestino = consulta("Q_ConversaoDestino");
   Q_NotaEntrada = consulta("Q_NotaEntrada");
   Q_TipoBaixa = consulta("Q_TipoBaixa");
-  Q_Total = consulta("Q_Total");
+  Q_Total = consulta("Q_Total", QStringLiteral(
+      "SELECT /*PRG #4044*/ NVL(SUM(P.VALOR), 0) VALOR_PAGO FROM KORVA_FIN.PAGAMENTO_TITULO P\n"
+      " WHERE P.SEQUENCIAL_TITULO_PAGAR = :Chave"));
   Q_HistoricoCancelamentoPagFor = consulta("Q_HistoricoCancelamentoPagFor");
   Q_HistoricoCancelamento = consulta("Q_HistoricoCancelamento");
   Q_Cotacao = consulta("Q_Cotacao");
-  Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar");
+  Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", QStringLiteral(
+      "SELECT /*PRG #4044*/ C.* FROM KORVA_FIN.CUSTO_TITULO_PAGAR C\n"
+      " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+      " ORDER BY C.CODIGO_OBJETO_CUSTO"));
   Q_Total_Custo = consulta("Q_Total_Custo");
   Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade");
   Q_Total_Modalidade = consulta("Q_Total_Modalidade");
@@ -93,7 +98,7 @@ void TCF_Titulo_Pagar_Detalhe::DescreveDados() {
       " WHERE A.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar\n"
       " ORDER BY T.SEQUENCIAL_TITULO_PAGAR"));
   Q_Parametros = consulta("Q_Parametros", QStringLiteral(
-      "SELECT /*PRG #4044*/ MAX(NVL(P.QTDE_APROVACAO_FINANCEIRA, 1)) QTDE_APROVACAO_FINANCEIRA\n"
+      "SELECT /*PRG #4044*/ NVL(MAX(NVL(P.QTDE_APROVACAO_FINANCEIRA, 1)), 1) QTDE_APROVACAO_FINANCEIRA\n"
       "  FROM KORVA_FIN.PARAMETROS P\n"
       " WHERE NVL(:codigo_empresa, 0) = 0 OR P.CODIGO_EMPRESA = :codigo_empresa"));
   Q_HistoricoAprovacao = consulta("Q_HistoricoAprovacao", QStringLiteral(

@@ -1,95 +1,181 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Regras.h"
+#include "platform/ui/Prompts.h"
 
-using korva::ui::DbDateEdit;
-using korva::ui::DbEdit;
+using korva::db::DataSetState;
+using korva::db::Query;
+using korva::ui::MessageDlg;
+using korva::ui::MsgType;
 
 QPointer<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
 namespace {
-const QString kBase = QStringLiteral("Data_Base");
+
+int configInteiro(const char* coluna) {
+  const QVariant v = LeValorConfig(QString::fromLatin1(coluna));
+  return korva::db::isNull(v) ? 0 : v.toInt();
 }
+
+}  // namespace
+
+// What the opening rules read, each answer taken when its step runs.
+class TF_Titulo_Pagar_Detalhe::Contexto : public titulo_regras::Leitura {
+public:
+  explicit Contexto(TF_Titulo_Pagar_Detalhe& f) : f_(f) {}
+  korva::db::Dataset& linha() const { return *f_.MainTable; }
+  QString campo(const char* nome) const { return linha().FieldByName(QString::fromLatin1(nome)).AsString(); }
+  QVariant chave() const { return linha().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsVariant(); }
+
+  bool Insercao() const override { return linha().State() == DataSetState::Insert; }
+  bool Edicao() const override { return linha().State() == DataSetState::Edit; }
+  QString Origem() const override { return campo("ORIGEM"); }
+  QString Situacao() const override { return campo("SITUACAO_APROVACAO"); }
+  int Config(const char* coluna) const override { return configInteiro(coluna); }
+  QString ConfigTexto(const char* coluna) const override {
+    return LeValorConfig(QString::fromLatin1(coluna)).toString().trimmed().toUpper();
+  }
+  bool AtivaOuDesativa() const override { return f_.AtivaOuDesativa; }
+  int AlteraTituloPagar() const override {
+    if (!F_Titulo_Pagar || !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo->Active()) return 0;
+    korva::db::Field* c = F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo->FindField(QStringLiteral("ALTERA_TITULO_PAGAR"));
+    return c && !c->IsNull() ? c->AsInteger() : 0;
+  }
+  bool ListaVisivel() const override { return F_Titulo_Pagar && F_Titulo_Pagar->isVisible(); }
+  bool TituloDaLista() const override { return F_Titulo_Pagar && F_Titulo_Pagar->titulo; }
+  std::optional<int> AlterarDistribuicao() const override {
+    const std::unique_ptr<korva::db::Params> r = BuscaRegistro(
+        QStringLiteral("KORVA_RH.FUNCIONARIO"), QStringLiteral("ALTERAR_DISTRIBUICAO"), QStringLiteral("USERNAME"), {},
+        UsuarioAtual());
+    if (!r) return std::nullopt;
+    return r->Items(0).AsString().toInt();
+  }
+  bool Integracao() const override {
+    korva::db::Field& recno = linha().FieldByName(QStringLiteral("NUMERO_RECNO_DATAFLEX"));
+    return !linha().FieldByName(QStringLiteral("DATA_INTEGRACAO")).IsNull() && !recno.IsNull() &&
+           recno.AsFloat() != 0;
+  }
+  QVariant armazenado(const char* coluna) const {
+    return BuscaValor(QStringLiteral("KORVA_FIN.TITULO_PAGAR"), QString::fromLatin1(coluna),
+                      QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), {}, chave());
+  }
+  bool RecnoArmazenado() const override { return !armazenado("NUMERO_RECNO_DATAFLEX").toString().isEmpty(); }
+  QString SituacaoArmazenada() const override { return armazenado("SITUACAO_APROVACAO").toString(); }
+  int DiasAteVencimentoOriginal() const override {
+    const QDateTime v = linha().FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")).AsDateTime();
+    return v.isValid() ? DataHoraServidor().date().daysTo(v.date()) : 0;
+  }
+  bool TemPagamentos() const override { return f_.TemLinhas(f_.Q_Baixa); }
+  bool Tributacao() const override { return !linha().FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).IsNull(); }
+  bool HabilitarDataEmissao() const override {
+    return F_Titulo_Pagar && F_Titulo_Pagar->habilitarDataEmissao(*f_.MainTable);
+  }
+  bool Habilitado(const QString& controle) const override {
+    return framework::HabilitadoPelaRegra(f_.findChild<QObject*>(controle));
+  }
+
+private:
+  TF_Titulo_Pagar_Detalhe& f_;
+};
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_TituloPagar, QWidget* owner)
-    : TF_DetailGrid2(owner), ds_(DS_TituloPagar) {
-  SetName(QStringLiteral("F_Titulo_Pagar_Detalhe"));
-  SetCaption(QStringLiteral("Título a Pagar"));
-  resize(900, 600);
+    : TCF_Titulo_Pagar_Detalhe(owner) {
+  LigaTitulo(DS_TituloPagar);
+  // Actions that come with their own pages stay disabled until then, whatever the rules say.
+  for (QObject* c : std::initializer_list<QObject*>{
+           b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
+           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_imprimir, MenuItem6, b_add_ocorrencia, b_del_ocorrencia,
+           b_AdicionaAnexo, b_ModificaAnexo, b_ExcluiAnexo, SpeedButton6, SpeedButton7, Vencimentos1})
+    framework::AguardaAcao(c);
+}
 
-  b_parcela = new korva::ui::SpeedButton(ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("G&erar Parcelas"));
-  b_parcela->setToolTip(QStringLiteral("Gera as parcelas do Título"));
-  b_parcela->setFocusPolicy(Qt::NoFocus);
-  // Its action comes with the installment generator.
-  b_parcela->setEnabled(false);
-  ToolBar1->AddControl(b_parcela);
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() = default;
 
-  Panel1 = new korva::ui::Panel(this, QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 40, 900, 300);
-  RG_Origem = new korva::ui::DbRadioGroup(Panel1, QStringLiteral("RG_Origem"), QStringLiteral("Origem"));
+void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
+  TCF_Titulo_Pagar_Detalhe::FormCreate(Sender);
+  nao_gravou = false;
+  MontaItensOrigem();
+}
+
+// Seven origins, eight with the academic one; rules address them by position.
+void TF_Titulo_Pagar_Detalhe::MontaItensOrigem() {
   QStringList itens{QStringLiteral("Notas de Entradas"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
                     QStringLiteral("Outras Despesas"), QStringLiteral("Previsões")};
-  QStringList valores{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("D"),
+  QStringList codigos{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("D"),
                       QStringLiteral("P")};
-  if (LeValorConfig(QStringLiteral("utiliza_academico")).toInt() == 1) {
+  if (configInteiro("utiliza_academico") == 1) {
     itens << QStringLiteral("Acadêmico");
-    valores << QStringLiteral("C");
+    codigos << QStringLiteral("C");
   }
   itens << QStringLiteral("Conversão") << QStringLiteral("Folha Pagamento");
-  valores << QStringLiteral("O") << QStringLiteral("L");
+  codigos << QStringLiteral("O") << QStringLiteral("L");
   RG_Origem->SetItems(itens);
-  RG_Origem->SetValues(valores);
-  RG_Origem->SetColumns(2);
-  RG_Origem->setGeometry(8, 8, 300, 120);
-  RG_Origem->SetDataSource(ds_);
-  RG_Origem->SetDataField(QStringLiteral("ORIGEM"));
-
-  auto edit = [this](auto* e, const char* campo, int x, int y, int w) {
-    e->setGeometry(x, y, w, 24);
-    e->SetDataSource(ds_);
-    e->SetDataField(QString::fromLatin1(campo));
-    return e;
-  };
-  DBEdit20 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit20")), "CODIGO_EMPRESA", 320, 8, 80);
-  b_Empresa = new korva::ui::SpeedButton(Panel1, QStringLiteral("b_Empresa"));
-  b_Empresa->setGeometry(402, 8, 24, 24);
-  b_Empresa->setEnabled(false);
-  DBEdit13 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit13")), "CODIGO_EMPRESA_LOCAL", 320, 36, 80);
-  DBEdit15 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit15")), "CODIGO_ESPECIE", 320, 64, 80);
-  DBEdit1 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit1")), "NUMERO_TITULO", 320, 92, 160);
-  DBEdit2 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit2")), "CODIGO_FORNECEDOR", 320, 120, 80);
-  DBDateEdit1 = edit(new DbDateEdit(Panel1, QStringLiteral("DBDateEdit1")), "DATA_EMISSAO", 8, 140, 110);
-  DBDateEdit2 = edit(new DbDateEdit(Panel1, QStringLiteral("DBDateEdit2")), "DATA_VENCIMENTO_ORIGINAL", 8, 168, 110);
-  DBDateEdit3 = edit(new DbDateEdit(Panel1, QStringLiteral("DBDateEdit3")), "DATA_VENCIMENTO", 8, 196, 110);
-  DBEdit7 = edit(new DbEdit(Panel1, QStringLiteral("DBEdit7")), "VALOR", 130, 140, 120);
-  DBDateEdit4 = edit(new DbDateEdit(Panel1, QStringLiteral("DBDateEdit4")), "DATA_DESCONTO", 130, 168, 110);
-  lblOrdemVenda = new korva::ui::Label(Panel1, QStringLiteral("lblOrdemVenda"));
-  lblOrdemVenda->setGeometry(8, 230, 400, 20);
-  FirstTabField = DBEdit20;
-
-  Q_Total = new korva::db::Query(kBase);
-  Q_Total->SetName(QStringLiteral("Q_Total"));
-  Q_Total->SQL().SetText(QStringLiteral(
-      "SELECT /*PRG #4044*/ NVL(SUM(P.VALOR), 0) VALOR_PAGO FROM KORVA_FIN.PAGAMENTO_TITULO P\n"
-      " WHERE P.SEQUENCIAL_TITULO_PAGAR = :Chave"));
-  Q_Custo_Titulo_Pagar = new korva::db::Query(kBase);
-  Q_Custo_Titulo_Pagar->SetName(QStringLiteral("Q_Custo_Titulo_Pagar"));
-  Q_Custo_Titulo_Pagar->SQL().SetText(QStringLiteral(
-      "SELECT /*PRG #4044*/ C.* FROM KORVA_FIN.CUSTO_TITULO_PAGAR C\n"
-      " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
-      " ORDER BY C.CODIGO_OBJETO_CUSTO"));
+  RG_Origem->SetValues(codigos);
 }
 
-TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
-  // The controls let go of the list window's data source before it goes.
-  for (auto* c : findChildren<QWidget*>())
-    if (auto* d = dynamic_cast<korva::ui::DataControl*>(c)) d->SetDataSource(nullptr);
-  delete Q_Total;
-  delete Q_Custo_Titulo_Pagar;
+bool TF_Titulo_Pagar_Detalhe::TemLinhas(const Query* q) const { return q && q->Active() && !q->IsEmpty(); }
+
+void TF_Titulo_Pagar_Detalhe::RegrasDoPasso(int passo) {
+  Contexto c(*this);
+  titulo_regras::Aplica(*this, passo, c);
 }
 
-// The cost split comes with its own dialog; until then a title has none to generate.
+// An approved or visa'd title under payment approval: the user's right to change its cost split.
+void TF_Titulo_Pagar_Detalhe::LeDireitoDistribuicao() {
+  Contexto c(*this);
+  if (c.Insercao() || c.Config("APROVACAO_PAGAMENTO") != 1) return;
+  if (c.Situacao() != QLatin1String("A") && c.Situacao() != QLatin1String("V")) return;
+  if (const std::optional<int> direito = c.AlterarDistribuicao()) altera_distribuicao = *direito != 0;
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle() { RegrasDoPasso(titulo_regras::kPassoAtivaDesativaControle); }
+void TF_Titulo_Pagar_Detalhe::HabilitaDataEmissao() { RegrasDoPasso(titulo_regras::kPassoHabilitaDataEmissao); }
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() { RegrasDoPasso(titulo_regras::kPassoDesabilitaOrigemAvulso); }
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() { RegrasDoPasso(titulo_regras::kPassoHabilitaOrigemPrevisao); }
+
+// The local company of an entry-note title comes from the user's collection parameters.
+void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
+  if (!MainTable || MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("M")) return;
+  std::unique_ptr<Query> q = std::make_unique<Query>(QStringLiteral("Data_Base"));
+  q->SQL().SetText(QStringLiteral(
+      "SELECT /*PRG #4044*/ P.CODIGO_EMPRESA_LOCAL, E.RAZAO_SOCIAL\n"
+      "  FROM KORVA_FIN.PARAMETRO_LOCAL_COBRANCA P\n"
+      "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA_LOCAL\n"
+      " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+      "   AND UPPER(P.USUARIO) = UPPER(:USUARIO)"));
+  q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+      .SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+  q->ParamByName(QStringLiteral("USUARIO")).SetValue(UsuarioAtual());
+  q->Open();
+  if (q->IsEmpty()) {
+    framework::Habilita(DBEdit13, true);
+    DBEdit13->SetColor(korva::ui::clWindow());
+    framework::Habilita(B_Local, true);
+    return;
+  }
+  korva::db::Field& local = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL"));
+  if (MainTable->State() == DataSetState::Insert || (!local.IsNull() && local.AsFloat() == 0)) {
+    local.SetValue(q->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).AsVariant());
+    MainTable->FieldByName(QStringLiteral("RAZAO_SOCIAL_LOCAL"))
+        .SetValue(q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsVariant());
+  }
+  framework::Habilita(DBEdit13, false);
+  DBEdit13->SetColor(korva::ui::clMenu());
+  framework::Habilita(B_Local, false);
+}
+
+// ---- rules of the pages to come: neutral until then
+
+double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
+  return MainTable ? MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat() : 0;
+}
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
-
-// The origin items a loose title may change to come with the document fields.
-void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {}
+void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
+double TF_Titulo_Pagar_Detalhe::CotacaoIndice(const QVariant&) { return 1; }
+QString TF_Titulo_Pagar_Detalhe::CifraMoeda(const QVariant&) { return {}; }
+void TF_Titulo_Pagar_Detalhe::ConfiguraPaineisMoeda(bool) {}
+void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {}
+int TF_Titulo_Pagar_Detalhe::QtdeTitulosCompensados() { return 0; }

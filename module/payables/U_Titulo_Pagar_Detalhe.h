@@ -1,17 +1,13 @@
 #pragma once
-// TF_Titulo_Pagar_Detalhe: the payable-title editor. It never loads a row of its own: its
-// controls are bound to the list window's title dataset, whose events carry the title's rules;
-// the editor offers the members those rules reach (the origin group, the company, kind and
-// date fields, the installments button, the sales-order label and the hooks below).
+// TF_Titulo_Pagar_Detalhe: the editor of one payable title, over the list window's current
+// row (F_Titulo_Pagar->Q_TituloPagar). The list window creates it once and opens it through
+// the record-editor protocol; each opening runs the rules of FormShow (the rule table in
+// U_Titulo_Pagar_Detalhe_Regras) over the controls as the previous showing left them.
 #include <QPointer>
 
-#include "module/framework/C_DetailGrid2.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataControls.h"
+#include "module/payables/C_Titulo_Pagar_Detalhe.h"
 
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
+class TF_Titulo_Pagar_Detalhe : public TCF_Titulo_Pagar_Detalhe {
   Q_OBJECT
 public:
   // DS_TituloPagar: the list window's data source of the title row.
@@ -20,37 +16,47 @@ public:
 
   // True when the title may be changed in this showing; False when it is shown for viewing.
   bool AtivaOuDesativa = false;
-  // Whether a supplier advance may be chosen as origin: never in this system.
+  int plano_contas_unificado = 0;
+  bool altera_distribuicao = false;
+  int gerou_parcela = 0;
+  bool nao_gravou = false;
+  int oldOrigem = -1;
+  QString sql_baixa;
+  // Whether a supplier advance may be chosen as origin, or contracts registered here: never in
+  // this system.
   bool AdiantamentoFornecedorDetalhe = false;
+  static constexpr bool v_CadastroContrato = false;
 
-  korva::ui::SpeedButton* b_parcela;
-  korva::ui::Panel* Panel1;
-  korva::ui::Label* lblOrdemVenda;
-  korva::ui::DbRadioGroup* RG_Origem;
-  korva::ui::DbEdit* DBEdit20;  // company
-  korva::ui::SpeedButton* b_Empresa;
-  korva::ui::DbEdit* DBEdit15;  // title kind code
-  korva::ui::DbDateEdit* DBDateEdit1;  // emission date
-  korva::ui::DbDateEdit* DBDateEdit4;  // discount date
-  korva::ui::DbEdit* DBEdit1;   // title number
-  korva::ui::DbEdit* DBEdit2;   // supplier
-  korva::ui::DbEdit* DBEdit13;  // local company
-  korva::ui::DbEdit* DBEdit7;   // value
-  korva::ui::DbDateEdit* DBDateEdit2;  // original due date
-  korva::ui::DbDateEdit* DBDateEdit3;  // due date
-
-  // The title's totals (parameter Chave), reopened by the list window's alter action.
-  korva::db::Query* Q_Total;
-  // The title's cost-split rows (parameter SEQUENCIAL_TITULO_PAGAR); the save rules ask
-  // whether it has any.
-  korva::db::Query* Q_Custo_Titulo_Pagar;
-
-  // Hooks the title's rules call.
-  void GeraCustoTituloPagar();
+  void AtivaDesativaControle();
+  void HabilitaDataEmissao();
   void desabilita_origem_avulso();
+  void habilita_origem_previsao();
+  void SugereEmpresaLocal();
+
+  // Rules of the payments, cost split and currency pages; neutral until those pages come.
+  double CalculaValorAberto();
+  void GeraCustoTituloPagar();
+  void Verifica_Rateio();
+  double CotacaoIndice(const QVariant& CodigoIndice);
+  QString CifraMoeda(const QVariant& CodigoIndice);
+  void ConfiguraPaineisMoeda(bool Estrangeira);
+  void VerificaFechamentoCambio();
+  int QtdeTitulosCompensados();
+
+protected:
+  void FormCreate(QObject* Sender) override;
+  void FormShow(QObject* Sender) override;
 
 private:
-  korva::db::DataSource* ds_;
+  class Contexto;
+  friend class Contexto;
+  void RegrasDoPasso(int passo);
+  void LeDireitoDistribuicao();
+  void PassoPaginaNotas();
+  void PassoResumoMoedas();
+  void ReabreDados();
+  void MontaItensOrigem();
+  bool TemLinhas(const korva::db::Query* q) const;
 };
 
 extern QPointer<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
