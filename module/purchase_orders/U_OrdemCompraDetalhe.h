@@ -213,19 +213,11 @@ public:
   void b_exclui_contratoClick(QObject* Sender);
 
   // Monitoring and signature card.
-  struct TMonitoramento {
-    QString id_solicitacao, situacao_solicitacao, descricao_situacao_solicitacao, mensagem;
-    QString data_conclusao, id_monitoramento, situacao_monitoramento, descricao_situacao_monitoramento;
-  };
   void ConfiguraMonitoramento();
   void AtualizaBotoesMonitoramento();
   bool ValidaNumeroMonitoramentoTAC();
   void AtualizaCartaoAssinatura();
   void VisualizaCartaoAssinatura();
-  TMonitoramento obterMonitoramento(const QString& car, const QString& unidade_origem,
-                                    const QString& id_ordem_compra_gado, const QString& idSolicitacao,
-                                    bool exibirMensagem, const QString& prioridade, const QString& observacao,
-                                    const QString& id_propriedade_rural);
   void btnIntegracaoNicePlanetClick(QObject* Sender);
   void btnAtualizaSolicitacaoClick(QObject* Sender);
   void bVisualizarCartaoAssinaturaClick(QObject* Sender);

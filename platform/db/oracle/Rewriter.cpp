@@ -255,7 +255,7 @@ private:
     if (parenthesised) ++i;
     if (!isName(i) || !word(i + 1, "NULL") || (parenthesised && !isOp(i + 2, ")")) ||
         i + (parenthesised ? 3 : 2) != n_)
-      syntaxError(905, "missing keyword");
+      unsupported(QStringLiteral("ALTER TABLE ... MODIFY other than (column NULL)"));
     r_.kind = StatementKind::AlterColumnNull;
     r_.objectName = table;
     r_.columnName = nameOf(i);
