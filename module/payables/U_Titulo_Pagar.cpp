@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
 
@@ -54,6 +55,21 @@ const CampoPesquisa kCampos[] = {
     {"No. Referência Cliente", "NUMERO_REFERENCIA_CLIENTE", Tipo::Texto},
 };
 constexpr int kNumCampos = static_cast<int>(sizeof(kCampos) / sizeof(kCampos[0]));
+
+// The grid's "PagFor" column.
+constexpr int kColunaPagFor = 10;
+
+// The pictures of the "PagFor" column, 13 x 13: an empty grey box when no electronic payment
+// waits for its return, a full orange one when one does.
+QPixmap figuraPagFor(bool pendente) {
+  QPixmap p(13, 13);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setPen(QColor(0x60, 0x60, 0x60));
+  g.setBrush(pendente ? QColor(0xFF, 0x8C, 0x00) : QColor(0xE0, 0xE0, 0xE0));
+  g.drawRect(0, 0, 12, 12);
+  return p;
+}
 
 // The operators each field offers: numbers and dates compare, texts also match patterns.
 const QStringList& operadores(int campo) {
@@ -264,12 +280,19 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner) {
   };
   for (const auto& [titulo, campo] : colunas)
     DBGrid1->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), QString::fromLatin1(campo) == u"RETORNO" ? 40 : 0);
+  DBGrid1->SetMultiSelect(true);
+  Image1 = figuraPagFor(false);
+  Image2 = figuraPagFor(true);
+  DBGrid1->OnMouseUp = [this](QObject* s, Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    DBGrid1MouseUp(s, b, m, x, y);
+  };
   DBGrid1->OnTitleClick = [this](QObject* s, korva::ui::GridColumn& c) { OnCliqueTitulo(s, c); };
   DBGrid1->OnDblClick = [this](QObject* s) { B_AlteraClick(s); };
   DBGrid1->OnDrawColumnCell = [this](QObject* s, int r, korva::ui::GridColumn& c, korva::ui::CellStyle& st) {
     DBGrid1DrawColumnCell(s, r, c, st);
   };
   Grid = DBGrid1;
+  CriaRelatorio();
 }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar() {
@@ -531,11 +554,14 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject*) {
   detalhe_->ExcluiRegistro(MainTable);
 }
 
-void TF_Titulo_Pagar::B_PrintClick(QObject* Sender) { TF_EntryGrid2::B_PrintClick(Sender); }
-
 // ---------------------------------------------------------------- grid
 
-void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, int, korva::ui::GridColumn&, korva::ui::CellStyle& Style) {
+void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, int, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style) {
+  if (Column.FieldName.compare(u"RETORNO", Qt::CaseInsensitive) == 0) {
+    korva::db::Field* retorno = Q_TituloPagar->FindField(QStringLiteral("RETORNO"));
+    Style.Picture = retorno && retorno->AsFloat() != 0 ? Image2 : Image1;
+    Style.PictureOffset = QPoint(14, 2);
+  }
   if (Style.Selected && DBGrid1->hasFocus()) {
     Style.FontColor = Qt::white;
     return;
@@ -547,7 +573,10 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, int, korva::ui::GridColumn
   Style.FontColor = !vencimento->IsNull() && vencimento->AsDateTime().date() < hoje ? QColor(Qt::red) : QColor(Qt::blue);
 }
 
-void TF_Titulo_Pagar::DBGrid1MouseUp(QObject*) {}
+// The "PagFor" column keeps the width of its pictures, whatever the user dragged.
+void TF_Titulo_Pagar::DBGrid1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+  DBGrid1->SetColumnWidth(kColunaPagFor, 40);
+}
 
 // ---------------------------------------------------------------- the title's rules
 

@@ -14,6 +14,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Grids.h"
@@ -69,6 +70,8 @@ public:
   // The two pictures of the "PagFor" column: no pending return, pending return.
   QPixmap Image1;
   QPixmap Image2;
+  // "Listagem de Títulos a Pagar": the titles listed, previewed by B_Print.
+  korva::report::Report* ppRelatorio;
 
   void B_NovoClick(QObject* Sender);
   void B_AlteraClick(QObject* Sender) override;
@@ -80,7 +83,7 @@ public:
   void CheckBox2Click(QObject* Sender);
   void CheckBox4Click(QObject* Sender);
   void DBGrid1DrawColumnCell(QObject* Sender, int Row, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style);
-  void DBGrid1MouseUp(QObject* Sender);
+  void DBGrid1MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
   // The criteria step, before every open of the list.
   void Q_TituloPagarBeforeOpen(korva::db::Dataset& DataSet);
@@ -113,11 +116,15 @@ private:
   // The loose-title emission window in days (0: none).
   int diasEmissaoAvulso() const;
   void regraOrigem();
+  void CriaRelatorio();
 
   std::unique_ptr<korva::db::Query> ownedTitulo_, ownedEmpresa_, ownedBloqueia_, ownedOcorrencias_, ownedValida_;
   std::unique_ptr<korva::db::UpdateSql> ownedUpdate_;
   std::unique_ptr<korva::db::DataSource> ownedDsTitulo_, ownedDsEmpresa_;
   QPointer<TF_Titulo_Pagar_Detalhe> detalhe_;
+  std::unique_ptr<korva::report::Report> ownedRelatorio_;
+  double somasRelatorio_[4] = {};  // the listing's totals: original, open, updated, paid
+  bool logoCarregado_ = false;
 };
 
 extern QPointer<TF_Titulo_Pagar> F_Titulo_Pagar;

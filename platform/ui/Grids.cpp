@@ -340,7 +340,11 @@ public:
   CellStyle look(int c) const {
     if (c < 0 || c >= columns_->size()) return {};
     const GridColumn& column = (*columns_)[c];
-    return CellStyle{column.FontColor, column.Color, column.Bold};
+    CellStyle s;
+    s.FontColor = column.FontColor;
+    s.Background = column.Color;
+    s.Bold = column.Bold;
+    return s;
   }
   // The row is the focused one, or one of those selected together.
   bool rowSelected(int viewRow) const {
@@ -494,7 +498,12 @@ public:
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QRect b = support_->buttonRect(index, option.rect);
-    if (b.isEmpty()) return QStyledItemDelegate::paint(p, option, index);
+    if (b.isEmpty()) {
+      QStyledItemDelegate::paint(p, option, index);  // the look, the draw event's picture taken aside
+      if (!picture_.isNull()) p->drawPixmap(option.rect.topLeft() + pictureOffset_, picture_);
+      picture_ = QPixmap();
+      return;
+    }
     QStyleOptionViewItem rest(option);
     rest.rect.setRight(b.left() - 1);
     if (rest.rect.width() > 0) QStyledItemDelegate::paint(p, rest, index);
@@ -512,6 +521,10 @@ protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     const CellStyle s = support_->style(index);
+    // A picture replaces the text; paint() draws it once the cell's background is there.
+    picture_ = s.Picture;
+    pictureOffset_ = s.PictureOffset;
+    if (!s.Picture.isNull()) option->text.clear();
     if (s.FontColor.isValid()) option->palette.setColor(QPalette::Text, s.FontColor);
     if (s.Background.isValid()) option->backgroundBrush = s.Background;
     if (s.Bold) option->font.setBold(true);
@@ -526,6 +539,9 @@ protected:
 
 private:
   GridSupport* support_;
+  // What the draw event gave the cell being painted (one cell at a time, on the GUI thread).
+  mutable QPixmap picture_;
+  mutable QPoint pictureOffset_;
 };
 }  // namespace
 
@@ -544,6 +560,7 @@ DbGrid::DbGrid(QWidget* parent, const QString& name)
   setEditTriggers(kEditTriggers);
   setTabKeyNavigation(false);
   horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->viewport()->installEventFilter(this);  // a release over the titles is the grid's too
   model_->onLayout = [this] {
     if (!ownColumns_) autoColumns();
   };
@@ -607,6 +624,22 @@ void DbGrid::mouseMoveEvent(QMouseEvent* e) {
 
 void DbGrid::mouseReleaseEvent(QMouseEvent* e) {
   if (!support_->release(e)) ControlBase<QTableView>::mouseReleaseEvent(e);
+  mouseUp(e, viewport()->mapTo(this, e->position().toPoint()));
+}
+
+bool DbGrid::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease && watched == horizontalHeader()->viewport()) {
+    // A drag of a title's edge has resized its column by now: the handler sees the width the
+    // user left, and what it sets stays.
+    auto* m = static_cast<QMouseEvent*>(e);
+    mouseUp(m, horizontalHeader()->viewport()->mapTo(this, m->position().toPoint()));
+  }
+  return ControlBase<QTableView>::eventFilter(watched, e);
+}
+
+void DbGrid::mouseUp(QMouseEvent* e, const QPoint& gridPos) {
+  if (!OnMouseUp) return;
+  dispatch([&] { OnMouseUp(this, e->button(), e->modifiers(), gridPos.x(), gridPos.y()); });
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -632,6 +665,37 @@ int DbGrid::AddColumn(const QString& fieldName, const QString& title, int width)
 
 void DbGrid::RefreshColumns() { model_->reset(); }
 
+void DbGrid::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= columns_.size()) return;
+  columns_[column].Width = width;
+  setColumnWidth(column, width);
+}
+
+void DbGrid::SetMultiSelect(bool on) {
+  setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  const QModelIndex cur = currentIndex();
+  if (!cur.isValid()) return;
+  QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+  if (on) how |= QItemSelectionModel::Rows;
+  syncing_ = true;
+  selectionModel()->setCurrentIndex(cur, how);
+  syncing_ = false;
+}
+
+bool DbGrid::MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+
+QList<int> DbGrid::SelectedRows() const {
+  QList<int> rows;
+  if (!MultiSelect()) {
+    if (currentIndex().isValid()) rows << currentIndex().row();
+    return rows;
+  }
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 void DbGrid::autoColumns() {
   db::Dataset* ds = model_->DataSet();
   if (!ds || !ds->Active()) return;  // kept for the reopening
@@ -656,7 +720,9 @@ void DbGrid::followDataset() {
   } else {
     int col = std::clamp(selected_, 0, std::max<int>(0, columns_.size() - 1));
     if (int c = support_->nearest(col); c >= 0) col = c;
-    setCurrentIndex(model_->index(ds->CurrentRow(), col));
+    const QModelIndex to = model_->index(ds->CurrentRow(), col);
+    // Already there (the user's own move): the rows selected with it stay selected.
+    if (!MultiSelect() || to != currentIndex()) setCurrentIndex(to);
   }
   syncing_ = false;
 }

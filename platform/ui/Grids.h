@@ -7,6 +7,7 @@
 // button columns, and per-column events around a typed value.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPixmap>
 #include <functional>
 #include <QTableView>
 
@@ -75,10 +76,18 @@ struct CellStyle {
   // For the event to read: the cell's row is the focused one, or one of the rows selected
   // together. Colours the event gives a selected cell replace the selection's own.
   bool Selected = false;
+  // A picture the cell shows in place of its text, its top-left corner at PictureOffset from
+  // the cell's.
+  QPixmap Picture;
+  QPoint PictureOffset;
 };
 // Cell-draw event: the dataset row and the column of the cell being painted. It starts from
 // the column's static look; while it runs, the dataset's field getters read that row.
 using CellDrawEvent = std::function<void(QObject* Sender, int Row, GridColumn& Column, CellStyle& Style)>;
+// A mouse button released over the grid (its cells or its titles); X and Y in the grid's own
+// coordinates.
+using MouseUpEvent =
+    std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 // The rows of a dataset as a table model; the grids share it.
 class DatasetModel : public QAbstractTableModel, public db::DataLink {
@@ -142,6 +151,15 @@ public:
   GridColumn& Column(int i) { return columns_[i]; }
   // After changing columns by hand.
   void RefreshColumns();
+  // A column's width, at once (the rows stay as they are).
+  void SetColumnWidth(int column, int width);
+
+  // Rows selected together (Ctrl and Shift with clicks or keys). The current row follows the
+  // dataset's cursor as always; a move of the cursor by code selects its row alone.
+  void SetMultiSelect(bool on);
+  bool MultiSelect() const;
+  // The dataset rows selected, ascending (without multi-select: the current row).
+  QList<int> SelectedRows() const;
 
   // The column the cursor is in (index into the columns); a column that is not Focusable is
   // refused.
@@ -157,6 +175,7 @@ public:
   std::function<void(QObject* Sender, GridColumn& Column)> OnTitleClick;
   NotifyEvent OnDblClick;
   CellDrawEvent OnDrawColumnCell;
+  MouseUpEvent OnMouseUp;
 
   // How the cell is painted: the column's static look, then OnDrawColumnCell.
   CellStyle CellStyleAt(int row, int column);
@@ -172,10 +191,12 @@ protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   void followDataset();
   void autoColumns();
+  void mouseUp(QMouseEvent* e, const QPoint& gridPos);
   QList<GridColumn> columns_;
   bool ownColumns_ = false;
   bool readOnly_ = false;

@@ -3,7 +3,8 @@
 // check-box columns, bands and per-column flags; columns the cursor never enters, cell looks,
 // button cells, columns changed at run time, the events around a typed value; Enter, edit
 // masks, posting at once, column rules per row, cell clicks, the selected rows' look,
-// multi-select, band widths, and changes held back between BeginUpdate and EndUpdate.
+// multi-select (both grids), pictures a draw event puts in a cell, mouse-up over cells and
+// titles, band widths, and changes held back between BeginUpdate and EndUpdate.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -765,6 +766,108 @@ TEST_F(GridsTest, MultiSelectKeepsTheRowsPickedAndTheWindowReadsThem) {
   EXPECT_EQ(view.SelectedRows(), (QList<int>{2, 1}));
   ds.SetRecNo(1);  // a move by code selects its row alone
   EXPECT_EQ(view.SelectedRows(), QList<int>{0});
+}
+
+TEST_F(GridsTest, DbGridMultiSelectKeepsTheRowsPickedUntilACodeMove) {
+  DbGrid grid(&host, "DBGrid1");
+  grid.AddColumn("LOTE", "Lote", 80);
+  grid.AddColumn("PESO", "Peso", 80);
+  grid.SetDataSource(&src);
+  grid.SetReadOnly(true);
+  grid.resize(300, 200);
+  host.show();
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{0});  // without multi-select: the current row
+  grid.SetMultiSelect(true);
+  EXPECT_TRUE(grid.MultiSelect());
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{0});
+  clickWith(&grid, cellCentre(&grid, 2, 1), Qt::ControlModifier);
+  EXPECT_EQ(ds.RecNo(), 3);  // the cursor follows the last row picked
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{0, 2}));
+  EXPECT_TRUE(grid.CellStyleAt(0, 0).Selected);
+  EXPECT_FALSE(grid.CellStyleAt(1, 0).Selected);
+  clickWith(&grid, cellCentre(&grid, 0, 0), Qt::ControlModifier);  // picked off again
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{2});
+  click(&grid, cellCentre(&grid, 0, 1));
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{0});
+  clickWith(&grid, cellCentre(&grid, 2, 1), Qt::ShiftModifier);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{0, 1, 2}));
+  ds.SetRecNo(2);  // a move by code selects its row alone
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{1});
+  grid.SetMultiSelect(false);
+  clickWith(&grid, cellCentre(&grid, 2, 0), Qt::ControlModifier);
+  EXPECT_EQ(grid.SelectedRows(), QList<int>{2});
+}
+
+TEST_F(GridsTest, TheDrawEventPutsAPictureInPlaceOfTheTextAtItsOffset) {
+  DbGrid grid(&host, "DBGrid1");
+  grid.AddColumn("LOTE", "Lote", 80);
+  grid.AddColumn("PAGO", "Pago", 60);
+  grid.SetDataSource(&src);
+  grid.resize(300, 200);
+  QPixmap sim(6, 6), nao(6, 6);
+  sim.fill(Qt::green);
+  nao.fill(Qt::magenta);
+  grid.OnDrawColumnCell = [&](QObject*, int, GridColumn& column, CellStyle& style) {
+    if (column.FieldName != "PAGO") return;
+    style.Picture = ds.FieldByName("PAGO").AsString() == "S" ? sim : nao;  // the drawn row's
+    style.PictureOffset = QPoint(14, 2);
+  };
+  host.show();
+  EXPECT_EQ(grid.CellStyleAt(1, 1).PictureOffset, QPoint(14, 2));
+  const QImage img = grid.viewport()->grab().toImage();
+  auto corner = [&](int row) { return grid.visualRect(grid.model()->index(row, 1)).topLeft(); };
+  EXPECT_EQ(img.pixelColor(corner(0) + QPoint(14, 2)), QColor(Qt::green));
+  EXPECT_EQ(img.pixelColor(corner(0) + QPoint(19, 7)), QColor(Qt::green));
+  EXPECT_NE(img.pixelColor(corner(0) + QPoint(12, 2)), QColor(Qt::green));  // nothing left of the offset
+  EXPECT_EQ(img.pixelColor(corner(1) + QPoint(16, 4)), QColor(Qt::magenta));
+  EXPECT_EQ(img.pixelColor(corner(2) + QPoint(16, 4)), QColor(Qt::magenta));
+  // No text under the picture: the cell's other pixels keep the background.
+  const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+  const QColor fundo = img.pixelColor(cell.topLeft() + QPoint(2, 2));
+  int outros = 0;
+  for (int x = cell.left() + 22; x < cell.right() - 1; ++x)
+    for (int y = cell.top() + 1; y < cell.bottom() - 1; ++y)
+      if (img.pixelColor(x, y) != fundo) ++outros;
+  EXPECT_EQ(outros, 0);
+}
+
+TEST_F(GridsTest, AMouseReleaseOverCellsOrTitlesRunsMouseUpAndAWidthSetThereStays) {
+  DbGrid grid(&host, "DBGrid1");
+  grid.AddColumn("LOTE", "Lote", 80);
+  grid.AddColumn("PAGO", "Pago", 40);
+  grid.SetDataSource(&src);
+  grid.resize(300, 200);
+  QList<QPoint> ups;
+  grid.OnMouseUp = [&](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    EXPECT_EQ(sender, &grid);
+    EXPECT_EQ(button, Qt::LeftButton);
+    ups << QPoint(x, y);
+    grid.SetColumnWidth(1, 40);
+  };
+  host.show();
+  click(&grid, cellCentre(&grid, 1, 0));
+  ASSERT_EQ(ups.size(), 1);
+  EXPECT_EQ(ups[0], grid.viewport()->mapTo(&grid, cellCentre(&grid, 1, 0)));
+  // A drag of the second title's right edge widens it; the release puts it back.
+  QHeaderView* h = grid.horizontalHeader();
+  QWidget* hv = h->viewport();
+  const QPoint edge(h->sectionViewportPosition(1) + h->sectionSize(1) - 1, h->height() / 2);
+  auto send = [&](QEvent::Type t, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(t, at, hv->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(hv, &e);
+  };
+  send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+  send(QEvent::MouseMove, edge + QPoint(60, 0), Qt::LeftButton);
+  EXPECT_EQ(grid.columnWidth(1), 100);
+  send(QEvent::MouseButtonRelease, edge + QPoint(60, 0), Qt::NoButton);
+  ASSERT_EQ(ups.size(), 2);
+  EXPECT_EQ(grid.columnWidth(1), 40);
+  EXPECT_EQ(grid.Column(1).Width, 40);
+
+  ErrorRecorder errors;
+  grid.OnMouseUp = [](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { throw std::runtime_error("solta"); };
+  click(&grid, cellCentre(&grid, 0, 0));
+  EXPECT_EQ(errors.texts, QStringList{"solta"});
 }
 
 TEST_F(GridsTest, ABandTakesAWidthAtRunTime) {
