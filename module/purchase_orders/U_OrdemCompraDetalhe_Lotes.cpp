@@ -12,6 +12,7 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
 #include "module/framework/U_Preview.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
 #include "module/purchase_order_dialogs/U_RelatorioLayoutM.h"
 #include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
@@ -1106,7 +1107,11 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(QObject*) {
         CriaLayoutM({Q_LayoutM, Q_TotalGeral, Q_TotalGeral_Classi, Q_Animais_Detalhe, Q_Condenados, Q_Classificacao,
                      Q_Tipificacao, Q_Qualidade});
     visualiza(this, *ppLayout_M);
-  } else if (layoutRomaneio() == u"LAYOUT_N") semDadosParaImpressao();
+  } else if (layoutRomaneio() == u"LAYOUT_N") {
+    auto* romaneio = korva::ui::Form::Create<TF_OrdemCompraDetalheRomaneioAbate>();
+    auto libera = qScopeGuard([romaneio] { romaneio->Free(); });
+    romaneio->visualizarRomaneio(loteFocado(Q_LoteAbate).toDouble());
+  }
   else if (layoutRomaneio() == u"LAYOUT_G") imprime(80, [lote] { ImprimeRomaneioLayoutG(lote); });
   else imprime(90, &ImprimeRomaneioPesagem);
 }

@@ -237,6 +237,13 @@ CREATE INDEX KORVA_MAT.IX_VENCIMENTOS_NOTA_TITULO ON VENCIMENTOS_NOTA (SEQUENCIA
 -- Slaughter report N, the statement's summaries, monitoring status, the titles' listing and the editor's rules: each area adds its objects below its own mark.
 
 -- (slaughter report N and the slaughter views)
+-- Cold chambers, and the chamber a storage address lies in.
+CREATE TABLE KORVA_MAT.CAMARA (
+  ID_CAMARA NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  CONSTRAINT PK_CAMARA PRIMARY KEY (ID_CAMARA)
+);
+ALTER TABLE KORVA_MAT.ENDERECO_ALMOXARIFADO ADD ID_CAMARA NUMBER;
 
 -- (settlement statement: summaries and fetus weighings)
 

@@ -1305,6 +1305,33 @@ ALTER TABLE KORVA_PEC.PECUARISTA ADD ID_INTEGRACAO NUMBER;
 -- Slaughter report N, the statement's summaries, monitoring status, the titles' listing and the editor's rules: each area adds its objects below its own mark.
 
 -- (slaughter report N and the slaughter views)
+-- Where a carcass is stored, and the age of a slaughtered animal.
+ALTER TABLE KORVA_PEC.CARCACA_PESAGEM ADD ID_ENDERECO_ALMOXARIFADO NUMBER;
+ALTER TABLE KORVA_PEC.REGISTRO_ABATE ADD ID_IDADE NUMBER;
+-- The destination a typification sends its carcasses to.
+ALTER TABLE KORVA_PEC.TIPIFICACAO_GADO ADD ID_DESTINO_ABATE NUMBER;
+-- Slaughter occurrences; DESCONTO_QUILO > 0: the occurrence discounts kilos.
+CREATE TABLE KORVA_PEC.OCORRENCIA_ABATE (
+  ID_OCORRENCIA_ABATE NUMBER NOT NULL,
+  DESCRICAO VARCHAR2(100),
+  DESCONTO_QUILO NUMBER,
+  CONSTRAINT PK_OCORRENCIA_ABATE PRIMARY KEY (ID_OCORRENCIA_ABATE)
+);
+ALTER TABLE KORVA_PEC.REGISTRO_ABATE_OCORRENCIA ADD ID_OCORRENCIA_ABATE NUMBER;
+-- Whether the slaughter report lists the lot's prices grouped by unit price.
+ALTER TABLE KORVA_PEC.PARAMETROS ADD AGRUPAR_ITENS_VALOR_UNITARIO NUMBER(1);
+-- The live-scale weighings of a lot; the lot's scale weights: gross, and net of the kilos its
+-- slaughter occurrences discount.
+ALTER TABLE KORVA_PEC.PESAGEM_GADO ADD ID_LOTE_ABATE NUMBER;
+CREATE INDEX KORVA_PEC.IX_PESAGEM_GADO_LOTE ON PESAGEM_GADO (ID_LOTE_ABATE);
+CREATE VIEW KORVA_PEC.V_CARCACA_PESAGEM_BALANCAO AS
+  SELECT PG.ID_LOTE_ABATE, SUM(PG.PESO) PESO_BRUTO,
+         SUM(PG.PESO) - NVL((SELECT SUM(RO.DESCONTO_QUILOS) FROM KORVA_PEC.REGISTRO_ABATE RA
+                               JOIN KORVA_PEC.REGISTRO_ABATE_OCORRENCIA RO ON RO.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE
+                              WHERE RA.ID_LOTE_ABATE = PG.ID_LOTE_ABATE), 0) PESO_LIQUIDO
+    FROM KORVA_PEC.PESAGEM_GADO PG
+   WHERE PG.ID_LOTE_ABATE IS NOT NULL
+   GROUP BY PG.ID_LOTE_ABATE;
 
 -- (settlement statement: summaries and fetus weighings)
 
