@@ -101,6 +101,24 @@ SubReport* contas(Band* b, const QString& nome, double topo, Query* ds) {
                  {"PIX", "CHAVE_PIX", 150, "", false}});
 }
 
+// The fetus weighings of a lot with the totals of their weights and gross weights.
+SubReport* pesagensFeto(Band* b, const QString& nome, double topo, Query* ds) {
+  SubReport* s = tabela(b, nome, topo, ds, QStringLiteral("Pesagem de Fetos"),
+                        {{"Carcaça", "SEQUENCIA_CARCACA", 80, "", true},
+                         {"Peso", "PESO", 80, "#,##0.00", true},
+                         {"Tara", "TARA", 80, "#,##0.00", true},
+                         {"Peso Bruto", "PESO_BRUTO", 80, "#,##0.00", true}});
+  Band* total = s->report().AddBand(BandKind::Summary, nome + QStringLiteral("Total"), 16);
+  Pincel c = pincel(total);
+  c.rotulo(nome + QStringLiteral("TotalRotulo"), QStringLiteral("Total"), 0, 1, 76);
+  c.dado(nome + QStringLiteral("TotalPeso"), ds, QStringLiteral("TOTAL_PESO"), 80, 1, 76, kNumero, Alignment::Right)->Font =
+      c.negrito;
+  c.dado(nome + QStringLiteral("TotalPesoBruto"), ds, QStringLiteral("TOTAL_PESO_BRUTO"), 240, 1, 76, kNumero,
+         Alignment::Right)
+      ->Font = c.negrito;
+  return s;
+}
+
 // The footer of the statements: the product, the emission date and time, the page and the user.
 void rodape(Report& r) {
   Band* b = r.AddBand(BandKind::PageFooter, r.Name + QStringLiteral("Rodape"), 20);
@@ -230,6 +248,8 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
   Q_AcertoContasBancarias = consulta("Q_AcertoContasBancarias", acerto::sqlAcertoContasBancarias());
   Q_AllContasBancarias2 = consulta("Q_AllContasBancarias2", acerto::sqlAllContasBancarias2());
   Q_PesagemFeto = consulta("Q_PesagemFeto", acerto::sqlPesagemFeto());
+  Q_ResumoQualidade = consulta("Q_ResumoQualidade", acerto::sqlResumoQualidade());
+  Q_ResumoIdade = consulta("Q_ResumoIdade", acerto::sqlResumoIdade());
   Q_ModeloEmail = consulta("Q_ModeloEmail", acerto::sqlModeloEmail());
 
   relatorioA_ = std::make_unique<Report>();
@@ -293,8 +313,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::PreparaDadosAcerto(double GRAXARIA, d
                                                               double ADIANTAMENTO, double ID_ORDEM_COMPRA_GADO) {
   reabre(Q_Parametros, {{"ID_ORDEM_COMPRA_GADO", ID_ORDEM_COMPRA_GADO}});
   reabre(Q_Parametro_Compra, {{"CODIGO_EMPRESA", Q_Parametros->IsEmpty() ? QVariant() : QVariant(numero(*Q_Parametros, "CODIGO_EMPRESA"))}});
-  // A "C" statement covers every lot of the order.
-  const double filtra = LayoutAcerto() == u"C" ? 0 : FILTRA_LOTE_ABATE;
+  const double filtra = filtraLotes(FILTRA_LOTE_ABATE);
   auto abreB = [&](Query* q) {
     reabre(q, {{"FILTRA_LOTE_ABATE", filtra},
                {"ADIANTAMENTO", ADIANTAMENTO},
@@ -328,6 +347,12 @@ void TF_OrdemCompraDetalheRelAdiantamento::PreparaDadosAcerto(double GRAXARIA, d
     if (auto* f = Q_RelatorioA->FindField(u(campo))) f->SetDisplayFormat(formato);
   reabre(Q_AcertoFormaPagamento, {{"ID_ORDEM_COMPRA_GADO", ID_ORDEM_COMPRA_GADO}, {"FILTRA_LOTE_ABATE", FILTRA_LOTE_ABATE}});
 }
+
+// A "C" statement covers every lot of the order.
+double TF_OrdemCompraDetalheRelAdiantamento::filtraLotes(double FILTRA_LOTE_ABATE) const {
+  return LayoutAcerto() == u"C" ? 0 : FILTRA_LOTE_ABATE;
+}
+double TF_OrdemCompraDetalheRelAdiantamento::filtraLotes() const { return filtraLotes(vFILTRA_LOTE_ABATE); }
 
 Report& TF_OrdemCompraDetalheRelAdiantamento::RelatorioEscolhido() {
   if (vPOSSUI_CONTRATO) return *ppRelatorioContrato;
@@ -613,11 +638,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioA() {
                           : QString();
     return QStringLiteral("Vencimento(s): ") + v;
   };
-  SubReport* fetos = tabela(resumo, QStringLiteral("ppSubReportFetosA"), ly + 40, Q_PesagemFeto, QStringLiteral("Pesagem de Fetos"),
-                            {{"Carcaça", "SEQUENCIA_CARCACA", 80, "", true},
-                             {"Peso", "PESO", 80, "#,##0.00", true},
-                             {"Tara", "TARA", 80, "#,##0.00", true},
-                             {"Peso Bruto", "PESO_BRUTO", 80, "#,##0.00", true}});
+  SubReport* fetos = pesagensFeto(resumo, QStringLiteral("ppSubReportFetosA"), ly + 40, Q_PesagemFeto);
   SubReport* contasOrdem = contas(resumo, QStringLiteral("ppSubReportContasOrdem"), ly + 42, Q_AcertoContasBancarias);
   SubReport* contasTodas = contas(resumo, QStringLiteral("ppSubReportContasTodas"), ly + 44, Q_AllContasBancarias2);
   resumo->BeforePrint = [this, d, linhas, fetos, contasOrdem, contasTodas](Band&, bool&) {
@@ -761,11 +782,28 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
   auto* valorNotas = f.poe<CalcText>(p + QStringLiteral("ValorNotasRecebidas"), 0, fy + 18, g->Footer->Width(), 14);
   auto* diferenca = f.poe<CalcText>(p + QStringLiteral("ComplementoDevolucao"), 0, fy + 32, g->Footer->Width(), 14);
   for (CalcText* t : {notas, valorNotas, diferenca}) t->Font = f.normal;
+  SubReport* qualidade = tabela(g->Footer, p + QStringLiteral("ResumoQualidade"), fy + 48, Q_ResumoQualidade,
+                                u("Resumo por Acabamento de Carcaça"),
+                                {{"Acabamento", "QUALIDADE", 150, "", false},
+                                 {"Cabeças", "QUANTIDADE", 70, "#,##0", true},
+                                 {"Peso Líquido", "PESO_LIQUIDO", 90, "#,##0.00", true},
+                                 {"%", "PERCENTUAL", 50, "0", true},
+                                 {"Média Kg", "MEDIA_KG", 80, "#,##0.00", true},
+                                 {"Média @", "MEDIA_ARROBA", 80, "#,##0.00", true}});
+  SubReport* fetos = pesagensFeto(g->Footer, p + QStringLiteral("Fetos"), fy + 50, Q_PesagemFeto);
   auto bloco = std::make_shared<std::array<QString, 3>>();
   notas->OnGetText = [bloco] { return (*bloco)[0]; };
   valorNotas->OnGetText = [bloco] { return (*bloco)[1]; };
   diferenca->OnGetText = [bloco] { return (*bloco)[2]; };
-  g->Footer->BeforePrint = [this, d, linhas, notas, valorNotas, diferenca, bloco](Band&, bool&) {
+  g->Footer->BeforePrint = [this, d, linhas, notas, valorNotas, diferenca, bloco, qualidade, fetos](Band&, bool&) {
+    // The group's carcass finishes and the fetus weighings of its lot.
+    reabre(Q_ResumoQualidade, {{"ID_ORDEM_COMPRA_GADO", vORDEM_COMPRA},
+                               {"FILTRA_LOTE_ABATE", filtraLotes()},
+                               {"GRAXARIA", vIMPRIME_GRAXARIA},
+                               {"SEQUENCIA", numero(*d, "SEQUENCIA")}});
+    qualidade->Visible = !Q_ResumoQualidade->IsEmpty();
+    reabre(Q_PesagemFeto, {{"ID_LOTE_ABATE", numero(*d, "ID_LOTE_ABATE")}});
+    fetos->Visible = !Q_PesagemFeto->IsEmpty();
     linhas.at(QStringLiteral("Funrural")).first->Caption = texto(*Q_Parametros, "DESCRICAO_FUNRURAL");
     linhas.at(QStringLiteral("Fundepec")).first->Caption =
         numero(*d, "VALOR_FUNDESA") > 0 ? QStringLiteral("Fundesa") : texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEPEC");
@@ -788,6 +826,18 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
     (*bloco)[2] = u("Complemento / Devolução: ") +
                   (bruto >= valor ? formatoBanco(bruto - valor) + QStringLiteral(" (Complemento)")
                                   : formatoBanco(valor - bruto) + u(" (Devolução)"));
+  };
+  // The chosen lots' animals by age, once after the groups.
+  Band* resumo = r.AddBand(BandKind::Summary, p + QStringLiteral("SummaryBand"), 4);
+  SubReport* idade = tabela(resumo, p + QStringLiteral("ResumoIdade"), 0, Q_ResumoIdade, u("Resumo por Idade do Animal"),
+                            {{"Idade", "IDADE", 150, "", false},
+                             {"Cabeças", "QUANTIDADE", 70, "#,##0", true},
+                             {"Peso", "PESO", 90, "#,##0.00", true},
+                             {"Média Kg", "MEDIA_KG", 80, "#,##0.00", true},
+                             {"Média @", "MEDIA_ARROBA", 80, "#,##0.00", true}});
+  resumo->BeforePrint = [this, idade](Band&, bool&) {
+    reabre(Q_ResumoIdade, {{"ID_ORDEM_COMPRA_GADO", vORDEM_COMPRA}, {"FILTRA_LOTE_ABATE", filtraLotes()}});
+    idade->Visible = !Q_ResumoIdade->IsEmpty();
   };
   rodape(r);
   r.BeforePrint = [logo](Report&) { framework::carregaLogotipo(logo); };

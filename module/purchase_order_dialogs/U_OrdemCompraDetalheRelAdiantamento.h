@@ -50,6 +50,8 @@ public:
   korva::db::Query* Q_AcertoContasBancarias;
   korva::db::Query* Q_AllContasBancarias2;
   korva::db::Query* Q_PesagemFeto;
+  korva::db::Query* Q_ResumoQualidade;
+  korva::db::Query* Q_ResumoIdade;
   korva::db::Query* Q_ModeloEmail;
 
   korva::report::Report* ppRelatorioA;
@@ -92,6 +94,9 @@ private:
   void descreveRelatorioA();
   void descreveRelatorioB(bool contrato);
   double aliquotaFunruralRotulo() const;
+  // The lot filter a statement runs with (0 for a "C" statement: every lot of the order).
+  double filtraLotes(double FILTRA_LOTE_ABATE) const;
+  double filtraLotes() const;
   void leControles();
 
   QWidget* corpo_;

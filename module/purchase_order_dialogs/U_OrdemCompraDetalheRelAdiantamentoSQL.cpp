@@ -509,10 +509,63 @@ QString sqlAllContasBancarias2() {
            " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO) AND NVL(C.ATIVA, 1) <> 0\n ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE");
 }
 QString sqlPesagemFeto() {
-  return s("SELECT /*PRG# 3362*/ F.SEQUENCIA_CARCACA, F.PESO, F.TARA, NVL(F.PESO, 0) + NVL(F.TARA, 0) PESO_BRUTO\n"
+  return s("SELECT /*PRG# 3362*/ F.SEQUENCIA_CARCACA, F.PESO, F.TARA, NVL(F.PESO, 0) + NVL(F.TARA, 0) PESO_BRUTO,\n"
+           "       SUM(NVL(F.PESO, 0)) OVER () TOTAL_PESO, SUM(NVL(F.PESO, 0) + NVL(F.TARA, 0)) OVER () TOTAL_PESO_BRUTO\n"
            "  FROM KORVA_PEC.PESAGEM_FETO F\n"
            " WHERE F.ID_LOTE_ABATE = :ID_LOTE_ABATE AND F.DATA_ESTORNO IS NULL\n"
            " ORDER BY F.SEQUENCIA_CARCACA");
+}
+
+namespace {
+
+// The mean kilograms and arrobas per head of a summary row, rounded alike in both summaries.
+QString medias(const char* x, const char* peso) {
+  return QStringLiteral("CASE WHEN %1.QUANTIDADE = 0 THEN 0 ELSE ROUND(%1.%2 / %1.QUANTIDADE, 2) END MEDIA_KG,\n"
+                        "       CASE WHEN %1.QUANTIDADE = 0 THEN 0 ELSE ROUND(%1.%2 / %1.QUANTIDADE / 15, 2) END MEDIA_ARROBA")
+      .arg(QLatin1String(x), QLatin1String(peso));
+}
+
+}  // namespace
+
+QString sqlResumoQualidade() {
+  return s("WITH Q AS (\n"
+           "SELECT /*PRG# 3362*/ P.ID_QUALIDADE_CARCACA, QC.DESCRICAO QUALIDADE, SUM(NVL(P.QUANTIDADE, 0)) QUANTIDADE,\n"
+           "       SUM(NVL(P.PESO_LIQUIDO, 0)) PESO_LIQUIDO\n"
+           "  FROM KORVA_PEC.LOTE_ABATE_PRECO P\n"
+           "  JOIN KORVA_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = P.ID_LOTE_ABATE\n"
+           "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO\n"
+           "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA QC ON QC.ID_QUALIDADE_CARCACA = P.ID_QUALIDADE_CARCACA\n"
+           " WHERE ") +
+         lotesEscolhidos(QStringLiteral("LA")) + s(" AND ") + linhaDoExtrato(QStringLiteral("P")) +
+         s("\n   AND (:SEQUENCIA = 0 OR NVL(LA.SEQUENCIA, LA.NUMERO_LOTE) = :SEQUENCIA)\n"
+           "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.TIPIFICACAO_GADO TG WHERE TG.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO\n"
+           "                   AND NVL(TG.GRAXARIA, 0) = 1)\n"
+           " GROUP BY P.ID_QUALIDADE_CARCACA, QC.DESCRICAO)\n"
+           "SELECT Q.QUALIDADE, Q.QUANTIDADE, Q.PESO_LIQUIDO,\n"
+           "       CASE WHEN SUM(Q.QUANTIDADE) OVER () = 0 THEN 0\n"
+           "            ELSE ROUND(100 * Q.QUANTIDADE / SUM(Q.QUANTIDADE) OVER ()) END PERCENTUAL,\n"
+           "       ") +
+         medias("Q", "PESO_LIQUIDO") +
+         s("\n  FROM Q\n"
+           " ORDER BY Q.QUALIDADE, Q.ID_QUALIDADE_CARCACA");
+}
+
+QString sqlResumoIdade() {
+  return s("WITH I AS (\n"
+           "SELECT /*PRG# 3362*/ RA.ID_IDADE, IG.DESCRICAO IDADE, MIN(IG.MES_INICIAL) MES_INICIAL, COUNT(1) QUANTIDADE,\n"
+           "       SUM(NVL(CP.PESO1, 0) + NVL(CP.PESO2, 0)) PESO\n"
+           "  FROM KORVA_PEC.REGISTRO_ABATE RA\n"
+           "  JOIN KORVA_PEC.CARCACA_PESAGEM CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE\n"
+           "  JOIN KORVA_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE\n"
+           "  LEFT JOIN KORVA_PEC.IDADE_GADO IG ON IG.ID_IDADE = RA.ID_IDADE\n"
+           " WHERE ") +
+         lotesEscolhidos(QStringLiteral("LA")) +
+         s("\n GROUP BY RA.ID_IDADE, IG.DESCRICAO)\n"
+           "SELECT I.IDADE, I.QUANTIDADE, I.PESO,\n"
+           "       ") +
+         medias("I", "PESO") +
+         s("\n  FROM I\n"
+           " ORDER BY I.MES_INICIAL, I.ID_IDADE");
 }
 QString sqlParametros() {
   return s("SELECT /*PRG# 3362*/ P.CODIGO_EMPRESA, NVL(P.LAYOUT_ACERTO, 'A') LAYOUT_ACERTO, NVL(P.IMPRIME_INSS, 0) IMPRIME_INSS,\n"

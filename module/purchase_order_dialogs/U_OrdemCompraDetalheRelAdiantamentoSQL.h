@@ -24,8 +24,15 @@ QString sqlAcertoFormaPagamento();
 QString sqlContasBancariasEntidade();
 QString sqlAcertoContasBancarias();
 QString sqlAllContasBancarias2();
-// The fetus weighings of a lot (ID_LOTE_ABATE) not reversed.
+// The fetus weighings of a lot (ID_LOTE_ABATE) not reversed, with the totals of their weights
+// and gross weights.
 QString sqlPesagemFeto();
+// The heads of each carcass finish of a statement group (SEQUENCIA, 0 = every chosen lot),
+// rendering left out: heads, net weight, percent of heads, mean kilograms and arrobas.
+QString sqlResumoQualidade();
+// The slaughtered animals of the chosen lots by age, from the youngest: heads, both sides'
+// weights, mean kilograms and arrobas.
+QString sqlResumoIdade();
 // The company's statement parameters of an order (ID_ORDEM_COMPRA_GADO).
 QString sqlParametros();
 QString sqlParametroCompra();

@@ -1334,6 +1334,8 @@ CREATE VIEW KORVA_PEC.V_CARCACA_PESAGEM_BALANCAO AS
    GROUP BY PG.ID_LOTE_ABATE;
 
 -- (settlement statement: summaries and fetus weighings)
+-- The month an age class starts at: the statement lists the ages from the youngest.
+ALTER TABLE KORVA_PEC.IDADE_GADO ADD MES_INICIAL NUMBER;
 
 -- (monitoring: status and requests without an order)
 -- A farm's request made before any order took the farm has no order.

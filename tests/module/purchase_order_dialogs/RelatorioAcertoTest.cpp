@@ -243,6 +243,84 @@ TEST_F(RelatorioAcertoTest, ContractStatementSettlesFromTheBase) {
   EXPECT_TRUE(t.contains(QStringLiteral("MORVELAN Software"))) << t.toStdString();
 }
 
+// Statement B and the contract statement: at each group footer the group's carcass finishes
+// (rendering left out) and the fetus weighings of its lot, a lot without any showing none; the
+// chosen lots' animals by age once, after the groups.
+class RelatorioAcertoResumosTest : public RelatorioAcertoTest {
+protected:
+  void SetUp() override {
+    RelatorioAcertoTest::SetUp();
+    // Lot 1600 has the demo's fetus of carcass 3 (12.5 + 0.5); one more, and one reversed.
+    sql("INSERT INTO KORVA_PEC.PESAGEM_FETO (ID_PESAGEM_FETO, ID_LOTE_ABATE, SEQUENCIA_CARCACA, PESO, TARA) "
+        "VALUES (9001, 1600, 7, 10, 1)");
+    sql("INSERT INTO KORVA_PEC.PESAGEM_FETO (ID_PESAGEM_FETO, ID_LOTE_ABATE, SEQUENCIA_CARCACA, PESO, TARA, DATA_ESTORNO) "
+        "VALUES (9002, 1600, 9, 99, 9, SYSDATE)");
+    // The demo's carcasses weigh 151 + 150 and 152 + 151 on lots 1600 and 1601.
+    registro(9601, 1600, 1600001, 2);
+    registro(9602, 1600, 1600002, 1);
+    registro(9603, 1601, 1601001, 1);
+  }
+  void registro(int id, int lote, int carcaca, int idade) {
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, SEQUENCIA_ABATE, ID_IDADE) "
+                       "VALUES (%1, %2, %3, %4)")
+            .arg(id)
+            .arg(lote)
+            .arg(id - 9600)
+            .arg(idade));
+    sql(QStringLiteral("UPDATE KORVA_PEC.CARCACA_PESAGEM SET ID_REGISTRO_ABATE = %1 WHERE ID_CARCACA_PESAGEM = %2")
+            .arg(id)
+            .arg(carcaca));
+  }
+  static int vezes(const QString& t, const char* s) { return t.count(QString::fromUtf8(s)); }
+};
+
+TEST_F(RelatorioAcertoResumosTest, StatementBSummarisesEachLotAtItsFooterAndTheAgesOnce) {
+  layout("B");
+  auto& j = janelaAcerto({1600, 1601});
+  prepara(j);
+  const QString t = pdfTexto(*j.ppRelatorioB);
+  ASSERT_EQ(vezes(t, "Resumo por Acabamento de Carcaça"), 2) << t.toStdString();
+  const int segundo = t.lastIndexOf(QString::fromUtf8("Resumo por Acabamento de Carcaça"));
+  const QString lote1600 = t.left(segundo), lote1601 = t.mid(segundo);
+  // Lot 1600: 10 heads of "Boa" and 4 of "Regular", its rendering line left out.
+  EXPECT_TRUE(lote1600.contains(QStringLiteral("Boa 10 3.000,00 71 300,00 20,00"))) << t.toStdString();
+  EXPECT_TRUE(lote1600.contains(QStringLiteral("Regular 4 1.000,00 29 250,00 16,67")));
+  EXPECT_TRUE(lote1601.contains(QStringLiteral("Boa 10 2.900,00 100 290,00 19,33")));
+  EXPECT_FALSE(lote1601.contains(QStringLiteral("Regular")));
+  // The fetus weighings only under lot 1600, the reversed one left out.
+  EXPECT_EQ(vezes(lote1600, "Pesagem de Fetos"), 1);
+  EXPECT_EQ(vezes(lote1601, "Pesagem de Fetos"), 0);
+  EXPECT_TRUE(lote1600.contains(QStringLiteral("3 12,50 0,50 13,00")));
+  EXPECT_TRUE(lote1600.contains(QStringLiteral("7 10,00 1,00 11,00")));
+  EXPECT_TRUE(lote1600.contains(QStringLiteral("Total 22,50 24,00")));
+  EXPECT_FALSE(t.contains(QStringLiteral("99,00")));
+  // The ages once, after both lots, from the youngest.
+  EXPECT_EQ(vezes(t, "Resumo por Idade do Animal"), 1);
+  EXPECT_EQ(vezes(lote1600, "Resumo por Idade do Animal"), 0);
+  const int jovens = lote1601.indexOf(QString::fromUtf8("Até 24 meses 2 604,00 302,00 20,13"));
+  const int velhos = lote1601.indexOf(QString::fromUtf8("Acima de 24 meses 1 301,00 301,00 20,07"));
+  EXPECT_GE(jovens, 0);
+  EXPECT_GT(velhos, jovens);
+}
+
+TEST_F(RelatorioAcertoResumosTest, ContractStatementSummarisesItsLotAndTheAges) {
+  sql("INSERT INTO KORVA_PEC.PESAGEM_FETO (ID_PESAGEM_FETO, ID_LOTE_ABATE, SEQUENCIA_CARCACA, PESO, TARA) "
+      "VALUES (9003, 1603, 2, 8, 0.5)");
+  sql("INSERT INTO KORVA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO, PESO1, PESO2) "
+      "VALUES (9603001, 1603, 1, 140, 141)");
+  registro(9604, 1603, 9603001, 2);
+  auto& j = janelaAcerto({1603}, 1601);
+  prepara(j);
+  const QString t = pdfTexto(*j.ppRelatorioContrato);
+  EXPECT_EQ(vezes(t, "Resumo por Acabamento de Carcaça"), 1) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("Boa 6 1.800,00 100 300,00 20,00")));
+  EXPECT_EQ(vezes(t, "Pesagem de Fetos"), 1);
+  EXPECT_TRUE(t.contains(QStringLiteral("2 8,00 0,50 8,50")));
+  EXPECT_EQ(vezes(t, "Resumo por Idade do Animal"), 1);
+  EXPECT_TRUE(t.contains(QStringLiteral("Acima de 24 meses 1 281,00 281,00 18,73")));
+  EXPECT_FALSE(t.contains(QString::fromUtf8("Até 24 meses")));
+}
+
 // --- e-mail
 
 class RelatorioAcertoEmailTest : public RelatorioAcertoTest {
