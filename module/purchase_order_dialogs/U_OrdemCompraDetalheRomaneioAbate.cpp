@@ -331,20 +331,25 @@ void TF_OrdemCompraDetalheRomaneioAbate::descreveRelatorio() {
   // The prices grouped by unit price: its captions name the unit, the Funrural rate and the
   // Fundesa per head; nothing prints for a company that does not group them.
   SubReport* negociacao = framework::subRelatorio(s, QStringLiteral("ppNegociacao"), 0, Q_Negociacao, QString(),
-                                                  {{"Espécie", "ESPECIE", 70, "", false},
-                                                   {"Destino", "DESTINO", 70, "", false},
-                                                   {"Cabeças", "QUANTIDADE_CABECA", 40, "#,##0", true},
-                                                   {"Peso Bruto", "PESO_BRUTO", 60, kPeso, true},
+                                                  {{"Espécie", "ESPECIE", 55, "", false},
+                                                   {"Destino", "DESTINO", 90, "", false},
+                                                   {"Cabeças", "QUANTIDADE_CABECA", 42, "#,##0", true},
+                                                   {"Peso Bruto", "PESO_BRUTO", 58, kPeso, true},
                                                    {"Desconto", "DESCONTO_PESO", 50, kPeso, true},
-                                                   {"Peso Líquido", "PESO_LIQUIDO", 60, kPeso, true},
-                                                   {"Valor", "VALOR_UNITARIO", 60, "#,##0.00##", true},
-                                                   {"Valor Bruto", "VALOR_BRUTO", 65, kPeso, true},
-                                                   {"Funrural", "VALOR_FUNRURAL", 80, kPeso, true},
-                                                   {"Fundesa", "VALOR_FUNDESA", 90, kPeso, true},
-                                                   {"Valor Líquido", "VALOR_LIQUIDO", 65, kPeso, true}});
+                                                   {"Peso Líquido", "PESO_LIQUIDO", 65, kPeso, true},
+                                                   {"Valor", "VALOR_UNITARIO", 55, "#,##0.00##", true},
+                                                   {"Valor Bruto", "VALOR_BRUTO", 62, kPeso, true},
+                                                   {"Funrural", "VALOR_FUNRURAL", 75, kPeso, true},
+                                                   {"Fundesa", "VALOR_FUNDESA", 80, kPeso, true},
+                                                   {"Valor Líquido", "VALOR_LIQUIDO", 70, kPeso, true}});
   {
     Report& rn = negociacao->report();
     Band* cab = rn.FindBand(BandKind::Title);
+    // Eleven columns and captions that carry the rate and the value per head: a smaller type
+    // keeps each caption inside its column.
+    for (int i = 0; i < 11; ++i)
+      if (auto* t = static_cast<Label*>(cab->FindElement(QStringLiteral("ppNegociacaoTitulo%1").arg(i))))
+        t->Font.setPointSizeF(t->Font.pointSizeF() * 0.8);
     Pincel p = pincel(cab);
     p.dado(QStringLiteral("ppNegociacaoDescricao"), Q_Negociacao, QStringLiteral("DESCRICAO_NEGOCIACAO"), 0, 2, 400)->Font =
         p.negrito;
