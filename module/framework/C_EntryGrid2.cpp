@@ -160,12 +160,21 @@ void TF_EntryGrid2::OnCliqueTitulo(QObject* Sender, korva::ui::GridColumn& Colum
   if (query == MainTableFiltro) ULTIMO_ORDER_BY_Filtro = nome;
 }
 
-void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
-  korva::db::UpdateSql* upd = MainTable->UpdateObject();
+void framework::GravaValoresLidos(korva::db::Query& tabela, const std::function<void()>& copia) {
+  korva::db::UpdateSql* upd = tabela.UpdateObject();
   const QStringList modify = upd ? upd->ModifySQL().lines() : QStringList();
   auto back = qScopeGuard([&] {
     if (upd) upd->ModifySQL().Assign(modify);
   });
+  if (upd) upd->ModifySQL().Assign(QStringList{QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")});
+  tabela.Edit();
+  copia();
+  tabela.Post();
+  tabela.ApplyUpdates();
+  tabela.CommitUpdates();
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
   korva::db::Field& chave = MainTable->FieldByName(pChaveUnica);
   korva::db::Query q(QStringLiteral("Data_Base"));
   // The key is named after the list's own field, in double quotes.
@@ -184,10 +193,5 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
   }
   q.Open();
   if (q.IsEmpty()) return;
-  if (upd) upd->ModifySQL().Assign(QStringList{QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")});
-  MainTable->Edit();
-  MainTable->CopyFieldsByPosition(q);
-  MainTable->Post();
-  MainTable->ApplyUpdates();
-  MainTable->CommitUpdates();
+  framework::GravaValoresLidos(*MainTable, [&] { MainTable->CopyFieldsByPosition(q); });
 }

@@ -3,11 +3,20 @@
 // follow the rows), the older filter dialog applied to MainTableFiltro, and title clicks that
 // toggle between ascending and descending order.
 #include <QString>
+#include <functional>
 
 #include "module/framework/C_Global_Form5.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grids.h"
+
+namespace framework {
+// Puts values read from the database into the dataset's current row without writing them
+// back: copia fills the row (put into edit), then it is posted, applied and committed while
+// the update object's modify statement is one that changes nothing; the statement is put
+// back in every case.
+void GravaValoresLidos(korva::db::Query& tabela, const std::function<void()>& copia);
+}  // namespace framework
 
 class TF_EntryGrid2 : public korva::ui::Form {
   Q_OBJECT

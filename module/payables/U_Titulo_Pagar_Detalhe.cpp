@@ -84,6 +84,8 @@ private:
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_TituloPagar, QWidget* owner)
     : TCF_Titulo_Pagar_Detalhe(owner) {
   LigaTitulo(DS_TituloPagar);
+  LigaDocumento();
+  LigaFavorecido();
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
   for (QObject* c : std::initializer_list<QObject*>{
            b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,

@@ -33,6 +33,57 @@ public:
   void habilita_origem_previsao();
   void SugereEmpresaLocal();
 
+  // Header and "Documento" fields: amounts, permissions, the re-read after occurrences.
+  void Calcula_Valor_Liquido();
+  void VerificaEmpresaPermitida(int Codigo, QWidget* Controle);
+  void RecarregaTitulo();
+  // The number field's characters as stored: accents and a few signs replaced.
+  static QString TrocaCaracteresNumero(const QString& Texto);
+
+  // Searches of the code fields: each writes its choice into the row and runs the field's exit.
+  void b_EmpresaClick(QObject* Sender);
+  void B_LocalClick(QObject* Sender);
+  void B_EspecieClick(QObject* Sender);
+  void b_FornecedorClick(QObject* Sender);
+  void b_indiceClick(QObject* Sender);
+  void b_BancoClick(QObject* Sender);
+  void B_ContratoClick(QObject* Sender);
+  void b_MatriculaClick(QObject* Sender);
+  // Exit rules of the header and document fields.
+  void DBEdit20Exit(QObject* Sender);
+  void DBEdit13Exit(QObject* Sender);
+  void DBEdit15Exit(QObject* Sender);
+  void DBEdit1Exit(QObject* Sender);
+  void DBEdit2Exit(QObject* Sender);
+  void DBEdit18Exit(QObject* Sender);
+  void DBDateEdit2Exit(QObject* Sender);
+  void DBDateEdit3Exit(QObject* Sender);
+  void DBEdit8Exit(QObject* Sender);
+  void DBEdit4Exit(QObject* Sender);
+  void DBEdit10Exit(QObject* Sender);
+  void DBEdit7Exit(QObject* Sender);
+  void dbMultaPercExit(QObject* Sender);
+  void dbMoraPercExit(QObject* Sender);
+  void DBEdit9Exit(QObject* Sender);
+  void DBEdit12Exit(QObject* Sender);
+  void dbEdtTaxaBoletoExit(QObject* Sender);
+  void AdrockDBCalcEdit4Exit(QObject* Sender);
+  void DBComboBox1Exit(QObject* Sender);
+  void DBEdit16Exit(QObject* Sender);
+  // The origin group.
+  void RG_OrigemEnter(QObject* Sender);
+  void RG_OrigemClick(QObject* Sender);
+  void RG_OrigemChange(QObject* Sender);
+  void RG_OrigemExit(QObject* Sender);
+
+  // The payee page and the sales order.
+  void btnFavorecidoClick(QObject* Sender);
+  void edtFavorecidoExit(QObject* Sender);
+  void RotuloMascaraFavorecido(const QString& Tipo);
+  void btnOrdemVendaClick(QObject* Sender);
+  void edtOrdemExpExit(QObject* Sender);
+  void PageControl1Change(QObject* Sender);
+
   // Rules of the payments, cost split and currency pages; neutral until those pages come.
   double CalculaValorAberto();
   void GeraCustoTituloPagar();
@@ -56,6 +107,18 @@ private:
   void PassoResumoMoedas();
   void ReabreDados();
   void MontaItensOrigem();
+  void LigaDocumento();
+  void LigaFavorecido();
+  // The row's field; the row put into edit when it is in neither edit nor insert.
+  korva::db::Field& Campo(const char* nome) const;
+  bool EmEdicao() const;
+  void EditaLinha();
+  // Writes a search's choice into the row and runs the field's exit rule.
+  void Escolhido(const QVariant& valor, const char* campo, QWidget* controle,
+                 void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*));
+  // The control takes the focus when it can.
+  void Foca(QWidget* controle);
+  void DataDescontoAposVencimento();
   bool TemLinhas(const korva::db::Query* q) const;
 };
 

@@ -369,7 +369,38 @@ DbRadioGroup::DbRadioGroup(QWidget* parent, const QString& name, const QString& 
   setLayout(new QGridLayout);
   setFocusPolicy(Qt::NoFocus);
   link_.onDataChange = [this] { loadFromField(); };
-  connect(group_, &QButtonGroup::idClicked, this, [this](int) { choiceMade(this, OnChange); });
+  // The choice's own write is told once, after OnChange.
+  connect(group_, &QButtonGroup::idClicked, this, [this](int) {
+    choosing_ = true;
+    choiceMade(this, OnChange);
+    choosing_ = false;
+    valueShown();
+  });
+}
+
+void DbRadioGroup::valueShown() {
+  if (choosing_) return;
+  const int i = ItemIndex();
+  if (i == shown_) return;
+  shown_ = i;
+  if (OnValueChange) dispatch([this] { OnValueChange(this); });
+}
+
+// An item takes or gives the focus: for the group it is an enter or an exit only when the
+// focus comes from or goes to a widget outside it (while an item loses the focus the
+// application already names the widget that gains it).
+bool DbRadioGroup::eventFilter(QObject*, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && !focusInside_) {
+    focusInside_ = true;
+    controlFocusIn(static_cast<QFocusEvent*>(e));
+  } else if (e->type() == QEvent::FocusOut && focusInside_) {
+    QWidget* next = QApplication::focusWidget();
+    if (!next || !isAncestorOf(next)) {
+      focusInside_ = false;
+      controlFocusOut(static_cast<QFocusEvent*>(e));
+    }
+  }
+  return false;
 }
 
 void DbRadioGroup::SetItems(const QStringList& items) {
@@ -387,6 +418,7 @@ void DbRadioGroup::SetColumns(int n) {
 
 void DbRadioGroup::rebuild() {
   fillRadioButtons(this, group_, items_, columns_);
+  for (QAbstractButton* b : group_->buttons()) b->installEventFilter(this);
   loadFromField();
   readOnlyChanged();
 }
@@ -416,6 +448,7 @@ void DbRadioGroup::loadFromField() {
   }
   check(index);
   modified_ = false;
+  valueShown();
 }
 
 void DbRadioGroup::writeToField() {

@@ -199,11 +199,16 @@ protected:
   void writeToField() override;
 };
 
+// The focus is on one of its items; entering the group from outside and leaving it run the
+// group's enter and exit rules.
 class DbRadioGroup : public ControlBase<QGroupBox>, public DataControl {
   Q_OBJECT
 public:
   DbRadioGroup(QWidget* parent, const QString& name, const QString& caption = {});
-  NotifyEvent OnChange;
+  NotifyEvent OnChange;  // the user chose an item (after its value is written)
+  // The value shown changed: chosen by the user or brought by the data (another row, a field
+  // written by code). Runs after OnChange.
+  NotifyEvent OnValueChange;
   void SetItems(const QStringList& items);
   QStringList Items() const { return items_; }
   // The value written for each item; without values the item's text is written.
@@ -217,11 +222,16 @@ protected:
   void loadFromField() override;
   void writeToField() override;
   void readOnlyChanged() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   void rebuild();
   void check(int i);
+  void valueShown();
   QStringList items_, values_;
+  int shown_ = -1;  // the item whose value was last shown
+  bool focusInside_ = false;
+  bool choosing_ = false;
   int columns_ = 1;
   QButtonGroup* group_;
 };

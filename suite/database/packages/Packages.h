@@ -23,6 +23,8 @@ QVariant soNumero(const QVariant& texto);
 void registerPkgErro();
 // KORVA_FIN.PKG_TITULO_PAGAR: due-date releases of payable titles.
 void registerPkgTituloPagar();
+// KORVA_MAT.SITUACAO_FORNECEDOR: a supplier's blocking state.
+void registerPkgSituacaoFornecedor();
 // KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session's list of accounting inconsistencies.
 void registerPkgInconsistenciaContabil();
 // KORVA_PEC.PKG_ORDEM_COMPRA_GADO and the other packages the purchase-order list reads per

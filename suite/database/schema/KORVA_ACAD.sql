@@ -48,5 +48,14 @@ CREATE TABLE KORVA_ACAD.MATRICULA (
 -- (payable titles: listing and demo)
 
 -- (payable-title editor: exits, origins, payee and saves)
+-- The enrolled people, and each enrolment's year, pupil and situation.
+CREATE TABLE KORVA_ACAD.PESSOA (
+  ID_PESSOA NUMBER NOT NULL,
+  NOME VARCHAR2(100),
+  CONSTRAINT PK_PESSOA PRIMARY KEY (ID_PESSOA)
+);
+ALTER TABLE KORVA_ACAD.MATRICULA ADD ANO NUMBER(4);
+ALTER TABLE KORVA_ACAD.MATRICULA ADD ID_PESSOA_MATRICULADA NUMBER;
+ALTER TABLE KORVA_ACAD.MATRICULA ADD SITUACAO VARCHAR2(1);
 
 -- (end of version 13)

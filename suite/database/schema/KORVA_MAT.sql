@@ -252,5 +252,7 @@ ALTER TABLE KORVA_MAT.ENDERECO_ALMOXARIFADO ADD ID_CAMARA NUMBER;
 -- (payable titles: listing and demo)
 
 -- (payable-title editor: exits, origins, payee and saves)
+-- A supplier blocked for new operations although its register stays active.
+ALTER TABLE KORVA_MAT.FORNECEDOR ADD BLOQUEADO NUMBER(1);
 
 -- (end of version 13)

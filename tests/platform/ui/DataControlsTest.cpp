@@ -396,4 +396,42 @@ TEST_F(DataControlsTest, RadioItemsAreEnabledByPositionAndAGroupCanBeReadOnly) {
   });
 }
 
+// A radio group hears of every value it shows (the user's choice after its write, another row,
+// a field written by code), and the focus entering or leaving it through its items runs its
+// enter and exit rules once; moving between its own items is neither.
+TEST_F(DataControlsTest, RadioGroupValueChangesAndFocusThroughItsItems) {
+  auto* radio = new DbRadioGroup(&form, "RgAtivo");
+  radio->SetItems({"Sim", "Não"});
+  radio->SetValues({"S", "N"});
+  QStringList vistos;
+  int escolhas = 0, entradas = 0, saidas = 0;
+  radio->OnValueChange = [&](QObject*) { vistos << QString::number(radio->ItemIndex()); };
+  radio->OnChange = [&](QObject*) { ++escolhas; };
+  radio->OnEnter = [&](QObject*) { ++entradas; };
+  radio->OnExit = [&](QObject*) { ++saidas; };
+  radio->SetDataSource(&src);
+  radio->SetDataField("ATIVO");
+  radio->setGeometry(0, 120, 200, 60);
+  ds.Next();
+  ds.Edit();
+  ds.FieldByName("ATIVO").SetAsString("S");
+  ds.FieldByName("NOME").SetAsString("Bea");  // another field: the value shown stays
+  EXPECT_EQ(vistos, (QStringList{"0", "1", "0"}));
+  EXPECT_EQ(escolhas, 0);
+  shown([&](Form& f) {
+    auto item = [&](int i) { return radio->findChild<QAbstractButton*>("RgAtivo_" + QString::number(i)); };
+    f.SetActiveControl(nome);
+    item(0)->setFocus(Qt::TabFocusReason);
+    item(1)->setFocus(Qt::TabFocusReason);
+    item(1)->click();
+    EXPECT_EQ(entradas, 1);
+    EXPECT_EQ(saidas, 0);
+    f.SetActiveControl(valor);
+    EXPECT_EQ(saidas, 1);
+  });
+  EXPECT_EQ(escolhas, 1);
+  EXPECT_EQ(vistos.last(), "1");
+  EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+}
+
 }  // namespace
