@@ -48,6 +48,16 @@ TF_Print_Form5::~TF_Print_Form5() = default;
 
 void TF_Print_Form5::FormCreate(QObject* Sender) {
   TF_Single_Form5::FormCreate(Sender);
+  // A report window shows "Envia" or "Exportar" after the toolbar was laid out: the visible
+  // buttons are laid out again, in order, so none hides behind another or the window's edge.
+  int x = 0;
+  for (QWidget* b : {static_cast<QWidget*>(B_Visualiza), static_cast<QWidget*>(B_Imprime),
+                     static_cast<QWidget*>(B_Exportar), static_cast<QWidget*>(B_Envia), static_cast<QWidget*>(B_Sair)})
+    if (!b->isHidden()) {
+      b->move(x, b->y());
+      x += b->width();
+    }
+  ToolBar1->setMinimumWidth(x);
   QApplication::processEvents();
   EventoVisualizaFilho = B_Visualiza->OnClick;
   EventoImprimeFilho = B_Imprime->OnClick;
