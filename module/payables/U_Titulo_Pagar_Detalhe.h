@@ -33,6 +33,12 @@ public:
   void habilita_origem_previsao();
   void SugereEmpresaLocal();
 
+  // Saves: "&Grava" and "&Novo"; Gravar posts, applies and commits the cache inside the
+  // caller's own transaction (none of its own) and leaves the row in edit.
+  void B_GravaClick(QObject* Sender) override;
+  void B_NovoClick(QObject* Sender) override;
+  void Gravar(korva::db::Query* Tabela);
+
   // Header and "Documento" fields: amounts, permissions, the re-read after occurrences.
   void Calcula_Valor_Liquido();
   void VerificaEmpresaPermitida(int Codigo, QWidget* Controle);
@@ -97,6 +103,7 @@ public:
 protected:
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
+  void FormClose(QObject* Sender, korva::ui::CloseAction& Action) override;
 
 private:
   class Contexto;
@@ -119,6 +126,7 @@ private:
   // The control takes the focus when it can.
   void Foca(QWidget* controle);
   void DataDescontoAposVencimento();
+  bool PrazoMinimoRecusado();
   bool TemLinhas(const korva::db::Query* q) const;
 };
 
