@@ -27,11 +27,7 @@ namespace titulos {
 class TitulosTest : public ::testing::Test {
 public:
   void SetUp() override {
-    db.loadDemoData();
-    database = std::make_unique<korva::db::Database>(QStringLiteral("Data_Base"));
-    database->SetHandle(db.session().handle());
-    korva::ui::setExceptionHandler([this](std::exception_ptr e) { errors << korva::ui::exceptionText(e); });
-    exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    abreDemo();
     // Only this fixture's titles.
     exec("DELETE FROM KORVA_FIN.TITULO_PAGAR");
     exec("DELETE FROM KORVA_FIN.ESPECIE_TITULO_USUARIO");
@@ -44,9 +40,6 @@ public:
     if (scalar("SELECT COUNT(*) FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = 'TESTE'").toInt() == 0)
       exec("INSERT INTO KORVA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR) "
            "VALUES (9101, 'Teste', 'TESTE', 1)");
-    DefineRelogioLocal([this] { return QDateTime(hoje, QTime(10, 0)); });
-    korva::db::Session::setServerClockOffset(0);
-    hoje = QDate::currentDate();
     exec("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
          "VALUES (8101, 'DUP', 'Duplicata')");
     exec("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
@@ -58,6 +51,18 @@ public:
     for (int e : {8101, 8102, 8103}) concede(e);
     exec("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SITUACAO, NOME_FANTASIA, "
          "TIPO_PESSOA) VALUES (8201, 2, 'Agropecuária Boa Vista S/A', '11444777000161', 'A', 'Boa Vista', 'J')");
+  }
+  // The demo database on "Data_Base", session company 1, errors recorded, the workstation's
+  // clock on today at 10:00.
+  void abreDemo() {
+    db.loadDemoData();
+    database = std::make_unique<korva::db::Database>(QStringLiteral("Data_Base"));
+    database->SetHandle(db.session().handle());
+    korva::ui::setExceptionHandler([this](std::exception_ptr e) { errors << korva::ui::exceptionText(e); });
+    exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    hoje = QDate::currentDate();
+    DefineRelogioLocal([this] { return QDateTime(hoje, QTime(10, 0)); });
+    korva::db::Session::setServerClockOffset(0);
   }
   void TearDown() override {
     DefineRelogioLocal({});
