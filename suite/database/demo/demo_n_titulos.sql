@@ -60,10 +60,11 @@ INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, CODIG
   CONTA, AGENCIA, NOME, ATIVA, TIPO, CNPJ_CPF_FAVORECIDO, TIPO_PESSOA_FAVORECIDO, DIGITO_AGENCIA, DIGITO_CONTA, TIPO_CONTA)
 VALUES (2102, 104, 2103, 15, '61015', '1515', 'Luiz Fernando Costa', 1, 'PAGAR', '52998224725', 'F', '5', '8', 2);
 
--- A supply contract that belongs to no supplier, for the contract titles.
+-- A supply contract of each rancher, for the contract titles.
 INSERT INTO KORVA_FIN.TIPO_CONTRATO (ID_TIPO_CONTRATO, DESCRICAO, TIPO) VALUES (2001, 'Fornecimento', 'FO');
 INSERT INTO KORVA_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, DESCRICAO)
-VALUES (2001, 2001, NULL, 'Contrato de fornecimento de insumos 2026');
+SELECT CODIGO_FORNECEDOR, 2001, CODIGO_FORNECEDOR, 'Contrato de fornecimento 2026'
+FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR BETWEEN 2010 AND 2017;
 
 -- 300 titles, N = 0..299, key 20000 + N. By N mod 10: 0-2 due later, 3-4 overdue (with fine and
 -- late interest), 5-7 settled, 8 visa'd and approved, 9 sent for electronic payment. Company 2
@@ -91,7 +92,7 @@ SELECT 20000 + X.N, X.EMPRESA, X.EMPRESA,
   DECODE(X.S, 5, :usuario, 6, :usuario, 7, :usuario, NULL),
   CASE WHEN X.S = 8 THEN 'A' WHEN MOD(X.N, 20) = 2 THEN 'V' ELSE 'N' END,
   DECODE(X.S, 8, :usuario, NULL), DECODE(X.S, 8, TRUNC(SYSDATE) - 1, NULL),
-  DECODE(MOD(X.N, 25), 11, 2001, NULL), DECODE(MOD(X.N, 50), 11, 2000 + X.N, NULL),
+  DECODE(MOD(X.N, 25), 11, 2010 + MOD(X.N, 8), NULL), DECODE(MOD(X.N, 50), 11, 2000 + X.N, NULL),
   '00', 0, 0,
   CASE WHEN MOD(X.N, 4) = 1 AND X.EMPRESA = 1 THEN :usuario_consulta ELSE :usuario END,
   TRUNC(SYSDATE) - 30 - MOD(X.N, 20), 'Título de demonstração ' || TO_CHAR(X.N)
