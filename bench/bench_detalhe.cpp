@@ -181,25 +181,6 @@ struct BenchDatabase : bench::ThrowawayDatabase {
 
 using bench::ConnectionCatalog;
 
-// A value bound as the engine binds it: whole numbers as integers, dates as their text.
-void bindRaw(sqlite3_stmt* st, int i, const QVariant& v) {
-  if (isNull(v)) {
-    sqlite3_bind_null(st, i);
-  } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-    const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  } else if (v.typeId() == QMetaType::QString) {
-    const QByteArray t = v.toString().toUtf8();
-    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  } else {
-    const double d = v.toDouble();
-    if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-      sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
-    else
-      sqlite3_bind_double(st, i, d);
-  }
-}
-
 // A statement prepared once on the raw connection, as the engine keeps its own.
 struct Preparada {
   sqlite3_stmt* st = nullptr;
@@ -225,7 +206,7 @@ size_t rawRun(sqlite3* db, Preparada& p, const QByteArray& sql, const std::vecto
               std::vector<RawValue>& saida) {
   if (!p.st && sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &p.st, nullptr) != SQLITE_OK)
     falha(QStringLiteral("prepare failed: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql)));
-  for (size_t i = 0; i < valores.size(); ++i) bindRaw(p.st, static_cast<int>(i) + 1, valores[i]);
+  for (size_t i = 0; i < valores.size(); ++i) bench::bindRaw(p.st, static_cast<int>(i) + 1, valores[i]);
   const size_t linhas = bench::fetchAll(p.st, saida);
   sqlite3_reset(p.st);
   return linhas;

@@ -40,25 +40,6 @@ namespace {
   std::abort();
 }
 
-// A value bound as the engine binds it: whole numbers as integers, dates as their text.
-void liga(sqlite3_stmt* st, int i, const QVariant& v) {
-  if (isNull(v)) {
-    sqlite3_bind_null(st, i);
-  } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-    const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  } else if (v.typeId() == QMetaType::QString) {
-    const QByteArray t = v.toString().toUtf8();
-    sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  } else {
-    const double d = v.toDouble();
-    if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-      sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
-    else
-      sqlite3_bind_double(st, i, d);
-  }
-}
-
 // The statement a dataset just ran, as the engine rewrites it, prepared once on the raw side.
 struct Bruta {
   sqlite3_stmt* st = nullptr;
@@ -76,7 +57,7 @@ struct Bruta {
   size_t roda(const Query& q, std::vector<RawValue>& saida) {
     for (int i = 0; i < nomes.size(); ++i) {
       const Param* p = q.FindParam(nomes[i]);
-      liga(st, i + 1, p ? p->Value() : QVariant());
+      bench::bindRaw(st, i + 1, p ? p->Value() : QVariant());
     }
     const size_t n = bench::fetchAll(st, saida);
     sqlite3_reset(st);
