@@ -50,14 +50,8 @@ void TF_Print_Form5::FormCreate(QObject* Sender) {
   TF_Single_Form5::FormCreate(Sender);
   // A report window shows "Envia" or "Exportar" after the toolbar was laid out: the visible
   // buttons are laid out again, in order, so none hides behind another or the window's edge.
-  int x = 0;
-  for (QWidget* b : {static_cast<QWidget*>(B_Visualiza), static_cast<QWidget*>(B_Imprime),
-                     static_cast<QWidget*>(B_Exportar), static_cast<QWidget*>(B_Envia), static_cast<QWidget*>(B_Sair)})
-    if (!b->isHidden()) {
-      b->move(x, b->y());
-      x += b->width();
-    }
-  ToolBar1->setMinimumWidth(x);
+  framework::ArrangeToolBar({B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair});
+  ToolBar1->setMinimumWidth(B_Sair->geometry().right() + 1);
   QApplication::processEvents();
   EventoVisualizaFilho = B_Visualiza->OnClick;
   EventoImprimeFilho = B_Imprime->OnClick;
