@@ -538,3 +538,18 @@ ALTER TABLE KORVA_FIN.CONTRATO ADD VALOR NUMBER(15,2);
 ALTER TABLE KORVA_FIN.TIPO_CONTRATO ADD CODIGO_FORNECEDOR_TIT NUMBER;
 
 -- (end of version 13)
+
+-- version 14
+-- The editor's last pieces, the title's modality rows and cost split, its payments history, the order's advances and the bank registry: each area adds its objects below its own mark.
+
+-- (payable-title editor: rate search)
+
+-- (title modality rows and cost split)
+
+-- (title payments, currency and entry notes)
+
+-- (order advances and payee accounts)
+
+-- (bank registry and slip field table)
+
+-- (end of version 14)

@@ -158,3 +158,18 @@ CREATE TABLE KORVA_FIS.PARAMETRO_CONTABIL (
 -- (payable-title editor: exits, origins, payee and saves)
 
 -- (end of version 13)
+
+-- version 14
+-- The editor's last pieces, the title's modality rows and cost split, its payments history, the order's advances and the bank registry: each area adds its objects below its own mark.
+
+-- (payable-title editor: rate search)
+
+-- (title modality rows and cost split)
+
+-- (title payments, currency and entry notes)
+
+-- (order advances and payee accounts)
+
+-- (bank registry and slip field table)
+
+-- (end of version 14)

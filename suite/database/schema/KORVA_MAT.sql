@@ -256,3 +256,18 @@ ALTER TABLE KORVA_MAT.ENDERECO_ALMOXARIFADO ADD ID_CAMARA NUMBER;
 ALTER TABLE KORVA_MAT.FORNECEDOR ADD BLOQUEADO NUMBER(1);
 
 -- (end of version 13)
+
+-- version 14
+-- The editor's last pieces, the title's modality rows and cost split, its payments history, the order's advances and the bank registry: each area adds its objects below its own mark.
+
+-- (payable-title editor: rate search)
+
+-- (title modality rows and cost split)
+
+-- (title payments, currency and entry notes)
+
+-- (order advances and payee accounts)
+
+-- (bank registry and slip field table)
+
+-- (end of version 14)
