@@ -55,6 +55,9 @@ public:
   void b_BancoClick(QObject* Sender);
   void B_ContratoClick(QObject* Sender);
   void b_MatriculaClick(QObject* Sender);
+  // The apportionment table of the cost page: its search, and F3 in "Tabela".
+  void SpeedButton4Click(QObject* Sender);
+  void Edit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
   // Exit rules of the header and document fields.
   void DBEdit20Exit(QObject* Sender);
   void DBEdit13Exit(QObject* Sender);

@@ -124,6 +124,8 @@ void TF_Titulo_Pagar_Detalhe::LigaDocumento() {
   framework::LigaCodigoPesquisa(this, DBEdit18, B_Contrato, &T::B_ContratoClick, &T::DBEdit18Exit);
   framework::LigaCodigoPesquisa<T, korva::ui::DbEdit>(this, dbdtDocumento, b_Matricula, &T::b_MatriculaClick, nullptr);
   dbdtDocumento->OnExit = nullptr;
+  SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
+  Edit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Edit2KeyDown(s, k, m); };
   auto saida = [this](void (T::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
   DBEdit1->OnExit = saida(&T::DBEdit1Exit);
   DBDateEdit2->OnExit = saida(&T::DBDateEdit2Exit);
@@ -190,6 +192,20 @@ void TF_Titulo_Pagar_Detalhe::b_BancoClick(QObject*) {
                                            "FROM KORVA_FIN.Banco where nome like :wordsearch"),
                             2, true),
             "CODIGO_BANCO", DBEdit10, &TF_Titulo_Pagar_Detalhe::DBEdit10Exit);
+}
+
+// The table is only typed into "Tabela"; the cost page applies it.
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject*) {
+  SetActiveControl(Edit2);
+  const QVariant v = F_PesquisaGlobal5->Open(
+      QStringLiteral("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\" "
+                     "FROM KORVA_GER.tabela_rateio t"),
+      1, 2, 1, pgWordSearch, {});
+  if (!korva::db::isNull(v)) Edit2->SetText(v.toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2KeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+  if (Key == Qt::Key_F3) SpeedButton4->Click();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_ContratoClick(QObject*) {

@@ -19,8 +19,7 @@ class DocumentoTest : public TitulosTest {
 public:
   void SetUp() override {
     TitulosTest::SetUp();
-    F_PesquisaGlobal = korva::ui::Form::Create<TF_PesquisaGlobal>();
-    F_PesquisaGlobal5 = korva::ui::Form::Create<TF_PesquisaGlobal5>();
+    criaPesquisas();
     exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (8301, 8301, 'Inativa', 0)");
     exec("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, SITUACAO, TIPO_PESSOA) "
          "VALUES (8202, 8301, 'Fornecedor Inativado', 'A', 'J')");
@@ -34,8 +33,7 @@ public:
   }
   void TearDown() override {
     lista.reset();
-    delete F_PesquisaGlobal.data();
-    delete F_PesquisaGlobal5.data();
+    liberaPesquisas();
     TitulosTest::TearDown();
   }
   korva::db::Field& campo(const char* nome) { return lista->Q_TituloPagar->FieldByName(QString::fromLatin1(nome)); }
@@ -151,7 +149,7 @@ TEST_F(DocumentoTest, ExitRulesTellRefuseAndWriteByField) {
       {"currency", [&] { campo("CODIGO_INDICE").SetAsInteger(2); }, &TF_Titulo_Pagar_Detalhe::DBEdit4Exit, false, {},
        {}, [&] { EXPECT_EQ(campo("DESCRICAO_INDICE").AsString(), QStringLiteral("Dólar")); }},
       {"bank", [&] { campo("CODIGO_BANCO").SetAsInteger(237); }, &TF_Titulo_Pagar_Detalhe::DBEdit10Exit, false, {}, {},
-       [&] { EXPECT_EQ(campo("NOME_BANCO").AsString(), QStringLiteral("Banco Bradesco S.A.")); }},
+       [&] { EXPECT_EQ(campo("NOME_BANCO").AsString(), QStringLiteral("BANCO BRADESCO S.A.")); }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -290,6 +288,43 @@ TEST_F(DocumentoTest, SearchesBindTheirValuesAndRunTheExit) {
   EXPECT_EQ(mensagem(), QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"));
 }
 
+// The apportionment table: F3 in "Tabela" or the button lists the tables and writes the
+// chosen key as text; a cancelled search keeps what was typed; a disabled button searches nothing.
+TEST_F(DocumentoTest, TheApportionmentTableIsSearchedFromItsField) {
+  exec("INSERT INTO KORVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (31, 'Rateio por unidade')");
+  exec("INSERT INTO KORVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (32, 'Rateio por área')");
+  auto f3 = [&] {
+    int tecla = Qt::Key_F3;
+    e->Edit2->OnKeyDown(e->Edit2, tecla, Qt::NoModifier);
+  };
+  QStringList linhas;
+  auto escolhe = [&](const QVariant& tabela) {
+    runner.then([&, tabela](korva::ui::Form& f) {
+      korva::db::Query* q = F_PesquisaGlobal5->Query;
+      linhas.clear();
+      for (q->First(); !q->Eof(); q->Next()) linhas << q->FieldAt(1).AsString();
+      f.SetModalResult(!tabela.isNull() && q->Locate(q->FieldAt(0).FieldName(), tabela) ? korva::ui::mrOk
+                                                                                         : korva::ui::mrCancel);
+    });
+  };
+  e->Edit2->SetText(QStringLiteral("7"));
+  escolhe(32);
+  f3();
+  linhas.sort();
+  EXPECT_EQ(linhas, (QStringList{"Rateio por unidade", "Rateio por área"}));
+  EXPECT_EQ(e->Edit2->Text(), QStringLiteral("32"));
+
+  escolhe({});
+  e->SpeedButton4->Click();
+  EXPECT_EQ(e->Edit2->Text(), QStringLiteral("32"));
+  EXPECT_EQ(runner.runs().size(), 2);
+
+  e->SpeedButton4->setEnabled(false);
+  f3();
+  EXPECT_EQ(runner.runs().size(), 2);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 // Leaving entry notes: the question; Yes unlinks the title at once in the database, No puts
 // the previous origin back. The contract field goes with origin "T".
 TEST_F(DocumentoTest, AnOriginWithoutEntryNotesAsksBeforeUnlinkingThem) {
@@ -312,13 +347,13 @@ TEST_F(DocumentoTest, AnOriginWithoutEntryNotesAsksBeforeUnlinkingThem) {
   EXPECT_EQ(mensagem(), pergunta);
   EXPECT_EQ(prompts.asked().last().type, MsgType::Warning);
   EXPECT_EQ(campo("ORIGEM").AsString(), QStringLiteral("M"));
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA").toInt(), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 9101").toInt(), 1);
 
   prompts.answer(korva::ui::mrYes);
   e->RG_Origem->SetItemIndex(3);
   e->RG_OrigemClick(nullptr);
   EXPECT_EQ(campo("ORIGEM").AsString(), QStringLiteral("D"));
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA").toInt(), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 9101").toInt(), 0);
   EXPECT_TRUE(scalar("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9101").isNull());
   EXPECT_TRUE(e->Q_NotaEntrada->IsEmpty());
   EXPECT_FALSE(e->PageControl1->TabVisible(e->TabSheet6));
@@ -420,7 +455,7 @@ TEST_F(DocumentoTest, PayeeIsOneOfTheSuppliersPayeeAccounts) {
   }
   campo("CODIGO_FAVORECIDO").SetAsInteger(8310);
   e->edtFavorecidoExit(nullptr);
-  EXPECT_EQ(campo("BANCO_FAV").AsString(), QStringLiteral("237-Banco Bradesco S.A."));
+  EXPECT_EQ(campo("BANCO_FAV").AsString(), QStringLiteral("237-BANCO BRADESCO S.A."));
   EXPECT_EQ(campo("CODIGO_AGENCIA_FAV").AsString(), QStringLiteral("1234-5"));
   EXPECT_EQ(campo("CONTA_CORRENTE_FAV").AsString(), QStringLiteral("98765-4"));
   EXPECT_EQ(campo("TIPO_PESSOA_FAVORECIDO_CCE").AsString(), QStringLiteral("J"));

@@ -11,6 +11,8 @@
 
 #include "fixtures/TestDatabase.h"
 #include "module/core/U_KORVA.h"
+#include "module/framework/C_PesquisaGlobal.h"
+#include "module/framework/C_PesquisaGlobal5.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
@@ -97,6 +99,16 @@ public:
           {QStringLiteral("b"), baixa ? QVariant(hoje.addDays(-1).startOfDay()) : QVariant()},
           {QStringLiteral("pago"), baixa ? valor : 0.0},
           {QStringLiteral("u"), QString::fromLatin1(usuario)}});
+  }
+
+  // The global search dialogs the windows open, created and released by the tests that need them.
+  void criaPesquisas() {
+    F_PesquisaGlobal = korva::ui::Form::Create<TF_PesquisaGlobal>();
+    F_PesquisaGlobal5 = korva::ui::Form::Create<TF_PesquisaGlobal5>();
+  }
+  void liberaPesquisas() {
+    delete F_PesquisaGlobal.data();
+    delete F_PesquisaGlobal5.data();
   }
 
   // The window as the purchase-order window creates it: unshown.

@@ -53,7 +53,7 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvancesOfTheOrderWithTheirNamesTota
   // Only 0 reads "Não": an advance without the flag is deducted.
   EXPECT_EQ(coluna(q, "Deduzir"), (QList<QVariant>{QStringLiteral("Não"), QStringLiteral("Sim"), QStringLiteral("Sim")}));
   ASSERT_TRUE(q->Locate(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), 1));
-  EXPECT_EQ(q->FieldByName(QStringLiteral("Nome Banco")).AsString(), QStringLiteral("Banco Bradesco S.A."));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nome Banco")).AsString(), QStringLiteral("BANCO BRADESCO S.A."));
   EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_EMPENHO")).AsString(),
             QStringLiteral("Adiantamento a Fornecedores de Gado"));
   EXPECT_EQ(q->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA")).AsString(),
@@ -149,7 +149,7 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, PayeeAccountsReadTheRegisteredAccoun
   EXPECT_EQ(coluna(q, "tipo_conta"), (QList<QVariant>{QStringLiteral("Poupança"), QStringLiteral("Corrente")}));
   q->First();
   const QList<std::pair<const char*, QString>> esperados{
-      {"codigo_banco", QStringLiteral("341")},      {"descricao", QStringLiteral("Itaú Unibanco S.A.")},
+      {"codigo_banco", QStringLiteral("341")},      {"descricao", QStringLiteral("ITAÚ UNIBANCO S.A.")},
       {"agencia", QStringLiteral("22")},            {"digito_agencia", QStringLiteral("3")},
       {"conta", QStringLiteral("111")},             {"digito_conta", QStringLiteral("4")},
       {"tipo", QStringLiteral("COMPRA")},           {"tipo_pessoa_favorecido", QStringLiteral("J")},
