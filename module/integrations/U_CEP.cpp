@@ -8,6 +8,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/Maiusculas.h"
 #include "module/integrations/WS_CEP.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Prompts.h"
@@ -64,17 +65,6 @@ QString InformacaoCliente() {
   return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("INFO")).AsString();
 }
 
-// Criteria are typed in upper case.
-void Maiusculas(korva::ui::Edit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    const QString u = t.toUpper();
-    if (u == t) return;
-    const int pos = e->cursorPosition();
-    e->setText(u);
-    e->setCursorPosition(pos);
-  });
-}
-
 }  // namespace
 
 QString FormataCep(QString cep) {
@@ -100,7 +90,7 @@ TF_CEP::TF_CEP(QWidget* owner) : TF_Global_Form5(owner) {
   const auto edita = [criterios](const char* nome, int x, int y, int largura) {
     auto* e = new korva::ui::Edit(criterios, QString::fromLatin1(nome));
     e->setGeometry(x, y, largura, 22);
-    Maiusculas(e);
+    framework::Maiusculas(e);  // criteria are typed in upper case
     return e;
   };
   rotulo("Label1", QStringLiteral("Município"), 4, 2);

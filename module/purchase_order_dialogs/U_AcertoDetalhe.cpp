@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "module/core/U_KORVA.h"
+#include "module/framework/Maiusculas.h"
 #include "module/purchase_order_dialogs/U_AcertoDetalheItem.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -24,19 +25,6 @@ using korva::ui::DbText;
 using korva::ui::Label;
 using korva::ui::SpeedButton;
 
-namespace {
-
-// Texts of the ICMS statement are typed in upper case.
-class Maiusculas : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
-
-}  // namespace
 
 TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget* owner) : TF_DetailGrid5(owner) {
   SetName(QStringLiteral("F_AcertoDetalhe"));
@@ -175,7 +163,7 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(QWidget* owner) : TF_DetailGrid5(owner) {
     e->SetDataSource(DS_MainTable);
     e->SetDataField(QString::fromLatin1(campo));
     e->setFixedWidth(largura);
-    if (!qobject_cast<korva::ui::DbDateEdit*>(e)) e->setValidator(new Maiusculas(e));
+    if (!qobject_cast<korva::ui::DbDateEdit*>(e)) framework::Maiusculas(e);  // the ICMS statement is typed in upper case
     return e;
   };
   DBEditDataIcms = static_cast<korva::ui::DbDateEdit*>(
