@@ -36,6 +36,8 @@ public:
     exec("DELETE FROM KORVA_FIN.COTACAO_INDICE");
     exec("DELETE FROM KORVA_FIS.PARAMETRO_CONTABIL");
     exec("DELETE FROM KORVA_FIN.PARAMETROS");
+    // Payment approval off, as a test that wants it says so.
+    exec("UPDATE KORVA.CONFIG_KORVA SET APROVACAO_PAGAMENTO = 0");
     // The demo's kinds (keys 2000-2999) would answer for the codes this fixture uses.
     exec("DELETE FROM KORVA_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO BETWEEN 2000 AND 2999");
     exec("UPDATE KORVA_RH.FUNCIONARIO SET VISUALIZAR_TITULO_PAGAR = 1 WHERE USERNAME = 'TESTE'");
