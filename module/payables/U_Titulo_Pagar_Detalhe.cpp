@@ -86,6 +86,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   LigaTitulo(DS_TituloPagar);
   LigaDocumento();
   LigaFavorecido();
+  DescreveModalidade();
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
   for (QObject* c : std::initializer_list<QObject*>{
            b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
@@ -171,9 +172,6 @@ void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
 
 // ---- rules of the pages to come: neutral until then
 
-double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
-  return MainTable ? MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat() : 0;
-}
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
 double TF_Titulo_Pagar_Detalhe::CotacaoIndice(const QVariant&) { return 1; }

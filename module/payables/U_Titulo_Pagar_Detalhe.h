@@ -4,6 +4,7 @@
 // the record-editor protocol; each opening runs the rules of FormShow (the rule table in
 // U_Titulo_Pagar_Detalhe_Regras) over the controls as the previous showing left them.
 #include <QPointer>
+#include <memory>
 
 #include "module/payables/C_Titulo_Pagar_Detalhe.h"
 
@@ -103,6 +104,16 @@ public:
   void VerificaFechamentoCambio();
   int QtdeTitulosCompensados();
 
+  // The modality rows (U_Titulo_Pagar_Detalhe_Modalidade): their events, the payee check of
+  // the posting rules, payments without a row, and both datasets reopened for the title.
+  korva::db::UpdateSql* Upd_Titulo_Modalidade = nullptr;
+  void Q_Titulo_ModalidadeAfterOpen(korva::db::Dataset& DataSet);
+  void Q_Titulo_ModalidadeAfterInsert(korva::db::Dataset& DataSet);
+  void Q_Titulo_ModalidadeBeforePost(korva::db::Dataset& DataSet);
+  void ValidaFavorecidoModalidade();
+  double TotalBaixasSemModalidade();
+  void ReabreModalidades();
+
 protected:
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
@@ -131,6 +142,9 @@ private:
   void DataDescontoAposVencimento();
   bool PrazoMinimoRecusado();
   bool TemLinhas(const korva::db::Query* q) const;
+  void DescreveModalidade();
+  bool SomenteVisualizacao() const;
+  std::unique_ptr<korva::db::UpdateSql> updModalidade_;
 };
 
 extern QPointer<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;

@@ -112,6 +112,7 @@ void TF_Titulo_Pagar_Detalhe::edtOrdemExpExit(QObject*) {
 // The page just picked by the user.
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
   korva::ui::TabSheet* pagina = PageControl1->ActivePage();
+  if (pagina == TabSheet4) ReabreModalidades();
   if (pagina == TabSheet2) GeraCustoTituloPagar();
   desabilita_origem_avulso();
   if (pagina == TabSheet3) {

@@ -278,6 +278,8 @@ UPDATE KORVA.CONFIG_KORVA SET CALCULO_FATURAMENTO = TO_CHAR(CALCULO_FATURAMENTO_
 -- (payable-title editor: rate search)
 
 -- (title modality rows and cost split)
+-- 1: a modality row's payee CPF/CNPJ must carry valid check digits.
+ALTER TABLE KORVA.CONFIG_KORVA ADD VALIDAR_CNPJ_CPF NUMBER(1);
 
 -- (title payments, currency and entry notes)
 

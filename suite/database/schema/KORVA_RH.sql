@@ -133,6 +133,13 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD ALTERAR_DISTRIBUICAO NUMBER(1);
 -- (payable-title editor: rate search)
 
 -- (title modality rows and cost split)
+-- Social-security payment codes offered on a modality row's tax guide.
+CREATE TABLE KORVA_RH.PARAMETRO_PAGAMENTO_INSS (
+  ID_PARAMETRO_PAGAMENTO_INSS NUMBER NOT NULL,
+  CODIGO VARCHAR2(10),
+  DESCRICAO VARCHAR2(500),
+  CONSTRAINT PK_PARAMETRO_PAGAMENTO_INSS PRIMARY KEY (ID_PARAMETRO_PAGAMENTO_INSS)
+);
 
 -- (title payments, currency and entry notes)
 
