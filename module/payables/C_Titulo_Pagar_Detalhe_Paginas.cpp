@@ -390,8 +390,8 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaOcorrencias() {
   p->addWidget(botoes);
   DBGrid4 = grade(TabSheet5, "DBGrid4", DS_HistoricoOcorrencia,
                   {{"DATA", QStringLiteral("Data")},
-                   {"CODIGO_OCORRENCIA", QStringLiteral("Ocorrência")},
-                   {"DESCRICAO", QStringLiteral("Descrição")},
+                   {"ID_OCORRENCIA_PAGAR", QStringLiteral("Ocorrência")},
+                   {"DESCRICAO_OCORRENCIA", QStringLiteral("Descrição")},
                    {"COMPLEMENTO", QStringLiteral("Complemento")},
                    {"OBSERVACAO_MOSTRAR", QStringLiteral("Observação")},
                    {"USUARIO", QStringLiteral("Usuário")}});

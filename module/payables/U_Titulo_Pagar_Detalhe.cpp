@@ -3,6 +3,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Regras.h"
 #include "platform/ui/Prompts.h"
 
@@ -87,20 +88,26 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   LigaDocumento();
   LigaFavorecido();
   DescreveModalidade();
+  LigaOcorrencias();
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
   for (QObject* c : std::initializer_list<QObject*>{
            b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
-           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_imprimir, MenuItem6, b_add_ocorrencia, b_del_ocorrencia,
-           b_AdicionaAnexo, b_ModificaAnexo, b_ExcluiAnexo, SpeedButton6, SpeedButton7, Vencimentos1})
+           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_imprimir, MenuItem6, b_AdicionaAnexo, b_ModificaAnexo,
+           b_ExcluiAnexo, SpeedButton6, SpeedButton7, Vencimentos1})
     framework::AguardaAcao(c);
 }
 
-TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() = default;
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
+  // The occurrence dialog edits this window's rows, so it goes with the window.
+  delete F_Titulo_Pagar_Detalhe_Ocorrencia.data();
+}
 
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
   TCF_Titulo_Pagar_Detalhe::FormCreate(Sender);
   nao_gravou = false;
   MontaItensOrigem();
+  F_Titulo_Pagar_Detalhe_Ocorrencia = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(
+      DS_HistoricoOcorrencia, FonteTitulo());
 }
 
 // Seven origins, eight with the academic one; rules address them by position.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "module/payables/C_Titulo_Pagar_Detalhe.h"
+#include "platform/db/UpdateSql.h"
 
 class TF_Titulo_Pagar_Detalhe : public TCF_Titulo_Pagar_Detalhe {
   Q_OBJECT
@@ -114,6 +115,21 @@ public:
   double TotalBaixasSemModalidade();
   void ReabreModalidades();
 
+  // The "Ocorrências" page: adding and deleting a title's occurrences, the rules of their rows,
+  // and the remark viewer of the remark column.
+  korva::db::UpdateSql* Upd_HistoricoOcorrencia = nullptr;
+  korva::ui::PopupMenu* PopupMenu6 = nullptr;
+  korva::ui::MenuItem* Adiciona2 = nullptr;  // Ins
+  korva::ui::MenuItem* Exclui2 = nullptr;    // Ctrl+Del
+  void b_add_ocorrenciaClick(QObject* Sender);
+  void b_del_ocorrenciaClick(QObject* Sender);
+  void Adiciona2Click(QObject* Sender);
+  void Exclui2Click(QObject* Sender);
+  void Q_HistoricoOcorrenciaAfterInsert(korva::db::Dataset& DataSet);
+  void Q_HistoricoOcorrenciaBeforePost(korva::db::Dataset& DataSet);
+  void Q_HistoricoOcorrenciaBeforeDelete(korva::db::Dataset& DataSet);
+  void DBGrid4CellClick(int Coluna);
+
 protected:
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
@@ -128,6 +144,10 @@ private:
   void PassoResumoMoedas();
   void ReabreDados();
   void MontaItensOrigem();
+  void LigaOcorrencias();
+  void ReabreOcorrencias();
+  void GravaAntesDaOcorrencia();
+  std::unique_ptr<korva::db::UpdateSql> updOcorrencia_;
   void LigaDocumento();
   void LigaFavorecido();
   // The row's field; the row put into edit when it is in neither edit nor insert.

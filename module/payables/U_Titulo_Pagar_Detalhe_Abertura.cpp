@@ -198,6 +198,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreDados() {
   ReabreModalidades();
   for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
     Q_Resumo->FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral(",0.00"));
+  ReabreOcorrencias();
   PageControl1->SetTabVisible(TabSheet7, TemLinhas(Q_HistoricoCancelamentoPagFor));
   reabre(Q_Parametros, "codigo_empresa", MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
   reabre(Q_HistoricoAprovacao, "sequencial_titulo_pagar", chave);

@@ -27,6 +27,7 @@ void registerAll() {
     registerPkgEscalaOrdemCompra();
     registerPkgAcerto();
     registerPkgIntegracaoLog();
+    registerPkgOcorrenciaPagar();
   });
 }
 

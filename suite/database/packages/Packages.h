@@ -23,6 +23,9 @@ QVariant soNumero(const QVariant& texto);
 void registerPkgErro();
 // KORVA_FIN.PKG_TITULO_PAGAR: due-date releases of payable titles.
 void registerPkgTituloPagar();
+// KORVA_FIN.PKG_OCORRENCIA_PAGAR: users' rights on occurrence types and what a new occurrence
+// writes into its title.
+void registerPkgOcorrenciaPagar();
 // KORVA_MAT.SITUACAO_FORNECEDOR: a supplier's blocking state.
 void registerPkgSituacaoFornecedor();
 // KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session's list of accounting inconsistencies.

@@ -77,4 +77,6 @@ CREATE INDEX INAC.IX_HISTORICO_EXPORTACAO_DIA ON HISTORICO_EXPORTACAO_ESCALA (DA
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

@@ -287,4 +287,6 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD VALIDAR_CNPJ_CPF NUMBER(1);
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

@@ -73,4 +73,6 @@ ALTER TABLE KORVA_ACAD.MATRICULA ADD SITUACAO VARCHAR2(1);
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

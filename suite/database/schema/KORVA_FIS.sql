@@ -172,4 +172,6 @@ CREATE TABLE KORVA_FIS.PARAMETRO_CONTABIL (
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

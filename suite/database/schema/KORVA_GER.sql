@@ -134,4 +134,6 @@ CREATE TABLE KORVA_GER.TABELA_RATEIO (
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

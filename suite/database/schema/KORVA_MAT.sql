@@ -270,4 +270,6 @@ ALTER TABLE KORVA_MAT.FORNECEDOR ADD BLOQUEADO NUMBER(1);
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

@@ -85,4 +85,6 @@ CREATE TABLE KORVA_NFE.PARAMETROS (
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

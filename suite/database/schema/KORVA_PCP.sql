@@ -132,4 +132,6 @@ CREATE TABLE KORVA_PCP.CONTRATO (
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

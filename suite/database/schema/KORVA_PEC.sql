@@ -1360,4 +1360,6 @@ ALTER TABLE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO MODIFY (ID_ORDEM_COMPRA_GADO NU
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)

@@ -147,4 +147,8 @@ CREATE TABLE KORVA_RH.PARAMETRO_PAGAMENTO_INSS (
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+-- 0 keeps the user from deleting a title's occurrences.
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_OCORRENCIA NUMBER(1);
+
 -- (end of version 14)

@@ -204,4 +204,6 @@ CREATE INDEX KORVA_VEN.IX_NOTA_FISCAL_NOTA_ENTRADA ON NOTA_FISCAL (SEQUENCIAL_NO
 
 -- (bank registry and slip field table)
 
+-- (title occurrences and attachments)
+
 -- (end of version 14)
