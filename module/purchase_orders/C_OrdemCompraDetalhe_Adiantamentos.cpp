@@ -171,12 +171,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAdiantamentos() {
   totais->addStretch(1);
   corpo->addWidget(Panel_TotalAdiantamento);
 
-  // Their actions come with the advance dialog, the payable titles and the receipt.
-  for (QObject* c : {static_cast<QObject*>(SpeedButton18), static_cast<QObject*>(SpeedButton19),
-                     static_cast<QObject*>(SpeedButton20), static_cast<QObject*>(SpeedButton7),
-                     static_cast<QObject*>(SpeedButton8), static_cast<QObject*>(Adiciona2),
-                     static_cast<QObject*>(Modifica2), static_cast<QObject*>(Exclui2)})
-    framework::AguardaAcao(c);
 }
 
 void TCF_OrdemCompraDetalhe::DescrevePaginaRecebimento() {
@@ -280,9 +274,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaContasBancarias() {
   cxGrid3->AddColumn(QStringLiteral("tipo"), QStringLiteral("Tipo"), 90);
   cxGrid3->SetReadOnly(true);
   corpo->addWidget(cxGrid3, 1);
-  // Their actions come with the payee-account dialog.
-  framework::AguardaAcao(btn_NovoContaBancaria);
-  framework::AguardaAcao(btn_ExcluiContaBancaria);
 }
 
 void TCF_OrdemCompraDetalhe::DescrevePaginaGuiaICMS() {

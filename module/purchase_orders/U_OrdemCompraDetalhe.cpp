@@ -8,6 +8,7 @@
 #include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -360,6 +361,7 @@ void TF_OrdemCompraDetalhe::FormCreate(QObject* Sender) {
   TCF_OrdemCompraDetalhe::FormCreate(Sender);
   // The advance dialog and the monitoring-priority dialog live with this window once they
   // exist.
+  F_OrdemCompraAdiantamento = korva::ui::Form::Create<TF_OrdemCompraAdiantamento>(this);
   Dataset* ordem = ordemAtual();
   if (!Panel5->isHidden()) {
     if (ordem && ordem->State() == DataSetState::Insert) {

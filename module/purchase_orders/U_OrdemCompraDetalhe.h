@@ -364,6 +364,31 @@ public:
   void Q_AcertoContasBancariasAfterInsert(korva::db::Dataset& DataSet);
   void Q_AcertoContasBancariasBeforePost(korva::db::Dataset& DataSet);
   void Qr_OrdemComprasGuiaAfterOpen(korva::db::Dataset& DataSet);
+
+  // Whether a payee account may be used: false when the owner entity has it registered as
+  // inactive (by PIX key for a PIX account with a key, else by bank, branch and account).
+  bool ValidaContaFavorecido(double CodEntidade, double Banco, const QString& Agencia, const QString& Conta,
+                             qint32 P_Tipo_conta, const QString& P_Tipo_Chave, const QString& P_Chave_PIX);
+  // The payee-account registrations that posts inside a save left waiting (no question while a
+  // transaction is open): asked for now for each advance the save stored; or dropped.
+  void RegistraContasPendentes();
+  void DescartaContasPendentes();
+
+private:
+  // The advance's checks before it is posted: open settlement, ICMS payee, ledger account, bank
+  // data and PIX key. A refusal explains itself and aborts silently.
+  void VerificaAdiantamento(korva::db::Dataset& DataSet);
+  // The question and registration of the advance's payee account for the order's owner.
+  void RegistraContaFavorecido(const QVariantMap& adiantamento);
+  void editaAdiantamento(QObject* Sender);
+  // The payable-title window for an advance: a new title, or the advance's own.
+  void geraTitulo();
+  void modificaTitulo();
+  QList<QVariantMap> contasPendentes_;
+  // True while "Gera Título" posts the title link: the kind and the deduction stay the row's.
+  bool vinculandoTitulo_ = false;
+
+public:
   // The cattle follow the current reception.
   void Q_RecebimentoAfterScroll(korva::db::Dataset& DataSet);
   // Title clicks of the design's grids: re-sort by the clicked column.

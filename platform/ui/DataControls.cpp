@@ -138,6 +138,13 @@ DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(pa
   link_.onUpdateData = [this] { UpdateRecord(); };
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (loading_) return;
+    if (upperCase_ && text() != text().toUpper()) {
+      const int pos = cursorPosition();
+      loading_ = true;
+      setText(text().toUpper());
+      setCursorPosition(pos);
+      loading_ = false;
+    }
     if (!modified_) {
       const QString typed = text();
       const int pos = cursorPosition();
@@ -514,7 +521,7 @@ public:
   explicit ListLink(DbLookupComboBox* owner) : owner_(owner) {}
   void ActiveChanged() override { owner_->RefreshList(); }
   void DataSetChanged() override { owner_->RefreshList(); }
-  void DataSetScrolled(int) override {}
+  void DataSetScrolled(int) override { owner_->showListRow(); }
   void RecordChanged(db::Field*) override {}
 
 private:
@@ -531,6 +538,15 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent, const QString& name)
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (DataSource() || !DataField().isEmpty()) return choiceMade(this, OnChange);
     if (loading_) return;
+    if (ListCursorFollows) {
+      db::Dataset* ds = list_->DataSet();
+      const int i = currentIndex();
+      if (ds && ds->Active() && i >= 0 && i < keys_.size()) {
+        loading_ = true;  // the list's scroll shows the row already chosen
+        ds->Locate(KeyField, keys_[i]);
+        loading_ = false;
+      }
+    }
     dispatch([this] {
       if (OnChange) OnChange(this);
     });
@@ -587,6 +603,23 @@ void DbLookupComboBox::RefreshList() {
   }
   loading_ = false;
   loadFromField();
+  showListRow();
+}
+
+void DbLookupComboBox::showListRow() {
+  if (!ListCursorFollows || !unbound() || loading_) return;
+  db::Dataset* ds = list_->DataSet();
+  int index = -1;
+  if (ds && ds->Active() && !ds->IsEmpty())
+    if (db::Field* key = ds->FindField(KeyField))
+      for (int i = 0; i < keys_.size(); ++i)
+        if (sameValue(keys_[i], key->AsVariant())) {
+          index = i;
+          break;
+        }
+  loading_ = true;
+  setCurrentIndex(index);
+  loading_ = false;
 }
 
 QVariant DbLookupComboBox::KeyValue() const {

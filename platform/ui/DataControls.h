@@ -97,6 +97,10 @@ public:
   NotifyEvent OnChange;
   QString Text() const { return text(); }
   void UpdateRecord() override;
+  // Upper-case mode: what is typed is turned to upper case as it is typed; the field's own
+  // value and what code writes stay as they are.
+  bool UpperCase() const { return upperCase_; }
+  void SetUpperCase(bool on) { upperCase_ = on; }
 
 protected:
   void loadFromField() override;
@@ -107,6 +111,9 @@ protected:
   // Texts while editing (the value as typed) and while showing (the field's display text).
   virtual QString editText(db::Field& f) const;
   virtual void store(db::Field& f, const QString& text);
+
+private:
+  bool upperCase_ = false;
 };
 
 // Data-aware label: shows the field's display text, never edits it.
@@ -272,12 +279,17 @@ public:
   QVariant KeyValue() const;
   QString Text() const { return currentText(); }
   void RefreshList();
+  // Without a field: the choice moves the list's cursor to the row chosen, and the combo shows
+  // the list's current row whenever that moves, so the list's current row is the choice.
+  bool ListCursorFollows = false;
 
 protected:
   void loadFromField() override;
   void writeToField() override;
 
 private:
+  bool unbound() const { return !DataSource() && DataField().isEmpty(); }
+  void showListRow();
   class ListLink;
   std::unique_ptr<ListLink> list_;
   QVariantList keys_;

@@ -28,6 +28,7 @@ void registerAll() {
     registerPkgAcerto();
     registerPkgIntegracaoLog();
     registerPkgOcorrenciaPagar();
+    registerPkgAdiantamentoCompraGado();
   });
 }
 

@@ -15,6 +15,8 @@ void registerAll();
 
 // KORVA.SET_NLS_PARAMETERS.
 void registerNls();
+// KORVA_PEC.PKG_ADIANTAMENTO_COMPRA_GADO: the ICMS value of an order's "ICMS COMPRA" advance.
+void registerPkgAdiantamentoCompraGado();
 // KORVA.PKG_KORVA: the session company (a package variable) and the user's rights; KORVA.SO_NUMERO.
 void registerPkgKorva();
 // What KORVA.SO_NUMERO returns: the digits 0-9 of a text, in order (Null when there is none).

@@ -617,6 +617,14 @@ CREATE INDEX KORVA_FIN.IX_PAGAMENTO_TITULO_MODAL ON PAGAMENTO_TITULO (ID_TITULO_
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)
+-- Supplier advances of the finance module; a title made from one carries its id.
+CREATE SEQUENCE KORVA_FIN.SQ_ADIANTAMENTO_FORNECEDOR START WITH 1000;
+CREATE TABLE KORVA_FIN.ADIANTAMENTO_FORNECEDOR (
+  ID_ADIANTAMENTO_FORNECEDOR NUMBER NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR NUMBER,
+  CONSTRAINT PK_ADIANTAMENTO_FORNECEDOR PRIMARY KEY (ID_ADIANTAMENTO_FORNECEDOR)
+);
+CREATE INDEX KORVA_FIN.IX_ADIANTAMENTO_FORNECEDOR_TIT ON ADIANTAMENTO_FORNECEDOR (SEQUENCIAL_TITULO_PAGAR);
 
 -- (bank registry and slip field table)
 -- A bank's web page, its default current account, the print layout of its cheques (lines and

@@ -169,6 +169,12 @@ CREATE TABLE KORVA_FIS.PARAMETRO_CONTABIL (
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)
+-- Cost objects of a ledger account.
+CREATE TABLE KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
+  CODIGO_CONTA_CONTABIL NUMBER NOT NULL,
+  CODIGO_OBJETO_CUSTO NUMBER NOT NULL,
+  CONSTRAINT PK_CONTA_CONTABIL_OBJETO_CUSTO PRIMARY KEY (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO)
+);
 
 -- (bank registry and slip field table)
 

@@ -1357,6 +1357,10 @@ ALTER TABLE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO MODIFY (ID_ORDEM_COMPRA_GADO NU
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)
+-- Payment validation of advances: payee data comes from the rancher's supplier record; the
+-- commitment an "ICMS COMPRA" advance takes.
+ALTER TABLE KORVA_PEC.PARAMETROS ADD ATIVA_VALIDACAO_PAGAMENTO_OC NUMBER(1);
+ALTER TABLE KORVA_PEC.PARAMETROS ADD EMPENHO_ADIANTAMENTO_ICMS NUMBER;
 
 -- (bank registry and slip field table)
 

@@ -269,10 +269,13 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, PagesBindTheirGridsAndKeepTheirButto
                                   "Deduzir", "Chave"}));
   EXPECT_EQ(janela->DBGrid15->Column(8).FieldName, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
 
+  // The advance and payee-account actions are there; the receptions' are not.
   for (QObject* c : std::initializer_list<QObject*>{
            janela->SpeedButton18, janela->SpeedButton19, janela->SpeedButton20, janela->SpeedButton7,
            janela->SpeedButton8, janela->btn_NovoContaBancaria, janela->btn_ExcluiContaBancaria, janela->Adiciona2,
-           janela->Modifica2, janela->Exclui2, janela->Adiciona3, janela->Modifica3, janela->Exclui3}) {
+           janela->Modifica2, janela->Exclui2})
+    EXPECT_FALSE(framework::AguardandoAcao(c)) << c->objectName().toStdString();
+  for (QObject* c : std::initializer_list<QObject*>{janela->Adiciona3, janela->Modifica3, janela->Exclui3}) {
     EXPECT_TRUE(framework::AguardandoAcao(c)) << c->objectName().toStdString();
     framework::Habilita(c, true);
     EXPECT_FALSE(c->property("enabled").toBool()) << c->objectName().toStdString();

@@ -198,6 +198,57 @@ TEST_F(DataControlsTest, LookupWithoutAFieldKeepsThePick) {
   EXPECT_EQ(mudancas, 1);
 }
 
+// Following the list: a pick moves the list's cursor to its row, and the list's cursor moved
+// elsewhere (a locate, a reopen) shows as the pick; the pick sends one change.
+TEST_F(DataControlsTest, LookupWithoutAFieldCanMoveItsListsCursor) {
+  auto* banco = new DbLookupComboBox(&form, "LcCursor");
+  banco->KeyField = "CODIGO";
+  banco->ListField = "NOME";
+  banco->ListCursorFollows = true;
+  banco->SetListSource(&bankSrc);
+  int mudancas = 0;
+  banco->OnChange = [&](QObject*) { ++mudancas; };
+  EXPECT_EQ(banco->currentIndex(), 0);  // the list's current row
+  banco->setCurrentIndex(2);
+  EXPECT_DOUBLE_EQ(banks.FieldByName("CODIGO").AsFloat(), 341.0);
+  EXPECT_EQ(mudancas, 1);
+  ASSERT_TRUE(banks.Locate("CODIGO", 237.0));
+  EXPECT_EQ(banco->currentIndex(), 1);
+  EXPECT_EQ(banco->Text(), "Bradesco");
+  EXPECT_EQ(mudancas, 1);  // a cursor moved by code is no pick
+  banks.Close();
+  banks.Open();
+  EXPECT_EQ(banco->currentIndex(), 0);
+  banks.Close();
+  EXPECT_EQ(banco->currentIndex(), -1);
+  EXPECT_FALSE(banco->KeyValue().isValid());
+}
+
+// Upper-case mode turns what is typed to upper case where it is typed (the caret stays); code
+// writing the field keeps its case, and without the mode typing keeps its own.
+TEST_F(DataControlsTest, AnEditInUpperCaseModeTurnsWhatIsTypedToUpperCase) {
+  nome->SetUpperCase(true);
+  shown([&](Form& f) {
+    f.SetActiveControl(nome);
+    nome->selectAll();
+    typeText(&f, "joão");
+    EXPECT_EQ(nome->text(), QStringLiteral("JOÃO"));
+    nome->setCursorPosition(1);
+    typeText(&f, "x");
+    EXPECT_EQ(nome->text(), QStringLiteral("JXOÃO"));
+    EXPECT_EQ(nome->cursorPosition(), 2);
+    f.SetActiveControl(valor);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("JXOÃO"));
+    ds.FieldByName("NOME").SetAsString("minúsculas");
+    EXPECT_EQ(nome->text(), QStringLiteral("minúsculas"));
+    nome->SetUpperCase(false);
+    f.SetActiveControl(nome);
+    nome->selectAll();
+    typeText(&f, "ab");
+    EXPECT_EQ(nome->text(), "ab");
+  });
+}
+
 TEST_F(DataControlsTest, MemoAndSpinEditWriteOnPost) {
   auto* obs = new DbMemo(&form, "MmObs");
   obs->SetDataSource(&src);
