@@ -3,6 +3,7 @@
 // prefill by advance type, the ICMS value, the payee lookup under validation, the inactive
 // account, the supplier write-back, and the settlement accounts chosen, typed, dropped, deleted.
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "platform/report/Output.h"
@@ -334,6 +335,44 @@ TEST_F(AdiantamentoDialogosTest, TheSheetOfAnExistingAdvanceNamesItsPayee) {
         EXPECT_TRUE(runner->runs().last().name.contains(QStringLiteral("Preview")));
       },
       true);
+}
+
+// The commitment search: without the unified chart, the commitments the user reaches through a
+// cost object of the order's company; with it, the active financial leaf accounts of the company
+// or of a company it is a branch of. The choice fills the description.
+TEST_F(AdiantamentoDialogosTest, TheCommitmentSearchFollowsTheChartOfAccounts) {
+  sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO) "
+      "SELECT 19911, 1, 1101, 'Adiantamentos' FROM DUAL UNION ALL SELECT 19912, 2, 1103, 'Fretes' FROM DUAL");
+  // Plan 0: exactly the demo's commitments of the user's cost object; plan 1: 1102 has no ledger
+  // account, 1103's belongs to company 2 (company 1 is its branch).
+  const struct {
+    int plano;
+    QList<QVariant> oferecidos;
+  } casos[] = {{0, {1101.0, 1102.0, 1103.0}}, {1, {1101.0, 1103.0}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.plano);
+    sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = %1").arg(c.plano));
+    novo([&](TF_OrdemCompraAdiantamento& d) {
+      EXPECT_EQ(d.Label1->text(), c.plano ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+      QList<QVariant> oferecidos;
+      runner->then([&](Form& w) {
+        auto& p = dynamic_cast<TF_PesquisaGlobal5&>(w);
+        for (p.Query->First(); !p.Query->Eof(); p.Query->Next()) oferecidos << p.Query->FieldAt(1).AsVariant();
+        ASSERT_TRUE(p.Query->Locate(p.Query->FieldAt(1).FieldName(), 1101.0));
+        p.B_OKClick(nullptr);
+      });
+      d.SpeedButton1Click(d.SpeedButton1);
+      std::sort(oferecidos.begin(), oferecidos.end(), [](const QVariant& a, const QVariant& b) { return a.toDouble() < b.toDouble(); });
+      if (c.plano == 0) {
+        EXPECT_EQ(oferecidos, c.oferecidos);
+      } else {
+        for (const QVariant& o : c.oferecidos) EXPECT_TRUE(oferecidos.contains(o)) << o.toDouble();
+        EXPECT_FALSE(oferecidos.contains(1102.0));
+      }
+      EXPECT_EQ(campo("CODIGO_EMPENHO").AsInteger(), 1101);
+      EXPECT_EQ(campo("DESCRICAO_EMPENHO").AsString(), QStringLiteral("Adiantamento a Fornecedores de Gado"));
+    });
+  }
 }
 
 }  // namespace
