@@ -67,6 +67,22 @@ void executa(const QString& sql, const QList<std::pair<QString, QVariant>>& valo
   q.ExecSQL();
 }
 
+// Runs corpo, then depois also when corpo fails (a failure of corpo is the one that goes on).
+// Unlike a scope guard, depois may itself fail without ending the program.
+template <class Corpo, class Depois>
+void comFinal(Corpo corpo, Depois depois) {
+  try {
+    corpo();
+  } catch (...) {
+    try {
+      depois();
+    } catch (...) {
+    }
+    throw;
+  }
+  depois();
+}
+
 // The advance's fields the payee-account registration reads.
 const char* const kCamposConta[] = {"ID_ADIANTAMENTO_COMPRA_GADO", "Tipo", "Favorecido", "CNPJ_CPF_FAVORECIDO",
                                     "TIPO_PESSOA_FAVORECIDO", "Banco", "Agência", "DIGITO_AGENCIA",
@@ -355,28 +371,32 @@ void TF_OrdemCompraDetalhe::SpeedButton18Click(QObject* Sender) { editaAdiantame
 void TF_OrdemCompraDetalhe::editaAdiantamento(QObject* Sender) {
   if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(false)) return;
   if (!framework::HabilitadoPelaRegra(SpeedButton18) || framework::AguardandoAcao(SpeedButton18)) return;
-  auto ativa = qScopeGuard([this] {
-    DescartaContasPendentes();
-    Ativa_Adiantamento();
-  });
-  Dataset* ordem = MainTable ? MainTable : ordemAtual();
-  if (ordem && ordem->State() == DataSetState::Insert) {
-    Grava();
-    ordem->Edit();
-  }
-  if (!F_OrdemCompraAdiantamento) F_OrdemCompraAdiantamento = korva::ui::Form::Create<TF_OrdemCompraAdiantamento>(this);
-  TF_OrdemCompraAdiantamento* dialogo = F_OrdemCompraAdiantamento;
-  if (Sender == SpeedButton18 || Sender == Adiciona2) {
-    dialogo->NovoRegistro(Q_Adiantamento);
-  } else if (Sender == SpeedButton19 || Sender == Modifica2 || Sender == DBGrid15) {
-    if (!temLinha(Q_Adiantamento)) return;
-    dialogo->AlteraRegistro(Q_Adiantamento);
-  } else if (Sender == SpeedButton20 || Sender == Exclui2) {
-    if (!temLinha(Q_Adiantamento)) return;
-    dialogo->ExcluiRegistro(Q_Adiantamento, true, 0);
-  }
-  // Saves the dialog's own close question made are asked about now.
-  RegistraContasPendentes();
+  comFinal(
+      [this, Sender] {
+        Dataset* ordem = MainTable ? MainTable : ordemAtual();
+        if (ordem && ordem->State() == DataSetState::Insert) {
+          Grava();
+          ordem->Edit();
+        }
+        if (!F_OrdemCompraAdiantamento)
+          F_OrdemCompraAdiantamento = korva::ui::Form::Create<TF_OrdemCompraAdiantamento>(this);
+        TF_OrdemCompraAdiantamento* dialogo = F_OrdemCompraAdiantamento;
+        if (Sender == SpeedButton18 || Sender == Adiciona2) {
+          dialogo->NovoRegistro(Q_Adiantamento);
+        } else if (Sender == SpeedButton19 || Sender == Modifica2 || Sender == DBGrid15) {
+          if (!temLinha(Q_Adiantamento)) return;
+          dialogo->AlteraRegistro(Q_Adiantamento);
+        } else if (Sender == SpeedButton20 || Sender == Exclui2) {
+          if (!temLinha(Q_Adiantamento)) return;
+          dialogo->ExcluiRegistro(Q_Adiantamento, true, 0);
+        }
+        // Saves the dialog made past its own save button (its close question) are asked about now.
+        RegistraContasPendentes();
+      },
+      [this] {
+        DescartaContasPendentes();
+        Ativa_Adiantamento();
+      });
 }
 
 void TF_OrdemCompraDetalhe::DBGrid15TitleClick(QObject* Sender, GridColumn& Column) { CliqueTitulo(Sender, Column); }
@@ -384,11 +404,14 @@ void TF_OrdemCompraDetalhe::DBGrid15TitleClick(QObject* Sender, GridColumn& Colu
 void TF_OrdemCompraDetalhe::SpeedButton7Click(QObject*) {
   if (!F_OrdemCompra || !F_OrdemCompra->VerificaSituacao(false)) return;
   if (!temLinha(Q_Adiantamento)) return;
-  auto ativa = qScopeGuard([this] { Ativa_Adiantamento(); });
-  if (Q_Adiantamento->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).IsNull())
-    geraTitulo();
-  else
-    modificaTitulo();
+  comFinal(
+      [this] {
+        if (Q_Adiantamento->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).IsNull())
+          geraTitulo();
+        else
+          modificaTitulo();
+      },
+      [this] { Ativa_Adiantamento(); });
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton8Click(QObject*) {
@@ -431,16 +454,19 @@ bool TF_OrdemCompraDetalhe::ValidaContaFavorecido(double CodEntidade, double Ban
 
 void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(QObject*) {
   if (!framework::HabilitadoPelaRegra(btn_NovoContaBancaria)) return;
-  auto reabreContas = qScopeGuard([this] { reabre(Q_AcertoContasBancarias); });
-  if (!Q_AcertoContasBancarias->Active()) reabre(Q_AcertoContasBancarias);
-  if (!emEdicao(Q_AcertoContasBancarias)) Q_AcertoContasBancarias->Insert();
-  auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraContaFavorecido>(this);
-  F_OrdemCompraContaFavorecido = dialogo;
-  auto libera = qScopeGuard([dialogo] {
-    dialogo->Free();
-    F_OrdemCompraContaFavorecido = nullptr;
-  });
-  dialogo->ShowModal();
+  comFinal(
+      [this] {
+        if (!Q_AcertoContasBancarias->Active()) reabre(Q_AcertoContasBancarias);
+        if (!emEdicao(Q_AcertoContasBancarias)) Q_AcertoContasBancarias->Insert();
+        auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraContaFavorecido>(this);
+        F_OrdemCompraContaFavorecido = dialogo;
+        auto libera = qScopeGuard([dialogo] {
+          dialogo->Free();
+          F_OrdemCompraContaFavorecido = nullptr;
+        });
+        dialogo->ShowModal();
+      },
+      [this] { reabre(Q_AcertoContasBancarias); });
 }
 
 void TF_OrdemCompraDetalhe::btn_ExcluiContaBancariaClick(QObject*) {

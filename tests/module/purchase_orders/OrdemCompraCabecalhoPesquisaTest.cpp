@@ -468,7 +468,9 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, SearchesOfferTheirRowsWithKeysBound) {
     QVariant valor;
   } casos[] = {
       {"SpeedButton12", 15, {"2020", "2021", "2022"}, "ID_TIPO_ENTIDADE", 2},
-      {"SpeedButton9", 15, {"1004", "2010", "2011", "2012", "2013", "2014", "2015", "2016", "2017", "3600", "3601", "3602"},
+      {"SpeedButton9", 15,
+       {"1004", "1900", "1901", "1902", "1903", "1904", "2010", "2011", "2012", "2013", "2014", "2015", "2016", "2017",
+        "3600", "3601", "3602"},
        "ID_TIPO_ENTIDADE", 1},
       {"SpeedButton10", 15, {"6"}, "ID_ENTIDADE", 15},  // blocked before, released since
       {"SpeedButton10", 16, {}, "ID_ENTIDADE", 16},     // blocked

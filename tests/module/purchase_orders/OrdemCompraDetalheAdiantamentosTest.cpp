@@ -78,6 +78,9 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvancesOfTheOrderWithTheirNamesTota
 TEST_F(OrdemCompraDetalheAdiantamentosTest, AdvanceUpdateStatementsWriteInsertChangeAndDelete) {
   ordem(62);
   Query* q = janela->Q_Adiantamento;
+  // The statements alone: the advance's own rules around the post stand aside.
+  q->BeforePost = nullptr;
+  q->AfterPost = nullptr;
   abre(q, "ID_ORDEM_COMPRA_GADO", 62);
   q->Insert();
   const QList<std::pair<const char*, QVariant>> novos{
@@ -147,6 +150,7 @@ TEST_F(OrdemCompraDetalheAdiantamentosTest, PayeeAccountsReadTheRegisteredAccoun
   abre(q, "id_ordem_compra_gado", 63);
   EXPECT_EQ(coluna(q, "id_conta_corrente_entidade"), (QList<QVariant>{91.0, 92.0}));
   EXPECT_EQ(coluna(q, "tipo_conta"), (QList<QVariant>{QStringLiteral("Poupança"), QStringLiteral("Corrente")}));
+  q->BeforePost = nullptr;  // the statements alone, without the account rules
   q->First();
   const QList<std::pair<const char*, QString>> esperados{
       {"codigo_banco", QStringLiteral("341")},      {"descricao", QStringLiteral("ITAÚ UNIBANCO S.A.")},
