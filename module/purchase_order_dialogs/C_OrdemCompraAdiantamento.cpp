@@ -6,6 +6,7 @@
 
 #include "module/framework/BotaoBarra.h"
 #include "module/framework/C_Global_Form5.h"
+#include "module/framework/Maiusculas.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 using korva::ui::DbEdit;
@@ -89,7 +90,7 @@ TCF_OrdemCompraAdiantamento::TCF_OrdemCompraAdiantamento(QWidget* owner) : TF_De
   auto edit = [&](QWidget* pai, const char* nome, const char* campo, int largura, bool maiusculas) {
     auto* e = new DbEdit(pai, QString::fromLatin1(nome));
     liga(e, campo);
-    e->SetUpperCase(maiusculas);
+    if (maiusculas) framework::Maiusculas(e);
     if (largura > 0) e->setFixedWidth(largura);
     return e;
   };
@@ -122,7 +123,7 @@ TCF_OrdemCompraAdiantamento::TCF_OrdemCompraAdiantamento(QWidget* owner) : TF_De
   liga(DBComboBox1, "Tipo");
   DBEdit1 = new korva::ui::DbCalcEdit(corpo_, QStringLiteral("DBEdit1"));
   liga(DBEdit1, "Valor");
-  DBEdit1->SetUpperCase(true);
+  framework::Maiusculas(DBEdit1);
   DBEdit1->setFixedWidth(120);
   grade->addWidget(new Label(corpo_, QStringLiteral("LabelData"), QStringLiteral("Data Pagamento")), 0, 0);
   grade->addLayout(linha({AdrockDBDateTimeEdit1, new Label(corpo_, QStringLiteral("LabelTipo"), QStringLiteral("Tipo")),

@@ -11,6 +11,7 @@
 #include "module/framework/BotaoBarra.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "module/framework/C_Global_Form5.h"
+#include "module/framework/Maiusculas.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -125,7 +126,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(QWidget* owner) : k
     auto* e = new DbEdit(grupo, QString::fromLatin1(nome));
     e->SetDataSource(ds);
     e->SetDataField(QString::fromUtf8(campo));
-    e->SetUpperCase(true);
+    framework::Maiusculas(e);
     if (largura > 0) e->setFixedWidth(largura);
     return e;
   };

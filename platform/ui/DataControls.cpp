@@ -138,13 +138,6 @@ DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(pa
   link_.onUpdateData = [this] { UpdateRecord(); };
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (loading_) return;
-    if (upperCase_ && text() != text().toUpper()) {
-      const int pos = cursorPosition();
-      loading_ = true;
-      setText(text().toUpper());
-      setCursorPosition(pos);
-      loading_ = false;
-    }
     if (!modified_) {
       const QString typed = text();
       const int pos = cursorPosition();

@@ -97,10 +97,6 @@ public:
   NotifyEvent OnChange;
   QString Text() const { return text(); }
   void UpdateRecord() override;
-  // Upper-case mode: what is typed is turned to upper case as it is typed; the field's own
-  // value and what code writes stay as they are.
-  bool UpperCase() const { return upperCase_; }
-  void SetUpperCase(bool on) { upperCase_ = on; }
 
 protected:
   void loadFromField() override;
@@ -111,9 +107,6 @@ protected:
   // Texts while editing (the value as typed) and while showing (the field's display text).
   virtual QString editText(db::Field& f) const;
   virtual void store(db::Field& f, const QString& text);
-
-private:
-  bool upperCase_ = false;
 };
 
 // Data-aware label: shows the field's display text, never edits it.

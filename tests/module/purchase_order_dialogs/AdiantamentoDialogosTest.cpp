@@ -204,7 +204,7 @@ TEST_F(AdiantamentoDialogosTest, ThePayeeLookupFillsThePayeeAndUnderValidationRe
     escolhe("Conta", QStringLiteral("778812"));  // the demo's savings account of entity 10
     d.SpeedButton3Click(d.SpeedButton3);
     EXPECT_EQ(campo("Banco").AsInteger(), 104);
-    EXPECT_EQ(campo("Nome Banco").AsString(), QStringLiteral("Caixa Econômica Federal"));
+    EXPECT_EQ(campo("Nome Banco").AsString(), QStringLiteral("CAIXA ECONÔMICA FEDERAL"));
     EXPECT_EQ(campo("Agência").AsString(), QStringLiteral("0341"));
     EXPECT_EQ(campo("TIPO_CONTA").AsInteger(), 2);
     EXPECT_EQ(campo("TIPO_PESSOA_FAVORECIDO").AsString(), QStringLiteral("F"));
@@ -323,7 +323,7 @@ TEST_F(AdiantamentoDialogosTest, TheSheetOfAnExistingAdvanceNamesItsPayee) {
              {"Adiantamento Ordem Compra Matéria-Prima", "Adiantamento da Ordem de Compra: 42",
               "Pecuarista: 2010 - Antônio Carlos Ferreira", "Data Pagamentoto: 04/03/2026", "Tipo: FRETE",
               "Conta Contábil: 1103 - Fretes sobre Compras", "Nome: Transportes Frete",
-              "Banco: 104 - Caixa Econômica Federal", "Tipo: Conta Poupança", "KORVA - Sistemas Corporativos"})
+              "Banco: 104 - CAIXA ECONÔMICA FEDERAL", "Tipo: Conta Poupança", "KORVA - Sistemas Corporativos"})
           EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
         campo("TIPO_CONTA").Clear();
         EXPECT_EQ(d.TextoTipoConta(), QString());

@@ -37,7 +37,7 @@ TEST_F(AdiantamentosTest, ANewAdvanceTakesTheRancherAndUnderValidationTheSupplie
     EXPECT_EQ(campo("Agência").AsVariant(), c.agencia);
     EXPECT_EQ(campo("CHAVE_PIX").AsVariant(), c.chave);
     if (c.banco.isValid()) {
-      EXPECT_EQ(campo("Nome Banco").AsString(), QStringLiteral("Banco Bradesco S.A."));
+      EXPECT_EQ(campo("Nome Banco").AsString(), QStringLiteral("BANCO BRADESCO S.A."));
     }
     EXPECT_EQ(campo("Favorecido").AsString(), QStringLiteral("Antônio Carlos Ferreira"));
     EXPECT_EQ(campo("ID_ORDEM_COMPRA_GADO").AsInteger(), kOrdem);

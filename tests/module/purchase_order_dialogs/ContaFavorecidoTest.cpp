@@ -48,7 +48,7 @@ TEST_F(ContaFavorecidoTest, AKnownAccountIsChosenAndStoredByItsKey) {
       p.B_OKClick(nullptr);
     });
     d.SpeedButton3Click(d.SpeedButton3);
-    EXPECT_EQ(contasOrdem()->FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("Caixa Econômica Federal"));
+    EXPECT_EQ(contasOrdem()->FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("CAIXA ECONÔMICA FEDERAL"));
     EXPECT_EQ(contasOrdem()->FieldByName(QStringLiteral("agencia")).AsString(), QStringLiteral("0341"));
     EXPECT_EQ(d.Label14->text(), QStringLiteral("CPF"));
     d.B_Grava->Click();

@@ -224,31 +224,6 @@ TEST_F(DataControlsTest, LookupWithoutAFieldCanMoveItsListsCursor) {
   EXPECT_FALSE(banco->KeyValue().isValid());
 }
 
-// Upper-case mode turns what is typed to upper case where it is typed (the caret stays); code
-// writing the field keeps its case, and without the mode typing keeps its own.
-TEST_F(DataControlsTest, AnEditInUpperCaseModeTurnsWhatIsTypedToUpperCase) {
-  nome->SetUpperCase(true);
-  shown([&](Form& f) {
-    f.SetActiveControl(nome);
-    nome->selectAll();
-    typeText(&f, "joão");
-    EXPECT_EQ(nome->text(), QStringLiteral("JOÃO"));
-    nome->setCursorPosition(1);
-    typeText(&f, "x");
-    EXPECT_EQ(nome->text(), QStringLiteral("JXOÃO"));
-    EXPECT_EQ(nome->cursorPosition(), 2);
-    f.SetActiveControl(valor);
-    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("JXOÃO"));
-    ds.FieldByName("NOME").SetAsString("minúsculas");
-    EXPECT_EQ(nome->text(), QStringLiteral("minúsculas"));
-    nome->SetUpperCase(false);
-    f.SetActiveControl(nome);
-    nome->selectAll();
-    typeText(&f, "ab");
-    EXPECT_EQ(nome->text(), "ab");
-  });
-}
-
 TEST_F(DataControlsTest, MemoAndSpinEditWriteOnPost) {
   auto* obs = new DbMemo(&form, "MmObs");
   obs->SetDataSource(&src);
