@@ -201,7 +201,10 @@ TEST_F(AdiantamentoTituloTest, TheBuyersWalkOverAdvancesAndPayeeAccounts) {
   const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefacts/adiantamentos"));
   QDir().mkpath(pasta);
   QStringList salvas;
-  auto foto = [&](QWidget* w, const QString& nome) {
+  // The order window goes back to its first page when it reopens after a dialog: each
+  // picture of it names the page it shows.
+  auto foto = [&](QWidget* w, const QString& nome, korva::ui::TabSheet* pagina = nullptr) {
+    if (pagina) janela->PageControl2->SetActivePage(pagina);
     QApplication::processEvents();
     const QImage imagem = w->grab().toImage();
     if (!imagem.isNull() && imagem.save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"))) salvas << nome;
@@ -230,7 +233,7 @@ TEST_F(AdiantamentoTituloTest, TheBuyersWalkOverAdvancesAndPayeeAccounts) {
   ASSERT_TRUE(adiantamentos()->Locate(QStringLiteral("Valor"), 2500.0));
   EXPECT_EQ(campo("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 2003);
   EXPECT_EQ(janela->SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
-  foto(janela, QStringLiteral("adiantamentos"));
+  foto(janela, QStringLiteral("adiantamentos"), janela->TabSheet5);
 
   runner->then([&](Form& f) {
     foto(&f, QStringLiteral("recibo"));
@@ -251,7 +254,7 @@ TEST_F(AdiantamentoTituloTest, TheBuyersWalkOverAdvancesAndPayeeAccounts) {
   ASSERT_TRUE(adiantamentos()->Locate(QStringLiteral("Valor"), 2500.0));
   EXPECT_FALSE(campo("SEQUENCIAL_TITULO_PAGAR").IsNull());
   EXPECT_EQ(janela->SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
-  foto(janela, QStringLiteral("adiantamentos_com_titulo"));
+  foto(janela, QStringLiteral("adiantamentos_com_titulo"), janela->TabSheet5);
 
   // "Contas Bancárias": the rancher's savings account chosen and saved.
   janela->PageControl2->SetActivePage(janela->tabContaBancaria);
@@ -268,7 +271,7 @@ TEST_F(AdiantamentoTituloTest, TheBuyersWalkOverAdvancesAndPayeeAccounts) {
   });
   janela->btn_NovoContaBancaria->Click();
   EXPECT_EQ(janela->Q_AcertoContasBancarias->RecordCount(), 1);
-  foto(janela, QStringLiteral("contas_bancarias"));
+  foto(janela, QStringLiteral("contas_bancarias"), janela->tabContaBancaria);
   EXPECT_EQ(salvas.size(), 7) << salvas.join(QLatin1Char(' ')).toStdString();
   janela->hide();
 }
