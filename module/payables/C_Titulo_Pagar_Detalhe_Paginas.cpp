@@ -319,11 +319,16 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaPagamentos() {
                    {"ACRESCIMOS", QStringLiteral("Acréscimos")},
                    {"DESCONTOS", QStringLiteral("Descontos")},
                    {"VALOR_LIQUIDO", QStringLiteral("Líquido")},
+                   {"VALOR_COTACAO", QStringLiteral("Cotação")},
                    {"CODIGO_BANCO", QStringLiteral("Banco")},
                    {"CODIGO_AGENCIA", QStringLiteral("Agência")},
                    {"NUMERO_CONTA", QStringLiteral("Conta")},
+                   {"SITUACAO", QStringLiteral("Situação")},
                    {"DOCUMENTO", QStringLiteral("Documento")},
-                   {"USUARIO", QStringLiteral("Usuário")}});
+                   {"OBSERVACAO", QStringLiteral("Observações")},
+                   {"USUARIO", QStringLiteral("Usuário")},
+                   {"DATA_CRIACAO", QStringLiteral("Data Criação")},
+                   {"DESCRICAO_ORIGEM_LANCAMENTO", QStringLiteral("Origem")}});
   p->addWidget(DBGrid1, 1);
   auto* baixo = new QWidget(TabSheet3);
   auto* lb = linha(baixo);
@@ -443,10 +448,16 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginasHistorico() {
   lb->addWidget(SpeedButton7);
   ln->addWidget(botoes);
   DBGrid6 = grade(gbNotaEntrada, "DBGrid6", DS_NotaEntrada,
-                  {{"NOTA_ENTRADA", QStringLiteral("Nota")},
+                  {{"NOTA_ENTRADA", QStringLiteral("Nota Entrada")},
+                   {"ESPECIE", QStringLiteral("Espécie")},
                    {"SERIE", QStringLiteral("Série")},
+                   {"DATA_ENTRADA", QStringLiteral("Entrada")},
                    {"DATA_EMISSAO", QStringLiteral("Emissão")},
-                   {"VALOR", QStringLiteral("Valor")}});
+                   {"DESC_CATEGORIA", QStringLiteral("Categoria")},
+                   {"VALOR_TOTAL", QStringLiteral("Valor Total")},
+                   {"VALOR_PAGO", QStringLiteral("Valor Pago")},
+                   {"ADIANTAMENTO", QStringLiteral("Adiantamento")},
+                   {"ORDEM_COMPRA", QStringLiteral("Ordem de Compra")}});
   ln->addWidget(DBGrid6, 1);
   n->addWidget(gbNotaEntrada, 1);
   PopupMenu5 = new korva::ui::PopupMenu(DBGrid6, QStringLiteral("PopupMenu5"));
@@ -458,9 +469,10 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginasHistorico() {
   lk->addWidget(rotulo(gbTipoBaixa, "Label52", QStringLiteral("Tipo Baixa")));
   DBGrid8 = grade(gbTipoBaixa, "DBGrid8", DS_TipoBaixa,
                   {{"SEQUENCIAL_TITULO_PAGAR", QStringLiteral("Chave")},
-                   {"NUMERO_TITULO", QStringLiteral("Número Título")},
-                   {"DATA", QStringLiteral("Data")},
-                   {"VALOR", QStringLiteral("Valor")}});
+                   {"NUMERO_TITULO", QStringLiteral("Número")},
+                   {"DATA_BAIXA", QStringLiteral("Data Baixa")},
+                   {"RAZAO_SOCIAL", QStringLiteral("Fornecedor")},
+                   {"VALOR_PAGO", QStringLiteral("Valor Pago")}});
   lk->addWidget(DBGrid8, 1);
   n->addWidget(gbTipoBaixa, 1);
   p_Total->setVisible(false);
@@ -478,14 +490,16 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginasHistorico() {
                    {"VALOR", QStringLiteral("Valor")}});
   pagina(TabSheet7, DBGrid9);
 
-  dbg_Origem = grade(tbs_Conversao, "dbg_Origem", DS_ConversaoOrigem,
-                     {{"CHAVE", QStringLiteral("Chave")},
-                      {"NUMERO_TITULO", QStringLiteral("Número Título")},
-                      {"VALOR", QStringLiteral("Valor")}});
-  dbg_Destino = grade(tbs_Conversao, "dbg_Destino", DS_ConversaoDestino,
-                      {{"CHAVE", QStringLiteral("Chave")},
-                       {"NUMERO_TITULO", QStringLiteral("Número Título")},
-                       {"VALOR", QStringLiteral("Valor")}});
+  // Both sides of a conversion show the same columns, named as their statements name them.
+  auto conversao = [&](const char* nome, korva::db::DataSource* fonte) {
+    auto* g = grade(tbs_Conversao, nome, fonte, {});
+    for (const char* c : {"Chave", "Fornecedor", "Emissão", "Vencimento", "Valor", "Local", "Empresa", "Número Título",
+                          "Conversão", "Data", "Esp"})
+      g->AddColumn(QString::fromUtf8(c), QString::fromUtf8(c));
+    return g;
+  };
+  dbg_Origem = conversao("dbg_Origem", DS_ConversaoOrigem);
+  dbg_Destino = conversao("dbg_Destino", DS_ConversaoDestino);
   pagina(tbs_Conversao, dbg_Origem)->addWidget(dbg_Destino, 1);
 
   DBGrid7 = grade(tabTitulosAdiantamento, "DBGrid7", DS_TitulosAdiantamento,
@@ -508,9 +522,9 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginasHistorico() {
   la->addWidget(total);
 
   DBGrid10 = grade(tbHistoricoCancelamentoBaixa, "DBGrid10", DS_HistoricoCancelamento,
-                   {{"DATA_CANCELAMENTO", QStringLiteral("Cancelamento")},
+                   {{"DATA_CRIACAO", QStringLiteral("Cancelamento")},
                     {"USUARIO", QStringLiteral("Usuário")},
-                    {"DATA_BAIXA", QStringLiteral("Baixa")},
+                    {"DATA", QStringLiteral("Baixa")},
                     {"VALOR", QStringLiteral("Valor")}});
   pagina(tbHistoricoCancelamentoBaixa, DBGrid10);
 

@@ -2,6 +2,7 @@
 // Small builders shared by the routines of the editor's layout.
 #include <QHBoxLayout>
 
+#include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Grids.h"
@@ -54,6 +55,13 @@ inline QHBoxLayout* linha(QWidget* pai = nullptr) {
   l->setContentsMargins(pai ? 4 : 0, pai ? 2 : 0, pai ? 4 : 0, pai ? 2 : 0);
   l->setSpacing(4);
   return l;
+}
+
+// A dataset read again with one parameter bound.
+inline void reabre(korva::db::Query* q, const char* parametro, const QVariant& valor) {
+  q->Close();
+  q->ParamByName(QString::fromLatin1(parametro)).SetValue(valor);
+  q->Open();
 }
 
 }  // namespace titulo_detalhe

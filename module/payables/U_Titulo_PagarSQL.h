@@ -100,15 +100,16 @@ inline QString Lista() {
   auto pagamento = [&s](const QString& valor, const char* diversos, const char* nome, bool ultimo) {
     s << QStringLiteral("       (SELECT CASE WHEN COUNT(DISTINCT %1) > 1 THEN '%2' ELSE MAX(%1) END").arg(valor, QLatin1String(diversos))
       << QStringLiteral("          FROM KORVA_FIN.PAGAMENTO_TITULO PT")
-      << QStringLiteral("          JOIN KORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.ID_MOVIMENTO_BANCARIO = PT.ID_MOVIMENTO_BANCARIO")
-      << QStringLiteral("          LEFT JOIN KORVA_FIN.CONTA_BANCARIA CB ON CB.ID_CONTA_BANCARIA = MB.ID_CONTA_BANCARIA")
+      << QStringLiteral("          JOIN KORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.ID_MOVIMENTO_BANCARIO = PT.SEQUENCIAL_MOVIMENTO_BANCARIO")
+      << QStringLiteral("          LEFT JOIN KORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE")
+      << QStringLiteral("          LEFT JOIN KORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA")
       << QStringLiteral("         WHERE PT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) \"%1\"%2")
              .arg(QLatin1String(nome), ultimo ? QString() : QStringLiteral(","));
   };
-  pagamento(QStringLiteral("TO_CHAR(CB.CODIGO_BANCO)"), "DIVERSOS", "Codigo_Banco_Pagamento", false);
-  pagamento(QStringLiteral("CB.CODIGO_AGENCIA"), "DIVERSAS", "Codigo_Agencia_Pagamento", false);
-  pagamento(QStringLiteral("CB.NUMERO_CONTA"), "DIVERSAS", "Numero_Conta_Pagamento", false);
-  pagamento(QStringLiteral("'(' || MB.TIPO_MOVIMENTO || ') ' || MB.NUMERO_DOCUMENTO"), "DIVERSOS", "Documento_Pagamento",
+  pagamento(QStringLiteral("TO_CHAR(AG.CODIGO_BANCO)"), "DIVERSOS", "Codigo_Banco_Pagamento", false);
+  pagamento(QStringLiteral("AG.CODIGO_AGENCIA"), "DIVERSAS", "Codigo_Agencia_Pagamento", false);
+  pagamento(QStringLiteral("CC.NUMERO_CONTA"), "DIVERSAS", "Numero_Conta_Pagamento", false);
+  pagamento(QStringLiteral("'(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || MB.DOCUMENTO"), "DIVERSOS", "Documento_Pagamento",
             false);
   s << QStringLiteral("       (SELECT COUNT(*) FROM KORVA_FIN.CONTRATO_CAMBIO XC")
     << QStringLiteral("         WHERE XC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) CONTRATO_CAMBIO,")

@@ -89,11 +89,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   LigaFavorecido();
   DescreveModalidade();
   LigaOcorrencias();
+  DescrevePagamentos();
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
   for (QObject* c : std::initializer_list<QObject*>{
            b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
-           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_imprimir, MenuItem6, b_AdicionaAnexo, b_ModificaAnexo,
-           b_ExcluiAnexo, SpeedButton6, SpeedButton7, Vencimentos1})
+           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_AdicionaAnexo, b_ModificaAnexo, b_ExcluiAnexo,
+           SpeedButton7})
     framework::AguardaAcao(c);
 }
 
@@ -181,8 +182,4 @@ void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
-double TF_Titulo_Pagar_Detalhe::CotacaoIndice(const QVariant&) { return 1; }
-QString TF_Titulo_Pagar_Detalhe::CifraMoeda(const QVariant&) { return {}; }
-void TF_Titulo_Pagar_Detalhe::ConfiguraPaineisMoeda(bool) {}
-void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {}
-int TF_Titulo_Pagar_Detalhe::QtdeTitulosCompensados() { return 0; }
+

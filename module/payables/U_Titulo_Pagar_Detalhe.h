@@ -9,6 +9,10 @@
 #include "module/payables/C_Titulo_Pagar_Detalhe.h"
 #include "platform/db/UpdateSql.h"
 
+namespace korva::report {
+class Report;
+}
+
 class TF_Titulo_Pagar_Detalhe : public TCF_Titulo_Pagar_Detalhe {
   Q_OBJECT
 public:
@@ -95,15 +99,35 @@ public:
   void edtOrdemExpExit(QObject* Sender);
   void PageControl1Change(QObject* Sender);
 
-  // Rules of the payments, cost split and currency pages; neutral until those pages come.
+  // Rules of the cost split; neutral until that page comes.
   double CalculaValorAberto();
   void GeraCustoTituloPagar();
   void Verifica_Rateio();
+
+  // The payments history, currency panels, conversions, entry notes and advance balance.
   double CotacaoIndice(const QVariant& CodigoIndice);
   QString CifraMoeda(const QVariant& CodigoIndice);
   void ConfiguraPaineisMoeda(bool Estrangeira);
   void VerificaFechamentoCambio();
   int QtdeTitulosCompensados();
+  void Q_BaixaAfterOpen();
+  void Q_CotacaoBeforeOpen();
+  void Q_TotalAfterOpen();
+  void DBGrid1DrawColumnCell(QObject* Sender, int Row, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style);
+  void dbg_OrigemDrawColumnCell(QObject* Sender, int Row, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style);
+  void dbg_DestinoDrawColumnCell(QObject* Sender, int Row, korva::ui::GridColumn& Column, korva::ui::CellStyle& Style);
+  void SpeedButton6Click(QObject* Sender);
+  void Vencimentos1Click(QObject* Sender);
+  void b_imprimirClick(QObject* Sender);
+  void RB_RelatorioBeforePrint();
+  korva::report::Report* RB_Relatorio = nullptr;
+  korva::db::DataSource* DS_Cotacao = nullptr;
+  korva::ui::Panel* pLegenda = nullptr;
+  korva::ui::Panel* pMoedaNacional = nullptr;
+  korva::ui::Panel* pCotacao = nullptr;
+  korva::ui::Panel* pMoedaEstrangeira = nullptr;
+  korva::ui::DbText* DBText44 = nullptr;  // the title's rate
+  korva::ui::DbText* DBText45 = nullptr;  // today's rate
 
   // The modality rows (U_Titulo_Pagar_Detalhe_Modalidade): their events, the payee check of
   // the posting rules, payments without a row, and both datasets reopened for the title.
@@ -136,6 +160,19 @@ protected:
   void FormClose(QObject* Sender, korva::ui::CloseAction& Action) override;
 
 private:
+  // The history datasets' statements and events, the currency panels, the printout.
+  void DescrevePagamentos();
+  void DescrevePaineisMoeda();
+  void CriaRelatorio();
+  QVariant Chave() const;
+  // Opening steps of the history datasets, each at its place in FormShow.
+  void AbreTotalAdiantamento();
+  void AbreBaixa();
+  void AbreHistoricoPagamentos();
+  void AbreNotasEntrada();
+  void AbreConversao();
+  void AbreHistoricoCancelamento();
+  std::shared_ptr<korva::report::Report> relatorio_;
   class Contexto;
   friend class Contexto;
   void RegrasDoPasso(int passo);

@@ -2,6 +2,7 @@
 // table (titulo_regras) at each step; the data steps stay here at their place.
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/payables/C_Titulo_Pagar_Detalhe_Partes.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/ControlExtras.h"
@@ -9,16 +10,11 @@
 
 using korva::db::DataSetState;
 using korva::db::Query;
+using titulo_detalhe::reabre;
 
 namespace {
 
 QVariant configuracao(const char* coluna) { return LeValorConfig(QString::fromLatin1(coluna)); }
-
-void reabre(Query* q, const char* parametro, const QVariant& valor) {
-  q->Close();
-  q->ParamByName(QString::fromLatin1(parametro)).SetValue(valor);
-  q->Open();
-}
 
 }  // namespace
 
@@ -26,6 +22,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender) {
   // 1-4: the remarks page, the entry-note page's shape, the payments statement.
   PageControl2->SetActivePage(tbsObservacao);
   MainTable = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : MainTable;
+  AbreTotalAdiantamento();
   PassoPaginaNotas();
   sql_baixa = Q_Baixa->SQL().Text();
   if (configuracao("CALCULO_FATURAMENTO").toString().trimmed().toUpper() == QLatin1String("METODO_C"))
@@ -93,6 +90,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender) {
   habilita_origem_previsao();
 
   // 32-33: conversions and advances used by this title show their pages when they have rows.
+  AbreConversao();
   PageControl1->SetTabVisible(tbs_Conversao, TemLinhas(Q_ConversaoDestino));
   reabre(Q_TitulosAdiantamento, "sequencial_titulo_pagar", chave);
   for (const char* c : {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"})
@@ -108,6 +106,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender) {
     b_parcela->move(160, b_parcela->y());
   }
   for (int passo = 35; passo <= 37; ++passo) RegrasDoPasso(passo);
+
+  // 38: the cancelled settlements.
+  AbreHistoricoCancelamento();
 
   // 39: the sales-order field of a title settled by compensation.
   pnlOrdemVenda->setVisible(QtdeTitulosCompensados() >= 1);
@@ -183,9 +184,10 @@ void TF_Titulo_Pagar_Detalhe::PassoResumoMoedas() {
 }
 
 // Steps 9 and 10: the datasets of this window, each bound to the title; those of the pages
-// still to come stay closed, so their pages are empty and the title shows no payment.
+// still to come stay closed.
 void TF_Titulo_Pagar_Detalhe::ReabreDados() {
   const QVariant chave = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsVariant();
+  AbreBaixa();
   framework::Habilita(b_imprimir, TemLinhas(Q_Baixa));
   reabre(Q_ConfigKorva, "sequencial_titulo_pagar", chave);
   Q_Resumo->Close();
@@ -199,9 +201,11 @@ void TF_Titulo_Pagar_Detalhe::ReabreDados() {
   for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
     Q_Resumo->FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral(",0.00"));
   ReabreOcorrencias();
+  AbreHistoricoPagamentos();
   PageControl1->SetTabVisible(TabSheet7, TemLinhas(Q_HistoricoCancelamentoPagFor));
   reabre(Q_Parametros, "codigo_empresa", MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
   reabre(Q_HistoricoAprovacao, "sequencial_titulo_pagar", chave);
   PageControl1->SetTabVisible(tbsHistoricoAprovacao,
                               Q_Parametros->FieldByName(QStringLiteral("QTDE_APROVACAO_FINANCEIRA")).AsFloat() > 1);
+  AbreNotasEntrada();
 }

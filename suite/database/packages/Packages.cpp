@@ -29,6 +29,8 @@ void registerAll() {
     registerPkgIntegracaoLog();
     registerPkgOcorrenciaPagar();
     registerPkgAdiantamentoCompraGado();
+    registerPkgTituloReceber();
+    registerPkgOrdemCompraEntregue();
   });
 }
 

@@ -84,4 +84,10 @@ QVariant formataCnpj(const QVariant& cnpj);
 // producer invoices, a lot's transit permits and the company's Funrural rate and Fundesa per head.
 void registerPkgAcerto();
 
+// KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(receivable, date): what is still to be received.
+void registerPkgTituloReceber();
+// KORVA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA(note): the purchase orders an entry
+// note delivered, joined by ", ".
+void registerPkgOrdemCompraEntregue();
+
 }  // namespace korva::suite::packages

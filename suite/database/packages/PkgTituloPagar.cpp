@@ -18,7 +18,7 @@ QVariant valorLiquidado(db::Session& s, const QVariant& titulo, const QVariant& 
                       "SELECT NVL((SELECT SUM(P.VALOR) FROM KORVA_FIN.PAGAMENTO_TITULO P, KORVA_FIN.TITULO_PAGAR T "
                       "             WHERE P.SEQUENCIAL_TITULO_PAGAR = :t AND T.SEQUENCIAL_TITULO_PAGAR = :t "
                       "               AND (:d IS NULL OR TRUNC(P.DATA) <= TRUNC(:d)) "
-                      "               AND NVL(P.CODIGO_INDICE, T.CODIGO_INDICE) = :m), 0) + "
+                      "               AND NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :m), 0) + "
                       "       NVL((SELECT SUM(P.VALOR) FROM KORVA_FIN.PAGAMENTO_FATURA P, KORVA_FIN.TITULO_PAGAR T "
                       "             WHERE P.SEQUENCIAL_TITULO_PAGAR = :t AND T.SEQUENCIAL_TITULO_PAGAR = :t "
                       "               AND (:d IS NULL OR TRUNC(P.DATA) <= TRUNC(:d)) "
@@ -119,6 +119,15 @@ void registerPkgTituloPagar() {
   r.addFunction(QStringLiteral("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO"), [](CallContext& c) {
     const QVariant data = c.hasArg(1, "P_DATA") ? c.arg(1, "P_DATA") : QVariant();
     return valorAberto(c.session, c.arg(0, "P_SEQUENCIAL_TITULO_PAGAR"), data);
+  });
+
+  // What the title's payments, direct or through an invoice, settled in its own currency.
+  r.addFunction(QStringLiteral("KORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO"), [](CallContext& c) -> QVariant {
+    const QVariant titulo = c.arg(0, "P_SEQUENCIAL_TITULO_PAGAR");
+    db::ParamMap p{{QStringLiteral("t"), titulo}};
+    const QVariant moeda = c.session.scalar(
+        QStringLiteral("SELECT CODIGO_INDICE FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :t"), &p);
+    return valorLiquidado(c.session, titulo, QVariant(), moeda);
   });
 
   // The open value on the date with the fine, late interest, interest, bank-slip fee and

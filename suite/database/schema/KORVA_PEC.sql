@@ -1355,6 +1355,8 @@ ALTER TABLE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO MODIFY (ID_ORDEM_COMPRA_GADO NU
 -- (title modality rows and cost split)
 
 -- (title payments, currency and entry notes)
+-- A title's settlement is found through the payment forms that name it.
+CREATE INDEX KORVA_PEC.IX_ACERTO_FORMA_PAGAMENTO_TITULO ON ACERTO_FORMA_PAGAMENTO (SEQUENCIAL_TITULO_PAGAR);
 
 -- (order advances and payee accounts)
 -- Payment validation of advances: payee data comes from the rancher's supplier record; the

@@ -199,6 +199,15 @@ CREATE INDEX KORVA_VEN.IX_NOTA_FISCAL_NOTA_ENTRADA ON NOTA_FISCAL (SEQUENCIAL_NO
 -- (title modality rows and cost split)
 
 -- (title payments, currency and entry notes)
+-- The value of a supplier advance; written here because the advance table is created further
+-- down KORVA_FIN's part of this version, which runs before this script.
+ALTER TABLE KORVA_FIN.ADIANTAMENTO_FORNECEDOR ADD VALOR_ADIANTAMENTO NUMBER(15,2);
+-- Travel advances: supplier advances that are an employee's travel money.
+CREATE TABLE KORVA_VEN.ADIANTAMENTO_VIAGEM (
+  ID_ADIANTAMENTO_VIAGEM NUMBER NOT NULL,
+  ID_ADIANTAMENTO_FORNECEDOR NUMBER,
+  CONSTRAINT PK_ADIANTAMENTO_VIAGEM PRIMARY KEY (ID_ADIANTAMENTO_VIAGEM)
+);
 
 -- (order advances and payee accounts)
 

@@ -334,10 +334,12 @@ TEST_F(DocumentoTest, AnOriginWithoutEntryNotesAsksBeforeUnlinkingThem) {
   lista->Q_TituloPagar->Cancel();
   abrePorChave(*lista, 9101);
   lista->Q_TituloPagar->Edit();
-  // The entry-note page's own list comes later; here the title's due-date rows stand for it.
-  e->Q_NotaEntrada->SQL().SetText(QStringLiteral(
-      "SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM KORVA_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = 9101"));
+  // The entry-note page lists the note through the title's due-date row.
+  if (scalar("SELECT COUNT(*) FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 501").toInt() == 0)
+    exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (ID_NOTA_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA) VALUES (98501, 501, 501)");
+  e->Q_NotaEntrada->Close();
   e->Q_NotaEntrada->Open();
+  ASSERT_FALSE(e->Q_NotaEntrada->IsEmpty());
   const QString pergunta = QStringLiteral("As notas relacionadas ao título serão excluidas!\r\nConfirma a exclusão?");
   e->RG_OrigemEnter(nullptr);
   ASSERT_EQ(e->oldOrigem, 0);
