@@ -9,6 +9,7 @@
 #include "module/framework/U_Preview.h"
 #include "module/payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/report/Output.h"
+#include "platform/ui/ControlExtras.h"
 #include "tests/module/payables/TitulosFixture.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
@@ -412,6 +413,103 @@ TEST_F(PagamentosTest, PaymentHistoryPrintout) {
   EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Liquidado[^\\n]*\\s+400,00\\s+Em Aberto\\s+600,00"))))
       << texto.toStdString();
   EXPECT_EQ(texto.count(QStringLiteral("Liquidado")), 1);
+}
+
+}  // namespace
+}  // namespace titulos
+
+namespace titulos {
+namespace {
+
+// The demo's titles as a user opens them: the payments page with its reversal in red and a
+// picture of it, the dollar title's panels, the conversion, the advance's balance, the note's
+// due dates and the printed history.
+class PagamentosDemoTest : public TitulosTest {
+public:
+  void SetUp() override { abreDemo(); }
+  void TearDown() override {
+    lista.reset();
+    TitulosTest::TearDown();
+  }
+  void abre(int chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& dentro) {
+    lista = criaJanela();
+    abrePorChave(*lista, chave);
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1) << chave;
+    TF_Titulo_Pagar_Detalhe* e = lista->Detalhe();
+    runner.then([&, e](korva::ui::Form& f) {
+      dentro(*e);
+      f.SetModalResult(korva::ui::mrCancel);
+    });
+    prompts.answer(korva::ui::mrNo);
+    lista->B_Altera->Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  }
+  std::unique_ptr<TF_Titulo_Pagar> lista;
+};
+
+TEST_F(PagamentosDemoTest, TheDemosHistoryPagesShowWhatHappenedToEachTitle) {
+  abre(32001, [&](TF_Titulo_Pagar_Detalhe& e) {
+    e.resize(1008, 574);
+    e.PageControl1->SetActivePage(e.TabSheet3);
+    QApplication::processEvents();
+    korva::db::Query& q = *e.Q_Baixa;
+    ASSERT_EQ(q.RecordCount(), 5);
+    int vermelhas = 0;
+    e.SetActiveControl(nullptr);
+    for (int r = 0; r < q.RecordCount(); ++r) vermelhas += e.DBGrid1->CellStyleAt(r, 0).FontColor == QColor(Qt::red);
+    EXPECT_EQ(vermelhas, 1);
+    EXPECT_EQ(q.FieldByName("VALOR_LIQUIDADO").DisplayText(), "700,00");
+    EXPECT_EQ(e.DBText11->text(), "800,00");  // 1,500.00 less 600.00 and 100.00
+    EXPECT_TRUE(e.PageControl1->TabVisible(e.TabSheet7));
+    EXPECT_EQ(e.Q_HistoricoCancelamento->RecordCount(), 1);
+    const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefacts"));
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(e.grab().toImage().save(pasta + QStringLiteral("/titulo_pagar_historico_pagamento.png")));
+    QStringList paginas;
+    runner.then([&](korva::ui::Form& janela) {
+      auto& preview = static_cast<TF_Preview&>(janela);
+      QTemporaryDir tmp;
+      const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("historico.pdf"));
+      korva::report::printToPdf(preview.ppViewer1->document(), pdf);
+      paginas = korva::report::test::pdfPages(pdf);
+      preview.B_Sair->Click();
+    });
+    e.b_imprimir->Click();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("(DEV-NF: 7731)"))) << paginas[0].toStdString();
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("(EST) 000457")));
+  });
+  abre(32002, [&](TF_Titulo_Pagar_Detalhe& e) {
+    EXPECT_TRUE(e.pnlFechamentoCambio->isVisibleTo(e.TabSheet1));
+    e.PageControl1->SetActivePage(e.TabSheet3);
+    e.PageControl1Change(e.PageControl1);
+    EXPECT_FALSE(e.pCotacao->isHidden());
+    EXPECT_EQ(e.lbMoedaEstrangeira->text(), "US$");
+    EXPECT_EQ(e.Q_Cotacao->FieldByName("VALOR_CAMBIO").DisplayText().isEmpty(), false);
+  });
+  abre(32005, [&](TF_Titulo_Pagar_Detalhe& e) {
+    EXPECT_TRUE(e.PageControl1->TabVisible(e.tbs_Conversao));
+    EXPECT_EQ(e.Q_ConversaoOrigem->RecordCount(), 2);
+  });
+  abre(32006, [&](TF_Titulo_Pagar_Detalhe& e) {
+    EXPECT_EQ(korva::ui::PageCaption(e.TabSheet6), "Compensação");
+    ASSERT_EQ(e.Q_Total->RecordCount(), 1);
+    EXPECT_EQ(e.Q_Total->FieldByName("T_COMPENSADO").DisplayText(), "650,00");
+    EXPECT_EQ(e.Q_Total->FieldByName("T_RESARCIDO").DisplayText(), "100,00");
+    EXPECT_EQ(e.Q_Total->FieldByName("SALDO").DisplayText(), "250,00");
+    EXPECT_EQ(e.Q_TipoBaixa->RecordCount(), 1);
+  });
+  abre(32008, [&](TF_Titulo_Pagar_Detalhe& e) {
+    ASSERT_EQ(e.Q_NotaEntrada->RecordCount(), 1);
+    EXPECT_EQ(e.Q_NotaEntrada->FieldByName("ORDEM_COMPRA").AsString(), "4410, 4412");
+    int titulosDaNota = 0;
+    runner.then([&](korva::ui::Form& f) {
+      titulosDaNota = static_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada&>(f).Q_VencimentosNotaEntrada->RecordCount();
+      f.SetModalResult(korva::ui::mrCancel);
+    });
+    e.SpeedButton6->Click();
+    EXPECT_EQ(titulosDaNota, 2);
+  });
 }
 
 }  // namespace
