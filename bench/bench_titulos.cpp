@@ -20,14 +20,12 @@
 #include <utility>
 #include <vector>
 
-#include "bench/ConnectionCatalog.h"
-#include "bench/RawFetch.h"
+#include "bench/RawStatement.h"
 #include "module/core/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "platform/db/Query.h"
-#include "platform/db/oracle/Rewriter.h"
 #include "platform/ui/Form.h"
 
 using namespace korva::db;
@@ -40,35 +38,10 @@ namespace {
   std::abort();
 }
 
-// The statement a dataset just ran, as the engine rewrites it, prepared once on the raw side.
-struct Bruta {
-  sqlite3_stmt* st = nullptr;
-  QStringList nomes;  // the parameter of each ?n
-  ~Bruta() { sqlite3_finalize(st); }
-
-  void prepara(sqlite3* db, const QString& sql) {
-    bench::ConnectionCatalog catalogo(db);
-    const auto r = oracle::rewrite(sql, catalogo);
-    const QByteArray texto = r->sql.toUtf8();
-    nomes = r->params;
-    if (sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &st, nullptr) != SQLITE_OK)
-      falha(QStringLiteral("prepare failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
-  }
-  size_t roda(const Query& q, std::vector<RawValue>& saida) {
-    for (int i = 0; i < nomes.size(); ++i) {
-      const Param* p = q.FindParam(nomes[i]);
-      bench::bindRaw(st, i + 1, p ? p->Value() : QVariant());
-    }
-    const size_t n = bench::fetchAll(st, saida);
-    sqlite3_reset(st);
-    return n;
-  }
-};
-
 struct Bancada {
   bench::TitulosDatabase base;
   TF_Titulo_Pagar* janela = nullptr;
-  Bruta porChave, pesquisa;
+  bench::RawStatement porChave, pesquisa;
   std::vector<int> chaves;
   size_t proxima = 0;
 

@@ -182,4 +182,3 @@ void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
-
