@@ -43,28 +43,28 @@ QString juntaMovimento(const char* coluna) {
              "  LEFT JOIN KORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n")
       .arg(QLatin1String(coluna));
 }
-// Increases, discounts, net and gross of a payment row R, negated for a reversal.
-QString valores(const char* sinal) {
+// Increases, discounts, net and gross of the payment row named by alias.
+QString valores(const char* alias) {
   return QStringLiteral(
-             "       %1(NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0)) ACRESCIMOS,\n"
-             "       %1(NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0)) DESCONTOS,\n"
-             "       %1R.VALOR_LIQUIDO VALOR_LIQUIDO, %1R.VALOR VALOR_BRUTO, T.DESCONTO_DIARIO,\n")
-      .arg(QLatin1String(sinal));
+             "       NVL(%1.ACRESCIMO1, 0) + NVL(%1.ACRESCIMO2, 0) ACRESCIMOS,\n"
+             "       NVL(%1.DESCONTO1, 0) + NVL(%1.DESCONTO2, 0) DESCONTOS,\n"
+             "       %1.VALOR_LIQUIDO VALOR_LIQUIDO, %1.VALOR VALOR_BRUTO, T.DESCONTO_DIARIO,\n")
+      .arg(QLatin1String(alias));
 }
 
 // The payments of the title: its own, its invoices' (approved and waiting), the reversed ones
-// and their reversals (these with the amounts taken back, so the settled sum nets them out).
+// and their reversals (shown with the item's amounts; the settled sum takes them back).
 QString sqlBaixa() {
   const QString documentoFatura = QStringLiteral(
       "'(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO");
   const QString cifraFatura = QStringLiteral(
       "       (SELECT I.CIFRA FROM KORVA_FIN.INDICE I WHERE I.CODIGO_INDICE =\n"
       "          CASE WHEN T.CODIGO_INDICE = K.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE K.MOEDA_NACIONAL END) CIFRA,\n");
-  auto estorno = [&](int flag, const char* movimento, const char* data, const char* sinal) {
+  auto estorno = [&](int flag, const char* movimento, const char* data) {
     return QStringLiteral("SELECT %1 ESTORNO, 'Aprovado' SITUACAO, %2,\n")
                .arg(flag)
                .arg(QLatin1String(data)) +
-           valores(sinal).replace(QStringLiteral("R."), QStringLiteral("X.")) + contaDoMovimento() +
+           valores("X") + contaDoMovimento() +
            QStringLiteral(
                "       X.VALOR_COTACAO, NULL OBSERVACAO, I.CIFRA, NULL CONCILIADO, NULL ORIGEM_LANCAMENTO,\n"
                "       NULL DESCRICAO_ORIGEM_LANCAMENTO\n"
@@ -84,22 +84,27 @@ QString sqlBaixa() {
              "                    ELSE KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) END\n"
              "          FROM KORVA_FIN.TITULO_PAGAR T CROSS JOIN KORVA.CONFIG_KORVA K\n"
              "         WHERE T.SEQUENCIAL_TITULO_PAGAR = :sequencial) VALOR_ABERTO,\n"
-             "       SUM(CASE WHEN B.SITUACAO = 'Aprovado' THEN B.VALOR_LIQUIDO END) OVER () VALOR_LIQUIDADO\n"
-             "  FROM (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, R.DATA, R.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,\n") +
-         valores("") + contaDoMovimento() +
+             "       SUM(CASE WHEN B.SITUACAO <> 'Aprovado' THEN 0 WHEN B.ESTORNO = 1 THEN -B.VALOR_LIQUIDO\n"
+             "                ELSE B.VALOR_LIQUIDO END) OVER () VALOR_LIQUIDADO\n"
+             "  FROM (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, pagamento_titulo.DATA, pagamento_titulo.CODIGO_TIPO_BAIXA,\n"
+             "               pagamento_titulo.USUARIO, pagamento_titulo.DATA_CRIACAO,\n") +
+         valores("pagamento_titulo") + contaDoMovimento() +
+         // The filter line is written against the alias pagamento_titulo (payments not tied to a
+         // modality row are read through it).
          QStringLiteral(
-             "       R.VALOR_COTACAO, R.OBSERVACAO, I.CIFRA, CASE WHEN M.SITUACAO = 'C' THEN '*' END CONCILIADO,\n"
+             "       pagamento_titulo.VALOR_COTACAO, pagamento_titulo.OBSERVACAO, I.CIFRA,\n"
+             "       CASE WHEN M.SITUACAO = 'C' THEN '*' END CONCILIADO,\n"
              "       NULL ORIGEM_LANCAMENTO, NULL DESCRICAO_ORIGEM_LANCAMENTO\n"
-             "  FROM KORVA_FIN.PAGAMENTO_TITULO R\n"
-             "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = R.SEQUENCIAL_TITULO_PAGAR\n") +
-         juntaMovimento("R.SEQUENCIAL_MOVIMENTO_BANCARIO") +
+             "  FROM KORVA_FIN.PAGAMENTO_TITULO pagamento_titulo\n"
+             "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = pagamento_titulo.SEQUENCIAL_TITULO_PAGAR\n") +
+         juntaMovimento("pagamento_titulo.SEQUENCIAL_MOVIMENTO_BANCARIO") +
          QStringLiteral(
-             "  LEFT JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = R.MOEDA_PAGAMENTO\n"
-             " WHERE R.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
+             "  LEFT JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = pagamento_titulo.MOEDA_PAGAMENTO\n"
+             " WHERE pagamento_titulo.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
              "/*FILTRO*/\n"
              "UNION ALL\n"
              "SELECT 0, 'Aprovado', R.DATA, R.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,\n") +
-         valores("") +
+         valores("R") +
          QStringLiteral("       0, NULL, '0',\n       CASE WHEN D.NUMERO_NOTA IS NOT NULL THEN '(DEV-NF: ' || TO_CHAR(D.NUMERO_NOTA) || ')'\n"
                         "            ELSE ") +
          documentoFatura + QStringLiteral(" END,\n       R.VALOR_COTACAO, R.OBSERVACAO,\n") + cifraFatura +
@@ -113,7 +118,7 @@ QString sqlBaixa() {
              " WHERE R.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
              "UNION ALL\n"
              "SELECT 0, 'Aguardando Aprovação', R.DATA, R.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,\n") +
-         valores("") + QStringLiteral("       0, NULL, '0', ") + documentoFatura +
+         valores("R") + QStringLiteral("       0, NULL, '0', ") + documentoFatura +
          QStringLiteral(",\n       R.VALOR_COTACAO, R.OBSERVACAO,\n") + cifraFatura +
          QStringLiteral(
              "       NULL, NULL, 'Pagar'\n"
@@ -123,9 +128,9 @@ QString sqlBaixa() {
              " CROSS JOIN KORVA.CONFIG_KORVA K\n"
              " WHERE R.SEQUENCIAL_TITULO_PAGAR = :sequencial AND R.SITUACAO = 'P'\n"
              "UNION ALL\n") +
-         estorno(0, "X.ID_MOVIMENTO_ESTORNADO", "M.DATA, X.CODIGO_TIPO_BAIXA, M.USUARIO_CRIACAO, M.DATA_CRIACAO", "") +
+         estorno(0, "X.ID_MOVIMENTO_ESTORNADO", "M.DATA, X.CODIGO_TIPO_BAIXA, M.USUARIO_CRIACAO, M.DATA_CRIACAO") +
          QStringLiteral("UNION ALL\n") +
-         estorno(1, "X.ID_MOVIMENTO_GERADO", "EP.DATA, X.CODIGO_TIPO_BAIXA, EP.USUARIO_CRIACAO, EP.DATA_CRIACAO", "-") +
+         estorno(1, "X.ID_MOVIMENTO_GERADO", "EP.DATA, X.CODIGO_TIPO_BAIXA, EP.USUARIO_CRIACAO, EP.DATA_CRIACAO") +
          QStringLiteral(") B\n ORDER BY B.DATA, B.DATA_CRIACAO");
 }
 

@@ -114,7 +114,7 @@ TEST_F(PagamentosTest, PaymentsReversalsAndInvoicePaymentsAreListedInOrderWithTh
     const QList<QStringList> esperado{
         {"0", "Aprovado", "237", "1234", "55001", "(TED) 77", "*", "150,00", "CAIXA", ""},
         {"0", "Aprovado", "237", "1234", "55001", "(CHQ) 88", "", "100,00", "CAIXA", ""},
-        {"1", "Aprovado", "237", "1234", "55001", "(EST) 89", "", "-100,00", "GERENTE", ""},
+        {"1", "Aprovado", "237", "1234", "55001", "(EST) 89", "", "100,00", "GERENTE", ""},
         {"0", "Aprovado", "0", "", "0", "(DEV-NF: 4455)", "", "30,00", "ANA", "Receber"},
         {"0", "Aguardando Aprovação", "0", "", "0", "(DUP) N9001", "", "40,00", "BIA", "Pagar"},
     };
@@ -135,6 +135,36 @@ TEST_F(PagamentosTest, PaymentsReversalsAndInvoicePaymentsAreListedInOrderWithTh
     // Payments lock the title's currency.
     EXPECT_FALSE(framework::HabilitadoPelaRegra(e.DBEdit4));
     EXPECT_FALSE(framework::HabilitadoPelaRegra(e.b_indice));
+  });
+}
+
+// The modality rows walk the same statement for the payments not tied to a row: a payment
+// through a modality row is left out, a reversed payment and its reversal cancel out, while the
+// page itself lists and settles every payment.
+TEST_F(PagamentosTest, PaymentsWithoutAModalityRowAreWalkedThroughTheSameStatement) {
+  titulo(9011, 10, false, 1, 8101, 1000);
+  exec("INSERT INTO KORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+       "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO) VALUES (71, 9011, 200, 237, '01')");
+  movimento(1, "TED", "1", "N", -5);
+  movimento(2, "TED", "2", "N", -4);
+  pagamento(1, 9011, 300, 1, 1, -5);
+  pagamento(2, 9011, 200, 2, 1, -4);
+  exec("UPDATE KORVA_FIN.PAGAMENTO_TITULO SET ID_TITULO_PAGAR_MODALIDADE = 71 WHERE ID_PAGAMENTO_TITULO = 2");
+  movimento(3, "CHQ", "3", "N", -3);
+  movimento(4, "EST", "4", "N", -2);
+  exec(QStringLiteral("INSERT INTO KORVA_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, DATA, USUARIO_CRIACAO, DATA_CRIACAO) "
+                      "VALUES (1, :d, 'GERENTE', :d)"),
+       {{QStringLiteral("d"), hoje.addDays(-2).startOfDay()}});
+  exec("INSERT INTO KORVA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, ID_ESTORNO_PAGAMENTO, "
+       "SEQUENCIAL_TITULO_PAGAR, ID_MOVIMENTO_ESTORNADO, ID_MOVIMENTO_GERADO, CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, "
+       "VALOR, VALOR_LIQUIDO) VALUES (1, 1, 9011, 3, 4, 1, 1, 100, 100)");
+  abre(9011, [&](TF_Titulo_Pagar_Detalhe& e) {
+    korva::db::Query& q = *e.Q_Baixa;
+    EXPECT_EQ(q.RecordCount(), 4);
+    q.First();
+    EXPECT_EQ(q.FieldByName("VALOR_LIQUIDADO").DisplayText(), "500,00");  // 300 + 200 + 100 - 100
+    EXPECT_DOUBLE_EQ(e.TotalBaixasSemModalidade(), 300);
+    EXPECT_EQ(q.RecordCount(), 3);
   });
 }
 
