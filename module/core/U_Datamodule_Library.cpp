@@ -157,6 +157,14 @@ void AtivaPapelKorva(korva::db::Database& Sender) {
   q.ExecSQL();
 }
 
+QStringList ParametrosDaBase(const korva::db::Database& Base) {
+  QStringList parametros;
+  for (const QString& nome : {QStringLiteral("SERVER NAME"), QStringLiteral("DEFAULT COMPANY"),
+                              QStringLiteral("USER NAME"), QStringLiteral("PASSWORD")})
+    parametros << nome + u'=' + Base.Param(nome);
+  return parametros;
+}
+
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
   korva::db::Query q(Database1.DatabaseName());
   q.SQL().Add(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));

@@ -59,3 +59,8 @@ QString ConfiguracaoModulo(const char* chave);
 // of the settings (a clear error when it is missing). The shared database runs it after
 // connecting, and so does every second connection of the module.
 void AtivaPapelKorva(korva::db::Database& Sender);
+
+// What a second connection of the module copies from the shared database: its "SERVER NAME",
+// "DEFAULT COMPANY", "USER NAME" and "PASSWORD" lines. The caller clears them from its own
+// list as soon as it has connected.
+QStringList ParametrosDaBase(const korva::db::Database& Base);

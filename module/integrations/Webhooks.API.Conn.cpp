@@ -45,12 +45,7 @@ QString textoDe(const std::exception& e) {
 TConexao::TConexao() : Conexao(kConexao) {
   if (!DataModule_Library) throw korva::Error(QStringLiteral("Módulo não carregado."));
   // The shared database's connection, as the host left it; DEFAULT COMPANY is copied too.
-  const korva::db::Database& base = DataModule_Library->Database1;
-  QStringList parametros;
-  for (const QString& nome : {QStringLiteral("SERVER NAME"), QStringLiteral("USER NAME"), QStringLiteral("PASSWORD"),
-                              QStringLiteral("DEFAULT COMPANY")})
-    parametros << nome + u'=' + base.Param(nome);
-  Conexao.SetParams(parametros);
+  Conexao.SetParams(ParametrosDaBase(DataModule_Library->Database1));
   Conexao.AfterConnect = AtivaPapelKorva;
   // The password serves only to connect: it leaves the list however the attempt ends.
   try {

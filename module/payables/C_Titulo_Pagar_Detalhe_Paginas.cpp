@@ -415,10 +415,7 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaOcorrencias() {
   la->addStretch();
   a->addWidget(botoesAnexo);
   DBGrid5 = grade(tabAnexos, "DBGrid5", DS_TituloPagarAnexos,
-                  {{"DESCRICAO", QStringLiteral("Descrição")},
-                   {"NOME_ARQUIVO", QStringLiteral("Arquivo")},
-                   {"USUARIO", QStringLiteral("Usuário")},
-                   {"DATA", QStringLiteral("Data")}});
+                  {{"DESCRICAO", QStringLiteral("Descrição")}, {"NOME_ARQUIVO", QStringLiteral("Arquivo")}});
   a->addWidget(DBGrid5, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Regras.h"
 #include "platform/ui/Prompts.h"
@@ -90,17 +91,18 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   DescreveModalidade();
   LigaOcorrencias();
   DescrevePagamentos();
+  LigaAnexos();
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
   for (QObject* c : std::initializer_list<QObject*>{
            b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
-           SpeedButton3, MenuItem1, MenuItem2, MenuItem3, b_AdicionaAnexo, b_ModificaAnexo, b_ExcluiAnexo,
-           SpeedButton7})
+           SpeedButton3, MenuItem1, MenuItem2, MenuItem3})
     framework::AguardaAcao(c);
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
-  // The occurrence dialog edits this window's rows, so it goes with the window.
+  // The occurrence and attachment dialogs edit this window's rows, so they go with the window.
   delete F_Titulo_Pagar_Detalhe_Ocorrencia.data();
+  delete F_Titulo_Pagar_Detalhe_Anexos.data();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
@@ -109,6 +111,10 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
   MontaItensOrigem();
   F_Titulo_Pagar_Detalhe_Ocorrencia = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(
       DS_HistoricoOcorrencia, FonteTitulo());
+  F_Titulo_Pagar_Detalhe_Anexos = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Anexos>(DS_TituloPagarAnexos);
+  F_Titulo_Pagar_Detalhe_Anexos->OnCommit = [this](int Operacao) {
+    if (Operacao == 0) Q_TituloPagarAnexosAfterPost(*Q_TituloPagarAnexos);
+  };
 }
 
 // Seven origins, eight with the academic one; rules address them by position.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "module/payables/C_Titulo_Pagar_Detalhe.h"
+#include "platform/db/Database.h"
 #include "platform/db/UpdateSql.h"
 
 namespace korva::report {
@@ -154,6 +155,29 @@ public:
   void Q_HistoricoOcorrenciaBeforeDelete(korva::db::Dataset& DataSet);
   void DBGrid4CellClick(int Coluna);
 
+  // The "Anexos" page: the title's files, each row written with its contents, and a stored file
+  // opened through the attachment connection; the entry note's files in their viewer.
+  korva::db::UpdateSql* UPD_TituloPagarAnexos = nullptr;
+  korva::ui::PopupMenu* PopupMenu7 = nullptr;
+  korva::ui::MenuItem* Adiciona3 = nullptr;  // Ins
+  korva::ui::MenuItem* Modifica3 = nullptr;  // Alt+Enter
+  korva::ui::MenuItem* Exclui3 = nullptr;    // Ctrl+Del
+  // Connected only while one stored file is read.
+  korva::db::Database DB_Anexos{QStringLiteral("Data_Anexos")};
+  void tabAnexosShow(QObject* Sender);
+  void B_AdicionaAnexosClick(QObject* Sender);
+  void B_ModificaAnexosClick(QObject* Sender);
+  void B_ExcluiAnexosClick(QObject* Sender);
+  void cxGridAnexosDBTVDblClick(QObject* Sender);
+  void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* Sender);
+  void Q_TituloPagarAnexosAfterOpen(korva::db::Dataset& DataSet);
+  void Q_TituloPagarAnexosAfterInsert(korva::db::Dataset& DataSet);
+  void Q_TituloPagarAnexosBeforePost(korva::db::Dataset& DataSet);
+  void Q_TituloPagarAnexosAfterPost(korva::db::Dataset& DataSet);
+  void DB_AnexosAfterConnect(korva::db::Database& Sender);
+  void B_AnexosNotaEntradaClick(QObject* Sender);
+  void Q_NotaEntradaAfterScroll(korva::db::Dataset& DataSet);
+
 protected:
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
@@ -185,6 +209,10 @@ private:
   void ReabreOcorrencias();
   void GravaAntesDaOcorrencia();
   std::unique_ptr<korva::db::UpdateSql> updOcorrencia_;
+  void LigaAnexos();
+  void ReabreAnexos();
+  void HabilitaBotoesAnexos(bool TemAnexos);
+  std::unique_ptr<korva::db::UpdateSql> updAnexos_;
   void LigaDocumento();
   void LigaFavorecido();
   // The row's field; the row put into edit when it is in neither edit nor insert.

@@ -201,6 +201,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreDados() {
   for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
     Q_Resumo->FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral(",0.00"));
   ReabreOcorrencias();
+  ReabreAnexos();
   AbreHistoricoPagamentos();
   PageControl1->SetTabVisible(TabSheet7, TemLinhas(Q_HistoricoCancelamentoPagFor));
   reabre(Q_Parametros, "codigo_empresa", MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());

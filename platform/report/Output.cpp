@@ -1,6 +1,7 @@
 #include "platform/report/Output.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -91,7 +92,48 @@ bool printToPrinter(const Document& doc, bool askPrinter) {
   return true;
 }
 
+namespace {
+
+// Kinds the desktop would run (or install) rather than show: executables and libraries,
+// scripts, launchers, packages and Java archives, told by name or by their first bytes.
+bool programa(const QString& fileName) {
+  static const QStringList extensoes{
+      QStringLiteral("exe"),  QStringLiteral("com"),      QStringLiteral("bat"),     QStringLiteral("cmd"),
+      QStringLiteral("msi"),  QStringLiteral("msp"),      QStringLiteral("scr"),     QStringLiteral("pif"),
+      QStringLiteral("cpl"),  QStringLiteral("dll"),      QStringLiteral("so"),      QStringLiteral("dylib"),
+      QStringLiteral("sh"),   QStringLiteral("bash"),     QStringLiteral("csh"),     QStringLiteral("ksh"),
+      QStringLiteral("zsh"),  QStringLiteral("fish"),     QStringLiteral("py"),      QStringLiteral("pyw"),
+      QStringLiteral("pl"),   QStringLiteral("rb"),       QStringLiteral("php"),     QStringLiteral("js"),
+      QStringLiteral("jse"),  QStringLiteral("vbs"),      QStringLiteral("vbe"),     QStringLiteral("wsf"),
+      QStringLiteral("wsh"),  QStringLiteral("ps1"),      QStringLiteral("psm1"),    QStringLiteral("hta"),
+      QStringLiteral("lnk"),  QStringLiteral("url"),      QStringLiteral("desktop"), QStringLiteral("appimage"),
+      QStringLiteral("run"),  QStringLiteral("bin"),      QStringLiteral("deb"),     QStringLiteral("rpm"),
+      QStringLiteral("apk"),  QStringLiteral("pkg"),      QStringLiteral("dmg"),     QStringLiteral("app"),
+      QStringLiteral("snap"), QStringLiteral("flatpak"),  QStringLiteral("jar"),     QStringLiteral("jnlp"),
+      QStringLiteral("class"), QStringLiteral("command"), QStringLiteral("reg"),     QStringLiteral("inf")};
+  const QFileInfo info(fileName);
+  const QString nome = info.fileName().toLower();
+  for (const QString& e : extensoes)
+    if (nome.endsWith(u'.' + e)) return true;
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray inicio = f.read(64);
+  static const QList<QByteArray> assinaturas{
+      QByteArray("\x7f" "ELF", 4),         QByteArray("MZ"),  QByteArray("#!"),
+      QByteArray("\xfe\xed\xfa\xce", 4), QByteArray("\xfe\xed\xfa\xcf", 4),
+      QByteArray("\xce\xfa\xed\xfe", 4), QByteArray("\xcf\xfa\xed\xfe", 4),
+      QByteArray("\xca\xfe\xba\xbe", 4), QByteArray("[Desktop Entry]"), QByteArray("!<arch>")};
+  for (const QByteArray& a : assinaturas)
+    if (inicio.startsWith(a)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool openWithDesktop(const QString& fileName) {
+  if (programa(fileName))
+    throw korva::Error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O arquivo ") + QFileInfo(fileName).fileName() +
+                       QStringLiteral(" é um programa e não será aberto."));
   const QUrl url = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath());
   if (opener()) return opener()(url);
   return QDesktopServices::openUrl(url);

@@ -30,7 +30,9 @@ bool printToPrinter(const Document& doc, bool askPrinter = true);
 // Prints to a printer set up by the caller, the printer's page range respected.
 void printTo(const Document& doc, QPrinter& printer);
 
-// Opens a file with the program the desktop associates with it; false when that failed.
+// Opens a file with the program the desktop associates with it; false when that failed. A file
+// the desktop would run rather than show (a program, script, launcher, package or Java archive,
+// by name or content) is refused with korva::Error.
 bool openWithDesktop(const QString& fileName);
 // The opener in use; an empty one restores the desktop's.
 void setDesktopOpener(std::function<bool(const QUrl&)> opener);

@@ -404,6 +404,20 @@ public:
     if (handler) dispatch([&] { handler(sender_, (*columns_)[c]); });
   }
 
+  // ---- link cells
+
+  bool isLink(int c) const { return c >= 0 && c < columns_->size() && (*columns_)[c].Link; }
+  // A click on a link cell that shows text, once the cursor stands on its row.
+  void clickLink(const QModelIndex& viewIndex) {
+    const int c = viewIndex.column();
+    db::Dataset* ds = model_->DataSet();
+    if (!isLink(c) || !ds || !model_->Active()) return;
+    if (ds->CurrentRow() != datasetRow(viewIndex)) return;  // the row could not be reached
+    if (view_->model()->data(viewIndex, Qt::DisplayRole).toString().isEmpty()) return;
+    const auto handler = (*columns_)[c].OnLinkClick;
+    if (handler) dispatch([&] { handler(sender_, (*columns_)[c]); });
+  }
+
   // ---- mouse: each returns true when it took the event (the view's own handling then stays out)
 
   // After the view's own press: a move refused or redirected leaves the click's cell selected.
@@ -528,6 +542,10 @@ protected:
     if (s.FontColor.isValid()) option->palette.setColor(QPalette::Text, s.FontColor);
     if (s.Background.isValid()) option->backgroundBrush = s.Background;
     if (s.Bold) option->font.setBold(true);
+    if (support_->isLink(index.column()) && !s.FontColor.isValid()) {
+      option->font.setUnderline(true);
+      option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
+    }
     if (option->state & QStyle::State_Selected) {  // what the draw event gave the cell beats the selection's look
       const CellStyle plain = support_->look(index.column());
       if (s.Background.isValid() && s.Background != plain.Background)
@@ -580,6 +598,7 @@ DbGrid::DbGrid(QWidget* parent, const QString& name)
       if (OnDblClick) OnDblClick(this);
     });
   });
+  connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) { support_->clickLink(i); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
             if (QModelIndex to = support_->redirect(cur, prev); to.isValid()) {
@@ -936,6 +955,7 @@ GridView::GridView(QWidget* parent, const QString& name)
       if (OnDblClick) OnDblClick(this);
     });
   });
+  connect(table_, &QTableView::clicked, this, [this](const QModelIndex& i) { support_->clickLink(i); });
   connect(table_, &QTableView::clicked, this, [this](const QModelIndex& i) {
     db::Dataset* ds = model_->DataSet();
     const int c = i.column();

@@ -47,6 +47,10 @@ struct GridColumn {
   bool ButtonColumn = false;
   QString ButtonCaption;
   std::function<void(QObject* Sender, GridColumn& Column)> OnButtonClick;
+  // A link column: its text is painted as a link, and a click on a cell that shows text moves
+  // the cursor to its row, then runs OnLinkClick (an empty cell is no link).
+  bool Link = false;
+  std::function<void(QObject* Sender, GridColumn& Column)> OnLinkClick;
   // Before a value typed in the column is written to its field: may change the value, or throw
   // (Abort included) to refuse it; the cell then keeps the field's old value.
   std::function<void(QObject* Sender, GridColumn& Column, QVariant& Value)> OnValidate;

@@ -1003,6 +1003,13 @@ private:
       QString head;
       if (parts.size() == 1 && parts[0] == u"SYS_CONTEXT") {
         head = QStringLiteral("ORA_SYS_CONTEXT");
+      } else if (positionOf(start) == Pos::Expr &&
+                 (normalizeName(full) == u"DBMS_LOB.GETLENGTH" || normalizeName(full) == u"SYS.DBMS_LOB.GETLENGTH")) {
+        // SQLite's own length: bytes of a BLOB, characters of a text, and a BLOB column's
+        // length is read without its contents.
+        out.body = QStringLiteral("length(") + args + closeText;
+        i = close + 1;
+        return true;
       } else if (parts.size() >= 2 && parts.size() <= 3 && !isSessionTableName(parts) && positionOf(start) == Pos::Expr) {
         // A qualified call is always a stored function: one that is not registered fails
         // when it runs, naming itself, as it would on the server.

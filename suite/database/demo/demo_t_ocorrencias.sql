@@ -2,7 +2,8 @@
 -- ("U") or its bank number ("R"), a fixed "." ("G"), one that needs none ("V"), one without a
 -- complement; one open only to the limited user (so barred to the demo user). Title 20000 has a
 -- protest instruction and one occurrence recorded by logistics. The demo user may delete
--- occurrences. Keys 7000..7999.
+-- occurrences. Title 20000 carries a PDF and a PNG; the entry note of title 30005 has two files
+-- of its own and the title one more. Keys 7000..7999.
 
 UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_OCORRENCIA = 1 WHERE CODIGO_FUNCIONARIO = 1;
 UPDATE KORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_OCORRENCIA = 0 WHERE CODIGO_FUNCIONARIO = 2;
@@ -33,3 +34,14 @@ VALUES (7002, 7006, 20000, TRUNC(SYSDATE) - 2, :usuario, '.', 'Mercadoria entreg
   TRUNC(SYSDATE) - 2);
 INSERT INTO KORVA_FIN.OCORRENCIA_LOGISTICA (ID_OCORRENCIA_LOGISTICA, ID_HISTORICO_OCORRENCIA, DESCRICAO)
 VALUES (7001, 7002, 'Avaria na entrega');
+
+INSERT INTO KORVA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO,
+  ARQUIVO) VALUES (7001, 20000, 'Cartão de assinatura do fornecedor', 'cartao_assinatura.pdf', :cartao_assinatura);
+INSERT INTO KORVA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO,
+  ARQUIVO) VALUES (7002, 20000, 'Logotipo do fornecedor', 'logotipo.png', :logotipo);
+INSERT INTO KORVA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO,
+  ARQUIVO) VALUES (7003, 30005, 'Cartão de assinatura do emitente', 'cartao emitente.pdf', :cartao_assinatura);
+INSERT INTO KORVA_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, NOME_ARQUIVO,
+  ARQUIVO) VALUES (7001, 3001, 'Cartão de assinatura do remetente', 'cartao_remetente.pdf', :cartao_assinatura);
+INSERT INTO KORVA_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, NOME_ARQUIVO,
+  ARQUIVO) VALUES (7002, 3001, 'Logotipo do remetente', 'logotipo_remetente.png', :logotipo);

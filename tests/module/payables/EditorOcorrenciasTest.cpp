@@ -56,21 +56,7 @@ public:
   }
 
   // Runs corpo on the editor shown for the title, then closes it without saving.
-  void noEditor(const std::function<void()>& corpo) {
-    prompts.clear();
-    runner.then([&](korva::ui::Form& f) {
-      corpo();
-      prompts.clear();
-      prompts.answer(korva::ui::mrNo);
-      f.Close();
-    });
-    lista->B_Altera->Click();
-    prompts.clear();
-  }
-  // A click as the user makes it: a refusal ends in the error handler, not in the test.
-  static void clica(korva::ui::SpeedButton* b) {
-    korva::ui::dispatch([b] { b->Click(); });
-  }
+  void noEditor(const std::function<void()>& corpo) { TitulosTest::noEditor(*lista, corpo); }
   // What the user types into the complement, after leaving the code field for it.
   static void digita(TF_Titulo_Pagar_Detalhe_Ocorrencia& d, const QString& texto) {
     d.SetActiveControl(d.AdrockMaskEdit1);

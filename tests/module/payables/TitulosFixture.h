@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <functional>
 #include <memory>
 
 #include "fixtures/TestDatabase.h"
@@ -130,6 +131,23 @@ public:
     for (const char* p : {"aberto", "liquidado", "vencido"})
       f.Q_TituloPagar->ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
     f.Q_TituloPagar->Open();
+  }
+  // Runs corpo on the editor the list shows for its current title through "&Altera", then
+  // closes it without saving.
+  void noEditor(TF_Titulo_Pagar& lista, const std::function<void()>& corpo) {
+    prompts.clear();
+    runner.then([&](korva::ui::Form& f) {
+      corpo();
+      prompts.clear();
+      prompts.answer(korva::ui::mrNo);
+      f.Close();
+    });
+    lista.B_Altera->Click();
+    prompts.clear();
+  }
+  // A click as the user makes it: a refusal ends in the error handler, not in the test.
+  static void clica(korva::ui::SpeedButton* b) {
+    korva::ui::dispatch([b] { b->Click(); });
   }
   // The keys listed, in the list's order.
   static QList<int> chaves(korva::db::Query& q) {

@@ -409,6 +409,49 @@ TEST_F(GridsTest, AButtonClickMovesTheCursorToItsRowThenRunsTheEvent) {
   EXPECT_EQ(clicks, QStringList{"PESO@3"});
 }
 
+// A link column reports a click on a cell that shows text, once the cursor stands on its row;
+// an empty cell, another column or a row that cannot be reached reports nothing.
+TEST_F(GridsTest, ALinkCellReportsItsClickOnItsRow) {
+  MemDataset d{{{"LOTE", FieldType::Float}, {"ARQUIVO", FieldType::String, 40}},
+               {{1.0, "nota.pdf"}, {2.0, ""}, {3.0, "foto.png"}}};
+  korva::db::DataSource fonte{&d};
+  d.Open();
+  QStringList clicks;
+  auto record = [&](QObject*, GridColumn& column) {
+    clicks << QStringLiteral("%1@%2").arg(d.FieldByName(column.FieldName).AsString()).arg(d.RecNo());
+  };
+  DbGrid grid(&host, "DBGrid1");
+  grid.AddColumn("LOTE", "Lote", 60);
+  grid.AddColumn("ARQUIVO", "Arquivo", 160);
+  grid.Column(1).Link = true;
+  grid.Column(1).OnLinkClick = record;
+  grid.SetDataSource(&fonte);
+  grid.SetReadOnly(true);
+  grid.resize(300, 200);
+  host.show();
+  click(&grid, cellLeft(&grid, 2, 1));
+  click(&grid, cellLeft(&grid, 1, 1));  // empty: no link
+  click(&grid, cellLeft(&grid, 0, 0));  // another column
+  EXPECT_EQ(clicks, QStringList{"foto.png@3"});
+  EXPECT_EQ(d.RecNo(), 1);
+  d.BeforeScroll = [](korva::db::Dataset&) { throw korva::Abort(); };
+  click(&grid, cellLeft(&grid, 2, 1));  // the row cannot be left
+  EXPECT_EQ(clicks, QStringList{"foto.png@3"});
+  d.BeforeScroll = nullptr;
+
+  GridView view(&host, "cxGrid1");
+  view.AddColumn("LOTE", "Lote", 60);
+  view.AddColumn("ARQUIVO", "Arquivo", 160);
+  view.Column(1).Link = true;
+  view.Column(1).OnLinkClick = record;
+  view.SetDataSource(&fonte);
+  view.resize(300, 200);
+  view.SetSortOrder(0, GridColumn::Descending);  // lot 3 first
+  clicks.clear();
+  click(view.table(), cellLeft(view.table(), 2, 1));
+  EXPECT_EQ(clicks, QStringList{"nota.pdf@1"});
+}
+
 TEST_F(GridsTest, ATypedValueIsValidatedBeforeItsWriteAndAnnouncedAfter) {
   GridView view(&host, "cxGrid1");
   view.AddColumn("LOTE");
