@@ -164,6 +164,8 @@ public:
   korva::ui::Panel* Panel12;  // apportionment table
   korva::ui::Edit* Edit2;     // "Tabela"
   korva::ui::SpeedButton* SpeedButton4;
+  korva::ui::Label* Label43;             // the table's name (left empty)
+  korva::ui::SpeedButton* SpeedButton5;  // rows from the table
 
   // "Favorecido"
   void DescrevePaginaFavorecido();

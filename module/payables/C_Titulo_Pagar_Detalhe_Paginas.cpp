@@ -202,6 +202,10 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaDistribuicao() {
   lt->addWidget(rotulo(Panel12, "Label42", QStringLiteral("Tabela")));
   lt->addWidget(Edit2);
   lt->addWidget(SpeedButton4);
+  Label43 = rotulo(Panel12, "Label43", QString());
+  lt->addWidget(Label43);
+  SpeedButton5 = botao(Panel12, "SpeedButton5", QStringLiteral("Incluir"));
+  lt->addWidget(SpeedButton5);
   lt->addStretch();
   Panel12->setVisible(false);
   p->addWidget(Panel12);
@@ -234,7 +238,7 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaDistribuicao() {
   DBText21->SetDataSource(DS_Total_Custo);
   DBText21->SetDataField(QStringLiteral("VALOR_TITULO"));
   DBText22->SetDataSource(DS_Total_Custo);
-  DBText22->SetDataField(QStringLiteral("DISTRIBUIDO"));
+  DBText22->SetDataField(QStringLiteral("VALOR_DISTRIBUIDO"));
   DBText23->SetDataSource(DS_Total_Custo);
   DBText23->SetDataField(QStringLiteral("A_DISTRIBUIR"));
   p->addWidget(totais);

@@ -12,6 +12,7 @@
 #include "module/framework/CriaConsulta.h"
 #include "module/payables/U_Titulo_PagarSQL.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/Comum.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Prompts.h"
@@ -594,13 +595,6 @@ int TF_Titulo_Pagar::diasEmissaoAvulso() const {
 
 namespace {
 
-// A refusal of the title's rules: its message, then the silent abort that keeps the row as
-// the user left it.
-[[noreturn]] void recusa(const QString& texto, korva::ui::MsgType tipo) {
-  korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK);
-  throw korva::Abort();
-}
-
 korva::db::Field& campo(Dataset& d, const char* nome) { return d.FieldByName(QString::fromLatin1(nome)); }
 
 // Null and blank texts count as empty.
@@ -678,7 +672,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(Dataset& d) {
 void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
   using korva::ui::MsgType;
   if (vazio(campo(d, "MODALIDADE_PAGAMENTO"))) campo(d, "MODALIDADE_PAGAMENTO").SetAsString(QStringLiteral("00"));
-  if (vazio(campo(d, "RAZAO_SOCIAL_FORNECEDOR"))) recusa(QStringLiteral("Fornecedor inexistente ou inativo!"), MsgType::Error);
+  if (vazio(campo(d, "RAZAO_SOCIAL_FORNECEDOR"))) payables::Recusa(QStringLiteral("Fornecedor inexistente ou inativo!"), MsgType::Error);
 
   campo(d, "SEQUENCIAL_ESPECIE_TITULO")
       .SetAsVariant(BuscaValor(QStringLiteral("KORVA_FIN.ESPECIE_TITULO"), QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"),
@@ -709,7 +703,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
     q.ParamByName(QStringLiteral("EMPRESA")).SetValue(campo(d, "CODIGO_EMPRESA").AsVariant());
     q.Open();
     if (q.IsEmpty())
-      recusa(QStringLiteral("A matrícula informada não pertence a mesma empresa do título!"), MsgType::Error);
+      payables::Recusa(QStringLiteral("A matrícula informada não pertence a mesma empresa do título!"), MsgType::Error);
   }
 
   TF_Titulo_Pagar_Detalhe* editor = detalhe_;
@@ -722,7 +716,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
     const korva::db::Field& vencimento = campo(d, "DATA_VENCIMENTO");
     if (!korva::db::isNull(dias) && dias.toDouble() > 0 && !emissao.IsNull() && !vencimento.IsNull() &&
         emissao.AsDateTime().date().daysTo(vencimento.AsDateTime().date()) > dias.toDouble())
-      recusa(QStringLiteral("Data vencimento maior que ") + dias.toString() + QStringLiteral(" dias!"),
+      payables::Recusa(QStringLiteral("Data vencimento maior que ") + dias.toString() + QStringLiteral(" dias!"),
              MsgType::Information);
   }
 
@@ -730,11 +724,11 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
   const QString tabelaFornecedor = QStringLiteral("KORVA_MAT.FORNECEDOR");
   if (BuscaValor(tabelaFornecedor, QStringLiteral("SITUACAO"), QStringLiteral("CODIGO_FORNECEDOR"), QString(), fornecedor)
           .toString() == u"I")
-    recusa(QStringLiteral("ATENÇÃO: Este fornecedor está inativo !"), MsgType::Error);
+    payables::Recusa(QStringLiteral("ATENÇÃO: Este fornecedor está inativo !"), MsgType::Error);
   const QVariant entidade =
       BuscaValor(tabelaFornecedor, QStringLiteral("ID_ENTIDADE"), QStringLiteral("CODIGO_FORNECEDOR"), QString(), fornecedor);
   if (!korva::db::isNull(entidade) && EntidadeAtiva(entidade.toDouble()) == 0)
-    recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+    payables::Recusa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
            MsgType::Error);
 
   if (origem == u"T") {
@@ -743,14 +737,14 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
     if (semCambio) {
       const korva::db::Field& contrato = campo(d, "ID_CONTRATO");
       if (contrato.IsNull() || contrato.AsFloat() == 0)
-        recusa(QStringLiteral("É necessário informar o contrato !"), MsgType::Warning);
+        payables::Recusa(QStringLiteral("É necessário informar o contrato !"), MsgType::Warning);
       const QVariant achado = BuscaValor(
           QStringLiteral("KORVA_FIN.CONTRATO C"), QStringLiteral("C.ID_CONTRATO"), QStringLiteral("C.ID_CONTRATO"),
           QStringLiteral("EXISTS (SELECT 1 FROM KORVA_FIN.TIPO_CONTRATO TC WHERE TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO "
                          "AND TC.TIPO IN ('FO', 'DP', 'CG')) AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :FORNECEDOR)"),
           contrato.AsFloat(), {{QStringLiteral("FORNECEDOR"), fornecedor}});
       if (korva::db::isNull(achado))
-        recusa(QStringLiteral("Este contrato não pertence a este fornecedor !"), MsgType::Warning);
+        payables::Recusa(QStringLiteral("Este contrato não pertence a este fornecedor !"), MsgType::Warning);
     }
   }
 
@@ -771,9 +765,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
     return sim;
   };
   if (!permitida(campo(d, "CODIGO_EMPRESA").AsVariant()))
-    recusa(QStringLiteral("Empresa não permitida para este usuário! "), MsgType::Error);
+    payables::Recusa(QStringLiteral("Empresa não permitida para este usuário! "), MsgType::Error);
   if (!permitida(campo(d, "CODIGO_EMPRESA_LOCAL").AsVariant()))
-    recusa(QStringLiteral("Local de Cobrança não permitido para este usuário! "), MsgType::Error);
+    payables::Recusa(QStringLiteral("Local de Cobrança não permitido para este usuário! "), MsgType::Error);
 
   if (campo(d, "DESCONTO").AsFloat() != 0 && campo(d, "DATA_DESCONTO").IsNull()) {
     korva::ui::MessageDlg(QStringLiteral("Foi informado Desconto para este Título mas não foi informado a Data Limite do "
@@ -846,7 +840,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
   if (!guardado.IsEmpty() && guardado.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() == u"A" &&
       guardado.FieldByName(QStringLiteral("NECESSITA_APROVACAO")).AsFloat() == 1 &&
       LeValorConfig(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() == 1)
-    recusa(QStringLiteral("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
+    payables::Recusa(QStringLiteral("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
                           "processo de aprovação!"),
            MsgType::Error);
 }
@@ -904,7 +898,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset& d) {
   using korva::ui::MsgType;
   const QString origem = campo(d, "ORIGEM").AsString();
   if (v_origem != u"O" && (origem == u"M" || origem == u"T" || origem == u"A" || origem == u"O"))
-    recusa(QStringLiteral("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
+    payables::Recusa(QStringLiteral("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
                           "Conversão por suas respectivas Telas!"),
            MsgType::Information);
   if (LeValorConfig(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() != 1) return;
@@ -917,9 +911,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset& d) {
   q.ParamByName(QStringLiteral("CHAVE")).SetValue(campo(d, "SEQUENCIAL_TITULO_PAGAR").AsVariant());
   q.Open();
   if (q.FieldByName(QStringLiteral("APROVACOES")).AsFloat() > 0)
-    recusa(QStringLiteral("Atenção! Não é permitido excluir um título já aprovado!"), MsgType::Information);
+    payables::Recusa(QStringLiteral("Atenção! Não é permitido excluir um título já aprovado!"), MsgType::Information);
   if (q.FieldByName(QStringLiteral("VISTOS")).AsFloat() > 0)
-    recusa(QStringLiteral("Atenção! Não é permitido excluir um título já vistado!"), MsgType::Information);
+    payables::Recusa(QStringLiteral("Atenção! Não é permitido excluir um título já vistado!"), MsgType::Information);
   if (q.FieldByName(QStringLiteral("REPROVACOES")).AsFloat() > 0)
-    recusa(QStringLiteral("Atenção! Não é permitido excluir um título reprovado!"), MsgType::Information);
+    payables::Recusa(QStringLiteral("Atenção! Não é permitido excluir um título reprovado!"), MsgType::Information);
 }

@@ -5,6 +5,7 @@
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Custo_Dialogo.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Regras.h"
 #include "platform/ui/Prompts.h"
 
@@ -92,10 +93,15 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   LigaOcorrencias();
   DescrevePagamentos();
   LigaAnexos();
+  DescreveCusto();
+  F_Titulo_Pagar_Detalhe_Custo = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Custo>(this);
+  // A cost row's save writes the entry note's rows once the row is applied, before its commit.
+  F_Titulo_Pagar_Detalhe_Custo->OnCommit = [this](int) {
+    if (custoPendente_) GeraCustoNotaEntrada();
+  };
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
-  for (QObject* c : std::initializer_list<QObject*>{
-           b_parcela, b_adiciona, b_modifica, b_exclui, Adiciona1, Modifica1, Exclui1, SpeedButton1, SpeedButton2,
-           SpeedButton3, MenuItem1, MenuItem2, MenuItem3})
+  for (QObject* c : std::initializer_list<QObject*>{b_parcela, SpeedButton1, SpeedButton2, SpeedButton3, MenuItem1,
+                                                    MenuItem2, MenuItem3})
     framework::AguardaAcao(c);
 }
 
@@ -184,7 +190,3 @@ void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
   framework::Habilita(B_Local, false);
 }
 
-// ---- rules of the pages to come: neutral until then
-
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
-void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}

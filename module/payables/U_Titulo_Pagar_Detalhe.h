@@ -100,7 +100,7 @@ public:
   void edtOrdemExpExit(QObject* Sender);
   void PageControl1Change(QObject* Sender);
 
-  // Rules of the cost split; neutral until that page comes.
+  // Rules of the payments and cost split pages.
   double CalculaValorAberto();
   void GeraCustoTituloPagar();
   void Verifica_Rateio();
@@ -178,6 +178,27 @@ public:
   void B_AnexosNotaEntradaClick(QObject* Sender);
   void Q_NotaEntradaAfterScroll(korva::db::Dataset& DataSet);
 
+  // The cost split (U_Titulo_Pagar_Detalhe_Custo): the user's right, the page's buttons, the
+  // dataset's events, the rows from an apportionment table, the totals reopened for the title.
+  korva::db::UpdateSql* Upd_Custo_Titulo_Pagar = nullptr;
+  bool VerificaPermissaoDistribuicao(int Operacao);
+  void b_adicionaClick(QObject* Sender);
+  void b_modificaClick(QObject* Sender);
+  void b_excluiClick(QObject* Sender);
+  void SpeedButton5Click(QObject* Sender);
+  void Q_Custo_Titulo_PagarAfterOpen(korva::db::Dataset& DataSet);
+  void Q_Custo_Titulo_PagarAfterInsert(korva::db::Dataset& DataSet);
+  void Q_Custo_Titulo_PagarBeforePost(korva::db::Dataset& DataSet);
+  void Q_Custo_Titulo_PagarAfterPost(korva::db::Dataset& DataSet);
+  void Q_Custo_Titulo_PagarBeforeDelete(korva::db::Dataset& DataSet);
+  void Q_Custo_Titulo_PagarAfterScroll(korva::db::Dataset& DataSet);
+  void Q_Total_CustoAfterOpen(korva::db::Dataset& DataSet);
+  void ReabreCusto();
+  void ReabreTotalCusto();
+  // The save runs the entry note's cost regeneration after the title is written, in its
+  // transaction.
+  void Grava() override;
+
 protected:
   void FormCreate(QObject* Sender) override;
   void FormShow(QObject* Sender) override;
@@ -230,6 +251,13 @@ private:
   void DescreveModalidade();
   bool SomenteVisualizacao() const;
   std::unique_ptr<korva::db::UpdateSql> updModalidade_;
+  void DescreveCusto();
+  double ADistribuir() const;
+  bool ValorAlterado() const;
+  bool TravaNotaEntrada() const;
+  void GeraCustoNotaEntrada();
+  bool custoPendente_ = false;
+  std::unique_ptr<korva::db::UpdateSql> updCusto_;
 };
 
 extern QPointer<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;

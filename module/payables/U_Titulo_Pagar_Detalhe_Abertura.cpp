@@ -197,6 +197,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreDados() {
   Q_Resumo->ParamByName(QStringLiteral("moeda_internacional2"))
       .SetValue(Q_ConfigKorva->FieldByName(QStringLiteral("MOEDA_INTERNACIONAL2")).AsVariant());
   Q_Resumo->Open();
+  ReabreCusto();
   ReabreModalidades();
   for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
     Q_Resumo->FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral(",0.00"));

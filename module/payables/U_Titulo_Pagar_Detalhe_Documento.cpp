@@ -11,6 +11,7 @@
 #include "module/framework/CodigoPesquisa.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/Comum.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ControlExtras.h"
@@ -26,14 +27,6 @@ namespace {
 const QString kBase = QStringLiteral("Data_Base");
 
 void aviso(const QString& texto, MsgType tipo) { korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK); }
-
-std::unique_ptr<Query> abre(const QString& sql, const QVariantMap& valores) {
-  auto q = std::make_unique<Query>(kBase);
-  q->SQL().SetText(sql);
-  for (auto v = valores.cbegin(); v != valores.cend(); ++v) q->ParamByName(v.key()).SetValue(v.value());
-  q->Open();
-  return q;
-}
 
 bool zero(const Field& f) { return f.IsNull() || f.AsFloat() == 0; }
 int configInteiro(const char* coluna) {
@@ -225,7 +218,7 @@ void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(QObject*) {
 // ---- exit rules
 
 void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(int Codigo, QWidget* Controle) {
-  if (!abre(QStringLiteral("select * from KORVA.empresas_permitidas where codigo_empresa = :codigo_empresa"),
+  if (!payables::AbreConsulta(QStringLiteral("select * from KORVA.empresas_permitidas where codigo_empresa = :codigo_empresa"),
             {{QStringLiteral("codigo_empresa"), Codigo}})
            ->IsEmpty())
     return;
@@ -305,7 +298,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*) {
   if (DBEdit2->Text().trimmed().isEmpty() || !EmEdicao()) return;
-  auto q = abre(QStringLiteral("SELECT /*PRG #4044*/ F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,\n"
+  auto q = payables::AbreConsulta(QStringLiteral("SELECT /*PRG #4044*/ F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,\n"
                                "       KORVA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) SITUACAO, F.TIPO_PESSOA,\n"
                                "       F.ID_ENTIDADE\n"
                                "  FROM KORVA_MAT.FORNECEDOR F\n"
@@ -336,7 +329,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(QObject*) {
   if (Campo("ORIGEM").AsString() != QLatin1String("T") || DBEdit18->Text().trimmed().isEmpty() || !EmEdicao()) return;
-  if (!abre(QStringLiteral("SELECT 1\n") + kContratosDoFornecedor + QStringLiteral("\n   AND C.ID_CONTRATO = :ID_CONTRATO"),
+  if (!payables::AbreConsulta(QStringLiteral("SELECT 1\n") + kContratosDoFornecedor + QStringLiteral("\n   AND C.ID_CONTRATO = :ID_CONTRATO"),
             {{QStringLiteral("CODIGO_FORNECEDOR"), Campo("CODIGO_FORNECEDOR").AsVariant()},
              {QStringLiteral("ID_CONTRATO"), Campo("ID_CONTRATO").AsVariant()}})
            ->IsEmpty())
@@ -397,7 +390,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*) {
   const bool terceira = !indice.IsNull() && indice.AsInteger() != configInteiro("MOEDA_NACIONAL") &&
                         indice.AsInteger() != configInteiro("MOEDA_ESTRANGEIRA1");
   if (terceira && EmEdicao())
-    Campo("COTACAO_DIA").SetValue(abre(QStringLiteral(
+    Campo("COTACAO_DIA").SetValue(payables::AbreConsulta(QStringLiteral(
         "SELECT /*PRG #4044*/ trunc(sysdate) || ' - ' || TO_CHAR(KORVA_FIN.valor_indice(:codigo_indice,TRUNC(SYSDATE)),"
         "'FM9990D000') Cotacao_Dia From dual"), {{QStringLiteral("codigo_indice"), indice.AsVariant()}})
                                       ->FieldAt(0)
@@ -605,7 +598,7 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
     Label32->setVisible(notas);
     PageControl1->SetTabVisible(TabSheet6, notas);
   });
-  auto lido = abre(QStringLiteral(
+  auto lido = payables::AbreConsulta(QStringLiteral(
       "SELECT /*PRG #4043*/ T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_OBJETO_CUSTO, T.CODIGO_EMPENHO, T.CODIGO_FORNECEDOR,\n"
       "       T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, T.VALOR, T.NUMERO_TITULO, T.MULTA,\n"
       "       T.MORA_DIARIA, T.DESCONTO, T.DATA_DESCONTO, T.DATA_BAIXA, T.VALOR_PAGO, T.SEQUENCIAL_ESPECIE_TITULO,\n"

@@ -4,26 +4,18 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/Comum.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Prompts.h"
 
 using korva::db::DataSetState;
 using korva::ui::MsgType;
 
-namespace {
-
-void recusa(const QString& texto, MsgType tipo) {
-  korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK);
-  throw korva::Abort();
-}
-
-}  // namespace
-
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender) {
   if (Campo("NUMERO_TITULO").AsString().isEmpty())
-    recusa(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), MsgType::Error);
+    payables::Recusa(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), MsgType::Error);
   if (Campo("CODIGO_ESPECIE").AsString().isEmpty())
-    recusa(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"), MsgType::Error);
+    payables::Recusa(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"), MsgType::Error);
   EditaLinha();
   TCF_Titulo_Pagar_Detalhe::B_GravaClick(Sender);
 }
@@ -33,6 +25,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(korva::db::Query* Tabela) {
   try {
     Tabela->Post();
     Tabela->ApplyUpdates();
+    if (custoPendente_) GeraCustoNotaEntrada();
     Tabela->CommitUpdates();
   } catch (...) {
     if (Tabela->State() == DataSetState::Browse) Tabela->Edit();

@@ -8,6 +8,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/Comum.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Prompts.h"
@@ -145,11 +146,6 @@ QString sqlAtualizaModalidade(bool insere) {
   return QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR_MODALIDADE SET %1\n"
                         " WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE")
       .arg(atribuicoes.join(QStringLiteral(",\n       ")));
-}
-
-void recusa(const QString& texto, MsgType tipo = MsgType::Warning) {
-  korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK);
-  throw korva::Abort();
 }
 
 double dec(double v) { return korva::db::decimalValue(v); }
@@ -342,9 +338,9 @@ void TF_Titulo_Pagar_Detalhe::ValidaFavorecidoModalidade() {
     return;
   if (d.FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO")).AsString() == QLatin1String("J")) {
     if (!korva::ui::IsValidCnpj(documento) || documento.isEmpty())
-      recusa(QStringLiteral("CNPJ do Favorecido inválido !"), MsgType::Error);
+      payables::Recusa(QStringLiteral("CNPJ do Favorecido inválido !"), MsgType::Error);
   } else if (!korva::ui::IsValidCpf(documento) || documento.isEmpty()) {
-    recusa(QStringLiteral("CPF do Favorecido inválido !"), MsgType::Error);
+    payables::Recusa(QStringLiteral("CPF do Favorecido inválido !"), MsgType::Error);
   }
 }
 
@@ -358,7 +354,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   // PIX steps shared by banks 237 and 341.
   auto chaveMarcadaSemChave = [&] {
     if (!vazio(campo("TIPO_CHAVE")) && vazio(campo("CHAVE_PIX")))
-      recusa(QStringLiteral("O tipo de chave está marcado, necessário informar a chave pix."));
+      payables::Recusa(QStringLiteral("O tipo de chave está marcado, necessário informar a chave pix."));
   };
   auto tipoContaPix = [&] {
     Field& tipo = campo("TIPO_CONTA");
@@ -367,12 +363,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   };
   auto email = [&] {
     if (campo("TIPO_CHAVE").AsString() == QLatin1String("02") && !campo("CHAVE_PIX").AsString().contains(QLatin1Char('@')))
-      recusa(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."), MsgType::Error);
+      payables::Recusa(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."), MsgType::Error);
   };
   auto documento = [&] {
     const int tamanho = static_cast<int>(campo("CHAVE_PIX").AsString().trimmed().size());
     if (campo("TIPO_CHAVE").AsString() == QLatin1String("03") && tamanho != 14 && tamanho != 11)
-      recusa(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."),
+      payables::Recusa(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."),
              MsgType::Error);
   };
 
@@ -385,12 +381,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
       tipoContaPix();
       if (vazio(campo("TIPO_CHAVE")) || vazio(campo("CHAVE_PIX")) || vazio(campo("TIPO_CONTA")) ||
           vazio(campo("FINALIDADE_DOC")))
-        recusa(QStringLiteral("Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios "
+        payables::Recusa(QStringLiteral("Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios "
                               "para a modalidade 45.\r\nFavor Verificar!"));
     } else if (modalidade == 47) {
       tipoContaPix();
       if (vazio(campo("PIX_QRCODE")) || vazio(campo("TIPO_CONTA")) || vazio(campo("FINALIDADE_DOC")))
-        recusa(QStringLiteral("Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a "
+        payables::Recusa(QStringLiteral("Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a "
                               "modalidade 47.\r\nFavor Verificar!"));
     }
     ValidaFavorecidoModalidade();
@@ -410,12 +406,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
       email();
       documento();
       if (vazio(campo("TIPO_CHAVE")) || vazio(campo("FINALIDADE_DOC")))
-        recusa(QStringLiteral("Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a "
+        payables::Recusa(QStringLiteral("Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a "
                               "modalidade 45.\r\nFavor Verificar!"));
     } else if (modalidade == 47) {
       tipoContaPix();
       if (vazio(campo("PIX_QRCODE")) || vazio(campo("FINALIDADE_DOC")))
-        recusa(QStringLiteral("Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade "
+        payables::Recusa(QStringLiteral("Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade "
                               "47.\r\nFavor Verificar!"));
     }
   }
@@ -434,7 +430,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   else if (d.State() == DataSetState::Insert)
     linhas = dec(linhas + valor);
   if (ArredondaValor(2, Campo("VALOR_LIQUIDO").AsFloat()) < ArredondaValor(2, linhas))
-    recusa(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
+    payables::Recusa(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
 
   // 6: a slip's value must be one of the title's amounts.
   const double documentoBoleto = duasCasas(campo("VALOR_DOCUMENTO").AsFloat());
@@ -442,21 +438,21 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
       documentoBoleto > 0 && documentoBoleto != duasCasas(Campo("VALOR").AsFloat()) &&
       documentoBoleto != duasCasas(Campo("VALOR_ABERTO").AsFloat()) &&
       documentoBoleto != duasCasas(Campo("VALOR_ATUALIZADO").AsFloat()))
-    recusa(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
+    payables::Recusa(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                           "Verifique!"));
 
   // 7: bank 237's own slips carry the payee account's check digits.
   if (numero(campo("CODIGO_BANCO_FORNECEDOR")) == 237 && modalidadeTexto == QLatin1String("31")) {
     const QString conta = campo("CONTA_CORRENTE_FORNECEDOR").AsString();
     if (conta.contains(QLatin1Char('.')) || conta.contains(QLatin1Char('-')))
-      recusa(QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
+      payables::Recusa(QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
              QStringLiteral(") possui caracteres especiais. Verifique o cadastro de Entidades!"));
     campo("DIGITO_AGENCIA_FORNECEDOR").SetAsString(DigitoContaModulo11(campo("CODIGO_AGENCIA_FORNECEDOR").AsString()));
     campo("DIGITO_CONTA_FORNECEDOR").SetAsString(DigitoContaModulo11(conta));
   }
 
   // 8
-  if (bancoVazio) recusa(QStringLiteral("É necessário informar o Banco! "), MsgType::Error);
+  if (bancoVazio) payables::Recusa(QStringLiteral("É necessário informar o Banco! "), MsgType::Error);
 
   const bool mesmoBanco = numero(campo("CODIGO_BANCO_FORNECEDOR")) == banco;
   auto em = [&](std::initializer_list<const char*> codigos) {
@@ -467,12 +463,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   // 9-10: forms limited to accounts of the same bank, or of other banks.
   if (banco == 399) {
     if (em({"01", "02", "05", "07", "34", "30"}) && !mesmoBanco)
-      recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"));
+      payables::Recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"));
     if (em({"03", "31"}) && mesmoBanco)
-      recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"));
+      payables::Recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"));
   }
   if (banco == 409 && em({"02", "03", "04"}) && numero(campo("CODIGO_BANCO_FORNECEDOR")) != 409)
-    recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!."));
+    payables::Recusa(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!."));
   // 11: bank 33 keeps a bar code only on slips and bills.
   if (banco == 33 && !em({"11", "30", "31"})) campo("CODIGO_BARRA_BOLETO").Clear();
 
@@ -483,13 +479,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   auto dataVazia = [&](const char* c) { return campo(c).IsNull() || !campo(c).AsDateTime().isValid(); };
   auto contaComCodigoBarras = [&] {
     if (vazio(campo("CODIGO_BARRA_BOLETO")))
-      recusa(QStringLiteral("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique."),
+      payables::Recusa(QStringLiteral("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique."),
              MsgType::Error);
     if (dataVazia("DATA_VENCIMENTO_BOLETO"))
-      recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique."),
+      payables::Recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique."),
              MsgType::Error);
     if (dataVazia("DATA_PAGAMENTO_BOLETO"))
-      recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique."),
+      payables::Recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique."),
              MsgType::Error);
   };
   const bool cnab240 = d.FindField(QStringLiteral("LEIAUTE_PAGFOR")) &&

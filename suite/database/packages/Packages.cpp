@@ -13,6 +13,7 @@ void registerAll() {
     registerPkgKorva();
     registerPkgErro();
     registerPkgTituloPagar();
+    registerPkgCustoTitulo();
     registerPkgSituacaoFornecedor();
     registerPkgInconsistenciaContabil();
     registerPkgOrdemCompraGado();

@@ -28,6 +28,9 @@ void registerPkgTituloPagar();
 // KORVA_FIN.PKG_OCORRENCIA_PAGAR: users' rights on occurrence types and what a new occurrence
 // writes into its title.
 void registerPkgOcorrenciaPagar();
+// A title's cost split from an entry note or an apportionment table, and a commitment's ledger
+// account (KORVA_FIN.PROCURA_CONTA_EMPENHO).
+void registerPkgCustoTitulo();
 // KORVA_MAT.SITUACAO_FORNECEDOR: a supplier's blocking state.
 void registerPkgSituacaoFornecedor();
 // KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session's list of accounting inconsistencies.

@@ -281,6 +281,9 @@ UPDATE KORVA.CONFIG_KORVA SET CALCULO_FATURAMENTO = TO_CHAR(CALCULO_FATURAMENTO_
 -- 1: a modality row's payee CPF/CNPJ must carry valid check digits.
 ALTER TABLE KORVA.CONFIG_KORVA ADD VALIDAR_CNPJ_CPF NUMBER(1);
 
+-- Entry-note titles entered from this date on take their cost split from the note only.
+ALTER TABLE KORVA.CONFIG_KORVA ADD DATA_SISTEMA_CUSTO_NE DATE;
+
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)

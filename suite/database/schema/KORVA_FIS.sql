@@ -166,6 +166,16 @@ CREATE TABLE KORVA_FIS.PARAMETRO_CONTABIL (
 
 -- (title modality rows and cost split)
 
+-- Whether a ledger account takes cost centres, and the ledger histories a cost-split row may
+-- name.
+ALTER TABLE KORVA_FIS.CONTA_CONTABIL ADD POSSUI_CENTRO_CUSTO NUMBER(1);
+CREATE TABLE KORVA_FIS.HISTORICO (
+  ID_HISTORICO NUMBER NOT NULL,
+  CODIGO_HISTORICO NUMBER,
+  DESCRICAO VARCHAR2(200),
+  CONSTRAINT PK_HISTORICO PRIMARY KEY (ID_HISTORICO)
+);
+
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)

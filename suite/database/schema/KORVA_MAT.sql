@@ -264,6 +264,19 @@ ALTER TABLE KORVA_MAT.FORNECEDOR ADD BLOQUEADO NUMBER(1);
 
 -- (title modality rows and cost split)
 
+-- An entry note's origin (its entry date comes with the payments' columns) and its financial
+-- distribution (a share per commitment and cost object) that the note's titles take.
+ALTER TABLE KORVA_MAT.NOTA_ENTRADA ADD ORIGEM VARCHAR2(1);
+CREATE TABLE KORVA_MAT.NOTA_ENTRADA_CUSTO (
+  ID_NOTA_ENTRADA_CUSTO NUMBER NOT NULL,
+  SEQUENCIAL_NOTA_ENTRADA NUMBER NOT NULL,
+  CODIGO_EMPENHO NUMBER,
+  CODIGO_OBJETO_CUSTO NUMBER,
+  VALOR NUMBER(15,2),
+  CONSTRAINT PK_NOTA_ENTRADA_CUSTO PRIMARY KEY (ID_NOTA_ENTRADA_CUSTO)
+);
+CREATE INDEX KORVA_MAT.IX_NOTA_ENTRADA_CUSTO ON NOTA_ENTRADA_CUSTO (SEQUENCIAL_NOTA_ENTRADA);
+
 -- (title payments, currency and entry notes)
 -- Entry notes as the payables pages list them: kind, series, dates, category and total; the
 -- categories; what each due-date row paid; the purchase orders a note delivered; return notes

@@ -141,6 +141,9 @@ CREATE TABLE KORVA_RH.PARAMETRO_PAGAMENTO_INSS (
   CONSTRAINT PK_PARAMETRO_PAGAMENTO_INSS PRIMARY KEY (ID_PARAMETRO_PAGAMENTO_INSS)
 );
 
+-- Whether the user may change a title's cost split at all.
+ALTER TABLE KORVA_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1);
+
 -- (title payments, currency and entry notes)
 
 -- (order advances and payee accounts)

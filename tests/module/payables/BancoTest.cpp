@@ -150,10 +150,10 @@ TEST_F(BancoTest, TheDefaultAccountIsOneOfTheBanksOwnAccounts) {
 
 // "&Localiza" reads the list again: a bank another connection added is listed.
 TEST_F(BancoTest, LocateListsABankAnotherConnectionAdded) {
-  db.openSession().execute(QStringLiteral("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (756, 'BANCO SICOOB')"));
-  EXPECT_FALSE(lista->MainTable->Locate(QStringLiteral("CODIGO_BANCO"), 756));
+  db.openSession().execute(QStringLiteral("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (748, 'BANCO SICREDI')"));
+  EXPECT_FALSE(lista->MainTable->Locate(QStringLiteral("CODIGO_BANCO"), 748));
   lista->B_Localiza->Click();
-  EXPECT_TRUE(lista->MainTable->Locate(QStringLiteral("CODIGO_BANCO"), 756));
+  EXPECT_TRUE(lista->MainTable->Locate(QStringLiteral("CODIGO_BANCO"), 748));
 }
 
 // A new field row follows the whole table's order (0 on an empty table); a field name must be

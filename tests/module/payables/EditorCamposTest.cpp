@@ -291,6 +291,8 @@ TEST_F(DocumentoTest, SearchesBindTheirValuesAndRunTheExit) {
 // The apportionment table: F3 in "Tabela" or the button lists the tables and writes the
 // chosen key as text; a cancelled search keeps what was typed; a disabled button searches nothing.
 TEST_F(DocumentoTest, TheApportionmentTableIsSearchedFromItsField) {
+  // Only this test's tables, not the demo's.
+  exec("DELETE FROM KORVA_GER.TABELA_RATEIO");
   exec("INSERT INTO KORVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (31, 'Rateio por unidade')");
   exec("INSERT INTO KORVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (32, 'Rateio por área')");
   auto f3 = [&] {

@@ -120,8 +120,10 @@ TEST_F(RegrasTest, ChecksBeforePostRefuseWithTheirMessage) {
   exec("INSERT INTO KORVA_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR) VALUES (51, 1, NULL)");
   exec("INSERT INTO KORVA_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_VENCIMENTO_FUTURO_PAGAR) VALUES (1, 30)");
   exec("INSERT INTO KORVA_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES ('p$dias_emissao_titulo_avulso', 5)");
-  // The title whose cost rows the editor's split shows.
+  // The title whose cost rows the editor's split shows, and the budget item they are booked to
+  // (the split lists only rows of an existing one).
   exec("INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA) VALUES (4242, 1)");
+  exec("INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (9999, 'Fretes')");
 
   const QString inativo = QStringLiteral("ATENÇÃO: Este fornecedor está inativo !");
   const QString emissao = QStringLiteral("Data de Emissão não permitida!\n Informe uma data entre %1 e %2")
@@ -138,8 +140,8 @@ TEST_F(RegrasTest, ChecksBeforePostRefuseWithTheirMessage) {
     c.Close();
     c.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(4242);
     if (comLinha)
-      exec("INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, VALOR) "
-           "VALUES (1, 4242, 500)");
+      exec("INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, "
+           "VALOR) VALUES (1, 4242, 9999, 500)");
     c.Open();
   };
   const Caso casos[] = {
