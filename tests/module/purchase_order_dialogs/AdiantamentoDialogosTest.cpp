@@ -343,12 +343,13 @@ TEST_F(AdiantamentoDialogosTest, TheSheetOfAnExistingAdvanceNamesItsPayee) {
 TEST_F(AdiantamentoDialogosTest, TheCommitmentSearchFollowsTheChartOfAccounts) {
   sql("INSERT INTO KORVA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO) "
       "SELECT 19911, 1, 1101, 'Adiantamentos' FROM DUAL UNION ALL SELECT 19912, 2, 1103, 'Fretes' FROM DUAL");
-  // Plan 0: exactly the demo's commitments of the user's cost object; plan 1: 1102 has no ledger
-  // account, 1103's belongs to company 2 (company 1 is its branch).
+  // Plan 0: exactly the demo's commitments of the user's cost objects (the orders' and the cost
+  // split's); plan 1: 1102 has no ledger account, 1103's belongs to company 2 (company 1 is its
+  // branch).
   const struct {
     int plano;
     QList<QVariant> oferecidos;
-  } casos[] = {{0, {1101.0, 1102.0, 1103.0}}, {1, {1101.0, 1103.0}}};
+  } casos[] = {{0, {1101.0, 1102.0, 1103.0, 4101.0, 4102.0, 4103.0}}, {1, {1101.0, 1103.0}}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.plano);
     sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = %1").arg(c.plano));
