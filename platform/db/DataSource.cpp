@@ -100,7 +100,7 @@ void DataSource::dataEvent(DataEvent ev, Field* field, int distance) {
       case DataEvent::DataSetScrolled: l->DataSetScrolled(distance); break;
       case DataEvent::RecordChanged: l->RecordChanged(field); break;
       case DataEvent::EditingChanged: l->EditingChanged(); break;
-      case DataEvent::LayoutChanged: l->LayoutChanged(); break;
+      case DataEvent::LayoutChanged: field ? l->FieldLayoutChanged(field) : l->LayoutChanged(); break;
       case DataEvent::UpdateData: break;
     }
   }

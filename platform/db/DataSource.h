@@ -39,6 +39,8 @@ public:
   // Before a post: a control writes its pending text into its field.
   virtual void UpdateData() {}
   virtual void LayoutChanged() { DataSetChanged(); }
+  // One field's display settings changed; a link showing several fields takes it as a layout change.
+  virtual void FieldLayoutChanged(Field* field) { (void)field; LayoutChanged(); }
 
 private:
   friend class DataSource;

@@ -218,6 +218,21 @@ void Dataset::CopyFieldsByPosition(const Dataset& source) {
 // --- filling -----------------------------------------------------------------------------
 
 void Dataset::beginFill(const std::vector<ColumnDef>& columns) {
+  // Reopening the same statement: every field in its place under its own name (names were
+  // made unique when the fields were made), so the fields and their index stay.
+  bool same = fields_.size() == columns.size() && fieldList_.size() == columns.size();
+  for (size_t i = 0; same && i < columns.size(); ++i) same = fields_[i] && fields_[i]->name_ == columns[i].name;
+  if (same) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      fields_[i]->type_ = columns[i].type;
+      fields_[i]->size_ = columns[i].size;
+    }
+    clearStore();
+    rows_.clear();
+    deleted_.clear();
+    buffer_.assign(nFields_, QVariant());
+    return;
+  }
   // Fields that keep their name keep their object (display settings and hooks survive a
   // reopen); the others are made anew.
   std::vector<std::unique_ptr<Field>> old = std::move(fields_);

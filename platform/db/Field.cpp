@@ -516,18 +516,21 @@ void Field::SetAsInteger(int v) { SetAsVariant(v); }
 void Field::SetAsDateTime(const QDateTime& v) { SetAsVariant(v.isValid() ? QVariant(v) : QVariant()); }
 
 void Field::SetDisplayLabel(const QString& s) {
+  if (s == label_) return;
   label_ = s;
-  if (dataset_) dataset_->notify(DataEvent::LayoutChanged);
+  if (dataset_) dataset_->notify(DataEvent::LayoutChanged, this);
 }
 
 void Field::SetDisplayFormat(const QString& s) {
+  if (s == displayFormat_) return;
   displayFormat_ = s;
-  if (dataset_) dataset_->notify(DataEvent::LayoutChanged);
+  if (dataset_) dataset_->notify(DataEvent::LayoutChanged, this);
 }
 
 void Field::SetVisible(bool b) {
+  if (b == visible_) return;
   visible_ = b;
-  if (dataset_) dataset_->notify(DataEvent::LayoutChanged);
+  if (dataset_) dataset_->notify(DataEvent::LayoutChanged, this);
 }
 
 }  // namespace korva::db

@@ -40,6 +40,9 @@ public:
 private:
   void changed();
   QStringList lines_;
+  // The joined text, kept until the next change: queries read it at every open.
+  mutable QString text_;
+  mutable bool textValid_ = false;
   int updating_ = 0;
   bool dirty_ = false;
 };

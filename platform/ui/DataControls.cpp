@@ -127,7 +127,8 @@ DbText::DbText(QWidget* parent, const QString& name) : ControlBase<QLabel>(paren
 
 void DbText::loadFromField() {
   db::Field* f = Field();
-  setText(f ? f->DisplayText() : QString());
+  const QString shown = f ? f->DisplayText() : QString();
+  if (shown != text()) setText(shown);
 }
 
 DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {
@@ -171,9 +172,12 @@ void DbEdit::loadFromField() {
   // The field's edit mask shapes both the shown and the typed text.
   const EditMask mask = f ? EditMask::Parse(f->EditMask()) : EditMask{};
   if (inputMask() != mask.inputMask) setInputMask(mask.inputMask);
-  if (!f) setText(QString());
-  else if (!mask.Empty()) setText(f->IsNull() ? QString() : mask.Shown(editText(*f)));
-  else setText(hasFocus() && link_.canModify() ? editText(*f) : f->DisplayText());
+  const QString shown = !f                ? QString()
+                        : !mask.Empty()   ? (f->IsNull() ? QString() : mask.Shown(editText(*f)))
+                        : hasFocus() && link_.canModify() ? editText(*f)
+                                                          : f->DisplayText();
+  // Setting a line's text is costly and a dataset reopened shows most values again.
+  if (shown != text() || isModified()) setText(shown);
   modified_ = false;
   loading_ = false;
   readOnlyChanged();
@@ -190,7 +194,9 @@ void DbEdit::UpdateRecord() {
   if (modified_) writeToField();
 }
 
-void DbEdit::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+void DbEdit::readOnlyChanged() {
+  if (isReadOnly() != effectiveReadOnly()) setReadOnly(effectiveReadOnly());
+}
 
 void DbEdit::focusInEvent(QFocusEvent* e) {
   ControlBase<QLineEdit>::focusInEvent(e);
@@ -306,7 +312,8 @@ DbMemo::DbMemo(QWidget* parent, const QString& name) : ControlBase<QPlainTextEdi
 void DbMemo::loadFromField() {
   loading_ = true;
   db::Field* f = Field();
-  setPlainText(f ? f->AsString() : QString());
+  const QString shown = f ? f->AsString() : QString();
+  if (shown != toPlainText()) setPlainText(shown);
   modified_ = false;
   loading_ = false;
   readOnlyChanged();
@@ -323,7 +330,9 @@ void DbMemo::UpdateRecord() {
   if (modified_) writeToField();
 }
 
-void DbMemo::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+void DbMemo::readOnlyChanged() {
+  if (isReadOnly() != effectiveReadOnly()) setReadOnly(effectiveReadOnly());
+}
 
 void DbMemo::applyColor() {
   Control::applyColor();
@@ -675,6 +684,8 @@ void DbSpinEdit::UpdateRecord() {
   if (modified_) writeToField();
 }
 
-void DbSpinEdit::readOnlyChanged() { setReadOnly(effectiveReadOnly()); }
+void DbSpinEdit::readOnlyChanged() {
+  if (isReadOnly() != effectiveReadOnly()) setReadOnly(effectiveReadOnly());
+}
 
 }  // namespace korva::ui

@@ -35,6 +35,10 @@ public:
   void DataSetChanged() override { changed(); }
   void DataSetScrolled(int) override { changed(); }
   void LayoutChanged() override { changed(); }
+  // Another field's format or caption changes nothing this control shows.
+  void FieldLayoutChanged(db::Field* f) override {
+    if (f == field()) changed();
+  }
   void RecordChanged(db::Field* f) override {
     if (!f || f == field()) changed();
   }

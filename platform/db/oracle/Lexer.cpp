@@ -135,6 +135,11 @@ std::vector<Token> tokenize(const QString& sql) {
 }
 
 QStringList parameterNames(const QString& sql) {
+  // A window sets the same few texts again at every open (blocks switched on and off), and
+  // tokenizing a long statement costs more than the open itself: remember the last texts.
+  thread_local QHash<QString, QStringList> known;
+  if (auto it = known.constFind(sql); it != known.constEnd()) return *it;
+  if (known.size() >= 64) known.clear();
   QStringList names;
   QSet<QString> seen;  // case-folded: a statement may name many parameters
   for (const Token& t : tokenize(sql)) {
@@ -145,6 +150,7 @@ QStringList parameterNames(const QString& sql) {
     seen.insert(folded);
     names << name;
   }
+  known.insert(sql, names);
   return names;
 }
 

@@ -76,6 +76,21 @@ TEST_F(DataControlsTest, ShowTheCurrentRecordAndFollowTheCursor) {
   EXPECT_EQ(nome->text(), "Bruna");
 }
 
+// A field's new format reaches the controls showing that field; the others keep their text
+// and are not set again (setting a line's text clears its undo history and selection).
+TEST_F(DataControlsTest, AFormatChangeReachesOnlyTheControlsOfItsField) {
+  nome->setSelection(0, 2);
+  ds.FieldByName("VALOR").SetDisplayFormat(",0.00");
+  EXPECT_EQ(valor->text(), "10,50");
+  EXPECT_EQ(nome->selectedText(), "An");
+  ds.FieldByName("VALOR").SetDisplayFormat(",0.00");  // the same format: nothing to show again
+  EXPECT_EQ(valor->text(), "10,50");
+  ds.Edit();  // the same values shown again leave the text as it is
+  EXPECT_EQ(nome->selectedText(), "An");
+  ds.FieldByName("NOME").SetAsString("Anabela");
+  EXPECT_EQ(nome->text(), "Anabela");
+}
+
 TEST_F(DataControlsTest, TypingEntersEditAndLeavingWritesTheField) {
   shown([&](Form& f) {
     f.SetActiveControl(nome);

@@ -360,6 +360,37 @@ TEST(Query, FieldObjectsSurviveAReopen) {
   EXPECT_EQ(errorOf([&] { nome->SetAsString("x"); }), "Field 'NOME' is no longer part of the dataset");
 }
 
+// A window sets its statement again at every open: the same text keeps the lines, still
+// closes the query and keeps the parameters; the same column names keep their fields, which
+// take the types of the new columns.
+TEST(Query, TheSameStatementSetAgainReopensOnItsFields) {
+  Fixture f;
+  Query q("Data_Base");
+  q.SQL().SetText("SELECT ID, NOME\r\nFROM KORVA.P\rWHERE ID >= :MINIMO\nORDER BY ID\n");
+  EXPECT_EQ(q.SQL().Count(), 4);
+  EXPECT_EQ(q.SQL().Text(), "SELECT ID, NOME\nFROM KORVA.P\nWHERE ID >= :MINIMO\nORDER BY ID\n");
+  q.ParamByName("MINIMO").SetAsFloat(2);
+  q.Open();
+  Field* id = &q.FieldByName("ID");
+  q.SQL().SetText(q.SQL().Text());
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.ParamByName("MINIMO").AsFloat(), 2.0);
+  q.Open();
+  EXPECT_EQ(&q.FieldByName("ID"), id);
+  EXPECT_EQ(q.RecordCount(), 2);
+
+  q.SQL().Add("");  // a change after the text was read shows in the next reading
+  EXPECT_EQ(q.SQL().Count(), 5);
+  EXPECT_TRUE(q.SQL().Text().endsWith("ORDER BY ID\n\n"));
+
+  q.SQL().SetText("SELECT NOME ID, ID NOME FROM KORVA.P WHERE ID >= :MINIMO ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(&q.FieldByName("ID"), id);
+  EXPECT_EQ(id->DataType(), FieldType::String);
+  EXPECT_EQ(id->AsString(), "Vaca");
+  EXPECT_EQ(q.FieldByName("NOME").AsFloat(), 2.0);
+}
+
 // A name asked again, after the columns changed, finds the field of the new columns.
 TEST(Query, NamesAskedAgainFollowTheColumnsOfEachOpen) {
   Fixture f;
