@@ -282,10 +282,14 @@ TEST_F(OcorrenciasTest, DeletesFollowTheRightsAndTheCreationOrder) {
       prompts.answer(korva::ui::mrYes);
       clica(e->b_del_ocorrencia);
       mostrado = prompts.texts() + errors;
-      if (c.excluido) EXPECT_FALSE(e->Q_HistoricoOcorrencia->Locate(QStringLiteral("ID_HISTORICO_OCORRENCIA"), c.id));
+      if (c.excluido) {
+        EXPECT_FALSE(e->Q_HistoricoOcorrencia->Locate(QStringLiteral("ID_HISTORICO_OCORRENCIA"), c.id));
+      }
     });
     EXPECT_EQ(existe(c.id), !c.excluido);
-    if (!c.mensagem.isEmpty()) EXPECT_TRUE(mostrado.contains(c.mensagem)) << mostrado.join("\n").toStdString();
+    if (!c.mensagem.isEmpty()) {
+      EXPECT_TRUE(mostrado.contains(c.mensagem)) << mostrado.join("\n").toStdString();
+    }
   }
 }
 
