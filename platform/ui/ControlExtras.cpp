@@ -44,6 +44,17 @@ void SetPageCaption(TabSheet* page, const QString& caption) {
   if (PageControl* pages = PagesOf(page)) pages->setTabText(pages->indexOf(page), caption);
 }
 
+void ShowPageAlone(TabSheet* page) {
+  PageControl* pages = PagesOf(page);
+  if (!pages) return;
+  pages->SetTabVisible(page, true);
+  pages->SetActivePage(page);
+  for (int i = 0; i < pages->count(); ++i) {
+    auto* other = qobject_cast<TabSheet*>(pages->QTabWidget::widget(i));
+    if (other && other != page) pages->SetTabVisible(other, false);
+  }
+}
+
 int MemoMaxLength(const DbMemo* memo) { return memo ? memo->property(kMaxLength).toInt() : 0; }
 
 void SetMemoMaxLength(DbMemo* memo, int length) {

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of controls that change at run time: radio items enabled by position, a page's
-// caption, a memo's maximum length.
+// caption, a page shown alone, a memo's maximum length.
 #include <QString>
 
 class QGroupBox;
@@ -26,6 +26,10 @@ void SetPageCaption(TabSheet* page, const QString& caption);
 // The most characters the user may type or paste into a data-aware memo (0: no limit); what
 // goes beyond is cut with a beep. A longer value read from the field is shown whole and may
 // only shrink.
+// The page becomes the active page of its page control and the only one whose tab is visible
+// (code's change: no OnChange runs).
+void ShowPageAlone(TabSheet* page);
+
 int MemoMaxLength(const DbMemo* memo);
 void SetMemoMaxLength(DbMemo* memo, int length);
 

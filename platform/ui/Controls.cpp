@@ -224,7 +224,12 @@ void PageControl::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-TabSheet* PageControl::ActivePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
+TabSheet* PageControl::ActivePage() const {
+  // Every tab hidden: Qt hides the page it leaves current, and no page is active.
+  QWidget* w = currentWidget();
+  if (w && !isTabVisible(currentIndex()) && w->isHidden()) return nullptr;
+  return qobject_cast<TabSheet*>(w);
+}
 void PageControl::SetActivePage(TabSheet* page) { setCurrentWidget(page); }
 bool PageControl::TabVisible(TabSheet* page) const { return isTabVisible(indexOf(page)); }
 void PageControl::SetTabVisible(TabSheet* page, bool visible) { setTabVisible(indexOf(page), visible); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QRegularExpressionValidator>
 
 #include "platform/db/Errors.h"
 #include "platform/ui/ControlExtras.h"
@@ -19,6 +20,7 @@ const bool registered = [] {
   registerKind<DbEdit>(Kind::DbEdit, "TDBEdit");
   registerKind<DbCalcEdit>(Kind::DbCalcEdit, "TcxDBCalcEdit");
   registerKind<DbDateEdit>(Kind::DbDateEdit, "TDBDateEdit");
+  registerKind<DbTimeEdit>(Kind::DbDateEdit, "TDBDateEdit");
   registerKind<DbSuiteDateEdit>(Kind::DbSuiteDateEdit, "TcxDBDateEdit");
   registerKind<DateEdit>(Kind::DateEdit, "TcxDateEdit");
   registerKind<DbMemo>(Kind::DbMemo, "TDBMemo");
@@ -33,6 +35,7 @@ const bool registered = [] {
 }();
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kTimeFormat = QStringLiteral("HH:mm");
 const char* const kMemoLengthBefore = "korvaMemoLengthBefore";  // before the change being handled
 
 // dd/mm/yyyy (also d/m/yyyy); an empty text is no date. Raises for anything else.
@@ -43,6 +46,18 @@ QDate parseDate(const QString& raw) {
   if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
   if (!d.isValid()) throw korva::Error(QStringLiteral("'%1' is not a valid date").arg(t));
   return d;
+}
+
+// hh:nn (also h:nn and hhnn); an empty text, or the separator alone, is no time. Raises for
+// anything else.
+QTime parseTime(const QString& raw) {
+  const QString t = raw.trimmed();
+  if (t.isEmpty() || t == QLatin1String(":")) return {};
+  QTime time = QTime::fromString(t, kTimeFormat);
+  if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("H:mm"));
+  if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("HHmm"));
+  if (!time.isValid()) throw korva::Error(QStringLiteral("'%1' is not a valid time").arg(t));
+  return time;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -164,6 +179,7 @@ DbEdit::DbEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(pa
 }
 
 QString DbEdit::editText(db::Field& f) const { return f.Text(); }
+QString DbEdit::shownText(db::Field& f) const { return f.DisplayText(); }
 void DbEdit::store(db::Field& f, const QString& text) { f.SetAsString(text); }
 
 void DbEdit::loadFromField() {
@@ -175,7 +191,7 @@ void DbEdit::loadFromField() {
   const QString shown = !f                ? QString()
                         : !mask.Empty()   ? (f->IsNull() ? QString() : mask.Shown(editText(*f)))
                         : hasFocus() && link_.canModify() ? editText(*f)
-                                                          : f->DisplayText();
+                                                          : shownText(*f);
   // Setting a line's text is costly and a dataset reopened shows most values again.
   if (shown != text() || isModified()) setText(shown);
   modified_ = false;
@@ -238,6 +254,22 @@ void DbDateEdit::store(db::Field& f, const QString& text) {
   QDate d = parseDate(text);
   if (!d.isValid()) return f.Clear();
   f.SetAsDateTime(QDateTime(d, QTime(0, 0)));
+}
+
+DbTimeEdit::DbTimeEdit(QWidget* parent, const QString& name) : DbDateEdit(parent, name) {
+  setMaxLength(5);
+  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:]*")), this));
+}
+
+QString DbTimeEdit::editText(db::Field& f) const {
+  return f.IsNull() ? QString() : f.AsDateTime().time().toString(kTimeFormat);
+}
+
+void DbTimeEdit::store(db::Field& f, const QString& text) {
+  const QTime t = parseTime(text);
+  if (!t.isValid()) return f.Clear();
+  const QDate day = f.IsNull() ? QDate(1899, 12, 30) : f.AsDateTime().date();
+  f.SetAsDateTime(QDateTime(day, QTime(t.hour(), t.minute())));
 }
 
 DateEdit::DateEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit>(parent) {

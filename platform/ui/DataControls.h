@@ -110,6 +110,7 @@ protected:
   void focusOutEvent(QFocusEvent* e) override;
   // Texts while editing (the value as typed) and while showing (the field's display text).
   virtual QString editText(db::Field& f) const;
+  virtual QString shownText(db::Field& f) const;
   virtual void store(db::Field& f, const QString& text);
 };
 
@@ -152,6 +153,21 @@ class DbSuiteDateEdit : public DbDateEdit {
   Q_OBJECT
 public:
   using DbDateEdit::DbDateEdit;
+};
+
+// The same library's date editor in its time mode (its kind is the date editor's): "hh:nn" on
+// a 24-hour clock, shown and typed alike; an empty text writes Null. A field that already
+// holds a date keeps it; a field without one gets the zero date (30/12/1899), as a time alone
+// is stored.
+class DbTimeEdit : public DbDateEdit {
+  Q_OBJECT
+public:
+  DbTimeEdit(QWidget* parent, const QString& name);
+
+protected:
+  QString editText(db::Field& f) const override;
+  QString shownText(db::Field& f) const override { return editText(f); }
+  void store(db::Field& f, const QString& text) override;
 };
 
 // A date editor without a field: dd/mm/yyyy, an invalid QDate when empty.

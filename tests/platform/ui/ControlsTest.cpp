@@ -113,6 +113,34 @@ TEST_F(PageControlTest, APagesCaptionChangesAtRunTime) {
   EXPECT_TRUE(changes.isEmpty());
 }
 
+// Every tab may be hidden: then no page shows and none is active. A page shown alone becomes
+// the active one with the only visible tab, wherever the active page was; all by code, so no
+// OnChange runs.
+TEST_F(PageControlTest, EveryTabMayBeHiddenAndAPageMayBeShownAlone) {
+  pages->SetActivePage(b);
+  for (TabSheet* p : {a, b, c, d}) pages->SetTabVisible(p, false);
+  EXPECT_EQ(pages->ActivePage(), nullptr);
+  for (TabSheet* p : {a, b, c, d}) EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+  pages->SetTabVisible(c, true);  // a tab shown again brings its page
+  EXPECT_EQ(pages->ActivePage(), c);
+  EXPECT_TRUE(c->isVisible());
+
+  pages->SetTabVisible(a, true);
+  pages->SetTabVisible(b, true);
+  pages->SetActivePage(b);
+  ShowPageAlone(d);  // a hidden page, the active one elsewhere
+  EXPECT_EQ(pages->ActivePage(), d);
+  EXPECT_TRUE(d->isVisible());
+  for (TabSheet* p : {a, b, c}) EXPECT_FALSE(pages->TabVisible(p)) << p->objectName().toStdString();
+  EXPECT_TRUE(pages->TabVisible(d));
+  ShowPageAlone(a);
+  EXPECT_EQ(pages->ActivePage(), a);
+  EXPECT_FALSE(pages->TabVisible(d));
+  EXPECT_EQ(pages->indexOf(a), 0);  // pages keep their places
+  EXPECT_EQ(pages->indexOf(d), 3);
+  EXPECT_TRUE(changes.isEmpty());
+}
+
 // An item that loses its shortcut is no longer reached by that key; its click still works.
 TEST(PopupMenuTest, AnItemThatLosesItsShortcutIsNoLongerReachedByIt) {
   QWidget host;

@@ -402,6 +402,122 @@ TEST_F(DataControlsTest, AMemoKeepsTheUserWithinItsMaximumLength) {
   });
 }
 
+// A key-press handler may rewrite the memo's text and put the caret at the end: the key then
+// lands after the new text, and the maximum length still holds.
+TEST_F(DataControlsTest, AMemoKeyPressHandlerRewritesTheTextBeforeTheKeyLands) {
+  auto* obs = new DbMemo(&form, "MmObs");
+  obs->SetDataSource(&src);
+  obs->SetDataField("OBS");
+  SetMemoMaxLength(obs, 8);
+  obs->OnKeyPress = [&](QObject*, QChar&) {
+    const QString t = obs->toPlainText();
+    if (t.size() == 1 && t[0].isDigit()) {
+      obs->setPlainText("+55" + t);
+      obs->moveCursor(QTextCursor::End);
+    }
+  };
+  ds.Next();  // OBS is Null here
+  shown([&](Form& f) {
+    f.SetActiveControl(obs);
+    typeText(&f, "51987");
+    EXPECT_EQ(obs->toPlainText(), "+5551987");
+    EXPECT_EQ(obs->textCursor().position(), 8);
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    typeText(&f, "6");  // beyond the maximum
+    EXPECT_EQ(obs->toPlainText(), "+5551987");
+  });
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("OBS").AsString(), "+5551987");
+}
+
+// The time edit shows and takes "hh:nn"; the field keeps its date, a Null field gets the zero
+// date; an empty text is Null; a text that is no time is refused and keeps the focus.
+TEST_F(DataControlsTest, ATimeEditShowsAndTakesHoursAndMinutes) {
+  ErrorRecorder errors;
+  auto* hora = new DbTimeEdit(&form, "EdHora");
+  hora->SetDataSource(&src);
+  hora->SetDataField("DATA");
+  hora->setGeometry(0, 150, 80, 24);
+  EXPECT_EQ(className(hora), "TDBDateEdit");
+  EXPECT_EQ(inheritedKindOf(hora), Kind::DbDateEdit);
+  ds.Edit();
+  ds.FieldByName("DATA").SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 5, 40)));
+  EXPECT_EQ(hora->text(), "08:05");
+  const struct {
+    const char* typed;
+    bool nullBefore;
+    QVariant stored;  // Null: the field is cleared
+  } cases[] = {
+      {"14:30", false, QDateTime(QDate(2026, 1, 2), QTime(14, 30))},
+      {"7:05", true, QDateTime(QDate(1899, 12, 30), QTime(7, 5))},
+      {"2359", false, QDateTime(QDate(2026, 1, 2), QTime(23, 59))},
+      {"", false, QVariant()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.nullBefore) ds.FieldByName("DATA").Clear();
+    else ds.FieldByName("DATA").SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 5)));
+    shown([&](Form& f) {
+      f.SetActiveControl(hora);
+      hora->selectAll();
+      pressKey(&f, Qt::Key_Delete);
+      typeText(&f, c.typed);
+      f.SetActiveControl(nome);
+    });
+    if (c.stored.isNull()) EXPECT_TRUE(ds.FieldByName("DATA").IsNull());
+    else EXPECT_EQ(ds.FieldByName("DATA").AsDateTime(), c.stored.toDateTime());
+  }
+  ds.FieldByName("DATA").SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 5)));
+  shown([&](Form& f) {
+    f.SetActiveControl(hora);
+    hora->selectAll();
+    typeText(&f, "ab");  // letters never get in
+    EXPECT_EQ(hora->text(), "08:05");
+    pressKey(&f, Qt::Key_Delete);
+    typeText(&f, "25:00");
+    EXPECT_THROW(f.SetActiveControl(nome), korva::Error);
+    EXPECT_EQ(f.ActiveControl(), hora);
+  });
+  EXPECT_EQ(ds.FieldByName("DATA").AsDateTime().time(), QTime(8, 5));
+}
+
+// A fixed list whose key handlers discard every key changes only by the mouse: no key picks,
+// steps or opens the list, and the row does not enter edit.
+TEST_F(DataControlsTest, AListDiscardingItsKeysKeepsItsValue) {
+  auto* tipo = new DbComboBox(&form, "DBComboBox1", false);
+  tipo->SetItems({"S", "N", "T"});
+  tipo->SetDataSource(&src);
+  tipo->SetDataField("ATIVO");
+  tipo->setGeometry(0, 150, 80, 24);
+  const auto keys = [&](Form& f) {
+    f.SetActiveControl(tipo);
+    pressKey(&f, Qt::Key_Down);
+    pressKey(&f, Qt::Key_End);
+    pressKey(&f, Qt::Key_F4);
+    pressKey(&f, Qt::Key_Down, Qt::AltModifier);
+    pressKey(&f, Qt::Key_Space, {}, " ");
+    typeText(&f, "t");
+    QApplication::processEvents();
+  };
+  shown([&](Form& f) {  // without the handlers a key does move it: the check below means something
+    f.SetActiveControl(tipo);
+    pressKey(&f, Qt::Key_Down);
+    EXPECT_EQ(tipo->Text(), "N");
+  });
+  ds.Cancel();
+  EXPECT_EQ(tipo->Text(), "S");
+
+  tipo->OnKeyDown = [](QObject*, int& key, Qt::KeyboardModifiers) { key = 0; };
+  tipo->OnKeyPress = [](QObject*, QChar& key) { key = QChar(); };
+  shown([&](Form& f) {
+    keys(f);
+    EXPECT_FALSE(tipo->view()->isVisible());
+    EXPECT_EQ(tipo->Text(), "S");
+  });
+  EXPECT_EQ(ds.State(), DataSetState::Browse);
+  EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+}
+
 // Radio items by position: a disabled item cannot be picked, the others still can, code may
 // still choose it; a read-only group refuses every pick and keeps the field.
 TEST_F(DataControlsTest, RadioItemsAreEnabledByPositionAndAGroupCanBeReadOnly) {
