@@ -293,3 +293,16 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD DATA_SISTEMA_CUSTO_NE DATE;
 -- (title occurrences and attachments)
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

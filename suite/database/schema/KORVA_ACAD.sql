@@ -76,3 +76,16 @@ ALTER TABLE KORVA_ACAD.MATRICULA ADD SITUACAO VARCHAR2(1);
 -- (title occurrences and attachments)
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

@@ -912,3 +912,16 @@ CREATE TABLE KORVA_FIN.TITULO_PAGAR_ANEXOS (
 CREATE INDEX KORVA_FIN.IX_TITULO_PAGAR_ANEXOS ON TITULO_PAGAR_ANEXOS (SEQUENCIAL_TITULO_PAGAR);
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

@@ -327,3 +327,16 @@ CREATE TABLE KORVA_MAT.NOTA_ENTRADA_ANEXOS (
 CREATE INDEX KORVA_MAT.IX_NOTA_ENTRADA_ANEXOS ON NOTA_ENTRADA_ANEXOS (SEQUENCIAL_NOTA_ENTRADA);
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

@@ -135,3 +135,16 @@ CREATE TABLE KORVA_PCP.CONTRATO (
 -- (title occurrences and attachments)
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

@@ -1369,3 +1369,16 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD EMPENHO_ADIANTAMENTO_ICMS NUMBER;
 -- (title occurrences and attachments)
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)

@@ -155,3 +155,16 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1);
 ALTER TABLE KORVA_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_OCORRENCIA NUMBER(1);
 
 -- (end of version 14)
+
+-- version 15
+-- (payment-modality window)
+
+-- (payment receipts and cheque request)
+
+-- (installment generator)
+
+-- (slip and bill codes)
+
+-- (serial reader and payment-form rules)
+
+-- (end of version 15)
