@@ -15,3 +15,8 @@ inline QVariant ValorAtual(const korva::db::Dataset* d, const char* nome) {
   const korva::db::Field* f = CampoAtual(d, nome);
   return f ? f->AsVariant() : QVariant();
 }
+
+// The dataset is in edit or insert (a closed or missing one is not).
+inline bool EmEdicao(const korva::db::Dataset* d) {
+  return d && (d->State() == korva::db::DataSetState::Edit || d->State() == korva::db::DataSetState::Insert);
+}

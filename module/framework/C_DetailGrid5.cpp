@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -136,9 +137,7 @@ void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>
   table.CommitUpdates();
 }
 
-bool EmEdicao(const korva::db::Query& table) {
-  return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
-}
+bool EmEdicao(const korva::db::Query& table) { return ::EmEdicao(&table); }
 
 void PerguntaGravarAoFechar(korva::db::Query& table, const QString& pergunta, korva::ui::CloseAction& Action,
                             const std::function<void()>& grava, const std::function<void()>& cancela) {

@@ -14,9 +14,6 @@
 namespace favorecido {
 
 namespace {
-bool emEdicao(const korva::db::Dataset* d) {
-  return d && (d->State() == korva::db::DataSetState::Edit || d->State() == korva::db::DataSetState::Insert);
-}
 }  // namespace
 
 QVariant DaOrdem(const char* campo) {
@@ -32,7 +29,7 @@ void SaidaBanco(korva::db::Dataset* d, const char* campoBanco, const char* campo
     korva::ui::MessageDlg(QStringLiteral("Este Banco não existe!"), korva::ui::MsgType::Error, korva::ui::mbOK);
     return;
   }
-  if (!emEdicao(d)) return;
+  if (!EmEdicao(d)) return;
   const QVariant nome = BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("NOME"),
                                    QStringLiteral("CODIGO_BANCO"), QString(), banco);
   d->FieldByName(QString::fromUtf8(campoNome)).SetAsString(korva::db::isNull(nome) ? QString() : nome.toString());
@@ -45,7 +42,7 @@ void PesquisaBanco(korva::ui::Form& dialogo, korva::ui::DbEdit* edit, korva::db:
       QStringLiteral(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from KORVA_FIN.banco "), 1, 2, 3,
       pgWordSearch, QString());
   if (korva::db::isNull(escolha) || !d) return;
-  if (!emEdicao(d)) d->Edit();
+  if (!EmEdicao(d)) d->Edit();
   d->FieldByName(QString::fromUtf8(campoBanco)).SetValue(escolha);
   SaidaBanco(d, campoBanco, campoNome);
 }

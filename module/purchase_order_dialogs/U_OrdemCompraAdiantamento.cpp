@@ -1,5 +1,6 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraAdiantamento.h"
 
+#include "module/core/CampoAtual.h"
 #include "module/purchase_order_dialogs/FavorecidoDialogos.h"
 
 #include "module/core/Rotinas.h"
@@ -24,10 +25,6 @@ namespace {
 const QString kBase = QStringLiteral("Data_Base");
 
 using favorecido::DaOrdem;
-
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
 
 void atencao(const QString& texto) {
   korva::ui::MessageBox(texto, QStringLiteral("Atenção"), korva::ui::MsgType::Warning, korva::ui::mbOK);
@@ -195,7 +192,7 @@ void TF_OrdemCompraAdiantamento::RegraFavorecido() {
   for (QWidget* w : bancarios)
     static_cast<korva::ui::DbEdit*>(w)->SetColor(w->isEnabled() ? korva::ui::clWindow() : korva::ui::clBtnFace());
 
-  if (validacao != 0 || !emEdicao(MainTable)) return;
+  if (validacao != 0 || !EmEdicao(MainTable)) return;
   auto limpa = [this](std::initializer_list<const char*> campos) {
     for (const char* c : campos) {
       korva::db::Field& f = MainTable->FieldByName(QString::fromUtf8(c));
@@ -221,7 +218,7 @@ void TF_OrdemCompraAdiantamento::RegraFavorecido() {
 // ---- type, searches and code exits
 
 void TF_OrdemCompraAdiantamento::DBComboBox1Exit(QObject*) {
-  if (!emEdicao(MainTable)) return;
+  if (!EmEdicao(MainTable)) return;
   auto campo = [this](const char* c) -> korva::db::Field& { return MainTable->FieldByName(QString::fromUtf8(c)); };
   if (campo("Favorecido").IsNull() && campo("Banco").IsNull() && campo("Agência").IsNull() &&
       campo("Conta Corrente").IsNull()) {
@@ -261,7 +258,7 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit(QObject*) {
 void TF_OrdemCompraAdiantamento::DBEdit3Exit(QObject*) { favorecido::SaidaBanco(MainTable, "Banco", "Nome Banco"); }
 
 void TF_OrdemCompraAdiantamento::DBEdit6Exit(QObject*) {
-  if (!emEdicao(MainTable)) return;
+  if (!EmEdicao(MainTable)) return;
   const QVariant codigo = MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsVariant();
   korva::db::Field& descricao = MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"));
   if (korva::db::isNull(codigo)) return descricao.SetAsString(QString());
@@ -270,7 +267,7 @@ void TF_OrdemCompraAdiantamento::DBEdit6Exit(QObject*) {
 }
 
 void TF_OrdemCompraAdiantamento::DBEdit7Exit(QObject*) {
-  if (!emEdicao(MainTable)) return;
+  if (!EmEdicao(MainTable)) return;
   const QVariant codigo = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).AsVariant();
   korva::db::Field& razao = MainTable->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
   if (korva::db::isNull(codigo)) return razao.SetAsString(QString());
@@ -367,7 +364,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton3Click(QObject*) {
       return;
     }
   }
-  if (!emEdicao(MainTable)) MainTable->Edit();
+  if (!EmEdicao(MainTable)) MainTable->Edit();
   auto poe = [this](const char* campo, const QVariant& v) { MainTable->FieldByName(QString::fromUtf8(campo)).SetValue(v); };
   poe("Favorecido", de("Favorecido"));
   poe("CNPJ_CPF_FAVORECIDO", de("CNPJ/CPF"));

@@ -1,5 +1,6 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraContaFavorecido.h"
 
+#include "module/core/CampoAtual.h"
 #include "module/purchase_order_dialogs/FavorecidoDialogos.h"
 
 #include <QGridLayout>
@@ -11,8 +12,8 @@
 #include "module/framework/BotaoBarra.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "module/framework/C_Global_Form5.h"
-#include "module/framework/Maiusculas.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/Maiusculas.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -32,10 +33,6 @@ namespace {
 const QString kBase = QStringLiteral("Data_Base");
 
 using favorecido::DaOrdem;
-
-bool emEdicao(const korva::db::Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
 
 // The owner's active registered accounts and, unless one of them has the same bank data, the
 // bank data of its supplier row; numbered in order.
@@ -226,7 +223,7 @@ void TF_OrdemCompraContaFavorecido::FormKeyPress(QObject* Sender, QChar& Key) {
 void TF_OrdemCompraContaFavorecido::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
   korva::ui::Form::FormClose(Sender, Action);
   // A row still being typed is dropped.
-  if (emEdicao(contas())) contas()->Cancel();
+  if (EmEdicao(contas())) contas()->Cancel();
 }
 
 void TF_OrdemCompraContaFavorecido::B_SairClick(QObject*) { Close(); }
@@ -247,7 +244,7 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(QObject*) {
     if (DBEdit3->isVisible() && DBEdit3->isEnabled()) SetActiveControl(DBEdit3);
     return;
   }
-  if (emEdicao(q)) {
+  if (EmEdicao(q)) {
     q->Post();
     q->ApplyUpdates();
     q->CommitUpdates();
@@ -296,7 +293,7 @@ void TF_OrdemCompraContaFavorecido::SpeedButton3Click(QObject*) {
     auto poe = [contasOrdem](const char* c, const QVariant& v) {
       contasOrdem->FieldByName(QString::fromUtf8(c)).SetValue(v);
     };
-    if (!emEdicao(contasOrdem)) contasOrdem->Edit();
+    if (!EmEdicao(contasOrdem)) contasOrdem->Edit();
     poe("FAVORECIDO", de("Favorecido"));
     poe("CNPJ_CPF_FAVORECIDO", de("CNPJ/CPF"));
     poe("CODIGO_BANCO", de("Banco"));

@@ -26,10 +26,6 @@ namespace {
 
 const QString kBase = QStringLiteral("Data_Base");
 
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
-
 bool temLinha(const Dataset* d) { return d && d->Active() && !d->IsEmpty(); }
 
 const korva::db::Field* campoDe(const Dataset* d, const char* nome) { return CampoAtual(d, nome); }
@@ -68,12 +64,12 @@ void geraRegistros(bool liga) {
 }
 
 void posta(Dataset* d) {
-  if (emEdicao(d)) d->Post();
+  if (EmEdicao(d)) d->Post();
 }
 
 // Posts a sub-record dataset and writes it at once.
 void postaEGrava(Dataset* d) {
-  if (!emEdicao(d)) return;
+  if (!EmEdicao(d)) return;
   d->Post();
   d->ApplyUpdates();
   d->CommitUpdates();
@@ -470,7 +466,7 @@ void TF_OrdemCompraDetalhe::FormShow(QObject* Sender) {
   AtivaBotoes(ordem);
   reabre(Q_LoteAbate, true);
 
-  if (emEdicao(ordem)) {
+  if (EmEdicao(ordem)) {
     static const QHash<QString, QString> provisoria{
         {QStringLiteral("PE"), QStringLiteral("Pendente")},  {QStringLiteral("FE"), QStringLiteral("Fechado")},
         {QStringLiteral("CA"), QStringLiteral("Cancelado")}, {QStringLiteral("AC"), QStringLiteral("Calculado")},
@@ -714,7 +710,7 @@ void TF_OrdemCompraDetalhe::refrescaPrecosNegociados() {
 // --- close
 
 void TF_OrdemCompraDetalhe::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
-  if (DBEdit1->isEnabled() && emEdicao(MainTable)) SetActiveControl(DBEdit1);
+  if (DBEdit1->isEnabled() && EmEdicao(MainTable)) SetActiveControl(DBEdit1);
 
   // Cancel to the unsaved-changes question, or a save that failed, keeps the window as it
   // is: nothing below may post, write or reload what the user is still editing.
@@ -738,7 +734,7 @@ void TF_OrdemCompraDetalhe::FormClose(QObject* Sender, korva::ui::CloseAction& A
     }
   }
 
-  if (emEdicao(Q_Forma_Pagamento) && !nulo(Q_Forma_Pagamento, "Código")) Q_Forma_Pagamento->Post();
+  if (EmEdicao(Q_Forma_Pagamento) && !nulo(Q_Forma_Pagamento, "Código")) Q_Forma_Pagamento->Post();
   if (Q_LoteAbatePreco->State() == DataSetState::Edit) Q_LoteAbatePreco->Post();
   posta(Q_LoteAbate);
   if (Q_LoteAbateNegociacao->State() == DataSetState::Edit) Q_LoteAbateNegociacao->Post();

@@ -30,10 +30,6 @@ void formato(Dataset& d, const char* campo) {
   if (korva::db::Field* f = d.FindField(QString::fromUtf8(campo))) f->SetDisplayFormat(kValor);
 }
 
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
-
 bool temLinha(const Dataset* d) { return d && d->Active() && !d->IsEmpty(); }
 
 korva::db::Field& campo(Dataset& d, const char* nome) { return d.FieldByName(QString::fromUtf8(nome)); }
@@ -457,7 +453,7 @@ void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(QObject*) {
   comFinal(
       [this] {
         if (!Q_AcertoContasBancarias->Active()) reabre(Q_AcertoContasBancarias);
-        if (!emEdicao(Q_AcertoContasBancarias)) Q_AcertoContasBancarias->Insert();
+        if (!EmEdicao(Q_AcertoContasBancarias)) Q_AcertoContasBancarias->Insert();
         auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraContaFavorecido>(this);
         F_OrdemCompraContaFavorecido = dialogo;
         auto libera = qScopeGuard([dialogo] {

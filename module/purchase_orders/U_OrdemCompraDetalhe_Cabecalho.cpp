@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <memory>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal.h"
@@ -106,10 +107,7 @@ const QString kDesvincular = QStringLiteral("Desfazer Vínculo");
 // The header's fields are the list window's order row.
 Dataset& linha() { return *F_OrdemCompra->MainTable; }
 Field& campo(const char* nome) { return linha().FieldByName(QString::fromUtf8(nome)); }
-bool emEdicao() {
-  const DataSetState s = linha().State();
-  return s == DataSetState::Edit || s == DataSetState::Insert;
-}
+bool emEdicao() { return EmEdicao(&linha()); }
 void editaLinha() {
   if (!emEdicao()) linha().Edit();
 }

@@ -2,6 +2,7 @@
 // pages' controls and datasets.
 #include <QScopeGuard>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -44,10 +45,6 @@ double real(const Dataset& d, const char* campo) {
 QString texto(const Dataset& d, const char* campo) {
   const korva::db::Field* f = campoDe(d, campo);
   return f ? f->AsString() : QString();
-}
-
-bool emEdicao(const Dataset* d) {
-  return d->State() == korva::db::DataSetState::Edit || d->State() == korva::db::DataSetState::Insert;
 }
 
 // A refusal: the box, then the silent abort that keeps the row in edit.
@@ -194,7 +191,7 @@ void TF_OrdemCompraDetalhe::CalculaTotais() {
   Q_Totais->Open();
   Dataset* ordem = F_OrdemCompra ? F_OrdemCompra->MainTable : MainTable;
   if (!ordem || !ordem->Active()) return;
-  if (!emEdicao(ordem)) ordem->Edit();
+  if (!EmEdicao(ordem)) ordem->Edit();
   auto total = [this](const char* campo) { return real(*Q_Totais, campo); };
   ordem->FieldByName(QStringLiteral("ALIQUOTA_FUNRURAL")).SetAsFloat(0);
   ordem->FieldByName(QStringLiteral("VALOR_FUNRURAL")).SetAsFloat(total("VALOR_FUNRURAL"));
@@ -524,7 +521,7 @@ int TF_OrdemCompraDetalhe::prazoMinimoNegociado() const {
 
 void TF_OrdemCompraDetalhe::CalculaParcela() {
   Dataset* d = Q_Forma_Pagamento;
-  if (!emEdicao(d)) return;
+  if (!EmEdicao(d)) return;
   const double caixa = caixaDisponivel(d->FieldByName(QStringLiteral("Data")).AsVariant());
   const double valor =
       valorDaParcela(d->FieldByName(QStringLiteral("Percentual")).AsFloat(), valorOrdem("Valor Total").toDouble());
@@ -773,7 +770,7 @@ void TF_OrdemCompraDetalhe::aplicaFormaPagamento(const QVariant& codigo) {
   forma.ParamByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).SetValue(codigo);
   forma.Open();
   Dataset* d = Q_Forma_Pagamento;
-  if (!emEdicao(d)) d->Edit();
+  if (!EmEdicao(d)) d->Edit();
   auto campo = [d](const char* nome) -> korva::db::Field& { return d->FieldByName(QString::fromUtf8(nome)); };
   const bool tinhaData = !campo("Data").IsNull();
   const QVariant diasAntes = campo("DIAS").AsVariant();
@@ -839,7 +836,7 @@ void TF_OrdemCompraDetalhe::aplicaEspecieTitulo(const QString& codigo) {
   especie.ParamByName(QStringLiteral("CODIGO_ESPECIE")).SetAsString(codigo);
   especie.Open();
   Dataset* d = Q_Forma_Pagamento;
-  if (!emEdicao(d)) d->Edit();
+  if (!EmEdicao(d)) d->Edit();
   auto& sequencial = d->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO"));
   auto& codigoEspecie = d->FieldByName(QStringLiteral("ESPECIE_TITULO"));
   if (especie.IsEmpty()) {
@@ -890,14 +887,14 @@ void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(QObject*, int, kor
 
 // The negotiated minimum term: the order is saved on entering and on leaving with a valid term.
 void TF_OrdemCompraDetalhe::DBEdit5Enter(QObject*) {
-  if (!MainTable || !emEdicao(MainTable)) return;
+  if (!MainTable || !EmEdicao(MainTable)) return;
   Grava();
   Altera();
   reabrePrecoOriginacao();
 }
 
 void TF_OrdemCompraDetalhe::DBEdit5Exit(QObject*) {
-  if (!MainTable || !emEdicao(MainTable)) return;
+  if (!MainTable || !EmEdicao(MainTable)) return;
   korva::db::Field& dias = MainTable->FieldByName(QStringLiteral("DIAS_PRAZO_NEGOCIADO"));
   if (dias.IsNull() || dias.AsFloat() <= 0) {
     korva::ui::MessageDlg(QStringLiteral("Atenção! Prazo de pagamento precisa ser maior ou igual a 1 dia "),

@@ -1,6 +1,7 @@
 // The item buttons with the item dialog, the items grid's drawing and the negotiated prices.
 #include <QScopeGuard>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -14,10 +15,6 @@ using korva::db::Dataset;
 using korva::db::Query;
 
 namespace {
-
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
 
 bool temLinha(const Dataset* d) { return d && d->Active() && !d->IsEmpty(); }
 
@@ -68,7 +65,7 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC() {
 
 // The order row is saved before its items change; it stays in edit for the user.
 void TF_OrdemCompraDetalhe::gravaOrdemAntesDosItens(bool reabrePrazos) {
-  if (!MainTable || !emEdicao(MainTable)) return;
+  if (!MainTable || !EmEdicao(MainTable)) return;
   Grava();
   Altera();
   if (reabrePrazos) reabre(Q_Forma_Pagamento);
@@ -176,7 +173,7 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(QObject*) {
 }
 
 void TF_OrdemCompraDetalhe::cxButtonAlteraPrecoNegociadoClick(QObject*) {
-  if (!MainTable || !emEdicao(MainTable)) return;
+  if (!MainTable || !EmEdicao(MainTable)) return;
   Grava();
   // The order's price table gives the rows to negotiate.
   Query carga(QStringLiteral("Data_Base"));

@@ -66,10 +66,6 @@ void naTransacao(const std::function<void()>& acao, const std::function<void(con
   }
 }
 
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
-
 double numero(const Dataset* d, const char* campo) { return ValorAtual(d, campo).toDouble(); }
 
 // Species keys compared as whole numbers: empty reads as 0.
@@ -113,7 +109,7 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(QObject*) {
   if (!b_LiberaFaturamento->isEnabled()) return;
   vLiberandoFaturamento = true;
   auto fim = qScopeGuard([this] { vLiberandoFaturamento = false; });
-  if (emEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Post();
+  if (EmEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Post();
   gravaOrdemAntesDosItens(false);
 
   const QVariant lote = ValorAtual(Q_LoteAbate, "ID_LOTE_ABATE");
@@ -464,7 +460,7 @@ void TF_OrdemCompraDetalhe::leLiberacaoAcerto() {
     v_atualizando_situacao = antes;
     if (sozinha && F_OrdemCompraDetalhe == this) F_OrdemCompraDetalhe = nullptr;
   });
-  const bool editava = emEdicao(t);
+  const bool editava = EmEdicao(t);
   if (!editava) t->Edit();
   for (const char* campo : {"LIBERADO_PARA_ACERTO", "USUARIO_LIBERACAO_ACERTO", "DATA_LIBERACAO_ACERTO"})
     t->FieldByName(QString::fromLatin1(campo)).SetValue(q.FieldByName(QString::fromLatin1(campo)).AsVariant());

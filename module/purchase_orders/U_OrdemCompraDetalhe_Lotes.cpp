@@ -3,15 +3,16 @@
 #include <QScopeGuard>
 #include <algorithm>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/U_Preview.h"
 #include "module/purchase_order_dialogs/U_GeraPesagemCarcaca.h"
 #include "module/purchase_order_dialogs/U_LoginOrdemCompra.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheJustificativa.h"
-#include "module/framework/U_Preview.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
 #include "module/purchase_order_dialogs/U_RelatorioLayoutM.h"
@@ -50,10 +51,6 @@ void formato(Dataset& d, std::initializer_list<const char*> campos, const QStrin
 
 // Money and weights computed here keep the decimal value the database would give them.
 double dec(double v) { return korva::db::decimalValue(v); }
-
-bool emEdicaoOuInsercao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
 
 double numeroDe(const Dataset& d, const char* campo) {
   if (!d.Active() || d.IsEmpty()) return 0;
@@ -202,7 +199,7 @@ bool loteLiberado(const QVariant& lote) {
 bool nuloEm(const Dataset& d, const char* campo) { return korva::db::isNull(valorDe(d, campo)); }
 
 void postaEGravaLotes(Dataset* d) {
-  if (!emEdicaoOuInsercao(d)) return;
+  if (!EmEdicao(d)) return;
   d->Post();
   d->ApplyUpdates();
   d->CommitUpdates();
@@ -336,7 +333,7 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CustomDrawCell(QObject*, int, Gri
 }
 
 void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEPropertiesEditValueChanged(QObject*, GridColumn&) {
-  if (emEdicaoOuInsercao(Q_LoteAbate)) Q_LoteAbate->Post();
+  if (EmEdicao(Q_LoteAbate)) Q_LoteAbate->Post();
 }
 
 // The day's slaughter schedule: the order is saved first, since the schedule makes lots of it.
@@ -431,7 +428,7 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(QObject*) {
       const bool temLinha = Q_LoteAbatePreco->Active() && !Q_LoteAbatePreco->IsEmpty();
       if (temLinha) Q_LoteAbatePreco->Edit();
       regrasColunasPreco(true);
-      if (temLinha && !emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+      if (temLinha && !EmEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
       cxGrid1DBBandedTableView1->SetFocusedColumn(cxGrid1DBBandedTableView1RASTREADO);
     } else {
       login_alteracao_LoteAbatePreco = false;
@@ -545,7 +542,7 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesButt
       {{QStringLiteral("ID_ESPECIE_GADO"), valorDe(*Q_LoteAbatePreco, "ID_ESPECIE_GADO")},
        {QStringLiteral("CODIGO_EMPRESA"), valorOrdem("Empresa")}});
   if (korva::db::isNull(id)) return;
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  if (!EmEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
   const QString tabela = QStringLiteral("KORVA_PEC.CLASSIFICACAO_PESAGEM");
   const QString chave = QStringLiteral("ID_CLASSIFICACAO_PESAGEM");
   const QVariant especie = BuscaValor(tabela, QStringLiteral("ID_ESPECIE_GADO"), chave, QString(), id);
@@ -563,7 +560,7 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesButton
   const QVariant id = pesquisa(QStringLiteral("SELECT /*PRG# 3362*/ T.ID_TIPIFICACAO_GADO \"Código\", T.DESCRICAO "
                                               "\"Descrição\" FROM KORVA_PEC.TIPIFICACAO_GADO T"));
   if (korva::db::isNull(id)) return;
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  if (!EmEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
   const QString tabela = QStringLiteral("KORVA_PEC.TIPIFICACAO_GADO");
   const QString chave = QStringLiteral("ID_TIPIFICACAO_GADO");
   Q_LoteAbatePreco->FieldByName(chave).SetValue(id);
@@ -579,7 +576,7 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesButtonCl
   const QVariant id = pesquisa(QStringLiteral("SELECT /*PRG# 3362*/ T.ID_QUALIDADE_CARCACA \"Código\", T.DESCRICAO "
                                               "\"Descrição\" FROM KORVA_PEC.QUALIDADE_CARCACA T"));
   if (korva::db::isNull(id)) return;
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
+  if (!EmEdicao(Q_LoteAbatePreco)) Q_LoteAbatePreco->Edit();
   Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_QUALIDADE_CARCACA")).SetValue(id);
   Q_LoteAbatePreco->FieldByName(QStringLiteral("DESCRICAO"))
       .SetValue(BuscaValor(QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"),
@@ -605,7 +602,7 @@ double TF_OrdemCompraDetalhe::totalDaLinha() {
 
 // A weight or discount that changes resets the settled heads to the row's heads.
 void TF_OrdemCompraDetalhe::trocaPesoOuDesconto(const char* campo, const QVariant& valor) {
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  if (!EmEdicao(Q_LoteAbatePreco)) return;
   Dataset& p = *Q_LoteAbatePreco;
   if (valor.toDouble() != numeroDe(p, campo) || nuloEm(p, campo) != korva::db::isNull(valor)) {
     p.FieldByName(QString::fromUtf8(campo)).SetValue(valor);
@@ -619,7 +616,7 @@ void TF_OrdemCompraDetalhe::trocaPesoOuDesconto(const char* campo, const QVarian
 }
 
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADEPropertiesValidate(QObject*, GridColumn&, QVariant& Value) {
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  if (!EmEdicao(Q_LoteAbatePreco)) return;
   Dataset& p = *Q_LoteAbatePreco;
   p.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(Value);
   reabreTotalLoteAbatePreco();
@@ -636,7 +633,7 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCONTOEFETUADOPropertiesV
 }
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1QUANTIDADE_ACERTOPropertiesValidate(QObject*, GridColumn&,
                                                                                        QVariant& Value) {
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  if (!EmEdicao(Q_LoteAbatePreco)) return;
   Q_LoteAbatePreco->FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).SetValue(Value);
   AtualizaPesoLiquido();
   totalizaLinhaPreco();
@@ -648,16 +645,16 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1VALOR_UNITARIOPropertiesVal
   totalizaLinhaPreco();
 }
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1ESPECIEPESAGEMPropertiesValidate(QObject*, GridColumn&, QVariant&) {
-  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+  if (EmEdicao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
 }
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CLASSIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
-  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+  if (EmEdicao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
 }
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1TIPIFICACAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
-  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+  if (EmEdicao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
 }
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1DESCRICAOPropertiesValidate(QObject*, GridColumn&, QVariant&) {
-  if (emEdicaoOuInsercao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
+  if (EmEdicao(Q_LoteAbatePreco)) AtualizaPesoLiquido();
 }
 // The rows of the active price page: carcass ('M') or live ('V') weight.
 void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforeOpen(Dataset&) {
@@ -922,7 +919,7 @@ double pesoHedgeDaOrdem(double ordem) {
 }
 
 void postaOrdem(Dataset* ordem) {
-  if (emEdicaoOuInsercao(ordem)) ordem->Post();
+  if (EmEdicao(ordem)) ordem->Post();
 }
 
 
@@ -1162,7 +1159,7 @@ double TF_OrdemCompraDetalhe::ValorFunruralPreco() {
 void TF_OrdemCompraDetalhe::RecalculaNegociacaoPesoVivo() {
   Dataset* ordem = MainTable ? MainTable : ordemAtual();
   if (!ordem || !ordem->Active() || ordem->IsEmpty()) return;
-  if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
+  if (!EmEdicao(ordem)) ordem->Edit();
   Query* t = Q_TotaisNegociacaoPesoVivo;
   t->Close();
   t->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
@@ -1193,7 +1190,7 @@ void TF_OrdemCompraDetalhe::AtualizaBotoesCancelamentoLote() {
 // Net weight of the price row: the live weight less its discount, or the carcasses of the row's
 // class that are settled; then less the weight discount.
 void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
-  if (!emEdicaoOuInsercao(Q_LoteAbatePreco)) return;
+  if (!EmEdicao(Q_LoteAbatePreco)) return;
   Dataset& p = *Q_LoteAbatePreco;
   korva::db::Field& liquido = p.FieldByName(QStringLiteral("PESO_LIQUIDO"));
   const double efetuado = numeroDe(p, "DESCONTO EFETUADO");
@@ -1290,7 +1287,7 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
     korva::db::Field& f = ordem->FieldByName(QString::fromUtf8(campo));
     const bool igual = v.userType() == QMetaType::Double ? f.AsFloat() == v.toDouble() : f.AsString() == v.toString();
     if (igual) return;
-    if (!emEdicaoOuInsercao(ordem)) ordem->Edit();
+    if (!EmEdicao(ordem)) ordem->Edit();
     f.SetAsVariant(v);
   };
 

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <memory>
 
+#include "module/core/CampoAtual.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
@@ -31,10 +32,6 @@ const QString kBase = QStringLiteral("Data_Base");
 const QString kChave = QStringLiteral("Número Ordem Compra");
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-bool emEdicao(const Dataset* d) {
-  return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
-}
 
 bool temLinha(const Dataset* d) { return d && d->Active() && !d->IsEmpty(); }
 
@@ -73,7 +70,7 @@ bool existe(const QString& sql, double ordem) {
 
 // Posts a sub-record dataset and writes it at once.
 void postaEGrava(Dataset* d) {
-  if (!emEdicao(d)) return;
+  if (!EmEdicao(d)) return;
   d->Post();
   d->ApplyUpdates();
   d->CommitUpdates();
@@ -81,7 +78,7 @@ void postaEGrava(Dataset* d) {
 
 // The stored row again: the list reopened on the order, in edit when it is still listed.
 bool releOrdem(Query& lista, const QVariant& chave) {
-  if (emEdicao(&lista)) lista.Cancel();
+  if (EmEdicao(&lista)) lista.Cancel();
   lista.CancelUpdates();
   lista.Close();
   lista.Open();
@@ -209,7 +206,7 @@ bool TF_OrdemCompraDetalhe::atualizarSituacao() {
     t->EnableControls();
   });
   const QVariant chave = t->FieldByName(kChave).AsVariant();
-  if (!emEdicao(t)) t->Edit();
+  if (!EmEdicao(t)) t->Edit();
   v_atualizando_situacao = true;
   campo(*t, "Situação").SetAsString(situacao_ordem_compra(chave.toDouble()));
   t->Post();
@@ -275,8 +272,8 @@ bool TF_OrdemCompraDetalhe::AutorizaModificacao() {
 // --- buttons
 
 void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject*) {
-  if (emEdicao(Q_Forma_Pagamento)) postaEGrava(Q_Forma_Pagamento);
-  if (emEdicao(MainTable)) {
+  if (EmEdicao(Q_Forma_Pagamento)) postaEGrava(Q_Forma_Pagamento);
+  if (EmEdicao(MainTable)) {
     Grava();
     Altera();
   }
@@ -324,7 +321,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject*) {
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton28Click(QObject*) {
-  if (emEdicao(MainTable)) {
+  if (EmEdicao(MainTable)) {
     Grava();
     Altera();
   }
@@ -337,7 +334,7 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(QObject*) {
 void TF_OrdemCompraDetalhe::SpeedButton38Click(QObject*) {
   // Pending edits go through the header checks before anything is approved; a refusal ends
   // the approval here.
-  if (emEdicao(MainTable)) {
+  if (EmEdicao(MainTable)) {
     Grava();
     Altera();
   }
@@ -397,7 +394,7 @@ void TF_OrdemCompraDetalhe::travaPelaAprovacao() {
 }
 
 void TF_OrdemCompraDetalhe::btnModificarClick(QObject*) {
-  if (emEdicao(MainTable)) {
+  if (EmEdicao(MainTable)) {
     Grava();
     Altera();
   }
@@ -427,14 +424,14 @@ void TF_OrdemCompraDetalhe::btnModificarClick(QObject*) {
                                     " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"));
     id.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chave.toDouble());
     id.Open();
-    if (!emEdicao(t)) t->Edit();
+    if (!EmEdicao(t)) t->Edit();
     campo(*t, "ID_MODIFICA_OC").SetValue(id.FieldByName(QStringLiteral("ID_MODIFICA_OC")).AsVariant());
     if (situacaoDe(*t) == QLatin1String("AP")) {
       campo(*t, "Situação").SetAsString(QStringLiteral("FE"));
       campo(*t, "Descrição Situação").SetAsString(QStringLiteral("Fechada"));
       campo(*t, "DATA_FECHAMENTO").SetAsDateTime(DataHoraServidor().date().startOfDay());
       campo(*t, "USUARIO_FECHAMENTO").SetAsString(UsuarioAtual());
-      if (emEdicao(MainTable)) {
+      if (EmEdicao(MainTable)) {
         Grava();
         Altera();
       }

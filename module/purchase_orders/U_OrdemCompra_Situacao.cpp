@@ -1,5 +1,6 @@
 // The list window's situation actions: close, cancel and approve the current order through an
 // unshown detail window, the closing rules around them and the approval history.
+#include "module/core/CampoAtual.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
@@ -24,8 +25,6 @@ namespace {
 const QString kBase = QStringLiteral("Data_Base");
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-bool emEdicao(const Dataset& d) { return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert; }
 
 // The row's change reaches the database at once, and the row stays open for the next one.
 void gravaLinha(Dataset& d) {
@@ -100,7 +99,7 @@ void TF_OrdemCompra::SpeedButton1Click(QObject*) {
   // The closing was undone: the future-market answer starts over. It is stored at once, for
   // the next locate would drop a change left in the cache.
   detalhe->v_atualizando_situacao = true;
-  if (!emEdicao(*MainTable)) MainTable->Edit();
+  if (!EmEdicao(MainTable)) MainTable->Edit();
   if (futuro) {
     campo("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString(QStringLiteral("P"));
     campo("DESCR_SIT_NEGOCIACAO_M_FUTURO").SetAsString(QStringLiteral("Pendente"));
@@ -139,7 +138,7 @@ void TF_OrdemCompra::SpeedButton2Click(QObject*) {
     return;
   Field& justificativa = MainTable->FieldByName(QStringLiteral("justificativa_cancelamento"));
   if (justificativa.IsNull()) return;
-  const bool editava = emEdicao(*MainTable);
+  const bool editava = EmEdicao(MainTable);
   if (!editava) MainTable->Edit();
   justificativa.Clear();
   MainTable->Post();
@@ -183,7 +182,7 @@ void TF_OrdemCompra::SpeedButton4Click(QObject*) {
   detalhe->v_atualizando_situacao = true;
   auto campo = [this](const char* nome) -> Field& { return MainTable->FieldByName(u(nome)); };
   const double ordem = campo("Número Ordem Compra").AsFloat();
-  if (!emEdicao(*MainTable)) MainTable->Edit();
+  if (!EmEdicao(MainTable)) MainTable->Edit();
   if (campo("Situação").AsString() != QLatin1String("FE")) {
     campo("Situação").SetAsString(QStringLiteral("AP"));
     campo("Descrição Situação").SetAsString(QStringLiteral("Aprovada"));
@@ -235,7 +234,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado() {
   acima.Open();
   const bool justifica = !acima.IsEmpty();
 
-  if (emEdicao(*MainTable)) {
+  if (EmEdicao(MainTable)) {
     MainTable->Post();
     MainTable->ApplyUpdates();
     MainTable->CommitUpdates();
