@@ -1,6 +1,7 @@
 // The payable-title editor's history datasets for one title (payments and reversals, cancelled
 // settlements and electronic payments, the rate, entry notes, the advance balance and the
-// payments that used it, the conversion's two sides), opened with the editor's own statements
+// payments that used it, the conversion's two sides) with its payment-modality rows and cost
+// split and their totals, opened with the editor's own statements
 // and events in the demo database grown by 200,000 titles (bench/TitulosBench.h) and 500,000
 // more payments, each with its bank movement, against the same statements as the engine
 // rewrites them, prepared once and stepped raw on the same connection.
@@ -40,7 +41,8 @@ constexpr int kPagamentos = 500000;
 
 // The 200,000-title database with 500,000 more payments (two or three a title) through the
 // company's account, a tenth of them reversed, a conversion every 100 titles and entry notes
-// with due dates on every 50th.
+// with due dates on every 50th; every title has a payment-modality row (every third two) and
+// every other title a cost split of two rows.
 struct BasePaginas : bench::TitulosDatabase {
   BasePaginas() : TitulosDatabase(QStringLiteral("Bench"), kTitulos) {
     sqlite3* db = session->raw();
@@ -88,6 +90,16 @@ struct BasePaginas : bench::TitulosDatabase {
              "VALOR, VALOR_PAGO) SELECT SEQUENCIAL_TITULO_PAGAR + K.K, SEQUENCIAL_TITULO_PAGAR - SEQUENCIAL_TITULO_PAGAR % 50, "
              "SEQUENCIAL_TITULO_PAGAR, VALOR, VALOR FROM KORVA_FIN.TITULO_PAGAR, (SELECT 0 K) K "
              "WHERE SEQUENCIAL_TITULO_PAGAR >= 1000000 AND SEQUENCIAL_TITULO_PAGAR % 50 < 2");
+    bench::exec(db, "INSERT INTO KORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, "
+             "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, VALOR, CODIGO_BANCO_FORNECEDOR) "
+             "SELECT 2 * T.SEQUENCIAL_TITULO_PAGAR + K.K, T.SEQUENCIAL_TITULO_PAGAR, 237, '01', 'Crédito Conta Corrente', "
+             "T.VALOR / 2, 237 FROM KORVA_FIN.TITULO_PAGAR T, (SELECT 0 K UNION ALL SELECT 1) K "
+             "WHERE T.SEQUENCIAL_TITULO_PAGAR >= 1000000 AND (K.K = 0 OR T.SEQUENCIAL_TITULO_PAGAR % 3 = 0)");
+    bench::exec(db, "INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+             "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) "
+             "SELECT 2 * T.SEQUENCIAL_TITULO_PAGAR + K.K, T.SEQUENCIAL_TITULO_PAGAR, 1200000, 4201 + K.K, T.VALOR / 2, 'M' "
+             "FROM KORVA_FIN.TITULO_PAGAR T, (SELECT 0 K UNION ALL SELECT 1) K "
+             "WHERE T.SEQUENCIAL_TITULO_PAGAR >= 1000000 AND T.SEQUENCIAL_TITULO_PAGAR % 2 = 0");
     bench::exec(db, "COMMIT");
     bench::exec(db, "ANALYZE");
   }
@@ -112,7 +124,9 @@ struct Bancada {
     editor->MainTable = janela->Q_TituloPagar;
     datasets = {editor->Q_Baixa,     editor->Q_HistoricoCancelamento, editor->Q_HistoricoCancelamentoPagFor,
                 editor->Q_Cotacao,   editor->Q_NotaEntrada,           editor->Q_Total,
-                editor->Q_TipoBaixa, editor->Q_ConversaoOrigem,       editor->Q_ConversaoDestino};
+                editor->Q_TipoBaixa, editor->Q_ConversaoOrigem,       editor->Q_ConversaoDestino,
+                editor->Q_Titulo_Modalidade, editor->Q_Total_Modalidade,  editor->Q_Custo_Titulo_Pagar,
+                editor->Q_Total_Custo};
     QRandomGenerator rng(24);
     // Every tenth title a conversion's or a note's, so those pages have rows too.
     for (int i = 0; i < 4096; ++i) {
@@ -167,6 +181,8 @@ struct Bancada {
     const int conversao = chave - chave % 100;
     reabre(editor->Q_ConversaoOrigem, "SEQUENCIAL_CONVERSAO", conversao);
     reabre(editor->Q_ConversaoDestino, "SEQUENCIAL_CONVERSAO", conversao);
+    editor->ReabreCusto();
+    editor->ReabreModalidades();
     return static_cast<size_t>(b->RecordCount());
   }
   size_t cru(std::vector<RawValue>& saida) {
