@@ -5,6 +5,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ValueType.h"
 
 namespace korva::db {
 
@@ -507,6 +508,12 @@ QVariant Field::convertIn(const QVariant& v) const {
 
 void Field::SetAsVariant(const QVariant& v) {
   if (readOnly_) throw Error(QStringLiteral("Field '%1' cannot be modified").arg(name_));
+  // A computed column read without rows has no type yet: the first value set gives it (any
+  // number a float, as the column's values would have made it).
+  if (type_ == FieldType::Unknown && !isNull(v)) {
+    type_ = typeOfValue(v);
+    if (type_ == FieldType::Integer) type_ = FieldType::Float;
+  }
   dataset_->setCell(*this, convertIn(v));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/ValueType.h"
 
 namespace korva::db {
 
@@ -58,33 +59,7 @@ void Param::SetDataType(FieldType t) {
 }
 
 void Param::SetValue(const QVariant& v) {
-  if (type_ == FieldType::Unknown && !isNull(v)) {
-    switch (v.typeId()) {
-      case QMetaType::Double:
-      case QMetaType::Float:
-        type_ = FieldType::Float;
-        break;
-      case QMetaType::Int:
-      case QMetaType::LongLong:
-      case QMetaType::UInt:
-      case QMetaType::ULongLong:
-        type_ = FieldType::Integer;
-        break;
-      case QMetaType::QDateTime:
-      case QMetaType::QDate:
-        type_ = FieldType::DateTime;
-        break;
-      case QMetaType::QByteArray:
-        type_ = FieldType::Blob;
-        break;
-      case QMetaType::Bool:
-        type_ = FieldType::Boolean;
-        break;
-      default:
-        type_ = FieldType::String;
-        break;
-    }
-  }
+  if (type_ == FieldType::Unknown && !isNull(v)) type_ = typeOfValue(v);
   value_ = coerce(v);
 }
 

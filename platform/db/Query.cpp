@@ -191,7 +191,7 @@ void Query::InternalOpen() {
       }
     }
     if (!any) {
-      retypeField(c, FieldType::String, 1);
+      retypeField(c, FieldType::Unknown, 1);  // typed by the first value set
     } else if (allNumbers) {
       retypeField(c, FieldType::Float, 0);
     } else if (allDates) {

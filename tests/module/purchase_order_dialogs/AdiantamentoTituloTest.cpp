@@ -91,6 +91,8 @@ TEST_F(AdiantamentoTituloTest, GeraTituloLinksTheSavedTitleAndModificaTituloOpen
     korva::db::Query* t = F_Titulo_Pagar->Q_TituloPagar;
     EXPECT_EQ(t->FieldByName(QStringLiteral("ORIGEM")).AsString(), QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("VALOR")).AsFloat(), 500);
+    // The net value, a computed column of the list opened without rows, shows as money.
+    EXPECT_EQ(e->DBText13->text(), QStringLiteral("500,00"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsInteger(), 2010);
     EXPECT_EQ(t->FieldByName(QStringLiteral("CODIGO_ESPECIE")).AsString(), QStringLiteral("ADT"));
     prompts->answer(korva::ui::mrNo);

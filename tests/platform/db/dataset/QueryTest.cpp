@@ -64,7 +64,7 @@ TEST(Query, FieldTypesComeFromDeclarationsOrFromTheValues) {
       {"ID", FieldType::Float, 0},        {"NOME", FieldType::String, 30},    {"DATA", FieldType::DateTime, 0},
       {"OBS", FieldType::Memo, 0},        {"FOTO", FieldType::Blob, 0},       {"SIGLA", FieldType::String, 2},
       {"AGORA", FieldType::DateTime, 0},  {"AMANHA", FieldType::DateTime, 0}, {"D2", FieldType::DateTime, 0},
-      {"DOBRO", FieldType::Float, 0},     {"GRITO", FieldType::String, 10},   {"NADA", FieldType::String, 1},
+      {"DOBRO", FieldType::Float, 0},     {"GRITO", FieldType::String, 10},   {"NADA", FieldType::Unknown, 1},
   };
   for (const Case& c : cases) {
     Field& fld = q.FieldByName(c.field);
@@ -363,6 +363,30 @@ TEST(Query, FieldObjectsSurviveAReopen) {
 // A window sets its statement again at every open: the same text keeps the lines, still
 // closes the query and keeps the parameters; the same column names keep their fields, which
 // take the types of the new columns.
+// A computed column of an empty result has no values to type it: a value set in a new row
+// gives its type, so a number shows in the column's display format.
+TEST(Query, AComputedColumnWithoutValuesTakesTheTypeOfTheFirstValueSet) {
+  Fixture f;
+  Query q("Data_Base");
+  q.SQL().Add("SELECT ID, ID * 2 DOBRO, NOME || '!' GRITO, NULL QUANDO FROM KORVA.P WHERE ID < 0");
+  q.Open();
+  ASSERT_TRUE(q.IsEmpty());
+  EXPECT_EQ(q.FieldByName("DOBRO").DataType(), FieldType::Unknown);
+  q.FieldByName("DOBRO").SetDisplayFormat("##,###,##0.00");
+  q.Insert();
+  q.FieldByName("DOBRO").SetAsInteger(20000);
+  q.FieldByName("GRITO").SetAsString("Boi!");
+  q.FieldByName("QUANDO").SetAsDateTime(QDateTime(QDate(2027, 1, 7), QTime(0, 0)));
+  EXPECT_EQ(q.FieldByName("DOBRO").DataType(), FieldType::Float);
+  EXPECT_EQ(q.FieldByName("DOBRO").DisplayText(), "20.000,00");
+  q.FieldByName("DOBRO").SetAsFloat(2.5);  // a float after an integer keeps its fraction
+  EXPECT_EQ(q.FieldByName("DOBRO").AsFloat(), 2.5);
+  EXPECT_EQ(q.FieldByName("GRITO").DataType(), FieldType::String);
+  EXPECT_EQ(q.FieldByName("GRITO").AsString(), "Boi!");
+  EXPECT_EQ(q.FieldByName("QUANDO").DataType(), FieldType::DateTime);
+  q.Cancel();
+}
+
 TEST(Query, TheSameStatementSetAgainReopensOnItsFields) {
   Fixture f;
   Query q("Data_Base");
