@@ -217,7 +217,7 @@ TEST(CachedUpdates, CommentOnlyUpdateObjectMakesAnInMemoryTable) {
   crit.Open();
   ASSERT_EQ(crit.FieldCount(), 2);
   EXPECT_EQ(crit.FieldAt(0).FieldName(), "CONECTOR");
-  EXPECT_EQ(crit.FieldAt(1).DataType(), FieldType::String);
+  EXPECT_EQ(crit.FieldAt(1).DataType(), FieldType::Unknown);  // no row to type it yet
   EXPECT_TRUE(crit.IsEmpty());
 
   for (const char* campo : {"NOME", "ID"}) {
@@ -232,6 +232,7 @@ TEST(CachedUpdates, CommentOnlyUpdateObjectMakesAnInMemoryTable) {
   crit.CommitUpdates();
   ASSERT_EQ(crit.RecordCount(), 1);
   EXPECT_EQ(crit.FieldByName("CAMPO").AsString(), "ID");
+  EXPECT_EQ(crit.FieldAt(1).DataType(), FieldType::String);
 }
 
 TEST(CachedUpdates, WithoutCacheOrUpdateObjectAQueryIsReadOnly) {
