@@ -7,6 +7,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo_Dialogo.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Regras.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/Prompts.h"
 
 using korva::db::DataSetState;
@@ -100,15 +101,21 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
     if (custoPendente_) GeraCustoNotaEntrada();
   };
   // Actions that come with their own pages stay disabled until then, whatever the rules say.
-  for (QObject* c : std::initializer_list<QObject*>{b_parcela, SpeedButton1, SpeedButton2, SpeedButton3, MenuItem1,
-                                                    MenuItem2, MenuItem3})
-    framework::AguardaAcao(c);
+  framework::AguardaAcao(b_parcela);
+  SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+  SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
+  SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
+  MenuItem1->OnClick = [this](QObject*) { SpeedButton1->Click(); };
+  MenuItem2->OnClick = [this](QObject*) { SpeedButton2->Click(); };
+  MenuItem3->OnClick = [this](QObject*) { SpeedButton3->Click(); };
+  DBGrid3->OnDblClick = [this](QObject* s) { SpeedButton2Click(s); };
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
   // The occurrence and attachment dialogs edit this window's rows, so they go with the window.
   delete F_Titulo_Pagar_Detalhe_Ocorrencia.data();
   delete F_Titulo_Pagar_Detalhe_Anexos.data();
+  delete F_Titulo_Pagar_Detalhe_Modalidade.data();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
@@ -118,6 +125,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
   F_Titulo_Pagar_Detalhe_Ocorrencia = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(
       DS_HistoricoOcorrencia, FonteTitulo());
   F_Titulo_Pagar_Detalhe_Anexos = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Anexos>(DS_TituloPagarAnexos);
+  F_Titulo_Pagar_Detalhe_Modalidade =
+      korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Modalidade>(DS_Titulo_Modalidade, FonteTitulo());
   F_Titulo_Pagar_Detalhe_Anexos->OnCommit = [this](int Operacao) {
     if (Operacao == 0) Q_TituloPagarAnexosAfterPost(*Q_TituloPagarAnexos);
   };

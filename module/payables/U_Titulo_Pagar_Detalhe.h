@@ -139,6 +139,10 @@ public:
   void ValidaFavorecidoModalidade();
   double TotalBaixasSemModalidade();
   void ReabreModalidades();
+  // "Ad&iciona", "&Modifica", "Excl&ui": the modality window on the current row.
+  void SpeedButton1Click(QObject* Sender);
+  void SpeedButton2Click(QObject* Sender);
+  void SpeedButton3Click(QObject* Sender);
 
   // The "Ocorrências" page: adding and deleting a title's occurrences, the rules of their rows,
   // and the remark viewer of the remark column.

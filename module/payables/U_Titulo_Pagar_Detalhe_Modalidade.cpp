@@ -9,6 +9,7 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/Comum.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Prompts.h"
@@ -429,17 +430,27 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
     linhas = dec(dec(linhas - campo("VALOR").OldValue().toDouble()) + valor);
   else if (d.State() == DataSetState::Insert)
     linhas = dec(linhas + valor);
-  if (ArredondaValor(2, Campo("VALOR_LIQUIDO").AsFloat()) < ArredondaValor(2, linhas))
+  // The modality window, when it shows the row, puts the focus where the refusal points.
+  auto focaNaJanela = [](QWidget* w) {
+    if (F_Titulo_Pagar_Detalhe_Modalidade && F_Titulo_Pagar_Detalhe_Modalidade->isVisible() && w && w->isEnabled() &&
+        w->isVisible())
+      w->setFocus();
+  };
+  if (ArredondaValor(2, Campo("VALOR_LIQUIDO").AsFloat()) < ArredondaValor(2, linhas)) {
+    if (F_Titulo_Pagar_Detalhe_Modalidade) focaNaJanela(F_Titulo_Pagar_Detalhe_Modalidade->DBEdit1);
     payables::Recusa(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
+  }
 
   // 6: a slip's value must be one of the title's amounts.
   const double documentoBoleto = duasCasas(campo("VALOR_DOCUMENTO").AsFloat());
   if ((vazio(campo("CODIGO_BANCO_FORNECEDOR")) || numero(campo("CODIGO_BANCO_FORNECEDOR")) != 33) &&
       documentoBoleto > 0 && documentoBoleto != duasCasas(Campo("VALOR").AsFloat()) &&
       documentoBoleto != duasCasas(Campo("VALOR_ABERTO").AsFloat()) &&
-      documentoBoleto != duasCasas(Campo("VALOR_ATUALIZADO").AsFloat()))
+      documentoBoleto != duasCasas(Campo("VALOR_ATUALIZADO").AsFloat())) {
+    if (F_Titulo_Pagar_Detalhe_Modalidade) focaNaJanela(F_Titulo_Pagar_Detalhe_Modalidade->DBComboBox1);
     payables::Recusa(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                           "Verifique!"));
+  }
 
   // 7: bank 237's own slips carry the payee account's check digits.
   if (numero(campo("CODIGO_BANCO_FORNECEDOR")) == 237 && modalidadeTexto == QLatin1String("31")) {
@@ -488,8 +499,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
       payables::Recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique."),
              MsgType::Error);
   };
-  const bool cnab240 = d.FindField(QStringLiteral("LEIAUTE_PAGFOR")) &&
-                       campo("LEIAUTE_PAGFOR").AsString().trimmed() == QLatin1String("CNAB 240");
+  // The layout the modality window read for the paying bank while it shows the row; the row's
+  // own otherwise.
+  const QString leiaute =
+      F_Titulo_Pagar_Detalhe_Modalidade && F_Titulo_Pagar_Detalhe_Modalidade->isVisible()
+          ? F_Titulo_Pagar_Detalhe_Modalidade->leiaute_pagfor
+          : (d.FindField(QStringLiteral("LEIAUTE_PAGFOR")) ? campo("LEIAUTE_PAGFOR").AsString() : QString());
+  const bool cnab240 = leiaute.trimmed() == QLatin1String("CNAB 240");
   if (banco == 237 && cnab240) {
     bancoBoleto();
     if (modalidadeTexto == QLatin1String("11")) contaComCodigoBarras();
@@ -504,4 +520,32 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
                             "ID_PARAMETRO_PAGAMENTO_INSS"})
         campo(c).Clear();
   }
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*) {
+  if (SpeedButton1->isEnabled() && EmEdicao()) {
+    Grava();
+    EditaLinha();
+    F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
+    EditaLinha();
+  }
+  ReabreModalidades();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*) {
+  // Nothing to change without a row.
+  if (Q_Titulo_Modalidade->Active() && !Q_Titulo_Modalidade->IsEmpty()) {
+    if (MainTable->State() == DataSetState::Insert) {
+      Grava();
+      EditaLinha();
+    }
+    F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
+  }
+  ReabreModalidades();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*) {
+  if (SpeedButton3->isEnabled() && Q_Titulo_Modalidade->Active() && !Q_Titulo_Modalidade->IsEmpty())
+    F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(Q_Titulo_Modalidade);
+  ReabreModalidades();
 }

@@ -267,8 +267,7 @@ TEST_F(ModalidadeTest, UncoveredAmountFollowsRowsPaymentsAndRejections) {
     EXPECT_EQ(framework::HabilitadoPelaRegra(e->SpeedButton1), c.carteira > 0);
     EXPECT_EQ(framework::HabilitadoPelaRegra(e->edtFavorecido), !c.linhas);
     EXPECT_EQ(framework::HabilitadoPelaRegra(e->btnFavorecido), !c.linhas);
-    // The modality window is still to come: its buttons stay disabled whatever the rule says.
-    EXPECT_FALSE(e->SpeedButton1->isEnabled());
+    EXPECT_EQ(e->SpeedButton1->isEnabled(), c.carteira > 0);
     lista->Q_TituloPagar->Cancel();
   }
 }

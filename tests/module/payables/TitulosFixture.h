@@ -22,8 +22,7 @@
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Prompts.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace titulos {
 

@@ -1,0 +1,137 @@
+#pragma once
+// TF_Titulo_Pagar_Detalhe_Modalidade ("Modalidade de Pagamento"): one payment-modality row of
+// the title open in the editor. The window owns no dataset: its controls edit the editor's
+// current modality row; the modality bank in the header picks the one bank page shown, whose
+// sub-pages hold the payee account, the slip, the tax guide or the PIX key.
+#include <QPointer>
+#include <QVariant>
+
+#include "module/framework/C_DetailGrid2.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Familias.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Regras.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+  Q_OBJECT
+public:
+  // DS_Titulo_Modalidade: the editor's data source of the modality rows; Titulo: the title row
+  // of the list window (supplier, payee, entry note).
+  TF_Titulo_Pagar_Detalhe_Modalidade(korva::db::DataSource* DS_Titulo_Modalidade, korva::db::DataSource* Titulo,
+                                     QWidget* owner = nullptr);
+  ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+  // ---- header and toolbar
+  korva::ui::Label* Label1;
+  korva::ui::DbEdit* DBEdit2;  // CODIGO_BANCO_MODALIDADE
+  korva::ui::SpeedButton* SpeedButton6;
+  korva::ui::SpeedButton* SpeedButton7;
+  korva::ui::DbText* DBText2;  // BANCO_MODALIDADE
+  korva::ui::SpeedButton* B_AtualizaCadForn;
+  korva::ui::SpeedButton* B_Leitor;
+  korva::ui::PageControl* PageControl1;
+
+  // ---- read by the posting rules of the modality rows
+  QString leiaute_pagfor;
+  double NovoCodBanco = 0;
+  korva::ui::DbEdit* DBEdit1 = nullptr;          // old Bradesco value
+  korva::ui::DbComboBox* DBComboBox1 = nullptr;  // old Bradesco payment form
+
+  // A control of the form description by its name (nullptr when there is none).
+  template <class T = QWidget>
+  T* Controle(const QString& nome) const {
+    return findChild<T*>(nome);
+  }
+  korva::ui::TabSheet* Pagina(const QString& nome) const { return Controle<korva::ui::TabSheet>(nome); }
+
+  // ---- routines
+  void MostraTabBanco();
+  void ConfiguraFormaLancamentoBrasil();
+  void AtualizaContaFornecedor();
+  void Grava() override;
+  void B_GravaClick(QObject* Sender) override;
+
+  // Hooks whose rules come with the payment-form layouts, the serial reader and the slip
+  // fields; until then they leave the window as it is.
+  void ConfiguraTelaModalidade() {}
+  void CarregaModalidadesBanco() {}
+  void AbreLeitorCodBar() {}
+  int TipoCodBarPadrao(double /*Banco*/) { return 0; }
+  void MontaGridCamposBoleto() {}
+  void SetaValorCampoBoleto(bool /*Limpa*/) {}
+
+  // ---- handlers
+  void DBEdit2Exit(QObject* Sender);
+  void DBEdit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void SpeedButton6Click(QObject* Sender);
+  void PageControl1Change(QObject* Sender);
+  void TabBrasilShow(QObject* Sender);
+  void TabRealShow(QObject* Sender);
+  void TabCreditoCCBBShow(QObject* Sender);
+  void B_AtualizaCadFornClick(QObject* Sender);
+  void CadastraBancoClick(QObject* Sender);
+  void DBEdit32Exit(QObject* Sender);
+  void DBEdit4Exit(QObject* Sender);
+  void DBEdit5Exit(QObject* Sender);
+  void AdrockRadioGroup2Click(QObject* Sender);
+  void AdrockRadioGroup2Exit(QObject* Sender);
+  void AdrockRadioGroup3Exit(QObject* Sender);
+  void AdrockDBDateTimeEdit4Exit(QObject* Sender);
+  void cxDBRadioGroup10Exit(QObject* Sender);
+  void SpeedButton9Click(QObject* Sender);
+  void DBEdit11Exit(QObject* Sender);
+  void psqFilialCitiBankClick(QObject* Sender);
+  void dbeFilialCitiBankExit(QObject* Sender);
+
+  // The bank-field families: one routine each, taking the member's row.
+  void PesquisaBanco(const modalidade_familias::BancoFornecedor& Membro, QObject* Sender);
+  void SaidaBanco(const modalidade_familias::BancoFornecedor& Membro, QObject* Sender);
+  void LimpaEntrada(const modalidade_familias::LimpaEntrada& Botao);
+  // The PIX key editors: the type change, the key press and the exit check of one editor.
+  // Escolha: the user chose the type (the Itaú key is emptied); otherwise the row brought it.
+  void TrocaTipoChave(const modalidade_regras::EditorChavePix& Editor, bool Escolha);
+  void TeclaChave(const modalidade_regras::EditorChavePix& Editor, QChar& Key);
+  void SaidaChave(const modalidade_regras::EditorChavePix& Editor);
+  void DBM_chave_pixExit(QObject* Sender);
+  void ckb_Banrisul_tipo_chave_pixClick(QObject* Sender);
+
+  // The title's entry note is closed: the window shows the row and changes nothing.
+  bool TravadoPelaNota() const { return travadoNota_; }
+
+protected:
+  void FormCreate(QObject* Sender) override;
+  void FormShow(QObject* Sender) override;
+  void FormClose(QObject* Sender, korva::ui::CloseAction& Action) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  void DescreveCabecalho();
+  void DescrevePaginas();
+  QWidget* DescrevePagina(const modalidade_regras::PaginaBanco& pagina);
+
+  QVariant Pesquisa(QWidget* Edit, const QString& SQL, int ResultField, bool WordSearch);
+  korva::db::Field& Campo(const char* nome) const;
+  korva::db::Field& CampoTitulo(const char* nome) const;
+  bool Insercao() const;
+  bool EmEdicao() const;
+  QString NomeBanco(const QVariant& codigo) const;
+  void EscreveNomeBanco();
+  void AplicaTabelaA();
+  void AplicaTabelaB();
+  void TravaFavorecido();
+  void TravaNotaEntrada(bool trava);
+  int ItemDaLista(const QString& lista) const;
+  int TipoChaveEscolhido(const modalidade_regras::EditorChavePix& Editor) const;
+
+  korva::db::DataSource* ds_;
+  korva::db::DataSource* titulo_;
+  QWidget* corpo_ = nullptr;
+  QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto;
+  QString V_ModalidadePagamento;
+  bool travadoNota_ = false;
+};
+
+extern QPointer<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

@@ -1,0 +1,529 @@
+// The payment-modality window on the editor's modality rows: what it shows and proposes at each
+// opening, the modality bank's exit, the bank fields of the pages, the locks, the save and the
+// supplier write-back; opened as the editor opens it, the answers scripted.
+#include <functional>
+
+#include "module/framework/AcaoPendente.h"
+#include "module/payables/U_Banco.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/ControlExtras.h"
+#include "tests/module/payables/TitulosFixture.h"
+
+namespace titulos {
+
+namespace {
+
+using korva::db::Field;
+using korva::ui::DbEdit;
+using korva::ui::Form;
+using korva::ui::SpeedButton;
+
+// The payments statement the editor reads its uncovered amount with.
+const char* const kBaixa =
+    "SELECT pagamento_titulo.VALOR VALOR_BRUTO, 0 ESTORNO\n"
+    "  FROM KORVA_FIN.PAGAMENTO_TITULO pagamento_titulo\n"
+    " WHERE pagamento_titulo.SEQUENCIAL_TITULO_PAGAR = :sequencial\n"
+    "   AND pagamento_titulo.DATA <= :HOJE\n"
+    "   /*FILTRO*/";
+
+class ModalidadeJanelaTest : public TitulosTest {
+public:
+  void SetUp() override {
+    TitulosTest::SetUp();
+    exec("UPDATE KORVA.CONFIG_KORVA SET VALIDAR_CNPJ_CPF = 0");
+    // Paying banks with electronic remittance, one without; a bank only known as a payee bank.
+    exec("DELETE FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO IN (41, 356, 399, 409, 745, 8001, 8002)");
+    exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (41, 'Banrisul')");
+    exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (356, 'Banco Real')");
+    exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (745, 'Citibank')");
+    exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (8001, 'Banco Sem Remessa')");
+    exec("UPDATE KORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'S', LEIAUTE_PAGFOR = 'CNAB 240' "
+         "WHERE CODIGO_BANCO IN (1, 33, 41, 341, 356, 399, 745)");
+    exec("UPDATE KORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'S', LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 8001");
+    exec("UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = 341, CODIGO_AGENCIA = '1234', DIGITO_AGENCIA = '5', "
+         "CONTA_CORRENTE_FORNECEDOR = '98765', DIGITO_CONTA_CORRENTE = '4', TIPO_CHAVE = '02', "
+         "CHAVE_PIX = 'OLD@X.COM' WHERE CODIGO_FORNECEDOR = 8201");
+    titulo(9501, 10, false, 1, 8101, 1000);
+    lista = criaJanela();
+    e = lista->Detalhe();
+    criaPesquisas();
+    abre(9501);
+  }
+  void TearDown() override {
+    lista.reset();
+    liberaPesquisas();
+    TitulosTest::TearDown();
+  }
+
+  void abre(int chave) {
+    abrePorChave(*lista, chave);
+    e->MainTable = lista->Q_TituloPagar;
+    e->AtivaOuDesativa = true;
+    e->NO_Update = false;
+    e->sql_baixa = QString::fromLatin1(kBaixa);
+    e->ReabreModalidades();
+  }
+  TF_Titulo_Pagar_Detalhe_Modalidade& j() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
+  Field& linha(const char* nome) { return e->Q_Titulo_Modalidade->FieldByName(QString::fromLatin1(nome)); }
+  template <class T = QWidget>
+  T* c(const char* nome) {
+    T* w = j().Controle<T>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  void modalidade(int id, int banco, const char* forma, const QString& extra = {}, const QString& valores = {}) {
+    exec(QStringLiteral("INSERT INTO KORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                        "SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO%1) "
+                        "VALUES (:i, 9501, 100, :b, :m%2)")
+             .arg(extra, valores),
+         {{QStringLiteral("i"), id}, {QStringLiteral("b"), banco}, {QStringLiteral("m"), QString::fromLatin1(forma)}});
+    e->ReabreModalidades();
+  }
+  // The window as "Ad&iciona" or "&Modifica" opens it, body run while it shows; then closed
+  // without saving unless the body closed it.
+  void novo(const std::function<void(Form&)>& corpo) { mostra(true, corpo); }
+  void altera(int id, const std::function<void(Form&)>& corpo) {
+    ASSERT_TRUE(e->Q_Titulo_Modalidade->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), id));
+    mostra(false, corpo);
+  }
+  void mostra(bool insere, const std::function<void(Form&)>& corpo) {
+    prompts.clear();
+    runner.then([&](Form& f) {
+      corpo(f);
+      if (!f.ModalEnded()) {
+        prompts.answer(korva::ui::mrNo);
+        f.Close();
+      }
+    });
+    if (insere)
+      j().NovoRegistro(e->Q_Titulo_Modalidade);
+    else
+      j().AlteraRegistro(e->Q_Titulo_Modalidade);
+  }
+  // Focuses the control, runs antes, then leaves it (its exit rule runs); false when the rule
+  // refused and kept the focus.
+  bool sai(Form& f, QWidget* w, const std::function<void()>& antes = {}) {
+    f.SetActiveControl(w);
+    if (antes) antes();
+    try {
+      f.SetActiveControl(nullptr);
+    } catch (const korva::Abort&) {
+      return false;
+    }
+    return true;
+  }
+  QStringList paginasVisiveis() {
+    QStringList v;
+    for (const auto& p : modalidade_regras::PaginasBanco())
+      if (j().PageControl1->TabVisible(j().Pagina(p.pagina))) v << p.pagina;
+    return v;
+  }
+  QVariant fornecedor(const char* coluna) {
+    return scalar(QStringLiteral("SELECT %1 FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 8201")
+                      .arg(QString::fromLatin1(coluna))
+                      .toUtf8()
+                      .constData());
+  }
+
+  std::unique_ptr<TF_Titulo_Pagar> lista;
+  TF_Titulo_Pagar_Detalhe* e = nullptr;
+};
+
+// A new row takes the supplier's account where it has none; a stored row keeps its own, and
+// each shows its bank's page alone.
+TEST_F(ModalidadeJanelaTest, ANewRowTakesTheSupplierAccountAndAStoredRowKeepsItsOwn) {
+  e->Q_Titulo_Modalidade->AfterInsert = [base = e->Q_Titulo_Modalidade->AfterInsert](korva::db::Dataset& d) {
+    if (base) base(d);
+    d.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsFloat(341);
+  };
+  novo([&](Form&) {
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+    EXPECT_EQ(linha("CODIGO_AGENCIA_FORNECEDOR").AsString(), "1234");
+    EXPECT_EQ(linha("DIGITO_AGENCIA_FORNECEDOR").AsString(), "5");
+    EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").AsString(), "98765");
+    EXPECT_EQ(linha("DIGITO_CONTA_FORNECEDOR").AsString(), "4");
+    EXPECT_EQ(paginasVisiveis(), QStringList{"TabItau"});
+    EXPECT_EQ(j().ActiveControl(), j().DBEdit2);
+    EXPECT_TRUE(j().B_Novo->isEnabled());
+  });
+  modalidade(9601, 1, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR"),
+             QStringLiteral(", 33, '77', '55'"));
+  altera(9601, [&](Form&) {
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+    EXPECT_EQ(linha("CODIGO_AGENCIA_FORNECEDOR").AsString(), "77");
+    EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").AsString(), "55");
+    EXPECT_EQ(paginasVisiveis(), QStringList{"TabBrasil"});
+  });
+}
+
+// A PIX transfer row opened for a change loses the account the supplier lent it, its bank's
+// name and its QR code; a Banrisul row paid by bank data keeps its account.
+TEST_F(ModalidadeJanelaTest, APixRowLosesItsAccountUnlessBanrisulPaysByBankData) {
+  modalidade(9601, 341, "45", QStringLiteral(", PIX_QRCODE, TIPO_CHAVE, CHAVE_PIX"),
+             QStringLiteral(", 'QR', '02', 'A@B.COM'"));
+  altera(9601, [&](Form&) {
+    for (const char* col : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                            "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "PIX_QRCODE"})
+      EXPECT_TRUE(linha(col).AsString().isEmpty()) << col;
+    EXPECT_EQ(linha("CHAVE_PIX").AsString(), "A@B.COM");
+  });
+  modalidade(9602, 41, "45", QStringLiteral(", TIPO_CHAVE, CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR"),
+             QStringLiteral(", '05', 33, '4321'"));
+  altera(9602, [&](Form&) {
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+    EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").AsString(), "4321");
+  });
+}
+
+// The modality bank: one with remittance shows its page and names itself; one without is
+// refused with the box, no page and the focus kept.
+TEST_F(ModalidadeJanelaTest, TheHeaderBankNeedsElectronicRemittance) {
+  modalidade(9601, 1, "01");
+  altera(9601, [&](Form& f) {
+    linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(341);
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(paginasVisiveis(), QStringList{"TabItau"});
+    EXPECT_EQ(linha("BANCO_MODALIDADE").AsString(), QString::fromUtf8("ITAÚ UNIBANCO S.A."));
+    EXPECT_EQ(j().leiaute_pagfor, "CNAB 240");
+    linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(8001);
+    prompts.clear();
+    EXPECT_FALSE(sai(f, j().DBEdit2));
+    EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8("Banco não Localizado! Por favor, verifique!")});
+    EXPECT_TRUE(paginasVisiveis().isEmpty());
+    EXPECT_EQ(f.ActiveControl(), j().DBEdit2);
+  });
+}
+
+// The payee bank proposed when the modality bank is left: the stored row's, else the
+// supplier's, else its entity's active account; a new row keeps what it has, a changed row
+// takes the proposal; a read-only field is left alone.
+TEST_F(ModalidadeJanelaTest, LeavingTheModalityBankProposesThePayeeBank) {
+  modalidade(9601, 1, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR"), QStringLiteral(", 33"));
+  altera(9601, [&](Form& f) {
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(1);
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);  // the stored row's
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(1);
+    linha("CODIGO_BANCO_FORNECEDOR").SetReadOnly(true);
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 1);
+    linha("CODIGO_BANCO_FORNECEDOR").SetReadOnly(false);
+  });
+  exec("UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = NULL WHERE CODIGO_FORNECEDOR = 8201");
+  exec("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, CODIGO_BANCO, ID_ENTIDADE, ATIVA) "
+       "VALUES (9701, 745, 2, 1)");
+  novo([&](Form& f) {
+    linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(1);
+    linha("CODIGO_BANCO_FORNECEDOR").Clear();
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 745);  // the entity's account
+    EXPECT_EQ(linha("BANCO_CREDITO").AsString(), "Citibank");
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(33);
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);  // a new row keeps its own
+  });
+}
+
+// Old Bradesco and HSBC sub-pages follow the payment form at the opening.
+TEST_F(ModalidadeJanelaTest, TheOldBradescoAndHsbcSubPagesFollowThePaymentForm) {
+  modalidade(9601, 237, "07");
+  modalidade(9602, 237, "08");
+  modalidade(9603, 399, "34");
+  modalidade(9604, 399, "31");
+  altera(9601, [&](Form&) {
+    auto* doc = j().Pagina("TabSheet_doc");
+    EXPECT_EQ(korva::ui::PageCaption(doc), "TED CIP");
+    EXPECT_EQ(korva::ui::PagesOf(doc)->ActivePage(), doc);
+    EXPECT_FALSE(korva::ui::PagesOf(doc)->TabVisible(j().Pagina("TabSheet_cc")));
+    EXPECT_TRUE(j().DBEdit1->ReadOnly());
+  });
+  altera(9602, [&](Form&) {
+    EXPECT_EQ(korva::ui::PageCaption(j().Pagina("TabSheet_doc")), "TED STR");
+    EXPECT_FALSE(j().DBEdit1->ReadOnly());
+  });
+  altera(9603, [&](Form&) {
+    EXPECT_EQ(korva::ui::PageCaption(j().Pagina("TabSheet1")), "Arrecadação de Tributos Federeais");
+    EXPECT_TRUE(c("pnlInssHSBC")->isVisible());
+    EXPECT_TRUE(c<DbEdit>("DBEdit8")->ReadOnly());
+  });
+  altera(9604, [&](Form&) {
+    auto* boletos = j().Pagina("TabSheet2");
+    EXPECT_EQ(korva::ui::PageCaption(boletos), "Liquidação de Títulos em Carteira em outros Bancos");
+    EXPECT_FALSE(korva::ui::PagesOf(boletos)->TabVisible(j().Pagina("TabSheet1")));
+  });
+}
+
+// A title with its own payee: the payee and account fields are read-only and greyed, the
+// account searches off (F3 too) and so is "&Atualizar Fornecedor".
+TEST_F(ModalidadeJanelaTest, ATitleWithItsOwnPayeeLocksThePayeeFields) {
+  lista->Q_TituloPagar->Edit();
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).SetAsFloat(5);
+  modalidade(9601, 341, "01");
+  altera(9601, [&](Form& f) {
+    for (const char* ed : {"dbeCodBancoFornItau", "dbAgFornItau", "dbCcFornItau", "dbeFavorecidoItau", "DBEdit32"}) {
+      EXPECT_TRUE(c<DbEdit>(ed)->ReadOnly()) << ed;
+      EXPECT_EQ(c<DbEdit>(ed)->Color(), korva::ui::clBtnFace()) << ed;
+    }
+    EXPECT_TRUE(c<korva::ui::DbRadioGroup>("rgTipoPessoaItau")->ReadOnly());
+    EXPECT_FALSE(c("psqBancoItau1")->isEnabled());
+    EXPECT_FALSE(j().B_AtualizaCadForn->isEnabled());
+    F_PesquisaGlobal->Query->SQL().SetText(QStringLiteral("-- untouched\n"));
+    f.SetActiveControl(c("dbeCodBancoFornItau"));
+    korva::ui::test::pressKey(&f, Qt::Key_F3);
+    EXPECT_EQ(F_PesquisaGlobal->Query->SQL().Text(), "-- untouched\n");
+  });
+}
+
+// A title from an entry-note taxation: every field read-only, the buttons off, Ins and
+// Ctrl+S do nothing, and closing asks nothing.
+TEST_F(ModalidadeJanelaTest, AnEntryNoteTitleOpensLocked) {
+  lista->Q_TituloPagar->Edit();
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).SetAsFloat(77);
+  modalidade(9601, 341, "01");
+  altera(9601, [&](Form& f) {
+    for (QWidget* w : std::initializer_list<QWidget*>{j().B_Novo, j().B_Grava, j().B_AtualizaCadForn, j().SpeedButton6,
+                                                     c("psqBancoItau1")})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(j().DBEdit2->ReadOnly());
+    EXPECT_TRUE(c<DbEdit>("dbCcFornItau")->ReadOnly());
+    korva::ui::test::pressKey(&f, Qt::Key_Insert);
+    korva::ui::test::pressKey(&f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(f.ModalEnded());
+    prompts.clear();
+    f.Close();
+    EXPECT_TRUE(prompts.asked().isEmpty());
+  });
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).Clear();
+  altera(9601, [&](Form&) {
+    EXPECT_TRUE(j().B_Grava->isEnabled());
+    EXPECT_FALSE(j().DBEdit2->ReadOnly());
+  });
+}
+
+// One member per payee-bank exit kind.
+TEST_F(ModalidadeJanelaTest, EachPayeeBankExitKindNamesClearsOrRefuses) {
+  struct Caso {
+    int banco;
+    const char* forma;
+    const char* edit;
+    QVariant codigo;
+    QString nome;        // BANCO_CREDITO after; "(kept)": as before
+    const char* caixa;   // the box shown, "" none
+    bool recusa;
+  };
+  const QString nenhum;
+  const Caso casos[] = {
+      {41, "01", "edtBanrisulBancoFornecedor", 999, nenhum, "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+      {356, "01", "dbeCodBancoFornReal", 999, nenhum, "", false},
+      {341, "01", "dbeCodBancoFornItau", QVariant(), nenhum, "", false},
+      {1, "01", "dbeCodBancoForn", QVariant(), "(kept)", "", false},
+      {237, "01", "DBEdit19", 341, QString::fromUtf8("ITAÚ UNIBANCO S.A."), "", false},
+  };
+  int id = 9601;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.edit);
+    modalidade(id, k.banco, k.forma);
+    altera(id++, [&](Form& f) {
+      const bool saiu = sai(f, c(k.edit), [&] {
+        linha("BANCO_CREDITO").SetAsString("ANTES");
+        linha("CODIGO_BANCO_FORNECEDOR").SetValue(k.codigo);
+        prompts.clear();
+      });
+      EXPECT_EQ(saiu, !k.recusa);
+      EXPECT_EQ(linha("BANCO_CREDITO").AsString(), k.nome == "(kept)" ? QString("ANTES") : k.nome);
+      EXPECT_EQ(prompts.texts(), *k.caixa ? QStringList{QString::fromUtf8(k.caixa)} : QStringList{});
+      if (k.recusa) {
+        EXPECT_EQ(f.ActiveControl(), c(k.edit));
+      }
+    });
+  }
+  // Banco do Brasil, payee bank 1: its own clearing chamber is emptied.
+  modalidade(id, 1, "01", QStringLiteral(", CODIGO_COMPENSACAO"), QStringLiteral(", '018'"));
+  altera(id, [&](Form& f) {
+    EXPECT_TRUE(sai(f, c("dbeCodBancoForn"), [&] { linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(1); }));
+    EXPECT_TRUE(linha("CODIGO_COMPENSACAO").AsString().isEmpty());
+  });
+}
+
+// The old Bradesco page's own rules: the tracked-slip panel by the slip's bank, the DOC time's
+// default transfer type.
+TEST_F(ModalidadeJanelaTest, OldBradescoTrackedSlipsAndDocTime) {
+  modalidade(9601, 237, "08");
+  altera(9601, [&](Form& f) {
+    auto* dda = j().Pagina("TabDDA");
+    korva::ui::PagesOf(dda)->SetTabVisible(dda, true);
+    korva::ui::PagesOf(dda)->SetActivePage(dda);
+    for (int banco : {237, 341}) {
+      EXPECT_TRUE(sai(f, c("DBEdit115"), [&] { linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(banco); }));
+      EXPECT_EQ(c("Panel14")->isVisibleTo(dda), banco != 237) << banco;
+    }
+    auto* doc = j().Pagina("TabSheet_doc");
+    korva::ui::PagesOf(doc)->SetActivePage(doc);
+    for (const char* antes : {"D", ""}) {
+      EXPECT_TRUE(sai(f, c("AdrockDBDateTimeEdit4"), [&] { linha("CAMPO_LIVRE").SetAsString(QString::fromLatin1(antes)); }));
+      EXPECT_EQ(linha("CAMPO_LIVRE").AsString(), *antes ? "D" : "C");
+    }
+  });
+}
+
+// The HSBC social-security code names its description; an unknown code leaves the row.
+TEST_F(ModalidadeJanelaTest, HsbcSocialSecurityCodeFindsItsDescription) {
+  exec("INSERT INTO KORVA_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, DESCRICAO) "
+       "VALUES (9801, 2100, 'Empresas em Geral - CNPJ')");
+  modalidade(9601, 399, "34");
+  altera(9601, [&](Form& f) {
+    EXPECT_TRUE(sai(f, c("DBEdit11"), [&] { linha("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(2100); }));
+    EXPECT_EQ(linha("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral - CNPJ");
+    EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 9801);
+    EXPECT_TRUE(sai(f, c("DBEdit11"), [&] { linha("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(9999); }));
+    EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 9801);
+  });
+}
+
+// The Citibank branch label from the fixed branch list.
+TEST_F(ModalidadeJanelaTest, CitibankBranchLabel) {
+  modalidade(9601, 745, "071");
+  altera(9601, [&](Form& f) {
+    const std::pair<const char*, const char*> casos[] = {{"016", "RIBEIRÃO PRETO"}, {"999", ""}, {"", ""}};
+    for (const auto& [codigo, filial] : casos) {
+      EXPECT_TRUE(sai(f, c("dbeFilialCitiBank"), [&] { linha("CODIGO_FILIAL").SetAsString(QString::fromLatin1(codigo)); }));
+      EXPECT_EQ(c<korva::ui::Label>("lblFilialCitiBank")->text(), QString::fromUtf8(filial)) << codigo;
+    }
+  });
+}
+
+// The PIX key typed in the window: a telephone key gets the country prefix; a CPF/CNPJ key
+// pasted with its dots and dash keeps its digits.
+TEST_F(ModalidadeJanelaTest, PixKeysAreTypedAndCheckedInTheWindow) {
+  modalidade(9601, 237, "45", QStringLiteral(", TIPO_CHAVE"), QStringLiteral(", '01'"));
+  exec("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+  e->ReabreModalidades();
+  altera(9601, [&](Form& f) {
+    auto* pix = j().Pagina("TabPix");
+    korva::ui::PagesOf(pix)->SetTabVisible(pix, true);
+    korva::ui::PagesOf(pix)->SetActivePage(pix);
+    auto* chave = c<korva::ui::DbMemo>("DBM_chave_pix");
+    f.SetActiveControl(chave);
+    linha("CHAVE_PIX").Clear();  // the supplier's key the row fell back to
+    korva::ui::test::typeText(&f, "51a+987654321");
+    EXPECT_EQ(chave->toPlainText(), "+5551987654321");
+    EXPECT_TRUE(sai(f, chave));
+    EXPECT_EQ(linha("CHAVE_PIX").AsString(), "+5551987654321");
+    c<korva::ui::DbRadioGroup>("cxDBRG_tipo_chave_pix")->SetItemIndex(modalidade_regras::kChaveCpfCnpj);
+    linha("CHAVE_PIX").SetAsString("123.456.789-09");
+    EXPECT_TRUE(sai(f, chave));
+    EXPECT_EQ(linha("CHAVE_PIX").AsString(), "12345678909");
+  });
+}
+
+// "&Atualizar Fornecedor": an account holding a letter is refused with the warning and writes
+// nothing; a PIX transfer of bank 341 writes the key and its type only; the supplier keeps the
+// change when the row is cancelled.
+TEST_F(ModalidadeJanelaTest, TheSupplierWriteBack) {
+  modalidade(9601, 33, "01");
+  altera(9601, [&](Form&) {
+    linha("CONTA_CORRENTE_FORNECEDOR").SetAsString("12A45");
+    prompts.answer(korva::ui::mrYes);
+    EXPECT_THROW(j().B_AtualizaCadForn->Click(), korva::Abort);
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_TRUE(prompts.asked()[1].text.startsWith(QString::fromUtf8("Não foi possível atualizar os dados no cad. do fornecedor! (")));
+    EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "98765");
+    linha("CONTA_CORRENTE_FORNECEDOR").SetAsString("24680");
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(33);
+    prompts.clear();
+    prompts.answer(korva::ui::mrYes);
+    j().B_AtualizaCadForn->Click();
+    EXPECT_EQ(prompts.texts().last(), "Dados atualizados!");
+  });
+  EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "24680");
+  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 33);
+
+  modalidade(9602, 341, "45", QStringLiteral(", TIPO_CHAVE, CHAVE_PIX"), QStringLiteral(", '03', '12345678909'"));
+  altera(9602, [&](Form&) {
+    prompts.answer(korva::ui::mrYes);
+    j().B_AtualizaCadForn->Click();
+  });
+  EXPECT_EQ(fornecedor("TIPO_CHAVE").toString(), "03");
+  EXPECT_EQ(fornecedor("CHAVE_PIX").toString(), "12345678909");
+  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 33);
+}
+
+// Banrisul's save checks run before the base save: a PIX chamber with another form is refused;
+// a "45" row paid by bank data saves without a key.
+TEST_F(ModalidadeJanelaTest, BanrisulSaveChecks) {
+  modalidade(9601, 41, "01", QStringLiteral(", CODIGO_COMPENSACAO"), QStringLiteral(", '009'"));
+  altera(9601, [&](Form&) {
+    EXPECT_THROW(j().Grava(), korva::Abort);
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].title, QString::fromUtf8(".:: Opção Não Disponível ::."));
+  });
+  modalidade(9602, 41, "45", QStringLiteral(", CODIGO_COMPENSACAO, TIPO_CHAVE"), QStringLiteral(", '009', '05'"));
+  altera(9602, [&](Form&) { j().B_Grava->Click(); });
+  EXPECT_EQ(scalar("SELECT TIPO_CHAVE FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 9602")
+                .toString(),
+            "05");
+}
+
+// The editor's modality page opens the window: "Ad&iciona" saves the title and adds the row
+// the window saves, "&Modifica" changes it, "Excl&ui" deletes it after the question; the page
+// lists the rows after each.
+TEST_F(ModalidadeJanelaTest, TheEditorsModalityButtonsOpenTheWindow) {
+  lista->Q_TituloPagar->Edit();
+  e->Q_Titulo_Modalidade->AfterInsert = [base = e->Q_Titulo_Modalidade->AfterInsert](korva::db::Dataset& d) {
+    if (base) base(d);
+    d.FieldByName(QStringLiteral("VALOR")).SetAsFloat(250);
+  };
+  prompts.clear();
+  runner.then([&](Form& f) {
+    EXPECT_EQ(&f, &j());
+    EXPECT_TRUE(sai(f, j().DBEdit2, [&] { linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(341); }));
+    EXPECT_EQ(paginasVisiveis(), QStringList{"TabItau"});
+    j().B_Grava->Click();
+  });
+  e->SpeedButton1->Click();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  ASSERT_EQ(e->Q_Titulo_Modalidade->RecordCount(), 1);
+  EXPECT_EQ(linha("CODIGO_BANCO_MODALIDADE").AsInteger(), 341);
+  EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);  // the supplier's
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9501").toInt(), 1);
+  EXPECT_EQ(lista->Q_TituloPagar->State(), korva::db::DataSetState::Edit);
+
+  runner.then([&](Form&) {
+    linha("VALOR").SetAsFloat(300);
+    j().B_Grava->Click();
+  });
+  e->SpeedButton2->Click();
+  EXPECT_EQ(scalar("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9501").toDouble(), 300);
+
+  prompts.clear();
+  prompts.answer(korva::ui::mrYes);
+  e->SpeedButton3->Click();
+  EXPECT_EQ(prompts.texts(), QStringList{"Deseja excluir registro?"});
+  EXPECT_TRUE(e->Q_Titulo_Modalidade->IsEmpty());
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9501").toInt(), 0);
+}
+
+// "Cadastrar Bancos" shows the bank registry and releases it when it closes.
+TEST_F(ModalidadeJanelaTest, TheBankRegistryButtonsShowTheRegistry) {
+  modalidade(9601, 341, "31");
+  altera(9601, [&](Form&) {
+    for (const char* botao : {"SpeedButton7", "SpeedButton21"}) {
+      QString aberta;
+      runner.then([&](Form& b) {
+        aberta = b.objectName();
+        b.Close();
+      });
+      c<SpeedButton>(botao)->Click();
+      EXPECT_EQ(aberta, "F_Banco") << botao;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(F_Banco.isNull()) << botao;
+    }
+  });
+}
+
+}  // namespace
+
+}  // namespace titulos
