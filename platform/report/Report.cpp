@@ -144,6 +144,8 @@ private:
           if (keys[i] != lastKeys_[&r][i]) { from = i; break; }
       for (size_t i = from; i < n; ++i) {
         if (groups[i]->NewPage && !first && i == from) newPage();
+        else if (groups[i]->KeepTogether && y_ > bodyStart() && y_ + groupHeight(r, ds, detail, i) > bodyBottom())
+          newPage();
         if (groups[i]->Header) printBand(*groups[i]->Header, x, true);
       }
       lastKeys_[&r] = keys;
@@ -165,6 +167,47 @@ private:
       for (size_t i = n; i-- > ends;)
         if (groups[i]->Footer) printBand(*groups[i]->Footer, x, true);
       ds.Next();
+    }
+  }
+
+  // The height group g takes from the current row (its first) to its last: its header and
+  // footer, the inner groups' bands and the detail rows, as the bands stand before their
+  // print handlers run.
+  double groupHeight(Report& r, db::Dataset& ds, Band* detail, size_t g) {
+    const auto& groups = r.Groups();
+    const size_t n = groups.size();
+    auto keysAt = [&](int row) {
+      std::vector<QVariant> k(n);
+      ds.WithRecord(row, [&] {
+        for (size_t i = 0; i < n; ++i) k[i] = groupKey(*groups[i], ds);
+      });
+      return k;
+    };
+    // The outermost level whose key differs between two rows (n: none).
+    auto firstChange = [n](const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+      for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return i;
+      return n;
+    };
+    auto bandHeight = [this](Band* b) { return b && b->Visible ? stretchedHeight(*b) : 0.0; };
+    const int count = ds.RecordCount();
+    int row = ds.CurrentRow();
+    std::vector<QVariant> keys = keysAt(row);
+    size_t from = g;  // the levels whose headers print on this row
+    double h = 0;
+    for (;;) {
+      const bool last = row + 1 >= count;
+      const std::vector<QVariant> next = last ? std::vector<QVariant>() : keysAt(row + 1);
+      const size_t ends = last ? 0 : firstChange(keys, next);  // the levels whose footers print
+      ds.WithRecord(row, [&] {
+        for (size_t i = from; i < n; ++i) h += bandHeight(groups[i]->Header);
+        h += bandHeight(detail);
+        for (size_t i = std::max(ends, g); i < n; ++i) h += bandHeight(groups[i]->Footer);
+      });
+      if (ends <= g) return h;
+      ++row;
+      from = ends;
+      keys = next;
     }
   }
 

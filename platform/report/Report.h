@@ -216,6 +216,9 @@ struct Group {
   Band* Header = nullptr;
   Band* Footer = nullptr;
   bool NewPage = false;  // each group after the first starts a new page
+  // A group that does not fit in what is left of the page starts on the next one (a group
+  // longer than a page still breaks where it must).
+  bool KeepTogether = false;
 };
 
 // ---- the report

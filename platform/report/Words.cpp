@@ -62,9 +62,10 @@ QString inteiro(qint64 n, bool* pedeDe) {
     else
       parte = ate999(g) + QStringLiteral(" ") + u(g == 1 ? kEscalaSingular[i] : kEscalaPlural[i]);
     if (!texto.isEmpty()) {
-      // The last group joins with "e" when it is below a hundred or whole hundreds; others with a comma.
+      // The last group joins with "e" when it is below a hundred or whole hundreds; others
+      // follow with a blank ("mil duzentos e trinta e quatro").
       const bool ultimo = i == ultimoNaoZero;
-      texto += ultimo && (g < 100 || g % 100 == 0) ? QStringLiteral(" e ") : QStringLiteral(", ");
+      texto += ultimo && (g < 100 || g % 100 == 0) ? QStringLiteral(" e ") : QStringLiteral(" ");
     }
     texto += parte;
   }

@@ -284,3 +284,46 @@ TEST(Report, PrinterGetsThePageRangeChosenAndNothingWhenCancelled) {
   EXPECT_TRUE(pages[0].contains("Linha numero 2"));
   EXPECT_TRUE(pages[1].contains("Linha numero 3"));
 }
+
+// Groups of seven rows (header, rows, footer) over several pages: kept together, each group's
+// bands share one page and no page is left emptier than needed; otherwise some group breaks.
+TEST(Report, GroupKeptTogetherStartsOnTheNextPageWhenItDoesNotFit) {
+  OrdersDatabase f;
+  f.addRows(70);
+  db::Query q("Data_Base");
+  q.SQL().Add("SELECT N, NOME FROM KORVA.LINHAS ORDER BY N");
+  q.Open();
+  for (const bool junto : {false, true}) {
+    SCOPED_TRACE(junto);
+    Report r;
+    r.DataSet = &q;
+    Group* g = r.AddGroup("Bloco", QString(), 30, 30);
+    g->Expression = [&] { return QVariant((q.FieldByName("N").AsInteger() - 1) / 7); };
+    g->KeepTogether = junto;
+    auto* cab = place<CalcText>(g->Header, "Cab", 0, 200);
+    cab->OnGetText = [&] { return QStringLiteral("Bloco %1").arg((q.FieldByName("N").AsInteger() - 1) / 7); };
+    auto* rod = place<CalcText>(g->Footer, "Rod", 0, 200);
+    rod->OnGetText = [&] { return QStringLiteral("Fim %1").arg((q.FieldByName("N").AsInteger() - 1) / 7); };
+    Band* detail = r.AddBand(BandKind::Detail, "Detalhe", 20);
+    auto* nome = place<DataText>(detail, "Nome", 0, 200);
+    nome->DataSet = &q;
+    nome->DataField = "NOME";
+    Document doc = r.Generate();
+    int partidos = 0, linhas = 0;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+      const QStringList t = doc.pageTexts(p);
+      for (int b = 0; b < 10; ++b)
+        partidos += t.contains(QStringLiteral("Bloco %1").arg(b)) != t.contains(QStringLiteral("Fim %1").arg(b));
+      for (const QString& s : t) linhas += s.startsWith("Linha numero ");
+    }
+    EXPECT_EQ(linhas, 70);
+    if (junto) {
+      EXPECT_EQ(partidos, 0);
+      // 200 units a group: five fit on a page of about 1047.
+      EXPECT_EQ(doc.PageCount(), 2);
+      EXPECT_TRUE(doc.pageTexts(1).startsWith(QStringLiteral("Bloco 5")));
+    } else {
+      EXPECT_GT(partidos, 0);
+    }
+  }
+}
