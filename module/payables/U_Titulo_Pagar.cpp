@@ -4,16 +4,22 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QPrinter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include "module/framework/BotaoBarra.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/CriaConsulta.h"
 #include "module/payables/U_Titulo_PagarSQL.h"
+#include "module/payables/U_Titulo_Pagar_DataPagamentoSQL.h"
+#include "module/payables/U_Relatorio_Solicitacao_Cheque.h"
+#include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/Comum.h"
 #include "platform/db/Errors.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Util.h"
@@ -122,11 +128,13 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner) {
   auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
     return framework::BotaoBarra(ToolBar1, nome, texto, dica);
   };
-  // Receipts and cheque requests come with their own dialogs; until then both stay hidden.
+  // Receipts show where the installation prints them (on show); nothing shows the cheque request.
   B_Recibo = botao("B_Recibo", QStringLiteral("&Recibo"), QStringLiteral("Imprime o recibo de pagamento"));
   B_Recibo->setVisible(false);
   b_solicitacao = botao("b_solicitacao", QStringLiteral("Solicitação de C&heque"), QString());
   b_solicitacao->setVisible(false);
+  B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
+  b_solicitacao->OnClick = [this](QObject* s) { b_solicitacaoClick(s); };
   framework::ArrangeToolBar({B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print, B_Recibo, b_solicitacao, B_Sair});
   Permisses1->setVisible(false);
 
@@ -298,6 +306,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner) {
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar() {
   if (detalhe_) delete detalhe_.data();
+  if (dataPagamento_) delete dataPagamento_.data();
   DBGrid1->SetDataSource(nullptr);
   Combo_Empresa->SetListSource(nullptr);
   ownedDsTitulo_.reset();
@@ -319,6 +328,8 @@ void TF_Titulo_Pagar::FormCreate(QObject* Sender) {
   F_Titulo_Pagar_Detalhe = detalhe_;
   MainTable = Q_TituloPagar;
   detalhe_->MainTable = Q_TituloPagar;
+  dataPagamento_ = korva::ui::Form::Create<TF_Titulo_Pagar_DataPagamento>(this);
+  F_Titulo_Pagar_DataPagamento = dataPagamento_;
   v_origem = QStringLiteral("O");
   sql_titulo_pagar = Q_TituloPagar->SQL().Text();
   Q_BloqueiaAlteracaoTitulo->Close();
@@ -334,6 +345,7 @@ void TF_Titulo_Pagar::FormShow(QObject* Sender) {
   ComboBox1->SetItemIndex(0);
   ComboBox1Change(ComboBox1);
   B_PesquisaClick(B_Pesquisa);
+  B_Recibo->setVisible(LeValorConfig(QStringLiteral("Recibo_Titulo_Pagar")).toInt() == 1);
   titulo = false;
   v_origem = QStringLiteral("T");
   TF_EntryGrid2::FormShow(Sender);
@@ -342,6 +354,7 @@ void TF_Titulo_Pagar::FormShow(QObject* Sender) {
 void TF_Titulo_Pagar::FormDestroy(QObject* Sender) {
   TF_EntryGrid2::FormDestroy(Sender);
   if (detalhe_) detalhe_->Free();
+  if (dataPagamento_) dataPagamento_->Free();
 }
 
 void TF_Titulo_Pagar::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
@@ -553,6 +566,102 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject*) {
 void TF_Titulo_Pagar::B_ExcluiClick(QObject*) {
   detalhe_->AtivaOuDesativa = true;
   detalhe_->ExcluiRegistro(MainTable);
+}
+
+// ---------------------------------------------------------------- receipts and cheque request
+
+// The keys of the grid's selected rows, read with the grid's controls still.
+QList<QVariant> TF_Titulo_Pagar::chavesSelecionadas() {
+  QList<QVariant> chaves;
+  Query& q = *Q_TituloPagar;
+  for (int linha : DBGrid1->SelectedRows())
+    q.WithRecord(linha, [&] { chaves << q.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsVariant(); });
+  return chaves;
+}
+
+void TF_Titulo_Pagar::B_ReciboClick(QObject*) {
+  using korva::ui::MsgType;
+  Query& q = *Q_TituloPagar;
+  if (!q.Active() || q.IsEmpty()) throw korva::Abort();
+  const QList<int> selecionadas = DBGrid1->SelectedRows();
+  if (selecionadas.isEmpty() || !selecionadas.contains(q.CurrentRow())) {
+    korva::ui::MessageDlg(QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Título(s) !"), MsgType::Information,
+                          korva::ui::mbOK);
+    SetActiveControl(DBGrid1);
+    throw korva::Abort();
+  }
+  LimpaClausulaIn(0);
+  for (const QVariant& chave : chavesSelecionadas()) InsereClausulaIn(0, chave);
+
+  TF_Titulo_Pagar_DataPagamento& d = *dataPagamento_;
+  const QVariant empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant();
+  for (Query* e : {d.Q_Empresa_Report, d.Q_Firma}) {
+    e->Close();
+    e->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
+    e->Open();
+  }
+
+  const QString layout = LeValorConfig(QStringLiteral("IMPRIME_RECIBO_PAGAR")).toString().trimmed().toUpper();
+  korva::report::Report* relatorio = nullptr;
+  bool porData = false;
+  if (layout == u"LAYOUT_B") relatorio = d.ppReport1;
+  else if (layout == u"LAYOUT_F") relatorio = d.ppRLayout_F;
+  else if (layout == u"LAYOUT_E") relatorio = d.ppReport5;
+  else if (layout == u"LAYOUT_C") relatorio = d.ppReport2, porData = true;
+  else if (layout == u"LAYOUT_D") relatorio = d.ppReport3, porData = true;
+
+  if (!relatorio) {
+    d.Q_Recibo_layoutA->Close();
+    d.Q_Recibo_layoutA->Open();
+    d.Visualiza(*d.ppReport4);
+    return;
+  }
+  if (porData) {
+    Query ultimo(kBase);
+    ultimo.SQL().SetText(ReciboSQL::UltimoPagamento());
+    ultimo.ParamByName(QStringLiteral("CHAVE")).SetValue(q.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsVariant());
+    ultimo.Open();
+    const korva::db::Field& data = ultimo.FieldByName(QStringLiteral("ULTIMA_DATA"));
+    if (data.IsNull()) payables::Recusa(QStringLiteral("Não existe Pagamento nesta data!"));
+    d.data_pagamento->SetDate(data.AsDateTime().date());
+    if (d.ShowModal() != korva::ui::mrOk) return;
+  }
+  d.AbreRecibo(porData);
+  d.AbrePagamento(d.Q_Recibo->IsEmpty() ? QVariant()
+                                        : d.Q_Recibo->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsVariant());
+  if (d.Q_Pagamento->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat() <= 0)
+    payables::Recusa(QStringLiteral("Não existe pagamento para o título ") +
+                     q.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString() + QStringLiteral("!"));
+  d.Visualiza(*relatorio);
+}
+
+void TF_Titulo_Pagar::b_solicitacaoClick(QObject*) {
+  Query& q = *Q_TituloPagar;
+  if (!q.Active() || q.IsEmpty()) throw korva::Abort();
+  QPrinter impressora(QPrinter::HighResolution);
+  if (!korva::report::choosePrinter(impressora, 0)) return;
+  QList<QVariant> chaves;
+  q.DisableControls();
+  {
+    auto libera = qScopeGuard([&q] { q.EnableControls(); });
+    chaves = chavesSelecionadas();
+    q.First();
+  }
+  if (chaves.isEmpty()) return;
+  // The keys travel as bound values through the session's IN-list.
+  LimpaClausulaIn(0);
+  for (const QVariant& chave : chaves) InsereClausulaIn(0, chave);
+  {
+    TF_Relatorio_Solicitacao_Cheque relatorio;
+    relatorio.Q_Relatorio->Open();
+    // A failed print leaves the titles unmarked: its error goes to the user.
+    korva::report::printTo(relatorio.ppRelatorio->Generate(), impressora);
+  }
+  Query marca(kBase);
+  marca.SQL().SetText(QStringLiteral(
+      "UPDATE /*PRG #4043*/ KORVA_FIN.TITULO_PAGAR SET PEDIDO_CHEQUE = 1\n"
+      " WHERE SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 0)"));
+  marca.ExecSQL();
 }
 
 // ---------------------------------------------------------------- grid

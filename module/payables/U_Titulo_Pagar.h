@@ -20,6 +20,7 @@
 #include "platform/ui/Grids.h"
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public TF_EntryGrid2 {
   Q_OBJECT
@@ -78,6 +79,10 @@ public:
   void B_ExcluiClick(QObject* Sender) override;
   void B_PrintClick(QObject* Sender) override;
   void B_PesquisaClick(QObject* Sender);
+  // Payment receipts of the selected titles, in the installation's layout.
+  void B_ReciboClick(QObject* Sender);
+  // The cheque request of the selected titles: printed, then the titles marked as requested.
+  void b_solicitacaoClick(QObject* Sender);
   void Combo_EmpresaCloseUp(QObject* Sender);
   void ComboBox1Change(QObject* Sender);
   void CheckBox2Click(QObject* Sender);
@@ -117,11 +122,13 @@ private:
   int diasEmissaoAvulso() const;
   void regraOrigem();
   void CriaRelatorio();
+  QList<QVariant> chavesSelecionadas();
 
   std::unique_ptr<korva::db::Query> ownedTitulo_, ownedEmpresa_, ownedBloqueia_, ownedOcorrencias_, ownedValida_;
   std::unique_ptr<korva::db::UpdateSql> ownedUpdate_;
   std::unique_ptr<korva::db::DataSource> ownedDsTitulo_, ownedDsEmpresa_;
   QPointer<TF_Titulo_Pagar_Detalhe> detalhe_;
+  QPointer<TF_Titulo_Pagar_DataPagamento> dataPagamento_;
   std::unique_ptr<korva::report::Report> ownedRelatorio_;
   double somasRelatorio_[4] = {};  // the listing's totals: original, open, updated, paid
   bool logoCarregado_ = false;

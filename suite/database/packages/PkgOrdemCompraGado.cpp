@@ -93,6 +93,19 @@ void registerPkgOrdemCompraGado() {
   });
 
   r.addFunction(QStringLiteral("KORVA.FORMATA_CNPJ"), [](CallContext& c) { return formataCnpj(c.arg(0, "P_CNPJ")); });
+  // "999.999.999-99"; a text with more than 11 digits comes back as it is.
+  r.addFunction(QStringLiteral("KORVA.FORMATA_CPF"), [](CallContext& c) -> QVariant {
+    const QVariant cpf = c.arg(0, "P_CPF");
+    if (db::isNull(cpf)) return {};
+    QString d;
+    for (const QChar ch : cpf.toString())
+      if (ch.isDigit()) d += ch;
+    if (d.size() > 11) return cpf.toString();
+    d = d.rightJustified(11, u'0');
+    return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+  });
+  // State registrations and identity numbers are printed as they were typed.
+  r.addFunction(QStringLiteral("KORVA.FORMATA_RG_INSCRICAO"), [](CallContext& c) { return c.arg(0, "P_RG_INSCRICAO"); });
 }
 
 }  // namespace korva::suite::packages

@@ -89,6 +89,25 @@ QVariant valorIndice(db::Session& s, const QVariant& moeda, const QVariant& data
                   &p);
 }
 
+// The payee's titles among those listed in the session's IN-list key 0 (a customer's when the
+// title has one, else its supplier's), in key order; with a date, only those paid on that day
+// directly or through an invoice. Each title gives the text of its expression, joined by ", ".
+QVariant concatenaTitulos(CallContext& c, const QString& expressao) {
+  db::ParamMap p{{QStringLiteral("f"), c.arg(0, "P_CODIGO_FORNECEDOR")},
+                 {QStringLiteral("d"), c.hasArg(1, "P_DATA") ? c.arg(1, "P_DATA") : QVariant()}};
+  return c.session.scalar(
+      QStringLiteral("SELECT LISTAGG(") + expressao +
+          QStringLiteral(", ', ') WITHIN GROUP (ORDER BY T.SEQUENCIAL_TITULO_PAGAR) FROM KORVA_FIN.TITULO_PAGAR T"
+                         " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 0)"
+                         "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :f"
+                         "   AND (:d IS NULL"
+                         "        OR EXISTS (SELECT 1 FROM KORVA_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR ="
+                         "                   T.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) = TRUNC(:d))"
+                         "        OR EXISTS (SELECT 1 FROM KORVA_FIN.PAGAMENTO_FATURA P WHERE P.SEQUENCIAL_TITULO_PAGAR ="
+                         "                   T.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) = TRUNC(:d)))"),
+      &p);
+}
+
 }  // namespace
 
 void registerPkgTituloPagar() {
@@ -141,6 +160,27 @@ void registerPkgTituloPagar() {
   r.addFunction(QStringLiteral("KORVA_FIN.VALOR_INDICE"), [](CallContext& c) {
     return valorIndice(c.session, c.arg(0, "P_CODIGO_INDICE"), c.arg(1, "P_DATA"));
   });
+
+  // A title's net value: its value less its deduction.
+  r.addFunction(QStringLiteral("KORVA_FIN.VALOR_LIQUIDO_PAGAR"), [](CallContext& c) -> QVariant {
+    db::ParamMap p{{QStringLiteral("t"), c.arg(0, "P_SEQUENCIAL_TITULO_PAGAR")}};
+    return c.session.scalar(QStringLiteral("SELECT NVL(VALOR, 0) - NVL(ABATIMENTO, 0) FROM KORVA_FIN.TITULO_PAGAR "
+                                           "WHERE SEQUENCIAL_TITULO_PAGAR = :t"),
+                            &p);
+  });
+
+  // What a receipt lists of a payee's titles: numbers, emission dates, due dates, remarks.
+  const std::pair<const char*, const char*> concatena[] = {
+      {"CONCATENA_NUMERO_TITULO", "T.NUMERO_TITULO"},
+      {"CONCATENA_DATA_EMISSAO", "TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY')"},
+      {"CONCATENA_DATA_VENCIMENTO", "TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY')"},
+      {"CONCATENA_OBS_TITULO_RECIBO", "T.OBSERVACAO"},
+  };
+  for (const auto& [nome, expressao] : concatena) {
+    const QString e = QString::fromLatin1(expressao);
+    r.addFunction(QStringLiteral("KORVA_FIN.PKG_TITULO_PAGAR.") + QString::fromLatin1(nome),
+                  [e](CallContext& c) { return concatenaTitulos(c, e); });
+  }
 
   // The stored title's supplier name.
   r.addFunction(QStringLiteral("KORVA_FIN.DESCRICAO_TITULO"), [](CallContext& c) -> QVariant {

@@ -298,6 +298,11 @@ ALTER TABLE KORVA.CONFIG_KORVA ADD DATA_SISTEMA_CUSTO_NE DATE;
 -- (payment-modality window)
 
 -- (payment receipts and cheque request)
+-- The receipt layout is a text ("LAYOUT_B" ... "LAYOUT_F"); the earlier numeric column stays
+-- under another name, read by nothing.
+ALTER TABLE KORVA.CONFIG_KORVA RENAME COLUMN IMPRIME_RECIBO_PAGAR TO IMPRIME_RECIBO_PAGAR_NUMERO;
+ALTER TABLE KORVA.CONFIG_KORVA ADD IMPRIME_RECIBO_PAGAR VARCHAR2(30);
+UPDATE KORVA.CONFIG_KORVA SET IMPRIME_RECIBO_PAGAR = TO_CHAR(IMPRIME_RECIBO_PAGAR_NUMERO);
 
 -- (installment generator)
 

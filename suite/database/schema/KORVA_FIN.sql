@@ -917,6 +917,14 @@ CREATE INDEX KORVA_FIN.IX_TITULO_PAGAR_ANEXOS ON TITULO_PAGAR_ANEXOS (SEQUENCIAL
 -- (payment-modality window)
 
 -- (payment receipts and cheque request)
+-- Settlement types that pay (PAGAR = 1); an invoice payment's bank movement.
+ALTER TABLE KORVA_FIN.TIPO_BAIXA ADD PAGAR NUMBER(1);
+ALTER TABLE KORVA_FIN.PAGAMENTO_FATURA ADD ID_MOVIMENTO_BANCARIO NUMBER;
+-- Titles with their kind's code and net value, as receipts and cheque requests read them.
+CREATE VIEW KORVA_FIN.V_TITULO_PAGAR AS
+SELECT T.*, E.CODIGO_ESPECIE, NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) VALOR_LIQUIDO
+  FROM KORVA_FIN.TITULO_PAGAR T
+  LEFT JOIN KORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO;
 
 -- (installment generator)
 

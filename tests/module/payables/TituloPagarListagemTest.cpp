@@ -36,15 +36,7 @@ public:
     TitulosTest::TearDown();
   }
   // The grid row of a title.
-  int linha(int chave) {
-    korva::db::Query& q = *f->Q_TituloPagar;
-    for (int r = 0; r < q.RecordCount(); ++r) {
-      int k = 0;
-      q.WithRecord(r, [&] { k = q.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger(); });
-      if (k == chave) return r;
-    }
-    return -1;
-  }
+  int linha(int chave) { return linhaDe(*f->Q_TituloPagar, chave); }
   std::unique_ptr<TF_Titulo_Pagar> f;
 };
 
@@ -100,14 +92,7 @@ TEST_F(ListagemTest, PagForColumnShowsOnePictureOrTheOtherAndKeepsItsWidth) {
 TEST_F(ListagemTest, SeveralTitlesArePickedTogether) {
   korva::ui::DbGrid* g = f->DBGrid1;
   EXPECT_TRUE(g->MultiSelect());
-  auto clica = [&](int row, Qt::KeyboardModifiers m) {
-    const QPoint em = g->visualRect(g->model()->index(row, 1)).center();
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(t, em, g->viewport()->mapToGlobal(em), Qt::LeftButton,
-                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, m);
-      QApplication::sendEvent(g->viewport(), &e);
-    }
-  };
+  auto clica = [&](int row, Qt::KeyboardModifiers m) { clicaLinha(g, row, m); };
   clica(linha(1001), Qt::NoModifier);
   clica(linha(1003), Qt::ControlModifier);
   QList<int> esperado{linha(1001), linha(1003)};

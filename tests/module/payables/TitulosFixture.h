@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QMouseEvent>
 #include <functional>
 #include <memory>
 
@@ -147,6 +148,24 @@ public:
   // A click as the user makes it: a refusal ends in the error handler, not in the test.
   static void clica(korva::ui::SpeedButton* b) {
     korva::ui::dispatch([b] { b->Click(); });
+  }
+  // The dataset row of a title in the list (-1: not listed).
+  static int linhaDe(korva::db::Query& q, int chave) {
+    for (int r = 0; r < q.RecordCount(); ++r) {
+      int k = 0;
+      q.WithRecord(r, [&] { k = q.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger(); });
+      if (k == chave) return r;
+    }
+    return -1;
+  }
+  // A click on a grid row as the user makes it, with the keys held.
+  static void clicaLinha(korva::ui::DbGrid* g, int row, Qt::KeyboardModifiers m) {
+    const QPoint em = g->visualRect(g->model()->index(row, 1)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, em, g->viewport()->mapToGlobal(em), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, m);
+      QApplication::sendEvent(g->viewport(), &e);
+    }
   }
   // The keys listed, in the list's order.
   static QList<int> chaves(korva::db::Query& q) {
