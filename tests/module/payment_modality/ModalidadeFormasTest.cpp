@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
 
 using namespace modalidade_regras;
@@ -215,6 +216,121 @@ TEST(ModalidadeFormasTest, FgtsBoxesAndTheBanrisulClearingChamber) {
   EXPECT_EQ(aplica(c.escritas, kLinha).value("TIPO_CHAVE"), kLimpo);
   c = CliqueCamaraCompensacao(false, kDoc, salva({}, "01"));  // the Safra group: the Banrisul panel is left alone
   EXPECT_FALSE(c.ajustaPix);
+}
+
+}  // namespace
+
+// ---- the banks whose forms come from the database: a new row's clearing rule
+
+namespace {
+
+const QVariantMap kNova = {
+    {"CODIGO_BANCO_FORNECEDOR", 0},  {"CONTA_CORRENTE_FORNECEDOR", "123"}, {"FINALIDADE_DOC", "07"},
+    {"ID_TIPO_CODBAR", 4},           {"CHAVE_PIX", "ZE@BOI.COM"},          {"TIPO_CHAVE", "02"},
+    {"CODIGO_BARRA_BOLETO", "2379"}, {"CODIGO_COMPENSACAO", "700"},         {"NUMERO_REFERENCIA_TRIBUTO", "9"},
+    {"CODIGO_PARAMETRO_PAG_INSS", "2100"},
+};
+
+EstadoLimpeza novaLinha(const QString& anterior = {}, int tipoChave = -1, QVariantMap linha = kNova) {
+  EstadoLimpeza e;
+  e.linha = linha;
+  e.vModalidade = anterior;
+  e.tipoChaveBanrisul = tipoChave;
+  return e;
+}
+
+TEST(ModalidadeBancosTest, GroupsHoldWholeCodesOnly) {
+  EXPECT_TRUE(NoGrupo("03", "01, 03, 05"));
+  EXPECT_TRUE(NoGrupo(" CHQ", "CC, DOC, TED, CHQ"));
+  for (const char* fora : {"1", "0", "", "C", "DO", "01, 03"}) EXPECT_FALSE(NoGrupo(fora, "01, 03, 05, CC, DOC")) << fora;
+}
+
+TEST(ModalidadeBancosTest, ANewRowsClearingRuleByBankAndForm) {
+  const struct {
+    const char* caso;
+    int banco;
+    const char* codigo;
+    EstadoLimpeza estado;
+    QVariantMap espera;
+    int camara;  // -1 untouched, 0 disabled, 1 enabled
+  } casos[] = {
+      {"Banrisul 01", 41, "01", novaLinha(),
+       {{"CODIGO_COMPENSACAO", kLimpo}, {"FINALIDADE_DOC", "07"}, {"FINALIDADE_TED", "5"}, {"COMP_TIPO_SERVICO", "01"},
+        {"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"CODIGO_BARRA_BOLETO", kLimpo}, {"CODIGO_BANCO_FORNECEDOR", kLimpo},
+        {"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", kLimpo}},  // a tax column: a credit form clears it
+       1},
+      {"Banrisul 01 without a purpose", 41, "01", novaLinha({}, -1, {}), {{"FINALIDADE_DOC", "20"}}, 1},
+      {"Banrisul 03", 41, "03", novaLinha(), {{"CODIGO_COMPENSACAO", "700"}}, 0},
+      {"Banrisul 43", 41, "43", novaLinha(), {{"CODIGO_COMPENSACAO", "018"}}, 0},
+      {"Banrisul 10", 41, "10", novaLinha(), {{"CODIGO_COMPENSACAO", "018"}}, 0},
+      {"Banrisul 45 by bank data", 41, "45", novaLinha({}, 4),
+       {{"CODIGO_COMPENSACAO", "009"}, {"CONTA_CORRENTE_FORNECEDOR", "123"}, {"CHAVE_PIX", "ZE@BOI.COM"}}, 1},
+      {"Banrisul 45 by e-mail", 41, "45", novaLinha({}, 1),
+       {{"CONTA_CORRENTE_FORNECEDOR", kLimpo}, {"CHAVE_PIX", kLimpo}, {"TIPO_CHAVE", kLimpo}}, 1},
+      {"Banrisul 05: nothing after the start", 41, "05", novaLinha(),
+       {{"CODIGO_COMPENSACAO", "700"}, {"CODIGO_BARRA_BOLETO", "2379"}, {"TIPO_PESSOA_FAVORECIDO", "F"},
+        {"TIPO_CONTRIBUINTE", 2.0}},
+       -1},
+      {"Banrisul slip", 41, "30", novaLinha(),
+       {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", kLimpo}, {"CODIGO_BARRA_BOLETO", kLimpo}, {"ID_TIPO_CODBAR", 4}},
+       -1},
+      {"Banrisul tax 17", 41, "17", novaLinha(),
+       {{"ID_TIPO_CODBAR", kLimpo}, {"NUMERO_REFERENCIA_TRIBUTO", kLimpo}, {"CODIGO_PARAMETRO_PAG_INSS", kLimpo},
+        {"FINALIDADE_DOC", "3"}},
+       -1},
+      {"Banrisul tax 16", 41, "16", novaLinha(),
+       {{"NUMERO_REFERENCIA_TRIBUTO", "9"}, {"CODIGO_PARAMETRO_PAG_INSS", "2100"}}, -1},
+      {"Banrisul code 1 (no group)", 41, "1", novaLinha(), {{"CODIGO_COMPENSACAO", "700"}}, -1},
+      {"Safra TED", 422, "TED", novaLinha("CAB"),
+       {{"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "OUT"}, {"FINALIDADE_DOC", kLimpo},
+        {"ID_TIPO_CODBAR", 4}, {"CODIGO_COMPENSACAO", "700"}},
+       -1},
+      {"Safra slip", 422, "COB", novaLinha(),
+       {{"CODIGO_COMPENSACAO", kLimpo}, {"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"ID_TIPO_CODBAR", kLimpo}}, -1},
+      {"Sofisa 03", 637, "03", novaLinha(), {{"CODIGO_COMPENSACAO", "700"}, {"FINALIDADE_DOC", "20"}}, 0},
+      {"Sofisa 01 after a slip", 637, "01", novaLinha("30"), {{"ID_TIPO_CODBAR", kLimpo}}, 1},
+      {"Sofisa 01 after 03", 637, "01", novaLinha("03"), {{"ID_TIPO_CODBAR", 4}}, 1},
+      {"Sofisa 01 after 50", 637, "01", novaLinha("50"), {{"ID_TIPO_CODBAR", kLimpo}}, 1},
+      {"Sofisa 47", 637, "47", novaLinha(),
+       {{"CONTA_CORRENTE_FORNECEDOR", kLimpo}, {"CHAVE_PIX", kLimpo}, {"PIX_QRCODE", kLimpo}, {"FINALIDADE_DOC", "07"}},
+       -1},
+      {"Sicoob 41", 756, "41", novaLinha(), {{"CODIGO_COMPENSACAO", "018"}}, 0},
+      {"Sicoob 05", 756, "05", novaLinha(), {{"CODIGO_COMPENSACAO", kLimpo}}, 1},
+  };
+  for (const auto& c : casos) {
+    const LimpezaCampos r = LimpaCampos(c.banco, c.codigo, c.estado);
+    const QVariantMap depois = aplica(r.escritas, c.estado.linha);
+    for (auto it = c.espera.begin(); it != c.espera.end(); ++it) {
+      EXPECT_EQ(depois.value(it.key()), it.value()) << c.caso << ": " << it.key().toStdString();
+    }
+    EXPECT_EQ(r.habilitaCamara, c.camara) << c.caso;
+  }
+}
+
+TEST(ModalidadeBancosTest, TheCodeLastHandledTheWindowsControlsAndASavedRow) {
+  LimpezaCampos r = LimpaCampos(637, "30", novaLinha("01"));
+  EXPECT_TRUE(r.mudaVModalidade);
+  EXPECT_EQ(r.vModalidade, "30");
+  EXPECT_FALSE(r.fechaGrid);
+  r = LimpaCampos(637, "47", novaLinha("01"));
+  EXPECT_FALSE(r.mudaVModalidade);  // the PIX forms leave the code last handled
+  r = LimpaCampos(756, "16", novaLinha());
+  EXPECT_TRUE(r.fechaGrid);
+  EXPECT_EQ(r.esvazia, (QStringList{"EdtCodBarraSicoob", "LblBancoFornSicoob", "LblTipoCodigoBarraSicoob"}));
+  EXPECT_EQ(r.grupoCamara, "cxDBRadioGroup28");
+  r = LimpaCampos(41, "01", novaLinha("01"));
+  EXPECT_EQ(r.esvazia, QStringList{"edtBanrisulCodBarraTT"});  // a kept type keeps the slip labels
+  r = LimpaCampos(41, "45", novaLinha({}, -1));
+  EXPECT_TRUE(r.pixDoFornecedor);
+  EXPECT_EQ(r.posicaoPix, int(r.escritas.size()));  // after every clearing
+  EXPECT_TRUE(r.cliqueTipoChave);
+
+  EstadoLimpeza salvo = novaLinha();
+  salvo.insercao = false;
+  r = LimpaCampos(41, "03", salvo);
+  EXPECT_TRUE(r.escritas.empty());
+  EXPECT_FALSE(r.mudaVModalidade);
+  EXPECT_TRUE(LimpaCampos(341, "01", novaLinha()).escritas.empty());
 }
 
 }  // namespace
