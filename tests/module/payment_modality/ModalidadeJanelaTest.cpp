@@ -1,6 +1,7 @@
 // The payment-modality window on the editor's modality rows: what it shows and proposes at each
 // opening, the modality bank's exit, the bank fields of the pages, the locks, the save and the
 // supplier write-back; opened as the editor opens it, the answers scripted.
+#include <QDir>
 #include <functional>
 
 #include "module/framework/AcaoPendente.h"
@@ -372,10 +373,10 @@ TEST_F(ModalidadeJanelaTest, OldBradescoTrackedSlipsAndDocTime) {
 // The HSBC social-security code names its description; an unknown code leaves the row.
 TEST_F(ModalidadeJanelaTest, HsbcSocialSecurityCodeFindsItsDescription) {
   exec("INSERT INTO KORVA_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, DESCRICAO) "
-       "VALUES (9801, 2100, 'Empresas em Geral - CNPJ')");
+       "VALUES (9801, 9100, 'Empresas em Geral - CNPJ')");
   modalidade(9601, 399, "34");
   altera(9601, [&](Form& f) {
-    EXPECT_TRUE(sai(f, c("DBEdit11"), [&] { linha("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(2100); }));
+    EXPECT_TRUE(sai(f, c("DBEdit11"), [&] { linha("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(9100); }));
     EXPECT_EQ(linha("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral - CNPJ");
     EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 9801);
     EXPECT_TRUE(sai(f, c("DBEdit11"), [&] { linha("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(9999); }));
@@ -521,6 +522,26 @@ TEST_F(ModalidadeJanelaTest, TheBankRegistryButtonsShowTheRegistry) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_TRUE(F_Banco.isNull()) << botao;
     }
+  });
+}
+
+// Each bank page shows alone for its bank (237 by its file layout, a bank without a page none),
+// and is pictured offscreen.
+TEST_F(ModalidadeJanelaTest, EachBankShowsItsPageAlone) {
+  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/titulo_pagar_detalhe_modalidade"));
+  QDir().mkpath(pasta);
+  modalidade(9601, 341, "01");
+  altera(9601, [&](Form& f) {
+    for (const auto& p : modalidade_regras::PaginasBanco()) {
+      j().leiaute_pagfor = p.pagina == QLatin1String("TabBradesco") ? QStringLiteral("PAGFOR") : QStringLiteral("CNAB 240");
+      linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(p.banco);
+      j().MostraTabBanco();
+      EXPECT_EQ(paginasVisiveis(), QStringList{p.pagina});
+      EXPECT_TRUE(f.grab().save(pasta + QLatin1Char('/') + p.pagina + QStringLiteral(".png"))) << p.pagina.toStdString();
+    }
+    linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(104);
+    j().MostraTabBanco();
+    EXPECT_TRUE(paginasVisiveis().isEmpty());
   });
 }
 
