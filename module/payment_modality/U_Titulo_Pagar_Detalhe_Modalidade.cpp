@@ -216,6 +216,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender) {
   if (auto* q = dynamic_cast<korva::db::Query*>(ds_->DataSet())) MainTable = q;
   // A locked opening before this one left the controls read-only and the buttons off.
   if (travadoNota_) TravaNotaEntrada(false);
+  DestravaFavorecido();
   framework::Habilita(B_Novo, !SomenteLeitura());
   if (!Insercao()) leiaute_pagfor = Campo("LEIAUTE_PAGFOR").AsString();
   Controle(QStringLiteral("pnlPagadorItau"))->hide();
@@ -290,6 +291,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender) {
   if (!CampoTitulo("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull()) TravaNotaEntrada(true);
 }
 
+// The window serves every opening while the editor lives: what the lock changed is kept, so
+// that the next title, without a payee of its own, gets its fields back.
 void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
   for (const BancoFornecedor& m : modalidade_familias::BancosFornecedor())
     if (m.travaFavorecido) framework::Habilita(Controle(m.botao), false);
@@ -297,11 +300,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
                                       "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
                                       "CNPJ_CPF_FAVORECIDO"};
   for (auto* e : findChildren<korva::ui::DbEdit*>()) {
+    const EstadoTravado antes{e, e->ReadOnly(), e->Color()};
     if (colunas.contains(e->DataField(), Qt::CaseInsensitive)) e->SetReadOnly(true);
     if (e->ReadOnly()) e->SetColor(korva::ui::clBtnFace());
+    if (antes.somenteLeitura != e->ReadOnly() || antes.cor != e->Color()) travados_.push_back(antes);
   }
   for (auto* g : findChildren<korva::ui::DbRadioGroup*>())
-    if (g->DataField().compare(QLatin1String("TIPO_PESSOA_FAVORECIDO"), Qt::CaseInsensitive) == 0) g->SetReadOnly(true);
+    if (g->DataField().compare(QLatin1String("TIPO_PESSOA_FAVORECIDO"), Qt::CaseInsensitive) == 0 && !g->ReadOnly()) {
+      travados_.push_back({g, false, QColor()});
+      g->SetReadOnly(true);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DestravaFavorecido() {
+  for (const BancoFornecedor& m : modalidade_familias::BancosFornecedor())
+    if (m.travaFavorecido) framework::Habilita(Controle(m.botao), true);
+  for (const EstadoTravado& t : travados_) {
+    if (auto* e = qobject_cast<korva::ui::DbEdit*>(t.controle.data())) {
+      e->SetReadOnly(t.somenteLeitura);
+      e->SetColor(t.cor);
+    } else if (auto* g = qobject_cast<korva::ui::DbRadioGroup*>(t.controle.data())) {
+      g->SetReadOnly(t.somenteLeitura);
+    }
+  }
+  travados_.clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TravaNotaEntrada(bool trava) {

@@ -3,8 +3,10 @@
 // the title open in the editor. The window owns no dataset: its controls edit the editor's
 // current modality row; the modality bank in the header picks the one bank page shown, whose
 // sub-pages hold the payee account, the slip, the tax guide or the PIX key.
+#include <QColor>
 #include <QPointer>
 #include <QVariant>
+#include <vector>
 
 #include "module/framework/C_DetailGrid2.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
@@ -122,6 +124,7 @@ private:
   void AplicaTabelaA();
   void AplicaTabelaB();
   void TravaFavorecido();
+  void DestravaFavorecido();
   void TravaNotaEntrada(bool trava);
   int ItemDaLista(const QString& lista) const;
   int TipoChaveEscolhido(const modalidade_regras::EditorChavePix& Editor) const;
@@ -132,6 +135,13 @@ private:
   QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto;
   QString V_ModalidadePagamento;
   bool travadoNota_ = false;
+  // The controls the payee lock changed, with what they were.
+  struct EstadoTravado {
+    QPointer<QWidget> controle;
+    bool somenteLeitura;
+    QColor cor;
+  };
+  std::vector<EstadoTravado> travados_;
 };
 
 extern QPointer<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

@@ -276,6 +276,15 @@ TEST_F(ModalidadeJanelaTest, ATitleWithItsOwnPayeeLocksThePayeeFields) {
     korva::ui::test::pressKey(&f, Qt::Key_F3);
     EXPECT_EQ(F_PesquisaGlobal->Query->SQL().Text(), "-- untouched\n");
   });
+  // The next title, without a payee of its own, gets the fields back.
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).Clear();
+  altera(9601, [&](Form&) {
+    EXPECT_FALSE(c<DbEdit>("dbCcFornItau")->ReadOnly());
+    EXPECT_NE(c<DbEdit>("dbCcFornItau")->Color(), korva::ui::clBtnFace());
+    EXPECT_FALSE(c<korva::ui::DbRadioGroup>("rgTipoPessoaItau")->ReadOnly());
+    EXPECT_TRUE(c("psqBancoItau1")->isEnabled());
+    EXPECT_TRUE(j().B_AtualizaCadForn->isEnabled());
+  });
 }
 
 // A title from an entry-note taxation: every field read-only, the buttons off, Ins and
