@@ -2,6 +2,7 @@
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/payables/U_GerarParcelasContasPagar.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
@@ -100,8 +101,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   F_Titulo_Pagar_Detalhe_Custo->OnCommit = [this](int) {
     if (custoPendente_) GeraCustoNotaEntrada();
   };
-  // Actions that come with their own pages stay disabled until then, whatever the rules say.
-  framework::AguardaAcao(b_parcela);
+  // The installments of the toolbar; the modality page's buttons, items and double click.
+  b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
   SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
@@ -112,7 +113,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
-  // The occurrence and attachment dialogs edit this window's rows, so they go with the window.
+  // The installment, occurrence and attachment dialogs work on this window's rows, so they go
+  // with the window.
+  delete F_GerarParcelasContasPagar.data();
   delete F_Titulo_Pagar_Detalhe_Ocorrencia.data();
   delete F_Titulo_Pagar_Detalhe_Anexos.data();
   delete F_Titulo_Pagar_Detalhe_Modalidade.data();
@@ -122,6 +125,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
   TCF_Titulo_Pagar_Detalhe::FormCreate(Sender);
   nao_gravou = false;
   MontaItensOrigem();
+  F_GerarParcelasContasPagar = korva::ui::Form::Create<TF_GerarParcelasContasPagar>(this);
   F_Titulo_Pagar_Detalhe_Ocorrencia = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(
       DS_HistoricoOcorrencia, FonteTitulo());
   F_Titulo_Pagar_Detalhe_Anexos = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Anexos>(DS_TituloPagarAnexos);

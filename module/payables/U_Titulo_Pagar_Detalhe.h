@@ -45,6 +45,9 @@ public:
   void B_GravaClick(QObject* Sender) override;
   void B_NovoClick(QObject* Sender) override;
   void Gravar(korva::db::Query* Tabela);
+  // "G&erar Parcelas": the installment dialog on the saved title, then the list reopened on the
+  // last installment made (on the title itself when none was).
+  void b_parcelaClick(QObject* Sender);
 
   // Header and "Documento" fields: amounts, permissions, the re-read after occurrences.
   void Calcula_Valor_Liquido();
@@ -251,6 +254,7 @@ private:
   void Foca(QWidget* controle);
   void DataDescontoAposVencimento();
   bool PrazoMinimoRecusado();
+  void RefazPesquisaDaLista();
   bool TemLinhas(const korva::db::Query* q) const;
   void DescreveModalidade();
   bool SomenteVisualizacao() const;

@@ -30,7 +30,8 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
   resize(620, 320);
   // The note's own files; those of the titles named by the note (when it has no due dates and
   // the title pays no settlement); those of the titles of its due dates; those of the titles
-  // that pay a settlement holding the note.
+  // that pay a settlement holding the note. A title paying several due dates or payment forms
+  // lists its files once.
   Q_NotaEntradaAnexos = framework::CriaConsulta(
       consulta_, "Q_NotaEntradaAnexos",
       QStringLiteral(
@@ -47,14 +48,16 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
                       "                    WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)") +
           QStringLiteral("UNION ALL\n") +
           ramoTitulos("V.SEQUENCIAL_NOTA_ENTRADA",
-                      "KORVA_MAT.VENCIMENTOS_NOTA V\n"
+                      "(SELECT DISTINCT SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR\n"
+                      "     FROM KORVA_MAT.VENCIMENTOS_NOTA) V\n"
                       "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR",
                       "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA") +
           QStringLiteral("UNION ALL\n") +
           ramoTitulos("N.SEQUENCIAL_NOTA_ENTRADA",
-                      "KORVA_PEC.ACERTO_NOTA_FISCAL N\n"
-                      "  JOIN KORVA_PEC.ACERTO_FORMA_PAGAMENTO F ON F.ID_ACERTO = N.ID_ACERTO\n"
-                      "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR",
+                      "(SELECT DISTINCT AN.SEQUENCIAL_NOTA_ENTRADA, F.SEQUENCIAL_TITULO_PAGAR\n"
+                      "     FROM KORVA_PEC.ACERTO_NOTA_FISCAL AN\n"
+                      "     JOIN KORVA_PEC.ACERTO_FORMA_PAGAMENTO F ON F.ID_ACERTO = AN.ID_ACERTO) N\n"
+                      "  JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = N.SEQUENCIAL_TITULO_PAGAR",
                       "N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"));
   fonte_ = std::make_unique<korva::db::DataSource>(Q_NotaEntradaAnexos);
   DS_NotaEntradaAnexos = fonte_.get();

@@ -1,8 +1,11 @@
 // The editor's saves and closing: "&Grava", "&Novo", the save without a transaction of its own
-// that the cost split uses, and what the closing checks and gives back to the next showing.
+// that the cost split uses, "G&erar Parcelas", and what the closing checks and gives back to the
+// next showing.
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_DetailGrid5.h"
+#include "module/payables/U_GerarParcelasContasPagar.h"
+#include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/Comum.h"
 #include "platform/db/Errors.h"
@@ -103,6 +106,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, korva::ui::CloseAction&
   }
   if (AtivaOuDesativa) {
     Verifica_Rateio();
+    if (gerou_parcela == 1) RefazPesquisaDaLista();
     if (PrazoMinimoRecusado()) {
       Action = korva::ui::caNone;
       return;
@@ -119,4 +123,56 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, korva::ui::CloseAction&
            DBDateEdit4, edmObservacao, edmObservacaoPagEletronico, DBComboBox1, AdrockDBCalcEdit4, RG_Origem})
     framework::Habilita(c, true);
   if (EmEdicao()) MainTable->Cancel();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*) {
+  if (DBEdit7->text().isEmpty()) {
+    korva::ui::MessageDlg(QStringLiteral("Valor deve ser digitado !"), MsgType::Error, korva::ui::mbOK);
+    Foca(DBEdit4);
+    return;
+  }
+  GeraCustoTituloPagar();
+  if (AtivaOuDesativa && Campo("DATA_BAIXA").IsNull() && EmEdicao()) Grava();
+  TF_GerarParcelasContasPagar& d = *F_GerarParcelasContasPagar;
+  d.Edit1->SetText(QStringLiteral("1"));
+  d.Label7->setText(korva::db::Field::formatFloat(QStringLiteral("##,###,##0.00"), Campo("VALOR").AsFloat()));
+  const korva::db::Field& vencimento = Campo("DATA_VENCIMENTO_ORIGINAL");
+  d.cxDateEdit1->SetDate(vencimento.IsNull() ? QDate() : vencimento.AsDateTime().date());
+  for (QWidget* c : std::initializer_list<QWidget*>{d.Label5, d.Label8, d.Label6, d.DBText1}) c->hide();
+  d.AdrockRadioGroup1->SetItemIndex(2);
+  d.ShowModal();
+
+  const double chave =
+      d.v_new_sequencial != 0 ? d.v_new_sequencial : Campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+  korva::db::Query& lista = *MainTable;
+  lista.Close();
+  if (F_Titulo_Pagar && !F_Titulo_Pagar->GetSQLPrincipal().isEmpty())
+    lista.SQL().SetText(F_Titulo_Pagar->GetSQLPrincipal());
+  lista.ParamByName(QStringLiteral("empresa")).SetAsFloat(0);
+  lista.ParamByName(QStringLiteral("Usuario")).SetAsString(UsuarioAtual());
+  lista.ParamByName(QStringLiteral("chave")).SetAsFloat(chave);
+  for (const char* p : {"aberto", "liquidado", "vencido"})
+    lista.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+  lista.Open();
+  lista.Edit();
+  ReabreCusto();
+  PageControl1->SetActivePage(TabSheet1);
+  Foca(DBDateEdit2);
+  gerou_parcela = 1;
+}
+
+// After installments the list searches again from its defaults: every company, open titles.
+void TF_Titulo_Pagar_Detalhe::RefazPesquisaDaLista() {
+  if (!F_Titulo_Pagar) return;
+  TF_Titulo_Pagar& l = *F_Titulo_Pagar;
+  l.Q_TituloPagar->Close();
+  l.Q_TituloPagar->ParamByName(QStringLiteral("chave")).SetAsFloat(0);
+  if (l.Q_Empresa->Active()) l.Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), 0);
+  l.CheckBox1->SetChecked(true);
+  l.CheckBox2->SetChecked(false);
+  l.CheckBox3->SetChecked(false);
+  l.ComboBox1->SetItemIndex(0);
+  l.ComboBox2->SetItemIndex(0);
+  l.Word_Search->SetText(QString());
+  l.B_Pesquisa->Click();
 }

@@ -366,10 +366,13 @@ TEST_F(AnexosTest, TheEntryNoteViewerListsTheNoteAndItsTitlesFiles) {
   for (int t : {9402, 9403, 9404, 9405, 9406}) titulo(t, 20);
   // 9701: named by 9402 (listed) and by 9405, which pays a settlement (left out here).
   exec("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9701 WHERE SEQUENCIAL_TITULO_PAGAR IN (9402, 9405)");
-  // 9702: due dates paid by 9403; 9406 names it, but a note with due dates lists those only.
+  // 9702: two due dates paid by 9403; 9406 names it, but a note with due dates lists those only.
   exec("UPDATE KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 9702 WHERE SEQUENCIAL_TITULO_PAGAR = 9406");
   exec("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTO_NOTA, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, "
        "VALOR) VALUES (9701, 9702, 9403, 10)");
+  // A second due date paid by the same title: its files are still listed once.
+  exec("INSERT INTO KORVA_MAT.VENCIMENTOS_NOTA (ID_VENCIMENTO_NOTA, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, "
+       "VALOR) VALUES (9702, 9702, 9403, 15)");
   // 9703: in a settlement paid by 9404 (and by 9405).
   exec("INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, SEQUENCIAL_NOTA_ENTRADA) "
        "VALUES (9701, 9703, 9703)");
@@ -459,6 +462,41 @@ TEST_F(AnexosDemoTest, TheDemoTitleOpensItsPdf) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
   EXPECT_EQ(arquivos, (QStringList{QStringLiteral("cartao_assinatura.pdf"), QStringLiteral("logotipo.png")}));
   ASSERT_EQ(abertos.size(), 1);
+  QFile aberto(abertos[0]);
+  ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(aberto.readAll().startsWith("%PDF"));
+}
+
+// The demo's entry-note title 30005: " &Anexos" of its note page lists, through the note the
+// editor itself reads, the note's two files and the title's own; the note's PDF opens.
+TEST_F(AnexosDemoTest, TheDemoEntryNoteListsItsFilesAndTheTitles) {
+  prepara(30005);
+  QStringList listados;
+  noEditor([&] {
+    ASSERT_TRUE(e->PageControl1->TabVisible(e->TabSheet6));
+    e->PageControl1->setCurrentWidget(e->TabSheet6);
+    ASSERT_TRUE(e->Q_NotaEntrada->Active());
+    ASSERT_EQ(e->Q_NotaEntrada->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsInteger(), 3001);
+    ASSERT_TRUE(e->SpeedButton7->isEnabled());
+    runner.then([&](korva::ui::Form& f) {
+      auto& v = dynamic_cast<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada&>(f);
+      korva::db::Query& q = *v.Q_NotaEntradaAnexos;
+      for (q.First(); !q.Eof(); q.Next())
+        listados << q.FieldByName(QStringLiteral("ORIGEM")).AsString() + u' ' +
+                        q.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString();
+      ASSERT_TRUE(q.Locate(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("cartao_remetente.pdf")));
+      korva::ui::dispatch([&] { v.cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(nullptr); });
+      f.Close();
+    });
+    clica(e->SpeedButton7);
+  });
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  std::sort(listados.begin(), listados.end());
+  EXPECT_EQ(listados, (QStringList{QStringLiteral("Nota Entrada cartao_remetente.pdf"),
+                                   QStringLiteral("Nota Entrada logotipo_remetente.png"),
+                                   QStringLiteral("Título - ED-30005 cartao emitente.pdf")}));
+  ASSERT_EQ(abertos.size(), 1);
+  EXPECT_EQ(QFileInfo(abertos[0]).fileName(), QStringLiteral("cartao_remetente.pdf"));
   QFile aberto(abertos[0]);
   ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
   EXPECT_TRUE(aberto.readAll().startsWith("%PDF"));
