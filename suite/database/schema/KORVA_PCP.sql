@@ -146,5 +146,18 @@ CREATE TABLE KORVA_PCP.CONTRATO (
 -- (slip and bill codes)
 
 -- (serial reader and payment-form rules)
+-- A workstation's peripherals per company; the bar-code reader's port settings as stored (the
+-- stop bits a number, parity and flow control by their Portuguese names).
+CREATE TABLE KORVA_PCP.PARAMETRO_BALANCA (
+  CODIGO_EMPRESA NUMBER NOT NULL,
+  ESTACAO VARCHAR2(60) NOT NULL,
+  PORTA_LEITOR VARCHAR2(60),
+  BITS_SEGUNDOS_LEITOR NUMBER,
+  BITS_DADOS_LEITOR NUMBER,
+  BITS_PARADA_LEITOR NUMBER(3,1),
+  PARIDADE_LEITOR VARCHAR2(20),
+  CONTROLE_FLUXO_LEITOR VARCHAR2(20),
+  CONSTRAINT PK_PARAMETRO_BALANCA PRIMARY KEY (CODIGO_EMPRESA, ESTACAO)
+);
 
 -- (end of version 15)
