@@ -172,6 +172,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(korva::db
   resize(860, 620);
   DescreveCabecalho();
   DescrevePaginas();
+  DescreveLeiaute();
+  DescreveFormas();
+  DescreveLeitor();
+  DescreveCodigos();
   FirstTabField = DBEdit2;
 }
 

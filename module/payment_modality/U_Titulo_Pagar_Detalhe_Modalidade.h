@@ -56,14 +56,23 @@ public:
   void Grava() override;
   void B_GravaClick(QObject* Sender) override;
 
-  // Hooks whose rules come with the payment-form layouts, the serial reader and the slip
-  // fields; until then they leave the window as it is.
-  void ConfiguraTelaModalidade() {}
-  void CarregaModalidadesBanco() {}
-  void AbreLeitorCodBar() {}
-  int TipoCodBarPadrao(double /*Banco*/) { return 0; }
-  void MontaGridCamposBoleto() {}
-  void SetaValorCampoBoleto(bool /*Limpa*/) {}
+  // ---- the payment form lays the bank page out
+  void ConfiguraTelaModalidade();
+  // (end of the layout)
+
+  // ---- the payment-form lists, their change rules and the tax payment codes
+  void CarregaModalidadesBanco();
+  // (end of the lists)
+
+  // ---- the serial bar-code reader
+  void AbreLeitorCodBar();
+  // (end of the reader)
+
+  // ---- slip and bill codes
+  int TipoCodBarPadrao(double Banco);
+  void MontaGridCamposBoleto();
+  void SetaValorCampoBoleto(bool Limpa);
+  // (end of the codes)
 
   // ---- handlers
   void DBEdit2Exit(QObject* Sender);
@@ -112,6 +121,19 @@ protected:
 private:
   void DescreveCabecalho();
   void DescrevePaginas();
+  // The controls and lookups each area adds to the form description.
+  void DescreveLeiaute();
+  // (layout)
+
+  void DescreveFormas();
+  // (lists)
+
+  void DescreveLeitor();
+  // (reader)
+
+  void DescreveCodigos();
+  // (codes)
+
   QWidget* DescrevePagina(const modalidade_regras::PaginaBanco& pagina);
 
   QVariant Pesquisa(QWidget* Edit, const QString& SQL, int ResultField, bool WordSearch);

@@ -92,4 +92,10 @@ CREATE INDEX INAC.IX_HISTORICO_EXPORTACAO_DIA ON HISTORICO_EXPORTACAO_ESCALA (DA
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

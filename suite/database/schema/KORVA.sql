@@ -310,4 +310,10 @@ UPDATE KORVA.CONFIG_KORVA SET IMPRIME_RECIBO_PAGAR = TO_CHAR(IMPRIME_RECIBO_PAGA
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

@@ -88,4 +88,10 @@ ALTER TABLE KORVA_ACAD.MATRICULA ADD SITUACAO VARCHAR2(1);
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

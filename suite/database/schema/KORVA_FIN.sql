@@ -932,4 +932,10 @@ SELECT T.*, E.CODIGO_ESPECIE, NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) VALOR_LIQUI
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

@@ -203,4 +203,10 @@ CREATE TABLE KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

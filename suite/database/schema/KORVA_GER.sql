@@ -205,4 +205,10 @@ CREATE TABLE KORVA_GER.OBJETO_CUSTO_FUNCIONARIO (
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

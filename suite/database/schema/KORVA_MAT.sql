@@ -339,4 +339,10 @@ CREATE INDEX KORVA_MAT.IX_NOTA_ENTRADA_ANEXOS ON NOTA_ENTRADA_ANEXOS (SEQUENCIAL
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

@@ -100,4 +100,10 @@ CREATE TABLE KORVA_NFE.PARAMETROS (
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

@@ -160,4 +160,10 @@ CREATE TABLE KORVA_PCP.PARAMETRO_BALANCA (
   CONSTRAINT PK_PARAMETRO_BALANCA PRIMARY KEY (CODIGO_EMPRESA, ESTACAO)
 );
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

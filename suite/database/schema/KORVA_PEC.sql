@@ -1381,4 +1381,10 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD EMPENHO_ADIANTAMENTO_ICMS NUMBER;
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

@@ -167,4 +167,10 @@ ALTER TABLE KORVA_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_OCORRENCIA NUMBER(1);
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)

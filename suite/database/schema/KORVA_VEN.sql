@@ -238,4 +238,10 @@ CREATE TABLE KORVA_VEN.CLIENTE (
 
 -- (serial reader and payment-form rules)
 
+-- (payment-form layout)
+
+-- (payment-form lists and tax codes)
+
+-- (reader window)
+
 -- (end of version 15)
