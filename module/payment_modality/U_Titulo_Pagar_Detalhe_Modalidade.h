@@ -72,6 +72,9 @@ public:
   int TipoCodBarPadrao(double Banco);
   void MontaGridCamposBoleto();
   void SetaValorCampoBoleto(bool Limpa);
+  // The bill pages' entry by their layout choice; the slip-field grid closed (no slip fields).
+  void ConfiguraLayoutContasTributos();
+  void FechaGridCamposBoleto();
   // (end of the codes)
 
   // ---- handlers

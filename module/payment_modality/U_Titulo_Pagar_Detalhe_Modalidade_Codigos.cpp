@@ -8,3 +8,7 @@ int TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(double) { return 0; }
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutContasTributos() {}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FechaGridCamposBoleto() {}
