@@ -1,7 +1,9 @@
 #pragma once
 // The bar-code reader's port settings from its row of KORVA_PCP.PARAMETRO_BALANCA (one per
 // company and workstation): each column either names a setting or keeps the one in force.
+#include <QString>
 #include <QVariant>
+#include <vector>
 
 #include "platform/serial/SerialSettings.h"
 
@@ -28,3 +30,18 @@ korva::serial::PortSettings ConfiguracaoLeitorCodBar(const korva::serial::PortSe
 // The same over the current row of the settings query.
 korva::serial::PortSettings ConfiguracaoLeitorCodBar(const korva::serial::PortSettings& Atual,
                                                      korva::db::Dataset& Q_ParametroPerifericos);
+
+// The field of the bank page that receives a line the reader sends, by the modality row's bank,
+// payment form and file layout (the utility-bill form "11" has a bar-code field of its own);
+// empty for a bank without one: the line is refused.
+QString CampoLeitorCodBar(double Banco, const QString& MODALIDADE_PAGAMENTO, const QString& leiaute_pagfor);
+
+// The reader's status lamps, one on every slip or bill sub-page, each with the label beside it
+// that tells whether the reader is on.
+struct LampadaLeitor {
+  const char* lampada;
+  const char* pagina;
+  const char* rotulo;
+};
+const std::vector<LampadaLeitor>& LampadasLeitor();
+QString LegendaLeitor(bool Ativado);  // "Leitor CodBar ativado" / "Leitor CodBar desativado"

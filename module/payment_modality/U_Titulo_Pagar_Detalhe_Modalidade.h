@@ -65,7 +65,16 @@ public:
   // (end of the lists)
 
   // ---- the serial bar-code reader
+  // The port ("ComPortLeitor", a child of the window) opened with the workstation's settings.
   void AbreLeitorCodBar();
+  // "&Leitor": the port's own settings dialog, then the port opened with what it left.
+  void B_LeitorClick(QObject* Sender);
+  // One line from the reader: into the bar-code field of the bank page on screen.
+  void ComDataPacketLeitorPacket(QObject* Sender, const QString& Str);
+  // A status lamp changed: the label beside it says whether the reader is on.
+  void ComLedChange(QObject* Sender, bool AState);
+  // The reader's row of KORVA_PCP.PARAMETRO_BALANCA for the company and the workstation.
+  std::unique_ptr<korva::db::Query> Q_ParametroPerifericos;
   // (end of the reader)
 
   // ---- slip and bill codes

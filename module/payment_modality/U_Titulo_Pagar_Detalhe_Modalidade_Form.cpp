@@ -219,8 +219,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCabecalho() {
   B_Leitor = framework::BotaoBarra(ToolBar1, QStringLiteral("B_Leitor"), QStringLiteral("&Leitor"));
   framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair, B_AtualizaCadForn, B_Leitor});
   B_AtualizaCadForn->OnClick = [this](QObject* s) { B_AtualizaCadFornClick(s); };
-  // The reader's settings come with the serial reader.
-  framework::AguardaAcao(B_Leitor);
 
   corpo_ = new QWidget(this);
   corpo_->setObjectName(QStringLiteral("Panel_Corpo"));

@@ -1,5 +1,7 @@
 #include "platform/serial/SerialSettings.h"
 
+#include <QSerialPortInfo>
+
 namespace korva::serial {
 
 QString deviceForPortName(const QString& portName) {
@@ -10,6 +12,12 @@ QString deviceForPortName(const QString& portName) {
     if (ok && n >= 1) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
   }
   return portName;
+}
+
+QStringList availablePortNames() {
+  QStringList names;
+  for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) names << p.portName();
+  return names;
 }
 
 }  // namespace korva::serial

@@ -2,6 +2,7 @@
 // The settings of a serial port as a reader's owner chooses them, independent of the serial
 // library underneath.
 #include <QString>
+#include <QStringList>
 
 namespace korva::serial {
 
@@ -24,5 +25,9 @@ struct PortSettings {
 // The device a stored port name stands for: "COMn" (any case) is /dev/ttyS(n-1); any other
 // name is used as stored.
 QString deviceForPortName(const QString& portName);
+
+// The names of the serial ports the machine has, as the serial library lists them (a
+// pseudo-terminal is not among them: its name is typed).
+QStringList availablePortNames();
 
 }  // namespace korva::serial

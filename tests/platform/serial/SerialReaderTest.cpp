@@ -1,16 +1,12 @@
 // The serial line reader: line assembly (CR LF only, split reads, a bounded line, Latin-1), the
 // trimming its owners apply, the port names, and the reader on a pseudo-terminal pair whose
 // slave it opens while the test writes on the master.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <functional>
 
+#include "fixtures/PseudoTerminal.h"
 #include "platform/serial/LineAssembler.h"
 #include "platform/serial/SerialReader.h"
 
@@ -77,40 +73,23 @@ TEST(PortNameTest, ComNamesAreTheSerialDevices) {
 class PtyTest : public ::testing::Test {
 public:
   void SetUp() override {
-    char nome[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, nome, nullptr, nullptr), 0);
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
-    escravo = QString::fromLatin1(nome);
+    ASSERT_TRUE(pty.ok());
+    escravo = pty.slaveName();
     leitor.OnLine = [this](const QString& l) { linhas << l; };
     leitor.OnConnection = [this](bool aberta) { estados << aberta; };
     korva::serial::PortSettings s;
     s.portName = escravo;
     leitor.setSettings(s);
   }
-  void TearDown() override {
-    leitor.Close();
-    if (master >= 0) close(master);
-    if (slave >= 0) close(slave);
-  }
-  void escreve(const QByteArray& b) {
-    ASSERT_EQ(write(master, b.constData(), b.size()), b.size());
-  }
-  // Runs the event loop until ok() holds, at most a few seconds.
-  bool espera(const std::function<bool()>& ok) {
-    QDeadlineTimer limite(5000);
-    while (!ok() && !limite.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return ok();
-  }
+  void TearDown() override { leitor.Close(); }
+  void escreve(const QByteArray& b) { ASSERT_TRUE(pty.write(b)); }
+  bool espera(const std::function<bool()>& ok) { return korva::test::waitUntil(ok); }
   // Until the line has come: the bytes written with it in one write came in the same read.
   bool chegou(const char* linha) {
     return espera([this, linha] { return linhas.contains(QString::fromLatin1(linha)); });
   }
 
-  int master = -1;
-  int slave = -1;
+  korva::test::PseudoTerminal pty;
   QString escravo;
   SerialReader leitor;
   QStringList linhas;
@@ -153,8 +132,7 @@ TEST_F(PtyTest, APartialLineIsDroppedWhenThePortCloses) {
 // The master going away is a port that disappeared: closed at the first error, reported once.
 TEST_F(PtyTest, ThePortClosesOnceWhenTheMasterCloses) {
   ASSERT_TRUE(leitor.Open());
-  close(master);
-  master = -1;
+  pty.closeMaster();
   ASSERT_TRUE(espera([this] { return !leitor.IsOpen(); }));
   // Whatever the driver still reports finds the port closed.
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
