@@ -58,6 +58,11 @@ public:
 
   // ---- the payment form lays the bank page out
   void ConfiguraTelaModalidade();
+  // The local company's registration, name and person type (the Itaú payer).
+  std::unique_ptr<korva::db::Query> Q_EmpresaLocal;
+  // The bank's clearing rule, run right after its enabling rule (Banrisul, Safra, Sofisa,
+  // Sicoob).
+  void LimpaCamposBanco();
   // (end of the layout)
 
   // ---- the payment-form lists, their change rules and the tax payment codes
@@ -136,6 +141,10 @@ private:
   // The controls and lookups each area adds to the form description.
   void DescreveLeiaute();
   // (layout)
+  // One step of the layout (modalidade_leiaute::Passo) applied to the window.
+  void AplicaPasso(int Ajuste, const QString& Alvo, const QVariant& Valor, int Item, const QString& ValorItem);
+  // The payee and payer defaults after the layout, read from the widgets as it left them.
+  void AplicaFavorecido();
 
   void DescreveFormas();
   // (lists)

@@ -1,6 +1,436 @@
-// The payment form chosen lays its bank page out.
+// The payment form chosen lays its bank page out: the controls the layout works on, and the
+// routine that applies what ModalidadeLeiaute answers, then the payee defaults.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <algorithm>
+
+#include "module/core/U_KORVA.h"
+#include "module/framework/AcaoPendente.h"
+#include "module/payment_modality/ModalidadeLeiaute.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/ui/ControlExtras.h"
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {}
+using korva::ui::DbEdit;
+using korva::ui::DbRadioGroup;
+using korva::ui::Label;
+using korva::ui::Panel;
+using korva::ui::TabSheet;
+using modalidade_leiaute::Ajuste;
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {}
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// A control added below what a sub-page already holds.
+void poe(QWidget* folha, QWidget* w) {
+  if (auto* g = qobject_cast<QGridLayout*>(folha->layout()))
+    g->addWidget(w, g->rowCount(), 0, 1, 4);
+  else if (folha->layout())
+    folha->layout()->addWidget(w);
+}
+
+// A panel holding a caption and an edit on a column of the row.
+struct CampoPainel {
+  const char* painel;
+  const char* rotulo;  // the caption label's name ("" derived from the panel)
+  const char* legenda;
+  const char* edit;    // "" derived from the panel
+  const char* coluna;
+};
+
+Panel* painel(QWidget* folha, const CampoPainel& c, korva::db::DataSource* ds) {
+  const QString nome = QString::fromLatin1(c.painel);
+  const QString base = nome.startsWith(QLatin1String("pnl")) ? nome.mid(3) : nome;
+  auto* p = new Panel(folha, nome);
+  auto* h = new QHBoxLayout(p);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(new Label(p, *c.rotulo ? QString::fromLatin1(c.rotulo) : "lbl" + base, u(c.legenda)));
+  auto* e = new DbEdit(p, *c.edit ? QString::fromLatin1(c.edit) : "dbe" + base);
+  e->SetDataSource(ds);
+  e->SetDataField(QString::fromLatin1(c.coluna));
+  h->addWidget(e, 1);
+  poe(folha, p);
+  return p;
+}
+
+DbRadioGroup* grupo(QWidget* folha, const QString& nome, const QString& legenda, korva::db::DataSource* ds,
+                    const char* coluna, std::initializer_list<std::pair<const char*, const char*>> itens,
+                    int colunas = 2) {
+  auto* g = new DbRadioGroup(folha, nome, legenda);
+  g->SetDataSource(ds);
+  g->SetDataField(QString::fromLatin1(coluna));
+  QStringList legendas, valores;
+  for (const auto& [l, v] : itens) {
+    legendas << u(l);
+    valores << QString::fromLatin1(v);
+  }
+  g->SetItems(legendas);
+  g->SetValues(valores);
+  g->SetColumns(colunas);
+  poe(folha, g);
+  return g;
+}
+
+// The tax panels of the older tax sub-pages, named after the family.
+void familiaTributo(QWidget* folha, const char* sufixo, const char* exercicio, const char* rotuloExercicio,
+                    korva::db::DataSource* ds) {
+  auto n = [&](const char* papel) { return QString::fromLatin1(papel) + QString::fromLatin1(sufixo); };
+  const QByteArray fgts = n("pnlFGTS").toLatin1(), parcela = n("pnlParcelaTributo").toLatin1(),
+                   receita = n("pnlReceitaTributo").toLatin1(), outras = n("pnlValorOutrasEntidades").toLatin1(),
+                   ie = n("pnlIeTributo").toLatin1(), divida = n("pnlDividaAtivaTributo").toLatin1(),
+                   servico = n("pnlTipoServicoTributo").toLatin1();
+  painel(folha, {fgts.constData(), "", "Identificador FGTS", "", "ID_FGTS"}, ds);
+  painel(folha, {exercicio, rotuloExercicio, "Exercício", "", "EXERCICIO"}, ds);
+  painel(folha, {parcela.constData(), "", "N° Parcela / Notificação", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
+  painel(folha, {receita.constData(), "", "Receita Bruta Acumulada", "", "VALOR_RECEITA_BRUTA_ACUMULADA"}, ds);
+  painel(folha, {outras.constData(), "", "Valor Outras Entidades", "", "VALOR_OUTRAS_ENTIDADES"}, ds);
+  painel(folha, {ie.constData(), "", "Inscrição Estadual", "", "INSCRICAO_ESTADUAL"}, ds);
+  painel(folha, {divida.constData(), "", "Dívida Ativa / Etiqueta", "", "CODIGO_DIVIDA_ATIVA"}, ds);
+  painel(folha, {servico.constData(), "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
+  korva::db::DataSource* ds = ds_;
+  auto folha = [this](const char* nome) -> QWidget* { return Pagina(QString::fromLatin1(nome)); };
+
+  // Tax panels of Banco do Brasil, Santander, Banco Real and Unibanco.
+  familiaTributo(folha("TabTributoBB"), "BB", "pnlDataExercicioBB", "lblExercicioBB", ds);
+  familiaTributo(folha("TabTributoSantander"), "Santander", "pnlDataExercicioSantander", "lblExercicioSantander", ds);
+  familiaTributo(folha("TabTributoReal"), "Real", "pnlDataExercicio", "lblExercicio", ds);
+  familiaTributo(folha("TabTributoUnb"), "Unb", "pnlDataExercicioUnb", "lblExercicioUnb", ds);
+  for (const auto& [pagina, rotulo, edit] :
+       {std::tuple{"TabTributoSantander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"},
+        std::tuple{"TabTributoReal", "lblReferenciaTributo", "dbeReferenciaTributo"},
+        std::tuple{"TabTributoUnb", "lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"}}) {
+    auto* l = new QWidget(folha(pagina));
+    auto* h = new QHBoxLayout(l);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new Label(l, QString::fromLatin1(rotulo), u("Nº Referência")));
+    auto* e = new DbEdit(l, QString::fromLatin1(edit));
+    e->SetDataSource(ds);
+    e->SetDataField(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"));
+    h->addWidget(e, 1);
+    poe(folha(pagina), l);
+  }
+  {
+    // The document type's edit and search come with the tax payment codes, into this panel.
+    auto* p = new Panel(folha("TabTributoUnb"), QStringLiteral("pnlTipoDocumentoTribUnb"));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new Label(p, QStringLiteral("lblTipoDocumentoTribUnb"), QStringLiteral("Tipo Documento")));
+    poe(folha("TabTributoUnb"), p);
+  }
+
+  // The tax panels of CNAB 240 Bradesco and Itaú.
+  for (const char* suf : {"Bradesco", "Itau"}) {
+    const bool itau = *suf == 'I';
+    QWidget* f = folha(itau ? "TabTributoItau" : "TabTributoBradesco");
+    auto n = [&](const char* papel) { return (QString::fromLatin1(papel) + QString::fromLatin1(suf)).toLatin1(); };
+    const QByteArray ex = n("pnlDataExercicio"), lbl = n("lblExercicio"), par = n("pnlParcelaTributo"),
+                     rec = n("pnlReceitaTributo"), out = n("pnlValorOutrasEntidades"), ie = n("pnlIeTributo"),
+                     div = n("pnlDividaAtivaTributo"), hon = n("pnlHonorario"), ser = n("pnlTipoServicoTributo"),
+                     ref = n("pnlNumReferencia");
+    painel(f, {ex.constData(), lbl.constData(), "Exercício", "", "EXERCICIO"}, ds);
+    painel(f, {par.constData(), "", "N° Parcela / Notificação", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
+    painel(f, {rec.constData(), "", "Receita Bruta Acumulada", "", "VALOR_RECEITA_BRUTA_ACUMULADA"}, ds);
+    painel(f, {out.constData(), "", "Valor Outras Entidades", "", "VALOR_OUTRAS_ENTIDADES"}, ds);
+    painel(f, {ie.constData(), "", "Inscrição Estadual", "", "INSCRICAO_ESTADUAL"}, ds);
+    painel(f, {div.constData(), "", "Dívida Ativa / Etiqueta", "", "CODIGO_DIVIDA_ATIVA"}, ds);
+    painel(f, {hon.constData(), "", "Valor Honorário", "", "VALOR_HONORARIO"}, ds);
+    painel(f, {ser.constData(), "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
+    painel(f, {ref.constData(), "", "Nº Referência", "", "NUMERO_REFERENCIA_TRIBUTO"}, ds);
+    // The payment code's edit and search come with the tax payment codes, into this panel.
+    auto* codigo = new Panel(f, itau ? QStringLiteral("pnlCodigoPagamento") : QStringLiteral("pnlCodigoPagamentoBradesco"));
+    new QHBoxLayout(codigo);
+    poe(f, codigo);
+    // The account captions go by the names the layout gives them.
+    for (const auto& [edit, rotulo] : {std::pair{"dbAgForn", "lblAgForn"}, std::pair{"dbDigAgForn", "lblDigAgForn"},
+                                       std::pair{"dbCcForn", "lblContaForn"}, std::pair{"dbDigCcForn", "lblDigContaForn"}})
+      if (QWidget* l = Controle("lbl" + QString::fromLatin1(edit) + QString::fromLatin1(suf)))
+        l->setObjectName(QString::fromLatin1(rotulo) + QString::fromLatin1(suf));
+  }
+
+  // Service types: the credit and slip sub-pages of CNAB 240 Bradesco and Itaú, Unibanco,
+  // Banco do Brasil and Banco Real.
+  grupo(folha("TabCreditoCCBradesco"), QStringLiteral("rgTipoServicoBradesco"), u("Tipo Serviço"), ds,
+        "FINALIDADE_DOC",
+        {{" Crédito em Conta", "01"},
+         {"Pagamento de Aluguel/Condomínio", "02"},
+         {"Pagamento de Duplicata/Títulos", "03"},
+         {"Pagamento de Dividendos", "04"},
+         {"Pagamento de Mensalidade Escolar", "05"},
+         {"Pagamento de Salários", "06"},
+         {"Pagamento a Fornecedores", "07"},
+         {"Operações de Câmbios/Fundos/Bolsa de Valores", "08"},
+         {"Repasse de Arrecadação/Pagamento de Tributos", "09"}});
+  const std::initializer_list<std::pair<const char*, const char*>> servicoDup = {
+      {"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+  grupo(folha("TabDupBancariaBradesco"), QStringLiteral("rgTipoServicoDupBradesco"), u("Tipo Serviço"), ds,
+        "FINALIDADE_DOC", servicoDup, 3);
+  const std::initializer_list<std::pair<const char*, const char*>> servicoItau = {
+      {"Dividendos", "10"},       {"Debêntures ", "15"},          {"Fornecedores", "20"},
+      {"Tributos", "22"},         {"Salários", "30"},             {"Fundos De Investimentos", "40"},
+      {"Sinistros De Seguros", "50"}, {"Despesas Viajante Em Trânsito", "60"}, {"Representantes Autorizados", "80"}};
+  grupo(folha("TabCreditoCCItau"), QStringLiteral("rgTipoServicoItau"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        servicoItau);
+  grupo(folha("TabDupBancariaItau"), QStringLiteral("rgTipoServicoDupItau"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        servicoDup, 3);
+  // The PIX purpose of Itaú is chosen among its service types.
+  grupo(folha("tbPIX"), QStringLiteral("cxDBRG_itau_pix"), u("Finalidade"), ds, "FINALIDADE_DOC", servicoItau);
+  grupo(folha("TabPix"), QStringLiteral("cxDBRG_tipo_do_pagamento"), u("Tipo do Pagamento"), ds, "FINALIDADE_DOC",
+        {{" Crédito em Conta", "01"}}, 1);
+  grupo(folha("TabCreditoCCUnb"), QStringLiteral("rgTipoServicoUnb"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        {{"Pagamento Salários", "1"},
+         {"Pagamento de Fornecedores", "2"},
+         {"Pagamento de Terceiros", "3"},
+         {"Seviços", "4"},
+         {"Ordem de Pagamento", "7"},
+         {"Cheque Administrativo", "8"}});
+  grupo(folha("TabCreditoCCUnb"), QStringLiteral("rgCamaraCompensacaoUnb"), u("Câmara de Compensação"), ds,
+        "CODIGO_COMPENSACAO", {{"TED Especial", "8"}}, 1);
+  {
+    auto* p = new Panel(folha("TabCreditoCCBB"), QStringLiteral("pnlTipoServPagBB"));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    poe(folha("TabCreditoCCBB"), p);
+    auto* g = grupo(p, QStringLiteral("rgTipoServicoBB"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+                    {{"Pagamento Fornecedor", "20"}}, 1);
+    h->addWidget(g);
+  }
+  grupo(folha("TabDupBancariaBB"), QStringLiteral("rgTipoServicoDupBB"), u("Tipo Serviço"), ds, "FINALIDADE_DOC", {});
+  grupo(folha("TabDupBancariaReal"), QStringLiteral("rgTipoServicoDupReal"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        {});
+  painel(folha("TabIpvaReal"), {"pnlParcelaIpvaReal", "", "Parcela", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
+
+  // Santander's credit panels and the title's electronic-payment remark.
+  painel(folha("TabCreditoCCSantander"), {"pnlTipoContaSantander", "", "Tipo Conta", "", "TIPO_CONTA"}, ds);
+  {
+    auto* p = new Panel(folha("TabCreditoCCSantander"), QStringLiteral("pnlCamaraCompensacaoSantander"));
+    new QHBoxLayout(p);
+    poe(folha("TabCreditoCCSantander"), p);
+  }
+  painel(folha("TabCreditoCCSantander"), {"pnlTipoServicoSantander", "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
+  {
+    QWidget* aba = folha("TabSantander");
+    auto* p = new Panel(aba, QStringLiteral("pnlObservacao"));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new Label(p, QStringLiteral("lblObservacaoPagFor"), u("Observação Pagamento Eletrônico")));
+    auto* obs = new korva::ui::DbText(p, QStringLiteral("dbtObservacaoPagFor"));
+    obs->SetDataSource(titulo_);
+    obs->SetDataField(QStringLiteral("OBSERVACAO_PAGFOR"));
+    obs->setTextFormat(Qt::PlainText);
+    h->addWidget(obs, 1);
+    if (aba->layout()) aba->layout()->addWidget(p);
+  }
+
+  // Citibank: the branch row in the panel the layout shows for an administrative cheque.
+  if (QWidget* filial = Controle(QStringLiteral("pnlFilialCtb"))) {
+    QWidget* f = filial->parentWidget();
+    auto* p = new Panel(f, QStringLiteral("pnlFilialCCCtb"));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    if (f->layout()) f->layout()->replaceWidget(filial, p);
+    filial->setParent(p);
+    h->addWidget(filial);
+  }
+
+  // The banks whose forms come from the database.
+  auto* safraCamara = new Panel(folha("tabSafraContaCorrente"), QStringLiteral("pnlSafraCamaraCompensacao"));
+  new QHBoxLayout(safraCamara);
+  poe(folha("tabSafraContaCorrente"), safraCamara);
+  for (const auto& [pagina, sufixo] : {std::pair{"tabSafraContaCorrente", ""}, std::pair{"tabSafraTitulo", "TT"}}) {
+    grupo(folha(pagina), "rgSafraTipoDocumento" + QString::fromLatin1(sufixo), u("Tipo Documento"), ds,
+          "TIPO_DOCUMENTO", {{"Outros", "OUT"}}, 1);
+    grupo(folha(pagina), "rgSafraCodigoOcorrencia" + QString::fromLatin1(sufixo), u("Ocorrência"), ds,
+          "INDICATIVO_FORMA_PAGAMENTO", {{"Inclusão", "01"}}, 1);
+  }
+  grupo(folha("tabSofisaContaCorrente"), QStringLiteral("rgpSofisaCamaraCompensacao"), u("Câmara de Compensação"), ds,
+        "CODIGO_COMPENSACAO", {{"DOC", "700"}, {"TED", "018"}});
+  grupo(folha("TbSCreditoCCSicoob"), QStringLiteral("cxDBRadioGroup28"), u("Câmara de Compensação"), ds,
+        "CODIGO_COMPENSACAO", {{"DOC", "700"}, {"TED", "018"}});
+  grupo(folha("tabSofisaPIX"), QStringLiteral("ckb_sofisa_tipo_do_pagamento"), u("Tipo do Pagamento"), ds,
+        "FINALIDADE_DOC", {{" Crédito em Conta", "01"}}, 1);
+  const CampoPainel tributos[] = {
+      {"pnlExercicioBanrisul", "LblExercicioBanrisul", "Exercício (DDMMAAAA)", "edtExercicioBanrisul", "EXERCICIO"},
+      {"pnlReferenciaBanrisul", "lblBanrisulTributoNumeroReferencia", "Nº Referência (Tributo)",
+       "edtBanrisulTributoNumeroReferencia", "NUMERO_REFERENCIA_TRIBUTO"},
+      {"pnlExercicioSofisa", "LblExercicioSofisa", "Exercício (DDMMAAAA)", "edtExercicioSofisa", "EXERCICIO"},
+      {"pnlReferenciaSofisa", "lblSofisaTributoNumeroReferencia", "Nº Referência (Tributo)",
+       "edtSofisaTributoNumeroReferencia", "NUMERO_REFERENCIA_TRIBUTO"},
+      {"pnlExercicioSicoob", "LblExercicioSicoob", "Exercício (DDMMAAAA)", "DBEditExercicioSicoob", "EXERCICIO"},
+      {"pnlReferenciaSicoob", "Label310", "Nº Referência (Tributo)", "DBEdit189", "NUMERO_REFERENCIA_TRIBUTO"},
+  };
+  const char* const paginas[] = {"tabBanrisulTributo", "tabBanrisulTributo", "tabSofisaTributo",
+                                 "tabSofisaTributo",   "TbSTributoSicoob",   "TbSTributoSicoob"};
+  for (int i = 0; i < 6; ++i) painel(folha(paginas[i]), tributos[i], ds);
+  for (const char* e : {"edtExercicioBanrisul", "edtExercicioSofisa", "DBEditExercicioSicoob"})
+    korva::ui::SetEditMaxLength(Controle<DbEdit>(QString::fromLatin1(e)), 8);
+
+  Q_EmpresaLocal = std::make_unique<korva::db::Query>(QStringLiteral("Data_Base"));
+  Q_EmpresaLocal->SQL().SetText(
+      QStringLiteral("SELECT /*PRG #6018 */ cgc, razao_social, tipo_pessoa\n"
+                     "  FROM KORVA_FIS.empresa\n"
+                     " WHERE codigo_empresa = :codigo_empresa"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco() {}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
+  if (!MainTable || !MainTable->Active()) return;
+  modalidade_leiaute::Entrada e;
+  e.banco = Campo("CODIGO_BANCO_MODALIDADE").AsFloat();
+  e.leiaute_pagfor = leiaute_pagfor;
+  e.codigo = Campo("MODALIDADE_PAGAMENTO").AsString();
+  e.pagamentoFgts = Campo("PAGAMENTO_FGTS").AsVariant();
+  e.bancoFornecedor = Campo("CODIGO_BANCO_FORNECEDOR").AsVariant();
+  const bool temTitulo = titulo_ && titulo_->DataSet() && titulo_->DataSet()->Active();
+  e.favorecidoTitulo = temTitulo ? CampoTitulo("CODIGO_FAVORECIDO").AsFloat() : 0;
+  e.insercao = Insercao();
+  if (auto* lista = Controle<QComboBox>(QStringLiteral("dbFormaLancamentoSantander")))
+    e.textoListaSantander = lista->currentText();
+  e.descricaoModalidade = Campo("DESCRICAO_MODALIDADE").AsString();
+  for (const modalidade_leiaute::Passo& p : modalidade_leiaute::ConfiguraTela(e).passos)
+    AplicaPasso(int(p.ajuste), p.alvo, p.valor, p.item, p.valorItem);
+  AplicaFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& alvo, const QVariant& valor, int item,
+                                                     const QString& valorItem) {
+  const bool on = valor.toBool();
+  switch (Ajuste(ajuste)) {
+    case Ajuste::Escreve:
+      // Only a row being edited takes writes (a read-only opening shows the row as it is).
+      if (!EmEdicao()) return;
+      if (valor.isValid())
+        MainTable->FieldByName(alvo).SetValue(valor);
+      else
+        MainTable->FieldByName(alvo).Clear();
+      return;
+    case Ajuste::Chama:
+      if (alvo == modalidade_leiaute::kMontaGridCamposBoleto) {
+        MontaGridCamposBoleto();
+      } else if (alvo == modalidade_leiaute::kConfiguraLayoutContasTributos) {
+        ConfiguraLayoutContasTributos();
+      } else if (alvo == modalidade_leiaute::kSaidaBanco) {
+        if (const auto* m = modalidade_familias::MembroDoEdit(valor.toString())) SaidaBanco(*m, Controle(m->edit));
+      } else if (alvo == modalidade_leiaute::kFilialCitiBank) {
+        TabSheet* t = Pagina(valor.toString());
+        if (t && korva::ui::PagesOf(t)->TabVisible(t)) dbeFilialCitiBankExit(Controle(QStringLiteral("dbeFilialCitiBank")));
+      } else if (alvo == modalidade_leiaute::kCliqueTipoChaveBanrisul) {
+        ckb_Banrisul_tipo_chave_pixClick(Controle(QStringLiteral("ckb_Banrisul_tipo_chave_pix")));
+      } else if (alvo == modalidade_leiaute::kLimpaCampos) {
+        LimpaCamposBanco();
+      }
+      return;
+    default:
+      break;
+  }
+  // A control that another part of the window builds may be missing: nothing to set there.
+  QWidget* w = Controle(alvo);
+  if (!w) return;
+  switch (Ajuste(ajuste)) {
+    case Ajuste::Visivel:
+      w->setVisible(on);
+      break;
+    case Ajuste::Habilitado:
+      framework::Habilita(w, on);
+      break;
+    case Ajuste::Editavel:
+      DefineEdicaoCampo(w, on);
+      break;
+    case Ajuste::AbaVisivel:
+      if (auto* t = qobject_cast<TabSheet*>(w)) korva::ui::PagesOf(t)->SetTabVisible(t, on);
+      break;
+    case Ajuste::PaginaAtiva:
+      if (auto* t = qobject_cast<TabSheet*>(w)) korva::ui::PagesOf(t)->SetActivePage(t);
+      break;
+    case Ajuste::Legenda:
+      if (auto* t = qobject_cast<TabSheet*>(w))
+        korva::ui::SetPageCaption(t, valor.toString());
+      else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(valor.toString());
+      break;
+    case Ajuste::ItemHabilitado: {
+      auto* g = qobject_cast<QGroupBox*>(w);
+      int posicao = item;
+      if (auto* db = qobject_cast<DbRadioGroup*>(w); db && db->Values().contains(valorItem))
+        posicao = int(db->Values().indexOf(valorItem));
+      korva::ui::SetRadioItemEnabled(g, posicao, on);
+      break;
+    }
+    case Ajuste::Repinta:
+      w->update();
+      break;
+    case Ajuste::Escolha:
+    case Ajuste::EscolhaSeNenhuma: {
+      auto* g = qobject_cast<DbRadioGroup*>(w);
+      if (!g || !EmEdicao()) break;
+      if (Ajuste(ajuste) == Ajuste::EscolhaSeNenhuma && g->ItemIndex() >= 0) break;
+      MainTable->FieldByName(g->DataField()).SetAsString(valor.toString());
+      break;
+    }
+    case Ajuste::TamanhoMaximo:
+      korva::ui::SetEditMaxLength(qobject_cast<DbEdit*>(w), valor.toInt());
+      break;
+    default:
+      break;
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFavorecido() {
+  // Visible as the user would see it: on the bank page shown and not hidden itself.
+  auto visivel = [this](const QString& nome) {
+    if (nome.startsWith(QLatin1String("tab:"))) {
+      TabSheet* t = Pagina(nome.mid(4));
+      return t && korva::ui::PagesOf(t)->TabVisible(t);
+    }
+    QWidget* w = Controle(nome);
+    return w && w->isVisibleTo(this);
+  };
+  auto algum = [&](const QStringList& nomes) {
+    return std::any_of(nomes.begin(), nomes.end(), visivel);
+  };
+  modalidade_leiaute::Favorecido f;
+  f.insercao = Insercao();
+  f.regraNome = algum(modalidade_leiaute::ControlesRegraNome());
+  f.regraDocumento = algum(modalidade_leiaute::ControlesRegraDocumento());
+  f.itauVisivel = visivel(modalidade_leiaute::kPainelFavorecidoItau);
+  const modalidade_leiaute::ControlesFavorecido banco =
+      modalidade_leiaute::ControlesDoBanco(Campo("CODIGO_BANCO_MODALIDADE").AsFloat(), leiaute_pagfor);
+  f.nomeOculto = !banco.nome.isEmpty() && !visivel(banco.nome);
+  f.dadosOculto = !banco.dados.isEmpty() && !visivel(banco.dados);
+  for (const char* c : {"RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO",
+                        "RAZAO_SOCIAL_SACADOR", "CNPJ_CPF_SACADOR", "RAZAO_SOCIAL_PAGADOR"})
+    f.linha.insert(QString::fromLatin1(c), Campo(c).AsVariant());
+  korva::db::Dataset* titulo = titulo_ ? titulo_->DataSet() : nullptr;
+  if (titulo && titulo->Active())
+    for (const char* c : {"CODIGO_FAVORECIDO", "RAZAO_SOCIAL_FORNECEDOR", "TIPO_PESSOA_FORNECEDOR", "CGC_FORNECEDOR",
+                          "CGC_FAVORECIDO", "RAZAO_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE",
+                          "CODIGO_BANCO_FAVORECIDO_CCE", "AGENCIA_FAVORECIDO_CCE", "CONTA_FAVORECIDO_CCE",
+                          "DIGITO_AGENCIA_CCE", "DIGITO_CONTA_FAVORECIDO_CCE"})
+      if (korva::db::Field* campo = titulo->FindField(QString::fromLatin1(c)))
+        f.titulo.insert(QString::fromLatin1(c), campo->AsVariant());
+  if (f.itauVisivel) {
+    Q_EmpresaLocal->Close();
+    Q_EmpresaLocal->ParamByName(QStringLiteral("codigo_empresa"))
+        .SetAsFloat(titulo && titulo->Active() ? CampoTitulo("CODIGO_EMPRESA_LOCAL").AsFloat() : 0);
+    Q_EmpresaLocal->Open();
+    if (!Q_EmpresaLocal->IsEmpty())
+      for (const char* c : {"RAZAO_SOCIAL", "TIPO_PESSOA", "CGC"})
+        f.empresa.insert(QString::fromLatin1(c), Q_EmpresaLocal->FieldByName(QString::fromLatin1(c)).AsVariant());
+  }
+  if (!EmEdicao()) return;
+  for (const modalidade_regras::Escrita& e : modalidade_leiaute::RegrasFavorecido(f)) {
+    korva::db::Field& campo = MainTable->FieldByName(e.coluna);
+    if (e.valor.isValid())
+      campo.SetValue(e.valor);
+    else
+      campo.Clear();
+  }
+}

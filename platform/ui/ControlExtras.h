@@ -7,6 +7,7 @@ class QGroupBox;
 
 namespace korva::ui {
 
+class DbEdit;
 class DbMemo;
 class PageControl;
 class TabSheet;
@@ -32,5 +33,14 @@ void ShowPageAlone(TabSheet* page);
 
 int MemoMaxLength(const DbMemo* memo);
 void SetMemoMaxLength(DbMemo* memo, int length);
+
+// A data-aware edit's typing: at most length characters (0: no limit; a change that goes beyond
+// is refused with a beep), in upper case when asked (what the user changes leaves the whole
+// text in upper case). A longer value read from the field is shown whole and may only shrink;
+// a value read in lower case shows as read until the user types in it.
+int EditMaxLength(const DbEdit* edit);
+void SetEditMaxLength(DbEdit* edit, int length);
+bool EditUpperCase(const DbEdit* edit);
+void SetEditUpperCase(DbEdit* edit, bool on);
 
 }  // namespace korva::ui

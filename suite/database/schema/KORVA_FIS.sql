@@ -204,6 +204,8 @@ CREATE TABLE KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
 -- (serial reader and payment-form rules)
 
 -- (payment-form layout)
+-- The local company's person type: the payer of Itaú's slips.
+ALTER TABLE KORVA_FIS.EMPRESA ADD TIPO_PESSOA VARCHAR2(1);
 
 -- (payment-form lists and tax codes)
 

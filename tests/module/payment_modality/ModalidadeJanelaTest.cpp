@@ -201,7 +201,7 @@ TEST_F(ModalidadeJanelaTest, EachPayeeBankExitKindNamesClearsOrRefuses) {
   const QString nenhum;
   const Caso casos[] = {
       {41, "01", "edtBanrisulBancoFornecedor", 999, nenhum, "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
-      {356, "01", "dbeCodBancoFornReal", 999, nenhum, "", false},
+      {356, "03", "dbeCodBancoFornReal", 999, nenhum, "", false},
       {341, "01", "dbeCodBancoFornItau", QVariant(), nenhum, "", false},
       {1, "01", "dbeCodBancoForn", QVariant(), "(kept)", "", false},
       {237, "01", "DBEdit19", 341, QString::fromUtf8("ITAÚ UNIBANCO S.A."), "", false},
