@@ -107,33 +107,81 @@ struct FamiliaTributo {
   const char* rotuloExercicio;
   const char* rotuloReferencia;  // the reference number's label and edit ("" none)
   const char* editReferencia;
+  const char* controle;  // the sub-page control, its tax sub-page, the payee name and data panels
+  const char* pagina;
+  const char* nome;
+  const char* dados;
 };
 
 const FamiliaTributo kBB = {{"pnlFGTSBB", "pnlDataExercicioBB", "pnlParcelaTributoBB", "pnlReceitaTributoBB",
                              "pnlValorOutrasEntidadesBB", "pnlIeTributoBB", "pnlDividaAtivaTributoBB",
                              "pnlTipoServicoTributoBB"},
-                            "lblExercicioBB", "", ""};
+                            "lblExercicioBB", "", "", "pgFormaLancBB", "TabTributoBB", "pnlFavorecidoBB",
+                            "pnlDadosFavorecidoBB"};
 const FamiliaTributo kSantander = {
     {"pnlFGTSSantander", "pnlDataExercicioSantander", "pnlParcelaTributoSantander", "pnlReceitaTributoSantander",
      "pnlValorOutrasEntidadesSantander", "pnlIeTributoSantander", "pnlDividaAtivaTributoSantander",
      "pnlTipoServicoTributoSantander"},
-    "lblExercicioSantander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"};
+    "lblExercicioSantander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander",
+    "pgFormaLancSantander", "TabTributoSantander", "pnlFavorecidoSantander", "pnlDadosFavorecidoSantander"};
 const FamiliaTributo kReal = {{"pnlFGTSReal", "pnlDataExercicio", "pnlParcelaTributoReal", "pnlReceitaTributoReal",
                                "pnlValorOutrasEntidadesReal", "pnlIeTributoReal", "pnlDividaAtivaTributoReal",
                                "pnlTipoServicoTributoReal"},
-                              "lblExercicio", "lblReferenciaTributo", "dbeReferenciaTributo"};
+                              "lblExercicio", "lblReferenciaTributo", "dbeReferenciaTributo", "pgFormaLancReal",
+                              "TabTributoReal", "pnlFavorecidoReal", "pnlDadosFavorecidoReal"};
 const FamiliaTributo kUnb = {{"pnlFGTSUnb", "pnlDataExercicioUnb", "pnlParcelaTributoUnb", "pnlReceitaTributoUnb",
                               "pnlValorOutrasEntidadesUnb", "pnlIeTributoUnb", "pnlDividaAtivaTributoUnb",
                               "pnlTipoServicoTributoUnb"},
-                             "lblExercicioUnb", "lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"};
+                             "lblExercicioUnb", "lblReferenciaTributoUnb", "dbeReferenciaTributoUnb", "pgFormaLancUnb",
+                             "TabTributoUnb", "pnlFavorecidoUnb", "pnlDadosFavorecidoUnb"};
+
+QString l1(const char* t) { return QString::fromLatin1(t); }
 
 // The panels of mostrados shown, the others of the family in toca hidden.
 void paineisTributo(Montador& m, const FamiliaTributo& f, unsigned mostrados, unsigned toca = kTodos) {
   for (int i = 0; i < 8; ++i)
-    if (toca & (1u << i)) m.mostra(QString::fromLatin1(f.paineis[i]), (mostrados & (1u << i)) != 0);
+    if (toca & (1u << i)) m.mostra(l1(f.paineis[i]), (mostrados & (1u << i)) != 0);
 }
-void referencia(Montador& m, const FamiliaTributo& f, bool on) {
-  m.habilita({f.rotuloReferencia, f.editReferencia}, on);
+
+// A tax form of the family: its codes, the panels shown, the exercise caption (nullptr: kept)
+// and the reference field (1 enabled, 0 disabled, -1 untouched).
+struct Tributo {
+  const char* codigos;
+  unsigned paineis;
+  const char* exercicio;
+  int referencia;
+};
+
+// The tax sub-page alone for a code of the table, with the payee name panel as given and the
+// data panel hidden; false for a code the table does not list.
+bool paginaTributo(Montador& m, const QString& c, const std::vector<Tributo>& tabela, const FamiliaTributo& f,
+                   bool nome) {
+  for (const Tributo& t : tabela) {
+    if (!NoGrupo(c, t.codigos)) continue;
+    m.sozinha(l1(f.controle), l1(f.pagina));
+    m.mostra(l1(f.nome), nome);
+    m.mostra(l1(f.dados), false);
+    paineisTributo(m, f, t.paineis);
+    if (t.exercicio) m.legenda(l1(f.rotuloExercicio), u(t.exercicio));
+    if (t.referencia >= 0) m.habilita({f.rotuloReferencia, f.editReferencia}, t.referencia == 1);
+    return true;
+  }
+  return false;
+}
+
+// A bill with bar code on the Banco do Brasil and Banco Real pages: the slip page, with the tax
+// page and its FGTS panel only when the bill pays the fund ("98" as purpose otherwise).
+void contaComFgts(Montador& m, const Entrada& e, const FamiliaTributo& f, const char* boleto,
+                  std::initializer_list<const char*> escondidas) {
+  m.aba(l1(boleto), true);
+  m.ativa(l1(boleto));
+  for (const char* p : escondidas) m.aba(l1(p), false);
+  m.aba(l1(f.pagina), fgts(e));
+  m.mostra(l1(f.nome), true);
+  m.mostra(l1(f.dados), false);
+  paineisTributo(m, f, fgts(e) ? unsigned(FGTS) : 0u);
+  if (!fgts(e)) m.escreve("FINALIDADE_DOC", QStringLiteral("98"));
+  m.chama(kMontaGridCamposBoleto);
 }
 
 // A row of a bank's code table: the codes, the sub-page shown alone (with the slip grid or the
@@ -174,48 +222,23 @@ void itensServico(Montador& m, const QString& grupo, std::initializer_list<ItemS
 
 void passoBrasil(Montador& m, const Entrada& e) {
   const QString c = e.codigo;
-  const QString pg = QStringLiteral("pgFormaLancBB");
-  const QString nome = QStringLiteral("pnlFavorecidoBB"), dados = QStringLiteral("pnlDadosFavorecidoBB");
   static const std::vector<LinhaCodigos> linhas = {
       {"01, 02, 03, 04, 05, 10", "TabCreditoCCBB", 1, 1, false, false},
       {"30, 31", "TabDupBancariaBB", 1, 1, true, false},
   };
-  struct Tributo {
-    const char* codigo;
-    unsigned paineis;
-    const char* exercicio;
+  static const std::vector<Tributo> tributos = {
+      {"16", EXERCICIO | OUTRAS, "Exercício (DDMMAAAA)", -1},
+      {"17", EXERCICIO | OUTRAS, "Exercício (MMAAAA)", -1},
+      {"18", EXERCICIO | RECEITA | OUTRAS, "Exercício (MMAAAA)", -1},
+      {"21", EXERCICIO | IE, "Exercício (MMAAAA) / N° Parcela", -1},
+      {"22, 23, 24", EXERCICIO | PARCELA | OUTRAS | IE | DIVIDA, "Exercício (MMAAAA)", -1},
   };
-  static const Tributo tributos[] = {
-      {"16", EXERCICIO | OUTRAS, "Exercício (DDMMAAAA)"},
-      {"17", EXERCICIO | OUTRAS, "Exercício (MMAAAA)"},
-      {"18", EXERCICIO | RECEITA | OUTRAS, "Exercício (MMAAAA)"},
-      {"21", EXERCICIO | IE, "Exercício (MMAAAA) / N° Parcela"},
-      {"22", EXERCICIO | PARCELA | OUTRAS | IE | DIVIDA, "Exercício (MMAAAA)"},
-      {"23", EXERCICIO | PARCELA | OUTRAS | IE | DIVIDA, "Exercício (MMAAAA)"},
-      {"24", EXERCICIO | PARCELA | OUTRAS | IE | DIVIDA, "Exercício (MMAAAA)"},
-  };
-  if (const LinhaCodigos* l = linhaDe(linhas, c)) {
-    aplicaLinha(m, *l, pg, nome, dados);
-  } else if (c == QLatin1String("11")) {
-    m.aba(QStringLiteral("TabDupBancariaBB"), true);
-    m.ativa(QStringLiteral("TabDupBancariaBB"));
-    m.aba(QStringLiteral("TabCreditoCCBB"), false);
-    m.aba(QStringLiteral("TabTributoBB"), fgts(e));
-    m.mostra(nome, true);
-    m.mostra(dados, false);
-    paineisTributo(m, kBB, fgts(e) ? unsigned(FGTS) : 0u);
-    if (!fgts(e)) m.escreve("FINALIDADE_DOC", QStringLiteral("98"));
-    m.chama(kMontaGridCamposBoleto);
-  } else {
-    for (const Tributo& t : tributos) {
-      if (c != QLatin1String(t.codigo)) continue;
-      m.sozinha(pg, QStringLiteral("TabTributoBB"));
-      m.mostra(nome, false);
-      m.mostra(dados, false);
-      paineisTributo(m, kBB, t.paineis);
-      m.legenda(QString::fromLatin1(kBB.rotuloExercicio), u(t.exercicio));
-    }
-  }
+  if (const LinhaCodigos* l = linhaDe(linhas, c))
+    aplicaLinha(m, *l, l1(kBB.controle), l1(kBB.nome), l1(kBB.dados));
+  else if (c == QLatin1String("11"))
+    contaComFgts(m, e, kBB, "TabDupBancariaBB", {"TabCreditoCCBB"});
+  else
+    paginaTributo(m, c, tributos, kBB, false);
   m.habilita(QStringLiteral("dbeCodBancoForn"), c != QLatin1String("10"));
   m.habilita({"dbAgFornBB", "dbDigAgFornBB", "dbCcFornBB", "dbDigCcFornBB"}, !umDe(c, {"02", "10"}));
   m.item(QStringLiteral("rgTipoServicoBB"), 0, "20", c != QLatin1String("05"));
@@ -239,19 +262,11 @@ void passoSantander(Montador& m, const Entrada& e) {
     m.mostra(nome, favorecido);
     m.mostra(dados, favorecido);
   };
-  struct Tributo {
-    const char* codigo;
-    unsigned paineis;
-    const char* exercicio;
-    int referencia;  // 1 enabled, 0 disabled, -1 untouched
-  };
-  static const Tributo tributos[] = {
+  static const std::vector<Tributo> tributos = {
       {"16", EXERCICIO | OUTRAS | SERVICO, "Exercício (\"DDMMAAAA\")", 1},
       {"17", EXERCICIO | OUTRAS | SERVICO, "Exercício (\"MMAAAA\")", 0},
       {"18", EXERCICIO | RECEITA | OUTRAS | SERVICO, "Exercício (\"DDMMAAAA\")", -1},
-      {"22", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
-      {"23", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
-      {"24", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
+      {"22, 23, 24", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
   };
   if (umDe(c, {"01", "03", "05", "10", "20", "35"})) {
     pagina("TabCreditoCCSantander", forma, true);
@@ -268,14 +283,8 @@ void passoSantander(Montador& m, const Entrada& e) {
     m.chama(kMontaGridCamposBoleto);
   } else if (umDe(c, {"25", "26", "27"})) {
     pagina("TabIpvaSantander", tributo, false);
-  } else {
-    for (const Tributo& t : tributos) {
-      if (c != QLatin1String(t.codigo)) continue;
-      pagina("TabTributoSantander", tributo, false);
-      paineisTributo(m, kSantander, t.paineis);
-      m.legenda(QString::fromLatin1(kSantander.rotuloExercicio), u(t.exercicio));
-      if (t.referencia >= 0) referencia(m, kSantander, t.referencia == 1);
-    }
+  } else if (paginaTributo(m, c, tributos, kSantander, false)) {
+    m.legenda(QStringLiteral("TabTributoSantander"), tributo);
   }
   const bool banco = c != QLatin1String("01") && e.favorecidoTitulo == 0;
   m.habilita({"dbeCodBancoFornSantander", "psqBancoSantander1"}, banco);
@@ -456,52 +465,25 @@ void passoItau(Montador& m, const Entrada& e) {
 
 void passoReal(Montador& m, const Entrada& e) {
   const QString c = e.codigo;
-  const QString pg = QStringLiteral("pgFormaLancReal");
-  const QString nome = QStringLiteral("pnlFavorecidoReal"), dados = QStringLiteral("pnlDadosFavorecidoReal");
   static const std::vector<LinhaCodigos> linhas = {
       {"01, 02, 03, 10, 20, 41, 43", "TabCreditoCCReal", 1, 1, false, false},
       {"25, 26, 27", "TabIpvaReal", 0, 0, false, false},
       {"30, 31", "TabDupBancariaReal", 1, 1, true, false},
   };
-  struct Tributo {
-    const char* codigo;
-    unsigned paineis;
-    const char* exercicio;  // nullptr: kept
-    int referencia;
-  };
-  static const Tributo tributos[] = {
+  static const std::vector<Tributo> tributos = {
       {"16", EXERCICIO | OUTRAS | SERVICO, "Exercício (\"DDMMAAAA\")", 1},
       {"17", EXERCICIO | OUTRAS | SERVICO, "Exercício (\"MMAAAA\")", 0},
       {"18", EXERCICIO | RECEITA | OUTRAS | SERVICO, "Exercício (\"DDMMAAAA\")", -1},
       {"19", SERVICO, nullptr, -1},
-      {"22", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
-      {"23", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
-      {"24", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
+      {"22, 23, 24", EXERCICIO | PARCELA | IE | DIVIDA | SERVICO, "Exercício (\"MMAAAA\")", -1},
   };
   if (const LinhaCodigos* l = linhaDe(linhas, c)) {
-    aplicaLinha(m, *l, pg, nome, dados);
-    if (umDe(c, {"01", "02", "03", "10"})) paineisTributo(m, kReal, 0, FGTS | EXERCICIO);
+    aplicaLinha(m, *l, l1(kReal.controle), l1(kReal.nome), l1(kReal.dados));
+    if (NoGrupo(c, "01, 02, 03, 10")) paineisTributo(m, kReal, 0, FGTS | EXERCICIO);
   } else if (c == QLatin1String("11")) {
-    m.aba(QStringLiteral("TabDupBancariaReal"), true);
-    m.ativa(QStringLiteral("TabDupBancariaReal"));
-    m.aba(QStringLiteral("TabCreditoCCReal"), false);
-    m.aba(QStringLiteral("TabIpvaReal"), false);
-    m.aba(QStringLiteral("TabTributoReal"), fgts(e));
-    m.mostra(nome, true);
-    m.mostra(dados, false);
-    paineisTributo(m, kReal, fgts(e) ? unsigned(FGTS) : 0u);
-    if (!fgts(e)) m.escreve("FINALIDADE_DOC", QStringLiteral("98"));
-    m.chama(kMontaGridCamposBoleto);
+    contaComFgts(m, e, kReal, "TabDupBancariaReal", {"TabCreditoCCReal", "TabIpvaReal"});
   } else {
-    for (const Tributo& t : tributos) {
-      if (c != QLatin1String(t.codigo)) continue;
-      m.sozinha(pg, QStringLiteral("TabTributoReal"));
-      m.mostra(nome, false);
-      m.mostra(dados, false);
-      paineisTributo(m, kReal, t.paineis);
-      if (t.exercicio) m.legenda(QString::fromLatin1(kReal.rotuloExercicio), u(t.exercicio));
-      if (t.referencia >= 0) referencia(m, kReal, t.referencia == 1);
-    }
+    paginaTributo(m, c, tributos, kReal, false);
   }
   m.mostra(QStringLiteral("pnlParcelaIpvaReal"), c != QLatin1String("27"));
   m.habilita({"dbeCodBancoFornReal", "psqBancoReal1"}, c != QLatin1String("01"));
@@ -514,35 +496,19 @@ void passoReal(Montador& m, const Entrada& e) {
 
 void passoUnibanco(Montador& m, const Entrada& e) {
   const QString c = e.codigo;
-  const QString pg = QStringLiteral("pgFormaLancUnb");
-  const QString nome = QStringLiteral("pnlFavorecidoUnb"), dados = QStringLiteral("pnlDadosFavorecidoUnb");
   static const std::vector<LinhaCodigos> linhas = {
       {"01, 02, 03, 04", "TabCreditoCCUnb", 1, 1, false, false},
       {"30, 31", "TabDupBancariaUnb", 1, 1, true, false},
   };
-  struct Tributo {
-    const char* codigo;
-    unsigned paineis;
-    bool tipoDocumento;
-    const char* exercicio;
-    bool referencia;
+  static const std::vector<Tributo> tributos = {
+      {"05", EXERCICIO | RECEITA | OUTRAS | SERVICO, "Exercício (AAAAMMDD)", 0},
+      {"06", EXERCICIO | OUTRAS | SERVICO, "Exercício (AAAAMMDD)", 1},
+      {"07", EXERCICIO | OUTRAS | SERVICO, "Exercício (AAAAMM)", 1},
   };
-  static const Tributo tributos[] = {
-      {"05", EXERCICIO | RECEITA | OUTRAS | SERVICO, false, "Exercício (AAAAMMDD)", false},
-      {"06", EXERCICIO | OUTRAS | SERVICO, false, "Exercício (AAAAMMDD)", true},
-      {"07", EXERCICIO | OUTRAS | SERVICO, true, "Exercício (AAAAMM)", true},
-  };
-  if (const LinhaCodigos* l = linhaDe(linhas, c)) aplicaLinha(m, *l, pg, nome, dados);
-  for (const Tributo& t : tributos) {
-    if (c != QLatin1String(t.codigo)) continue;
-    m.sozinha(pg, QStringLiteral("TabTributoUnb"));
-    m.mostra(nome, true);
-    m.mostra(dados, false);
-    paineisTributo(m, kUnb, t.paineis);
-    m.mostra(QStringLiteral("pnlTipoDocumentoTribUnb"), t.tipoDocumento);
-    m.legenda(QString::fromLatin1(kUnb.rotuloExercicio), u(t.exercicio));
-    referencia(m, kUnb, t.referencia);
-  }
+  if (const LinhaCodigos* l = linhaDe(linhas, c))
+    aplicaLinha(m, *l, l1(kUnb.controle), l1(kUnb.nome), l1(kUnb.dados));
+  else if (paginaTributo(m, c, tributos, kUnb, true))
+    m.mostra(QStringLiteral("pnlTipoDocumentoTribUnb"), c == QLatin1String("07"));
   m.mostra(QStringLiteral("pnlReceitaTributoUnb"), c == QLatin1String("05"));
   m.mostra(QStringLiteral("psqCodPagGPSUnb"), c == QLatin1String("07"));
   m.item(QStringLiteral("rgCamaraCompensacaoUnb"), 2, "8", c == QLatin1String("01"));
@@ -758,6 +724,14 @@ void HabilitaCamposSicoob(Montador& m, const Entrada& e) {
   }
 }
 
+// Bradesco by its file layout.
+void passoBradesco(Montador& m, const Entrada& e) {
+  if (e.leiaute_pagfor == modalidade_regras::kLeiauteCnab240)
+    passoBradescoCnab240(m, e);
+  else
+    passoBradescoPagfor(m, e);
+}
+
 }  // namespace
 
 QVariant Leiaute::Final(Ajuste ajuste, const QString& alvo, int item) const {
@@ -793,33 +767,24 @@ Leiaute ConfiguraTela(const Entrada& e) {
   Montador m(l);
   m.aba(QStringLiteral("TabPix"), false);
   m.mostra(QStringLiteral("pnlObservacao"), false);
-  const double b = e.banco;
-  if (mesmoBanco(b, 1))
-    passoBrasil(m, e);
-  else if (mesmoBanco(b, 33))
-    passoSantander(m, e);
-  else if (mesmoBanco(b, 237) && e.leiaute_pagfor != modalidade_regras::kLeiauteCnab240)
-    passoBradescoPagfor(m, e);
-  else if (mesmoBanco(b, 237))
-    passoBradescoCnab240(m, e);
-  else if (mesmoBanco(b, 341))
-    passoItau(m, e);
-  else if (mesmoBanco(b, 356))
-    passoReal(m, e);
-  else if (mesmoBanco(b, 409))
-    passoUnibanco(m, e);
-  else if (mesmoBanco(b, 745))
-    passoCitibank(m, e);
-  else if (mesmoBanco(b, 41))
-    HabilitaCamposBanrisul(m, e);
-  else if (mesmoBanco(b, 422))
-    HabilitaCamposSafra(m, e);
-  else if (mesmoBanco(b, 637))
-    HabilitaCamposSofisa(m, e);
-  else if (mesmoBanco(b, 756))
-    HabilitaCamposSicoob(m, e);
-  if (mesmoBanco(b, 41) || mesmoBanco(b, 422) || mesmoBanco(b, 637) || mesmoBanco(b, 756))
-    m.chama(kLimpaCampos, int(std::lround(b)));
+  // One bank step, by the row's bank; the banks whose forms come from the database then ask
+  // for their clearing rule. HSBC and the banks without a page have none.
+  struct PassoBanco {
+    int banco;
+    void (*passo)(Montador&, const Entrada&);
+    bool limpa;
+  };
+  static const PassoBanco passos[] = {
+      {1, passoBrasil, false},    {33, passoSantander, false},        {237, passoBradesco, false},
+      {341, passoItau, false},    {356, passoReal, false},            {409, passoUnibanco, false},
+      {745, passoCitibank, false}, {41, HabilitaCamposBanrisul, true}, {422, HabilitaCamposSafra, true},
+      {637, HabilitaCamposSofisa, true}, {756, HabilitaCamposSicoob, true},
+  };
+  for (const PassoBanco& p : passos) {
+    if (!mesmoBanco(e.banco, p.banco)) continue;
+    p.passo(m, e);
+    if (p.limpa) m.chama(kLimpaCampos, p.banco);
+  }
   return l;
 }
 

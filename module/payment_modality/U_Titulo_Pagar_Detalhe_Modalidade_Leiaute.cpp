@@ -74,22 +74,34 @@ DbRadioGroup* grupo(QWidget* folha, const QString& nome, const QString& legenda,
   return g;
 }
 
-// The tax panels of the older tax sub-pages, named after the family.
-void familiaTributo(QWidget* folha, const char* sufixo, const char* exercicio, const char* rotuloExercicio,
-                    korva::db::DataSource* ds) {
-  auto n = [&](const char* papel) { return QString::fromLatin1(papel) + QString::fromLatin1(sufixo); };
-  const QByteArray fgts = n("pnlFGTS").toLatin1(), parcela = n("pnlParcelaTributo").toLatin1(),
-                   receita = n("pnlReceitaTributo").toLatin1(), outras = n("pnlValorOutrasEntidades").toLatin1(),
-                   ie = n("pnlIeTributo").toLatin1(), divida = n("pnlDividaAtivaTributo").toLatin1(),
-                   servico = n("pnlTipoServicoTributo").toLatin1();
-  painel(folha, {fgts.constData(), "", "Identificador FGTS", "", "ID_FGTS"}, ds);
+// The tax panels' roles: each panel is named after its role and the page's suffix.
+struct PapelTributo {
+  const char* prefixo;
+  const char* legenda;
+  const char* coluna;
+};
+const PapelTributo kPapeis[] = {
+    {"pnlFGTS", "Identificador FGTS", "ID_FGTS"},
+    {"pnlParcelaTributo", "N° Parcela / Notificação", "NUMERO_PARCELA_NOTIFICACAO"},
+    {"pnlReceitaTributo", "Receita Bruta Acumulada", "VALOR_RECEITA_BRUTA_ACUMULADA"},
+    {"pnlValorOutrasEntidades", "Valor Outras Entidades", "VALOR_OUTRAS_ENTIDADES"},
+    {"pnlIeTributo", "Inscrição Estadual", "INSCRICAO_ESTADUAL"},
+    {"pnlDividaAtivaTributo", "Dívida Ativa / Etiqueta", "CODIGO_DIVIDA_ATIVA"},
+    {"pnlHonorario", "Valor Honorário", "VALOR_HONORARIO"},
+    {"pnlTipoServicoTributo", "Tipo Serviço", "FINALIDADE_DOC"},
+    {"pnlNumReferencia", "Nº Referência", "NUMERO_REFERENCIA_TRIBUTO"},
+};
+
+// A tax sub-page's panels: the exercise under its own names, then the roles asked.
+void paineisTributo(QWidget* folha, const char* sufixo, const char* exercicio, const char* rotuloExercicio,
+                    std::initializer_list<const char*> papeis, korva::db::DataSource* ds) {
   painel(folha, {exercicio, rotuloExercicio, "Exercício", "", "EXERCICIO"}, ds);
-  painel(folha, {parcela.constData(), "", "N° Parcela / Notificação", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
-  painel(folha, {receita.constData(), "", "Receita Bruta Acumulada", "", "VALOR_RECEITA_BRUTA_ACUMULADA"}, ds);
-  painel(folha, {outras.constData(), "", "Valor Outras Entidades", "", "VALOR_OUTRAS_ENTIDADES"}, ds);
-  painel(folha, {ie.constData(), "", "Inscrição Estadual", "", "INSCRICAO_ESTADUAL"}, ds);
-  painel(folha, {divida.constData(), "", "Dívida Ativa / Etiqueta", "", "CODIGO_DIVIDA_ATIVA"}, ds);
-  painel(folha, {servico.constData(), "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
+  for (const PapelTributo& p : kPapeis) {
+    if (std::none_of(papeis.begin(), papeis.end(), [&](const char* x) { return qstrcmp(x, p.prefixo) == 0; }))
+      continue;
+    const QByteArray nome = QByteArray(p.prefixo) + sufixo;
+    painel(folha, {nome.constData(), "", p.legenda, "", p.coluna}, ds);
+  }
 }
 
 }  // namespace
@@ -99,24 +111,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
   auto folha = [this](const char* nome) -> QWidget* { return Pagina(QString::fromLatin1(nome)); };
 
   // Tax panels of Banco do Brasil, Santander, Banco Real and Unibanco.
-  familiaTributo(folha("TabTributoBB"), "BB", "pnlDataExercicioBB", "lblExercicioBB", ds);
-  familiaTributo(folha("TabTributoSantander"), "Santander", "pnlDataExercicioSantander", "lblExercicioSantander", ds);
-  familiaTributo(folha("TabTributoReal"), "Real", "pnlDataExercicio", "lblExercicio", ds);
-  familiaTributo(folha("TabTributoUnb"), "Unb", "pnlDataExercicioUnb", "lblExercicioUnb", ds);
-  for (const auto& [pagina, rotulo, edit] :
-       {std::tuple{"TabTributoSantander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"},
-        std::tuple{"TabTributoReal", "lblReferenciaTributo", "dbeReferenciaTributo"},
-        std::tuple{"TabTributoUnb", "lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"}}) {
-    auto* l = new QWidget(folha(pagina));
-    auto* h = new QHBoxLayout(l);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new Label(l, QString::fromLatin1(rotulo), u("Nº Referência")));
-    auto* e = new DbEdit(l, QString::fromLatin1(edit));
-    e->SetDataSource(ds);
-    e->SetDataField(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"));
-    h->addWidget(e, 1);
-    poe(folha(pagina), l);
-  }
+  const std::initializer_list<const char*> antigos = {"pnlFGTS",      "pnlParcelaTributo",     "pnlReceitaTributo",
+                                                      "pnlValorOutrasEntidades", "pnlIeTributo",
+                                                      "pnlDividaAtivaTributo",   "pnlTipoServicoTributo"};
+  paineisTributo(folha("TabTributoBB"), "BB", "pnlDataExercicioBB", "lblExercicioBB", antigos, ds);
+  paineisTributo(folha("TabTributoSantander"), "Santander", "pnlDataExercicioSantander", "lblExercicioSantander",
+                 antigos, ds);
+  paineisTributo(folha("TabTributoReal"), "Real", "pnlDataExercicio", "lblExercicio", antigos, ds);
+  paineisTributo(folha("TabTributoUnb"), "Unb", "pnlDataExercicioUnb", "lblExercicioUnb", antigos, ds);
+  const CampoPainel referencias[] = {
+      {"pnlReferenciaTributoSantander", "lblReferenciaTributoSantander", "Nº Referência",
+       "dbeReferenciaTributoSantander", "NUMERO_REFERENCIA_TRIBUTO"},
+      {"pnlReferenciaTributoReal", "lblReferenciaTributo", "Nº Referência", "dbeReferenciaTributo",
+       "NUMERO_REFERENCIA_TRIBUTO"},
+      {"pnlReferenciaTributoUnb", "lblReferenciaTributoUnb", "Nº Referência", "dbeReferenciaTributoUnb",
+       "NUMERO_REFERENCIA_TRIBUTO"},
+  };
+  const char* const paginasReferencia[] = {"TabTributoSantander", "TabTributoReal", "TabTributoUnb"};
+  for (int i = 0; i < 3; ++i) painel(folha(paginasReferencia[i]), referencias[i], ds);
   {
     // The document type's edit and search come with the tax payment codes, into this panel.
     auto* p = new Panel(folha("TabTributoUnb"), QStringLiteral("pnlTipoDocumentoTribUnb"));
@@ -130,20 +142,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
   for (const char* suf : {"Bradesco", "Itau"}) {
     const bool itau = *suf == 'I';
     QWidget* f = folha(itau ? "TabTributoItau" : "TabTributoBradesco");
-    auto n = [&](const char* papel) { return (QString::fromLatin1(papel) + QString::fromLatin1(suf)).toLatin1(); };
-    const QByteArray ex = n("pnlDataExercicio"), lbl = n("lblExercicio"), par = n("pnlParcelaTributo"),
-                     rec = n("pnlReceitaTributo"), out = n("pnlValorOutrasEntidades"), ie = n("pnlIeTributo"),
-                     div = n("pnlDividaAtivaTributo"), hon = n("pnlHonorario"), ser = n("pnlTipoServicoTributo"),
-                     ref = n("pnlNumReferencia");
-    painel(f, {ex.constData(), lbl.constData(), "Exercício", "", "EXERCICIO"}, ds);
-    painel(f, {par.constData(), "", "N° Parcela / Notificação", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
-    painel(f, {rec.constData(), "", "Receita Bruta Acumulada", "", "VALOR_RECEITA_BRUTA_ACUMULADA"}, ds);
-    painel(f, {out.constData(), "", "Valor Outras Entidades", "", "VALOR_OUTRAS_ENTIDADES"}, ds);
-    painel(f, {ie.constData(), "", "Inscrição Estadual", "", "INSCRICAO_ESTADUAL"}, ds);
-    painel(f, {div.constData(), "", "Dívida Ativa / Etiqueta", "", "CODIGO_DIVIDA_ATIVA"}, ds);
-    painel(f, {hon.constData(), "", "Valor Honorário", "", "VALOR_HONORARIO"}, ds);
-    painel(f, {ser.constData(), "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
-    painel(f, {ref.constData(), "", "Nº Referência", "", "NUMERO_REFERENCIA_TRIBUTO"}, ds);
+    const QByteArray ex = QByteArray("pnlDataExercicio") + suf, lbl = QByteArray("lblExercicio") + suf;
+    paineisTributo(f, suf, ex.constData(), lbl.constData(),
+                   {"pnlParcelaTributo", "pnlReceitaTributo", "pnlValorOutrasEntidades", "pnlIeTributo",
+                    "pnlDividaAtivaTributo", "pnlHonorario", "pnlTipoServicoTributo", "pnlNumReferencia"},
+                   ds);
     // The payment code's edit and search come with the tax payment codes, into this panel.
     auto* codigo = new Panel(f, itau ? QStringLiteral("pnlCodigoPagamento") : QStringLiteral("pnlCodigoPagamentoBradesco"));
     new QHBoxLayout(codigo);

@@ -198,6 +198,21 @@ TEST_F(ModalidadeLeiauteJanelaTest, ExerciseLengthAndTheRemarkPanel) {
   });
 }
 
+// Citibank: the branch row shows for an administrative cheque, and the layout names the stored
+// branch as leaving the branch field does, while the credit page's tab shows.
+TEST_F(ModalidadeLeiauteJanelaTest, CitibankChequeShowsItsBranchByName) {
+  modalidade(9601, 745, "073", QStringLiteral(", CODIGO_FILIAL"), QStringLiteral(", '016'"));
+  altera(9601, [&](Form&) {
+    EXPECT_EQ(abasVisiveis("pgFormaLancCtb"), QStringList{"TabCreditoCCCtb"});
+    EXPECT_FALSE(oculto("pnlFilialCCCtb"));
+    EXPECT_EQ(c<QLabel>("lblFilialCitiBank")->text(), "RIBEIRÃO PRETO");
+    c<QLabel>("lblFilialCitiBank")->setText(QString());
+    forma("081");
+    EXPECT_TRUE(oculto("pnlFilialCCCtb"));
+    EXPECT_EQ(c<QLabel>("lblFilialCitiBank")->text(), "");  // the credit tab is hidden now
+  });
+}
+
 }  // namespace
 
 }  // namespace titulos
