@@ -139,6 +139,19 @@ TEST_F(ModalidadeLeiauteJanelaTest, ANewRowTakesThePayeeItsPageShows) {
   });
 }
 
+// HSBC has no layout step, yet a new row's payee comes from the supplier: its page's tab counts
+// as the payee's name and data controls.
+TEST_F(ModalidadeLeiauteJanelaTest, HsbcGetsNoLayoutButThePayeeDefaults) {
+  bancoDaNovaLinha(399);
+  novo([&](Form&) {
+    EXPECT_EQ(paginasVisiveis(), QStringList{"TabHSBC"});
+    EXPECT_EQ(linha("RAZAO_SOCIAL_FAVORECIDO").AsString(), titulo("RAZAO_SOCIAL_FORNECEDOR").AsString());
+    EXPECT_EQ(linha("CNPJ_CPF_FAVORECIDO").AsString(), titulo("CGC_FORNECEDOR").AsString());
+    EXPECT_EQ(linha("TIPO_PESSOA_FAVORECIDO").AsString(), titulo("TIPO_PESSOA_FORNECEDOR").AsString());
+    EXPECT_TRUE(linha("RAZAO_SOCIAL_PAGADOR").AsString().isEmpty());  // the Itaú payer is not this page's
+  });
+}
+
 // A title with a payee of its own: a new row takes the payee's account, document and the
 // payee's own person type (the supplier's when the account has none), so a person paid for a
 // company supplier is saved as a person. On Itaú the payer is the local company.
