@@ -24,12 +24,20 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-// A control added below what a sub-page already holds.
+// A control added below what a sub-page already holds: the sheet's empty stretching last row
+// goes below it.
 void poe(QWidget* folha, QWidget* w) {
-  if (auto* g = qobject_cast<QGridLayout*>(folha->layout()))
-    g->addWidget(w, g->rowCount(), 0, 1, 4);
-  else if (folha->layout())
+  if (auto* g = qobject_cast<QGridLayout*>(folha->layout())) {
+    int r = g->rowCount();
+    if (r > 0 && g->rowStretch(r - 1) > 0 && !g->itemAtPosition(r - 1, 0) && !g->itemAtPosition(r - 1, 1)) {
+      g->setRowStretch(r - 1, 0);
+      --r;
+    }
+    g->addWidget(w, r, 0, 1, 4);
+    g->setRowStretch(r + 1, 1);
+  } else if (folha->layout()) {
     folha->layout()->addWidget(w);
+  }
 }
 
 // A panel holding a caption and an edit on a column of the row.
