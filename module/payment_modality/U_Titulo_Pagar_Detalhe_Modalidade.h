@@ -145,6 +145,8 @@ private:
   void AplicaPasso(int Ajuste, const QString& Alvo, const QVariant& Valor, int Item, const QString& ValorItem);
   // The payee and payer defaults after the layout, read from the widgets as it left them.
   void AplicaFavorecido();
+  // The payee lock of a title with its own payee holds whatever a later layout enables.
+  void MantemTravaFavorecido();
 
   void DescreveFormas();
   // (lists)

@@ -308,7 +308,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   e.descricaoModalidade = Campo("DESCRICAO_MODALIDADE").AsString();
   for (const modalidade_leiaute::Passo& p : modalidade_leiaute::ConfiguraTela(e).passos)
     AplicaPasso(int(p.ajuste), p.alvo, p.valor, p.item, p.valorItem);
+  MantemTravaFavorecido();
   AplicaFavorecido();
+}
+
+// The lock taken at the showing (TravaFavorecido) recorded what it changed: the payee and
+// account edits and person-type groups it made read-only come back to read-only, the bank
+// searches it disabled to disabled, so that a form chosen later (whose layout and key-type rule
+// make account fields editable) leaves the title's payee as the title has it.
+void TF_Titulo_Pagar_Detalhe_Modalidade::MantemTravaFavorecido() {
+  if (travados_.empty()) return;
+  for (const EstadoTravado& t : travados_) {
+    if (t.somenteLeitura) continue;  // read-only before the lock: not the lock's
+    if (auto* e = qobject_cast<DbEdit*>(t.controle.data())) {
+      e->SetReadOnly(true);
+      e->SetColor(korva::ui::clBtnFace());
+    } else if (auto* g = qobject_cast<DbRadioGroup*>(t.controle.data())) {
+      g->SetReadOnly(true);
+    }
+  }
+  for (const modalidade_familias::BancoFornecedor& m : modalidade_familias::BancosFornecedor())
+    if (m.travaFavorecido) framework::Habilita(Controle(m.botao), false);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& alvo, const QVariant& valor, int item,

@@ -182,6 +182,34 @@ TEST_F(ModalidadeLeiauteJanelaTest, ATitlesPayeeGivesTheRowItsOwnPersonType) {
   novo([&](Form&) { EXPECT_EQ(linha("TIPO_PESSOA_FAVORECIDO").AsString(), "J"); });
 }
 
+// A title with its own payee: a form chosen after the showing leaves the payee's account
+// locked, though the form's layout makes those fields editable for other titles.
+TEST_F(ModalidadeLeiauteJanelaTest, ALaterFormKeepsThePayeeLock) {
+  lista->Q_TituloPagar->Edit();
+  titulo("CODIGO_FAVORECIDO").SetAsFloat(5);
+  modalidade(9601, 41, "01");
+  modalidade(9602, 356, "03");
+  altera(9601, [&](Form&) {
+    EXPECT_TRUE(c<DbEdit>("edtBanrisulContaCorrenteFornecedor")->ReadOnly());
+    forma("03");
+    EXPECT_EQ(abasVisiveis("pgcBanrisulTipoDocumentos"), QStringList{"tabBanrisulContaCorrente"});
+    EXPECT_TRUE(c<DbEdit>("edtBanrisulContaCorrenteFornecedor")->ReadOnly());
+    EXPECT_TRUE(c<DbEdit>("edtBanrisulBancoFornecedor")->ReadOnly());
+    EXPECT_EQ(c<DbEdit>("edtBanrisulBancoFornecedor")->Color(), korva::ui::clBtnFace());
+  });
+  altera(9602, [&](Form&) {
+    forma("20");
+    EXPECT_FALSE(c("psqBancoReal1")->isEnabled());
+    EXPECT_TRUE(c<korva::ui::DbRadioGroup>("rgTipoPessoaReal")->ReadOnly());
+  });
+  // Without a payee of its own, the same form leaves the fields to the user.
+  titulo("CODIGO_FAVORECIDO").Clear();
+  altera(9601, [&](Form&) {
+    forma("03");
+    EXPECT_FALSE(c<DbEdit>("edtBanrisulContaCorrenteFornecedor")->ReadOnly());
+  });
+}
+
 // The listed banks' tax sub-pages: the exercise caption and length by form; Santander's remark
 // panel shows the title's electronic-payment remark for the credit forms but OCT.
 TEST_F(ModalidadeLeiauteJanelaTest, ExerciseLengthAndTheRemarkPanel) {
