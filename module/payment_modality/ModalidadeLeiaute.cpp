@@ -26,7 +26,9 @@ bool mesmoBanco(double banco, int codigo) { return std::fabs(banco - codigo) < 0
 bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
 
 // PAGAMENTO_FGTS as the layout reads it: 1 pays the fund; 0 or nothing does not.
-bool fgts(const Entrada& e) { return !vazio(e.pagamentoFgts) && e.pagamentoFgts.toString().trimmed() == QLatin1String("1"); }
+bool fgts(const Entrada& e) {
+  return !vazio(e.pagamentoFgts) && e.pagamentoFgts.toString().trimmed() == QLatin1String("1");
+}
 
 bool bancoMaiorQueZero(const QVariant& v) { return !vazio(v) && v.toDouble() > 0; }
 
@@ -687,7 +689,8 @@ void HabilitaCamposSofisa(Montador& m, const Entrada& e) {
   } else if (NoGrupo(c, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
     sozinhaComControle(m, pg, "tabSofisaTributo");
     tributoBanco(m, c,
-                 {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+                 {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia",
+                  "lblSofisaTributoCodPagamento",
                   "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
                  "pnlSofisaFavorecido", "LblExercicioSofisa", "edtExercicioSofisa");
   } else if (NoGrupo(c, "45, 47")) {
@@ -881,7 +884,8 @@ std::vector<Escrita> RegrasFavorecido(const Favorecido& f) {
     escreve("RAZAO_SOCIAL_FAVORECIDO", titulo("RAZAO_FAVORECIDO"));
   }
   // 6 and 7. What the bank's page does not show, a new row does not carry.
-  if (f.insercao && !vazio(de("RAZAO_SOCIAL_FAVORECIDO")) && f.nomeOculto) escreve("RAZAO_SOCIAL_FAVORECIDO", QString());
+  if (f.insercao && !vazio(de("RAZAO_SOCIAL_FAVORECIDO")) && f.nomeOculto)
+    escreve("RAZAO_SOCIAL_FAVORECIDO", QString());
   if (f.insercao && !vazio(de("CNPJ_CPF_FAVORECIDO")) && f.dadosOculto) {
     escreve("TIPO_PESSOA_FAVORECIDO", QString());
     escreve("CNPJ_CPF_FAVORECIDO", QString());

@@ -156,12 +156,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
                     "pnlDividaAtivaTributo", "pnlHonorario", "pnlTipoServicoTributo", "pnlNumReferencia"},
                    ds);
     // The payment code's edit and search come with the tax payment codes, into this panel.
-    auto* codigo = new Panel(f, itau ? QStringLiteral("pnlCodigoPagamento") : QStringLiteral("pnlCodigoPagamentoBradesco"));
+    auto* codigo =
+        new Panel(f, itau ? QStringLiteral("pnlCodigoPagamento") : QStringLiteral("pnlCodigoPagamentoBradesco"));
     new QHBoxLayout(codigo);
     poe(f, codigo);
     // The account captions go by the names the layout gives them.
     for (const auto& [edit, rotulo] : {std::pair{"dbAgForn", "lblAgForn"}, std::pair{"dbDigAgForn", "lblDigAgForn"},
-                                       std::pair{"dbCcForn", "lblContaForn"}, std::pair{"dbDigCcForn", "lblDigContaForn"}})
+                                       std::pair{"dbCcForn", "lblContaForn"},
+                                       std::pair{"dbDigCcForn", "lblDigContaForn"}})
       if (QWidget* l = Controle("lbl" + QString::fromLatin1(edit) + QString::fromLatin1(suf)))
         l->setObjectName(QString::fromLatin1(rotulo) + QString::fromLatin1(suf));
   }
@@ -352,7 +354,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& 
         if (const auto* m = modalidade_familias::MembroDoEdit(valor.toString())) SaidaBanco(*m, Controle(m->edit));
       } else if (alvo == modalidade_leiaute::kFilialCitiBank) {
         TabSheet* t = Pagina(valor.toString());
-        if (t && korva::ui::PagesOf(t)->TabVisible(t)) dbeFilialCitiBankExit(Controle(QStringLiteral("dbeFilialCitiBank")));
+        if (t && korva::ui::PagesOf(t)->TabVisible(t))
+          dbeFilialCitiBankExit(Controle(QStringLiteral("dbeFilialCitiBank")));
       } else if (alvo == modalidade_leiaute::kCliqueTipoChaveBanrisul) {
         ckb_Banrisul_tipo_chave_pixClick(Controle(QStringLiteral("ckb_Banrisul_tipo_chave_pix")));
       } else if (alvo == modalidade_leiaute::kLimpaCampos) {

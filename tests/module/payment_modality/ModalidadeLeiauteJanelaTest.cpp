@@ -76,7 +76,8 @@ TEST_F(ModalidadeLeiauteJanelaTest, EveryControlTheLayoutNamesIsOnTheForm) {
           if (!j().Controle(nome) && !deOutros.contains(nome)) faltam << nome;
         for (const modalidade_leiaute::Passo& p : l.passos)
           if (p.ajuste == Ajuste::Chama && p.alvo == modalidade_leiaute::kSaidaBanco) {
-            EXPECT_NE(modalidade_familias::MembroDoEdit(p.valor.toString()), nullptr) << p.valor.toString().toStdString();
+            EXPECT_NE(modalidade_familias::MembroDoEdit(p.valor.toString()), nullptr)
+                << p.valor.toString().toStdString();
           }
       }
   EXPECT_TRUE(faltam.isEmpty()) << QStringList(faltam.begin(), faltam.end()).join(' ').toStdString();
