@@ -365,7 +365,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& 
     default:
       break;
   }
-  // A control that another part of the window builds may be missing: nothing to set there.
+  // A control the payment-form lists or the tax codes build may not be there yet: nothing to set.
   QWidget* w = Controle(alvo);
   if (!w) return;
   switch (Ajuste(ajuste)) {
