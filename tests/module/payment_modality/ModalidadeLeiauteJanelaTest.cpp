@@ -40,7 +40,7 @@ public:
 
 // Every control a layout step names, for every bank page and every form it lists, is on the
 // form by that name; the bank edits whose exit rules it asks for are members of the bank
-// family. The few that other parts of the window build are named here.
+// family. The few that the payment-form lists and the tax codes build are named here.
 TEST_F(ModalidadeLeiauteJanelaTest, EveryControlTheLayoutNamesIsOnTheForm) {
   const QSet<QString> deOutros = {
       // the FGTS boxes, Safra's clearing-house choice, the tax payment codes
