@@ -510,31 +510,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
   if (!MainTable || !MainTable->Active()) return;
   if (Campo("CODIGO_BANCO_MODALIDADE").AsFloat() != 0) {
     if (EmEdicao()) {
-      korva::db::Query q(QStringLiteral("Data_Base"));
-      q.SQL().SetText(QStringLiteral(
-          "SELECT %1 NVL((SELECT M.CODIGO_BANCO_FORNECEDOR\n"
-          "                 FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE M\n"
-          "                WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade\n"
-          "                  AND ROWNUM = 1),\n"
-          "           NVL(F.CODIGO_BANCO, C.CODIGO_BANCO)) CODIGO_BANCO_FORNECEDOR\n"
-          "  FROM KORVA_FIN.TITULO_PAGAR T\n"
-          "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
-          "  LEFT JOIN (SELECT CC.ID_ENTIDADE, CC.CODIGO_BANCO\n"
-          "               FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE CC\n"
-          "              WHERE CC.ATIVA = 1\n"
-          "                AND CC.ID_ENTIDADE = (SELECT F1.ID_ENTIDADE\n"
-          "                                        FROM KORVA_FIN.TITULO_PAGAR T1\n"
-          "                                        JOIN KORVA_MAT.FORNECEDOR F1 ON F1.CODIGO_FORNECEDOR = T1.CODIGO_FORNECEDOR\n"
-          "                                       WHERE T1.SEQUENCIAL_TITULO_PAGAR = :titulo)\n"
-          "                AND ROWNUM = 1) C ON C.ID_ENTIDADE = F.ID_ENTIDADE\n"
-          " WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo")
-                          .arg(QString::fromLatin1(kTag)));
-      q.ParamByName(QStringLiteral("titulo")).SetAsString(Campo("SEQUENCIAL_TITULO_PAGAR").AsString());
-      q.ParamByName(QStringLiteral("titulo_modalidade")).SetAsString(Campo("ID_TITULO_PAGAR_MODALIDADE").AsString());
-      q.Open();
-      if (!q.IsEmpty()) {
+      QVariant proposto;
+      if (LeBancoFavorecido(proposto)) {
         Field& banco = Campo("CODIGO_BANCO_FORNECEDOR");
-        const QVariant proposto = q.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).AsVariant();
         if (Insercao()) {
           if (banco.IsNull() && !banco.ReadOnly()) banco.SetValue(proposto);
         } else if (!banco.ReadOnly()) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "module/framework/C_DetailGrid2.h"
+#include "module/payment_modality/ModalidadeListas.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Familias.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Regras.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -67,6 +69,31 @@ public:
 
   // ---- the payment-form lists, their change rules and the tax payment codes
   void CarregaModalidadesBanco();
+  // The clearing rules of the banks whose forms come from the database; the layout runs the
+  // bank's rule right after its enabling rule. Nothing for a saved row.
+  void LimpaCamposBanrisul();
+  void LimpaCamposSafra();
+  void LimpaCamposSofisa();
+  void LimpaCamposSicoob();
+  // The change rule of a fixed payment-form list, by the list's name.
+  void MudaFormaLancamento(const QString& Lista);
+  // A payment form picked in the lookup of a bank with database lists.
+  void ModalidadeBancoChange(QObject* Sender);
+  // A "Pagamento de FGTS" box clicked.
+  void PagamentoFgtsChange(QObject* Sender);
+  void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
+  // The tax payment-code fields: the search, the exit check, F3; the Unibanco searches.
+  void PesquisaCodigoPagamento(const modalidade_listas::CodigoPagamento& Membro);
+  void SaidaCodigoPagamento(const modalidade_listas::CodigoPagamento& Membro);
+  void PesquisaUnibanco(const modalidade_listas::PesquisaUnibanco& Membro);
+  korva::db::Query Q_ModalidadePagFor{QStringLiteral("Data_Base")};
+  korva::db::Query Q_FinalidadeDocPagto{QStringLiteral("Data_Base")};
+  korva::db::Query Q_CompTipoServicoPagto{QStringLiteral("Data_Base")};
+  korva::db::Query Q_FinalidadeTedPagto{QStringLiteral("Data_Base")};
+  korva::db::DataSource DS_ModalidadePagFor{&Q_ModalidadePagFor};
+  korva::db::DataSource DS_FinalidadeDocPagto{&Q_FinalidadeDocPagto};
+  korva::db::DataSource DS_CompTipoServicoPagto{&Q_CompTipoServicoPagto};
+  korva::db::DataSource DS_FinalidadeTedPagto{&Q_FinalidadeTedPagto};
   // (end of the lists)
 
   // ---- the serial bar-code reader
@@ -150,6 +177,13 @@ private:
 
   void DescreveFormas();
   // (lists)
+  void AplicaMudancaForma(const modalidade_regras::MudancaForma& m);
+  void EscreveColuna(const modalidade_regras::Escrita& e);
+  void PixDoFornecedor();
+  void RestauraBancoFavorecido();
+  bool LeBancoFavorecido(QVariant& banco);
+  void LimpaCamposBanco(int banco);
+  void RegraPorNome(const QString& handler);
 
   void DescreveLeitor();
   // (reader)

@@ -345,13 +345,11 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
     lista->SetDataSource(ds_);
     lista->SetDataField(QStringLiteral("DESCRICAO_MODALIDADE"));
     if (p.lista == QLatin1String("DBComboBox1") || p.lista == QLatin1String("DBComboBox2")) descartaTeclas(lista);
-    framework::AguardaAcao(lista);
     h->addWidget(lista, 1);
   } else {
     auto* lista = new korva::ui::DbLookupComboBox(topo, p.lista);
     lista->SetDataSource(ds_);
     lista->SetDataField(QStringLiteral("MODALIDADE_PAGAMENTO"));
-    framework::AguardaAcao(lista);
     h->addWidget(lista, 1);
   }
   h->addWidget(new Label(topo, "lblValor" + QString::fromLatin1(d->sufixo), QStringLiteral("Valor")));
