@@ -70,11 +70,11 @@ bool FormasDoBanco(int banco) { return !LookupFormaDoBanco(banco).isEmpty(); }
 
 const std::vector<CaixaFgts>& CaixasFgts() {
   static const std::vector<CaixaFgts> l = {
-      {"ckPagFGTSBB", "pnlFGTSBB", "TabTributoBB", "cxDBCheckBox1PropertiesChange"},
-      {"ckPagFGTSReal", "pnlFGTSReal", "TabTributoReal", "ckPagFGTSRealPropertiesChange"},
-      {"CkBPgtoFGTSSicoob", "", "TbSTributoSicoob", "CkBPgtoFGTSSicoobPropertiesChange"},
-      {"cxDBCheckBox1", "", "tabSofisaTributo", "CkBPgtoFGTSSicoobPropertiesChange"},
-      {"cxDBCheckBox2", "", "tabBanrisulTributo", "CkBPgtoFGTSSicoobPropertiesChange"},
+      {"ckPagFGTSBB", "pnlFGTSBB", "TabTributoBB"},
+      {"ckPagFGTSReal", "pnlFGTSReal", "TabTributoReal"},
+      {"CkBPgtoFGTSSicoob", "", "TbSTributoSicoob"},
+      {"cxDBCheckBox1", "", "tabSofisaTributo"},
+      {"cxDBCheckBox2", "", "tabBanrisulTributo"},
   };
   return l;
 }
@@ -96,19 +96,14 @@ const std::vector<GrupoCamara>& GruposCamara() {
 const std::vector<CodigoPagamento>& CodigosPagamento() {
   static const std::vector<CodigoPagamento> l = {
       {"tabBanrisulTributo", "", "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
-       "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamentoClick",
-       "edtBanrisulTributoCodPagamentoExit", "edtBanrisulTributoCodPagamentoKeyDown"},
+       "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
       {"tabSofisaTributo", "", "lblSofisaTributoCodPagamento", "edtSofisaTributoCodPagamento",
-       "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento", "btnSofisaTributoCodPagamentoClick",
-       "edtSofisaTributoCodPagamentoExit", "edtSofisaTributoCodPagamentoKeyDown"},
-      {"TbSTributoSicoob", "", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25",
-       "SpBCodigoPagamentoSicoobClick", "Edt_CodigoPagamentoSicoobExit", "Edt_CodigoPagamentoSicoobKeyDown"},
+       "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+      {"TbSTributoSicoob", "", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
       {"TabTributoItau", "pnlCodigoPagamento", "lblCaptionCodigoPagamentoItau", "dbtCodigoPagamentoItau",
-       "psqCodigoPagamentoItau", "lblCodigoPagamentoItau", "psqCodigoPagamentoItauClick", "dbtCodigoPagamentoItauExit",
-       "dbtCodigoPagamentoItauKeyDown"},
+       "psqCodigoPagamentoItau", "lblCodigoPagamentoItau"},
       {"TabTributoBradesco", "pnlCodigoPagamentoBradesco", "Label251", "dbtCodigoPagamentoBradesco",
-       "psqCodigoPagamentoBradesco", "DBText22", "psqCodigoPagamentoBradescoClick", "dbtCodigoPagamentoBradescoExit",
-       "dbtCodigoPagamentoBradescoKeyDown"},
+       "psqCodigoPagamentoBradesco", "DBText22"},
   };
   return l;
 }

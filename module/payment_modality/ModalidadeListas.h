@@ -35,12 +35,11 @@ QString LookupFormaDoBanco(int banco);
 // The banks whose forms come from the database.
 bool FormasDoBanco(int banco);
 
-// A "Pagamento de FGTS" box: its page, where it sits, and the handler it is bound to.
+// A "Pagamento de FGTS" box and where it sits.
 struct CaixaFgts {
   QString nome;
   QString painel;    // where it goes, when the page has it
   QString pagina;    // else on this sub-page
-  QString handler;
 };
 const std::vector<CaixaFgts>& CaixasFgts();
 
@@ -65,7 +64,6 @@ struct CodigoPagamento {
   QString edit;
   QString botao;
   QString descricao;
-  QString clique, saida, tecla;  // the handlers' names
 };
 const std::vector<CodigoPagamento>& CodigosPagamento();
 const CodigoPagamento* CodigoPagamentoDoEdit(const QString& edit);

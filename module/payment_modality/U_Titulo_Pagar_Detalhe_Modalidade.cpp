@@ -727,12 +727,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton9Click(QObject* Sender) {
   const QVariant escolhido =
-      Pesquisa(Controle(QStringLiteral("DBEdit11")),
-               QStringLiteral("SELECT %1 codigo \"Código\", substr(descricao,1,250) \"Descrição\"  \n"
-                              "FROM KORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE \n"
-                              "descricao Like :WordSearch")
-                   .arg(QString::fromLatin1(kTag)),
-               1, true);
+      Pesquisa(Controle(QStringLiteral("DBEdit11")), modalidade_listas::kSqlPesquisaCodigo, 1, true);
   if (korva::db::isNull(escolhido)) return;
   Campo("CODIGO_PARAMETRO_PAG_INSS").SetValue(escolhido);
   DBEdit11Exit(Sender);

@@ -106,6 +106,13 @@ TEST_F(ModalidadeListasTest, OldBradescoAndHsbcLayTheirSubPagesOut) {
       EXPECT_EQ(korva::ui::PagesOf(j().Pagina("TabDDA"))->ActivePage(), j().Pagina("TabDDA"));
       EXPECT_EQ(korva::ui::PageCaption(j().Pagina("TabDDA")), "Rastreamento de Titulos (DDA)");
     }
+    linha("TIPO_DOCUMENTO").SetAsString("02");
+    escolhe("DBComboBox1", "Crédito Conta Corrente");
+    EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").AsString(), "01");
+    EXPECT_EQ(linha("TIPO_DOCUMENTO").AsString(), "02");  // only a new row takes "05"
+    EXPECT_FALSE(c("AdrockRadioGroup5")->isHidden());
+    EXPECT_TRUE(c("AdrockDBDateTimeEdit1")->isHidden());
+    EXPECT_EQ(korva::ui::PagesOf(j().Pagina("TabSheet_cc"))->ActivePage(), j().Pagina("TabSheet_cc"));
     escolhe("DBComboBox1", "TED STR");
     EXPECT_FALSE(j().DBEdit1->ReadOnly());
     escolhe("DBComboBox1", "TED CIP");
@@ -242,15 +249,18 @@ TEST_F(ModalidadeListasTest, BanrisulClearingChamberPix) {
 // The database lists hold the modality bank's rows only, the form lookups drop eight rows, and
 // a form picked stores its code and its description.
 TEST_F(ModalidadeListasTest, TheDatabaseListsFollowTheModalityBank) {
-  for (const char* t : {"FORMA_PAGAMENTO_BANCO", "FINALIDADE_DOC_BANCO", "COMP_TIPO_SERVICO_BANCO", "FINALIDADE_TED_BANCO"})
-    exec(QStringLiteral("DELETE FROM KORVA_FIN.%1").arg(QString::fromLatin1(t)).toUtf8().constData());
+  exec("DELETE FROM KORVA_FIN.FORMA_PAGAMENTO_BANCO");
+  exec("DELETE FROM KORVA_FIN.CODIGO_PAGAMENTO_BANCO");
   forma(41, "01", "Crédito em Conta Corrente");
   forma(41, "45", "Transferências via PIX");
   forma(41, "16", "DARF Normal");
   forma(637, "47", "PIX QR-Code");
-  exec("INSERT INTO KORVA_FIN.FINALIDADE_DOC_BANCO (CODIGO_BANCO, FINALIDADE_DOC, DESCRICAO) VALUES (41, '20', 'Fornecedores')");
-  exec("INSERT INTO KORVA_FIN.FINALIDADE_DOC_BANCO (CODIGO_BANCO, FINALIDADE_DOC, DESCRICAO) VALUES (637, '3', 'Titulos')");
-  exec("INSERT INTO KORVA_FIN.FINALIDADE_TED_BANCO (CODIGO_BANCO, FINALIDADE_TED, DESCRICAO) VALUES (41, '5', 'Fornecedores')");
+  for (const char* valores : {"'FINALIDADE_DOC', 41, '20', 'Fornecedores'", "'FINALIDADE_DOC', 637, '3', 'Titulos'",
+                              "'FINALIDADE_TED', 41, '5', 'Fornecedores'", "'COMP_TIPO_SERVICO', 637, '01', 'Credito'"})
+    exec(QStringLiteral("INSERT INTO KORVA_FIN.CODIGO_PAGAMENTO_BANCO (LISTA, CODIGO_BANCO, CODIGO, DESCRICAO) VALUES (%1)")
+             .arg(QString::fromLatin1(valores))
+             .toUtf8()
+             .constData());
   modalidade(9301, 41, "", QStringLiteral(", FINALIDADE_DOC"), QStringLiteral(", '20'"));
   altera(9301, [&](Form&) {
     auto* formas = c<DbLookupComboBox>("cmbBanrisulModalidade");
@@ -261,6 +271,7 @@ TEST_F(ModalidadeListasTest, TheDatabaseListsFollowTheModalityBank) {
     EXPECT_EQ(itens, (QStringList{QString::fromUtf8("Crédito em Conta Corrente"), "DARF Normal", "Transferências via PIX"}));
     EXPECT_EQ(c<DbLookupComboBox>("ckb_Banrisul_tipo_do_pagamento")->currentText(), "Fornecedores");
     EXPECT_EQ(c<DbLookupComboBox>("cmbBanrisulFinalidadeTed")->count(), 1);
+    EXPECT_EQ(c<DbLookupComboBox>("cmbBanrisulComplementoTipoServico")->count(), 0);
     escolhe("cmbBanrisulModalidade", "DARF Normal");
     EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").AsString(), "16");
     EXPECT_EQ(linha("DESCRICAO_MODALIDADE").AsString(), "DARF Normal");
@@ -269,6 +280,8 @@ TEST_F(ModalidadeListasTest, TheDatabaseListsFollowTheModalityBank) {
   altera(9302, [&](Form&) {
     EXPECT_EQ(c<DbLookupComboBox>("cmbSofisaModalidade")->count(), 1);
     EXPECT_EQ(c<DbLookupComboBox>("DBLookupComboBox9")->count(), 1);
+    EXPECT_EQ(c<DbLookupComboBox>("DBLookupComboBox7")->count(), 1);
+    EXPECT_EQ(c<DbLookupComboBox>("DBLookupComboBox8")->count(), 0);
     EXPECT_EQ(c<DbLookupComboBox>("cmbBanrisulModalidade")->count(), 1);
   });
 }
