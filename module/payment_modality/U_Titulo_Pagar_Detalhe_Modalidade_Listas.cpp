@@ -117,7 +117,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveFormas() {
     lookup->ListField = listas[l.lista].descricao;
     lookup->SetListSource(fontes[l.lista]);
     if (l.lista == 0) {
-      lookup->setMaxVisibleItems(8);
+      lookup->SetDropDownRows(8);
       lookup->OnChange = [this](QObject* s) { ModalidadeBancoChange(s); };
     }
   }

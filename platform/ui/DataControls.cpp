@@ -619,6 +619,12 @@ void DbLookupComboBox::SetListSource(db::DataSource* ds) {
 
 db::DataSource* DbLookupComboBox::ListSource() const { return list_->dataSource(); }
 
+void DbLookupComboBox::SetDropDownRows(int rows) {
+  setMaxVisibleItems(rows);
+  // A list-style popup honours the row count where the style would open a menu-like one.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
 void DbLookupComboBox::RefreshList() {
   loading_ = true;
   clear();

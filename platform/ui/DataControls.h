@@ -295,6 +295,9 @@ public:
   // Without a field: the choice moves the list's cursor to the row chosen, and the combo shows
   // the list's current row whenever that moves, so the list's current row is the choice.
   bool ListCursorFollows = false;
+  // The drop-down shows at most this many rows and scrolls the rest, in every style (some
+  // styles otherwise open the whole list around the current item).
+  void SetDropDownRows(int rows);
 
 protected:
   void loadFromField() override;
