@@ -2,6 +2,7 @@
 // applies them (writes, boxes, sub-pages, the supplier's PIX key, the Santander payee bank),
 // the FGTS boxes, the Banrisul clearing chamber, the database lists of Banrisul, Safra, Sofisa
 // and Sicoob with their clearing rules; opened as the editor opens it, the answers scripted.
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"
@@ -243,6 +244,41 @@ TEST_F(ModalidadeListasTest, BanrisulClearingChamberPix) {
     camara->SetItemIndex(1);
     j().rgpBanrisulCamaraCompensacaoClick(camara);
     EXPECT_FALSE(framework::HabilitadoPelaRegra(c("pnlBanrisulPix")));
+  });
+}
+
+// The clearing chambers store their values; the Safra and Banrisul ones run the Banrisul click
+// rule when the user picks an item, Santander's only stores its choice.
+TEST_F(ModalidadeListasTest, TheClearingChambersStoreTheirValuesAndTwoRunTheClickRule) {
+  const std::pair<const char*, QStringList> grupos[] = {
+      {"rgpBanrisulCamaraCompensacao", {"700", "018", "009"}},
+      {"rgpSafraCamaraCompensacao", {"01", "02", "03"}},
+      {"rgCamaraCompensacaoSantander", {"018", "810", "700", "888"}},
+      {"rgpSofisaCamaraCompensacao", {"700", "018"}},
+      {"cxDBRadioGroup28", {"700", "018"}}};
+  for (const auto& [nome, valores] : grupos) EXPECT_EQ(c<DbRadioGroup>(nome)->Values(), valores) << nome;
+  auto clica = [&](const char* grupo, int item) {
+    auto* b = c<QAbstractButton>(QStringLiteral("%1_%2").arg(QString::fromLatin1(grupo)).arg(item).toLatin1().constData());
+    b->click();
+  };
+  modalidade(9301, 422, "TED", QStringLiteral(", CHAVE_PIX"), QStringLiteral(", 'A@B.COM'"));
+  altera(9301, [&](Form&) {
+    clica("rgpSafraCamaraCompensacao", 1);
+    EXPECT_EQ(linha("CODIGO_COMPENSACAO").AsString(), "02");
+    EXPECT_TRUE(nulo("CHAVE_PIX"));
+  });
+  modalidade(9302, 33, "03", QStringLiteral(", CHAVE_PIX"), QStringLiteral(", 'A@B.COM'"));
+  altera(9302, [&](Form&) {
+    clica("rgCamaraCompensacaoSantander", 1);
+    EXPECT_EQ(linha("CODIGO_COMPENSACAO").AsString(), "810");
+    EXPECT_EQ(linha("CHAVE_PIX").AsString(), "A@B.COM");
+  });
+  modalidade(9303, 41, "01");
+  altera(9303, [&](Form&) {
+    framework::Habilita(c("rgpBanrisulCamaraCompensacao"), true);
+    prompts.clear();
+    clica("rgpBanrisulCamaraCompensacao", 2);
+    EXPECT_EQ(prompts.texts(), QStringList{modalidade_regras::kTextoSomentePix});
   });
 }
 
