@@ -481,13 +481,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFormaLancamentoBrasil() {
   if (!MainTable || !MainTable->Active()) return;
   const auto escritas = modalidade_regras::FormaLancamentoBrasil(Campo("CODIGO_BANCO_MODALIDADE").AsFloat(),
                                                                  ItemDaLista(QStringLiteral("dbFormaLancamento")), Insercao());
-  for (const modalidade_regras::Escrita& e : escritas) {
-    Field& f = MainTable->FieldByName(e.coluna);
-    if (!e.valor.isValid())
-      f.Clear();
-    else
-      f.SetValue(e.valor);
-  }
+  for (const modalidade_regras::Escrita& e : escritas) EscreveColuna(e);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject*) { ConfiguraTelaModalidade(); }
