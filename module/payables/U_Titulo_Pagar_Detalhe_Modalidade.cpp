@@ -416,7 +416,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
                               "47.\r\nFavor Verificar!"));
     }
   }
-  // 4: the slip fields of the modality window's grid come with that window.
+  // 4: the slip fields corrected in the modality window's grid.
+  if (F_Titulo_Pagar_Detalhe_Modalidade) F_Titulo_Pagar_Detalhe_Modalidade->SetaValorCampoBoleto(true);
 
   // 5: the rows to pay, this one as posted, never above the title's net value.
   const QVariant chave = Campo("SEQUENCIAL_TITULO_PAGAR").AsVariant();

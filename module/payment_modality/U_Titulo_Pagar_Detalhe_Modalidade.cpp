@@ -226,6 +226,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender) {
   Controle(QStringLiteral("pnlPagadorItau"))->hide();
   MostraTabBanco();
   TF_DetailGrid2::FormShow(Sender);
+  FechaGridCamposBoleto();
 
   const QString modalidade = Campo("MODALIDADE_PAGAMENTO").AsString();
   const bool pix = modalidade == QLatin1String("45") || modalidade == QLatin1String("47");
@@ -655,7 +656,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBanco(const BancoFornecedor& m, QO
         korva::ui::MessageDlg(u("Banco não encontrado. Verifique!"), MsgType::Error, korva::ui::mbOK);
         foca(edit);
       }
-      // The bar-code type edit's exit rule comes with the slip fields.
+      TipoCodBarExit(m.tipoCodBar);
       return;
     }
   }

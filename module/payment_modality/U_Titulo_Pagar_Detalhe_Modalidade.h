@@ -116,6 +116,13 @@ public:
   // The bill pages' entry by their layout choice; the slip-field grid closed (no slip fields).
   void ConfiguraLayoutContasTributos();
   void FechaGridCamposBoleto();
+  // The bill page of the paying bank laid out for a layout ("B" bar code, else typed line).
+  void ConfiguraLayoutContasTributos(const QString& Layout);
+  // The exit rule of a slip page's bar-code type edit (the supplier-bank exits run it).
+  void TipoCodBarExit(const QString& EditTipo);
+  // The slip-field grid's rows (DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO), held in memory only.
+  korva::db::Query* Q_Grid = nullptr;
+  korva::db::DataSource* DS_Grid = nullptr;
   // (end of the codes)
 
   // ---- handlers
@@ -190,6 +197,9 @@ private:
 
   void DescreveCodigos();
   // (codes)
+  // The grid's dataset and the slip and bill pages' handlers.
+  struct Codigos;
+  std::shared_ptr<Codigos> codigos_;
 
   QWidget* DescrevePagina(const modalidade_regras::PaginaBanco& pagina);
 

@@ -143,16 +143,6 @@ const std::vector<LimpaEntrada>& LimpaEntradas() {
       {"SpeedButton22", "TabItau", {"edtCodBarItau"}, "", true},
       {"SpeedButton23", "TabSantander", {"edtCodBarSantander"}, "", true},
       {"SpeedButton26", "TabBradescoCNAB240", {"edtCodBarBradesco"}, "", true},
-      {"SpeedButton30", "TbSSicoob", {"EdtCodBarraSicoobCtaTriComCodigoBarra"}, "CODIGO_BARRA_BOLETO", true},
-      {"btnCodBarraSofisaCtaTriComCodigoBarra", "tabSofisa", {"EdtCodBarraSofisaCtaTriComCodigoBarra"},
-       "CODIGO_BARRA_BOLETO", true},
-      {"SpeedButton39", "tabBanrisul", {"EdtCodBarraBanrisulCtaTriComCodigoBarra"}, "CODIGO_BARRA_BOLETO", true},
-      {"SpeedButton32",
-       "TbSSicoob",
-       {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
-        "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
-       "LINHA_DIGITAVEL_BOLETO",
-       false},
   };
   return botoes;
 }

@@ -74,7 +74,7 @@ const DadosPagina kPaginas[] = {
      "rgTipoLayoutBradesco"},
     {"TbSSicoob", "Sicoob", "PnlFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob", "dbValorSicoob",
      "dbeFavorecidoSicoob", "rgTipoPessoaSicoob", "dbeCnpjCpfFavorecidoSicoob",
-     {"dbAgFornSicoob", "dbDigAgFornSicoob", "dbCcFornSicoob", "dbDigCcFornSicoob"}, "EdtCodBarSicoob",
+     {"dbAgFornSicoob", "dbDigAgFornSicoob", "dbCcFornSicoob", "dbDigCcFornSicoob"}, "EdtCodBarraSicoob",
      "RdGTipoLayoutSicoob"},
     {"tabSofisa", "Sofisa", "pnlSofisaFavorecido", "pnlSofisaDadosFavorecido", "edtSofisaValor",
      "edtSofisaFavorecido", "rgSofisaTipoPessoa", "edtSofisaCnpjCpfFavorecido",
@@ -449,27 +449,6 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
         g->bloco(entrada);
       }
     }
-  }
-
-  // Bills with bar code: the layout choice and the entry of their own.
-  for (const QString& s : p.subPaginas) {
-    if (!s.contains(QLatin1String("ContasTributos"))) continue;
-    Grade* g = grades.value(s);
-    auto* entrada = new QWidget(g->dono());
-    auto* he = new QHBoxLayout(entrada);
-    he->setContentsMargins(0, 0, 0, 0);
-    const QString suf = QString::fromLatin1(d->sufixo);
-    const QString escolha = suf == QLatin1String("Sicoob") ? QStringLiteral("RdGTipoLayoutTributosSicoob")
-                                                             : "rgTipoLayout" + suf + "CtaTriComCodigoBarra";
-    auto* layout = new korva::ui::RadioGroup(entrada, escolha, QStringLiteral("Tipo"));
-    layout->SetItems({u("Código de Barra"), u("Linha Digitável")});
-    layout->SetColumns(2);
-    he->addWidget(layout);
-    he->addWidget(new korva::ui::Edit(entrada, "EdtCodBarra" + suf + "CtaTriComCodigoBarra"), 1);
-    if (suf == QLatin1String("Sicoob"))
-      for (int i = 1; i <= 4; ++i)
-        he->addWidget(new korva::ui::Edit(entrada, QStringLiteral("EdtLinDig%1SicoobCtaTriComCodigoBarra").arg(i)));
-    g->bloco(entrada);
   }
 
   // The irregular parts.
