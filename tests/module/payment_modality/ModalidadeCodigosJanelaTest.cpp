@@ -66,6 +66,14 @@ public:
     pc->SetTabVisible(folha, true);
     pc->SetActivePage(folha);
   }
+  // The next global lookup: the codes it offers (its second column) kept, code picked.
+  void escolhe(int codigo, QStringList& oferecidos) {
+    runner.then([&oferecidos, codigo](Form& p) {
+      auto* q = F_PesquisaGlobal->Query;
+      for (q->First(); !q->Eof(); q->Next()) oferecidos << q->FieldAt(1).AsString();
+      p.SetModalResult(q->Locate(q->FieldAt(1).FieldName(), codigo) ? korva::ui::mrOk : korva::ui::mrCancel);
+    });
+  }
   DbEdit* dbe(const QString& nome) {
     auto* w = j().Controle<DbEdit>(nome);
     EXPECT_NE(w, nullptr) << nome.toStdString();
@@ -275,11 +283,7 @@ TEST_F(ModalidadeCodigosJanelaTest, TheBarCodeTypeFollowsTheSuppliersBank) {
 
     linha("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
     QStringList oferecidos;
-    runner.then([&](Form& p) {
-      auto* q = F_PesquisaGlobal->Query;
-      for (q->First(); !q->Eof(); q->Next()) oferecidos << q->FieldAt(1).AsString();
-      p.SetModalResult(q->Locate(q->FieldAt(1).FieldName(), 6237) ? korva::ui::mrOk : korva::ui::mrCancel);
-    });
+    escolhe(6237, oferecidos);
     c<SpeedButton>("psqTipoCodBarSantander")->Click();
     EXPECT_EQ(oferecidos, QStringList{"6237"});
     EXPECT_EQ(linha("ID_TIPO_CODBAR").AsInteger(), 6237);
@@ -408,11 +412,7 @@ TEST_F(ModalidadeCodigosJanelaTest, ABankAddedInTheRegistryIsFoundByTheNextSearc
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     QStringList oferecidos;
-    runner.then([&](Form& p) {
-      auto* q = F_PesquisaGlobal->Query;
-      for (q->First(); !q->Eof(); q->Next()) oferecidos << q->FieldAt(1).AsString();
-      p.SetModalResult(q->Locate(q->FieldAt(1).FieldName(), 748) ? korva::ui::mrOk : korva::ui::mrCancel);
-    });
+    escolhe(748, oferecidos);
     c<SpeedButton>("psqBancoItau")->Click();
     EXPECT_TRUE(oferecidos.contains("748"));
     EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 748);
