@@ -68,14 +68,6 @@ DbEdit* editLinha(QWidget* pai, const QString& nome, korva::db::DataSource* ds, 
   return e;
 }
 
-// The focus asked by a refusal: given once the refused exit has put it back.
-void focaDepois(QWidget* w) {
-  if (!w) return;
-  QTimer::singleShot(0, w, [w] {
-    if (w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
-  });
-}
-
 void somenteLeitura(DbEdit* e, bool on) {
   e->SetReadOnly(on);
   e->SetColor(on ? korva::ui::clMenu() : korva::ui::clWindow());
@@ -121,6 +113,19 @@ struct TF_Titulo_Pagar_Detalhe_Modalidade::Codigos {
   korva::db::UpdateSql upd;
   std::vector<QPointer<korva::ui::DbCtrlGrid>> grades;
 
+  // A refusal that sends the focus elsewhere: the refused exit keeps it first, then the focus
+  // moves without running that exit again (it would refuse the same way and take it back).
+  bool forcando = false;
+  void focaDepois(QWidget* alvo) {
+    if (!alvo) return;
+    QTimer::singleShot(0, alvo, [this, alvo] {
+      if (!alvo->isVisible() || !alvo->isEnabled()) return;
+      forcando = true;
+      alvo->setFocus(Qt::OtherFocusReason);
+      forcando = false;
+    });
+  }
+
   bool comLinha() const { return w.MainTable && w.MainTable->Active(); }
   Dataset& linha() const { return *w.MainTable; }
   int layout(const PaginaBoleto& p) const { return std::max(0, w.Controle<RadioGroup>(p.layout)->ItemIndex()); }
@@ -135,7 +140,7 @@ struct TF_Titulo_Pagar_Detalhe_Modalidade::Codigos {
   // ---- slips
 
   void saiCodigo(const PaginaBoleto& p) {
-    if (!comLinha()) return;
+    if (!comLinha() || forcando) return;
     const auto r = codigo_barras::SaiCodigoBoleto(p, linha(), texto(p.codigo), layout(p), texto(p.bancoFornecedor),
                                                   grade, w.SQL_Boleto);
     if (r == codigo_barras::Recusa::Fornecedor) focaDepois(w.Controle(p.bancoFornecedor));
@@ -215,7 +220,7 @@ struct TF_Titulo_Pagar_Detalhe_Modalidade::Codigos {
   }
 
   void saiBloco(const PaginaContas& c, int bloco) {
-    if (!comLinha()) return;
+    if (!comLinha() || forcando) return;
     const int item = w.Controle<RadioGroup>(c.layout)->ItemIndex();
     const codigo_barras::SaidaBloco s = codigo_barras::SaiBlocoContas(c, linha(), bloco, item, emissao());
     switch (s.recusa) {
@@ -300,7 +305,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCodigos() {
     linhaTipo->layout()->addWidget(new Label(linhaTipo, p.descricaoTipo));
     static_cast<QHBoxLayout*>(linhaTipo->layout())->addStretch(1);
     poeNaFolha(folha, linhaTipo);
-    tipo->OnExit = [this, &p](QObject*) { TipoCodBarExit(p.tipo); };
+    tipo->OnExit = [this, k, &p](QObject*) {
+      if (!k->forcando) TipoCodBarExit(p.tipo);
+    };
     if (p.banco != 756) tipo->OnKeyDown = [k, &p](QObject*, int& Key, Qt::KeyboardModifiers) { k->teclaTipo(p, Key); };
     pesquisa->OnClick = [k, &p](QObject*) { k->pesquisaTipo(p); };
 
@@ -421,7 +428,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(const QString& EditTipo)
     return;
   }
   if (!descricao) {
-    focaDepois(Controle(p->bancoFornecedor));
+    codigos_->focaDepois(Controle(p->bancoFornecedor));
     throw korva::Abort();
   }
   Controle<Label>(p->descricaoTipo)->setText(*descricao);

@@ -3,7 +3,9 @@
 // slip-field grid and its way back into the row when the row is saved, the bar-code type, the
 // bill pages' code, blocks and locks, the clear buttons, and the bank registry reached from the
 // window. The rules themselves are tested without the window in CodigoBarrasTest.cpp.
+#include <QCoreApplication>
 #include <QDate>
+#include <QKeyEvent>
 
 #include "module/framework/C_PesquisaGlobal.h"
 #include "module/payables/U_BancoDetalhe.h"
@@ -207,6 +209,96 @@ TEST_F(ModalidadeCodigosJanelaTest, ACodeLeftInItsEditDoesNotReachTheNextRow) {
       EXPECT_TRUE(linha(col).IsNull()) << col;
   });
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Pages that demand the supplier's bank first refuse a code without it and hand the focus to
+// the supplier-bank edit; a refused code keeps it.
+TEST_F(ModalidadeCodigosJanelaTest, ARefusedCodeSendsTheFocusWhereItBelongs) {
+  boleto(9601, 41, "31");
+  altera(9601, [&](Form& f) {
+    subPagina("tabBanrisulTT");
+    auto* codigo = c<Edit>("edtBanrisulCodBarraTT");
+    prompts.clear();
+    EXPECT_FALSE(sai(f, codigo, [&] {
+      linha("CODIGO_BANCO_FORNECEDOR").Clear();
+      codigo->SetText(kBarra);
+    }));
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].title, QString::fromUtf8(".:: Advertência ::."));
+    EXPECT_EQ(prompts.asked()[0].text, QString::fromUtf8("Informe o banco do fornecedor/pagamento para continuar!"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j().ActiveControl(), c("edtBanrisulBancoFornecedorTT"));
+    EXPECT_TRUE(linha("MOEDA").IsNull());
+  });
+  // The Banrisul bill page: block 2 before block 1 sends the focus to the bar-code edit.
+  modalidade(9602, 41, "11");
+  altera(9602, [&](Form& f) {
+    subPagina("tabBanrisulContasTributosComCodigoBarras");
+    c<RadioGroup>("RdGTipoLayoutTributosBanrisul")->SetItemIndex(1);
+    prompts.clear();
+    EXPECT_FALSE(sai(f, dbe("edtLinDig2BanrisulCtaTriComCodigoBarra"),
+                     [&] { linha("LINHA_DIGITAVEL_BLOCO2").SetAsString(kBlocos.mid(12, 12)); }));
+    EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8("Atenção! O Bloco 1 deve ser preenchido antes de preencher os "
+                                                             "demais blocos. Por favor verifique.")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j().ActiveControl(), c("EdtCodBarraBanrisulCtaTriComCodigoBarra"));
+  });
+}
+
+// Leaving the grid's value edit hands its value to the row.
+TEST_F(ModalidadeCodigosJanelaTest, TheGridsValueEditHandsItsValueOnWhenLeft) {
+  boleto(9601, 756, "31");
+  altera(9601, [&](Form& f) {
+    subPagina("TbSDupBancariaSicoob");
+    auto* codigo = c<Edit>("EdtCodBarraSicoob");
+    f.SetActiveControl(codigo);
+    codigo->SetText(kBarra);
+    enter(codigo);
+    ASSERT_TRUE(j().Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QStringLiteral("FATOR_VENCIMENTO")));
+    auto* valor = c<DbEdit>("DBEdit184");
+    EXPECT_TRUE(sai(f, valor, [&] {
+      valor->selectAll();
+      for (const QChar ch : QStringLiteral("1662")) {
+        QKeyEvent tecla(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));  // digits: their own key
+        QCoreApplication::sendEvent(valor, &tecla);
+      }
+    }));
+    EXPECT_EQ(linha("FATOR_VENCIMENTO").AsString(), "1662");
+  });
+}
+
+// F3 in a bar-code type edit clicks its lookup as each page allows: Banco do Brasil while the
+// edit is enabled, the Banrisul, Safra and Sofisa pages while the button shows, Sicoob never.
+TEST_F(ModalidadeCodigosJanelaTest, F3InATypeEditClicksItsLookupAsThePageAllows) {
+  const struct {
+    const char* edit;
+    const char* botao;
+    bool editHabilitado, botaoVisivel, clica;
+  } casos[] = {
+      {"dbtTipoCodBarBB", "psqTipoCodBarBB", true, true, true},
+      {"dbtTipoCodBarBB", "psqTipoCodBarBB", false, true, false},
+      {"dbtTipoCodBarItau", "psqTipoCodBarItau", false, true, true},
+      {"edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra", true, true, true},
+      {"edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra", true, false, false},
+      {"DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob", true, true, false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(std::string(k.edit) + (k.editHabilitado ? " enabled" : " disabled") +
+                 (k.botaoVisivel ? " shown" : " hidden"));
+    auto* edit = c<DbEdit>(k.edit);
+    auto* botao = c<SpeedButton>(k.botao);
+    const auto clique = botao->OnClick;
+    bool clicou = false;
+    botao->OnClick = [&](QObject*) { clicou = true; };
+    edit->setEnabled(k.editHabilitado);
+    botao->setHidden(!k.botaoVisivel);
+    int tecla = Qt::Key_F3;
+    if (edit->OnKeyDown) edit->OnKeyDown(edit, tecla, {});
+    EXPECT_EQ(clicou, k.clica);
+    edit->setEnabled(true);
+    botao->setHidden(false);
+    botao->OnClick = clique;
+  }
 }
 
 // The layout radio captions the label and shows the other layout's fields with the row's
