@@ -48,6 +48,14 @@ public:
     korva::ui::controlOf(w)->OnKeyDown(w, k, {});
     return k;
   }
+  // A code typed into a slip page's edit and taken by Enter; the key as the handler left it.
+  int digitaComEnter(Form& f, const char* folha, const char* edit, const QString& texto) {
+    subPagina(folha);
+    auto* codigo = c<Edit>(edit);
+    f.SetActiveControl(codigo);
+    codigo->SetText(texto);
+    return enter(codigo);
+  }
   // The slip-field grid's panels as "description=value".
   QStringList grade(const char* nome) {
     auto* g = c<DbCtrlGrid>(nome);
@@ -249,11 +257,7 @@ TEST_F(ModalidadeCodigosJanelaTest, ARefusedCodeSendsTheFocusWhereItBelongs) {
 TEST_F(ModalidadeCodigosJanelaTest, TheGridsValueEditHandsItsValueOnWhenLeft) {
   boleto(9601, 756, "31");
   altera(9601, [&](Form& f) {
-    subPagina("TbSDupBancariaSicoob");
-    auto* codigo = c<Edit>("EdtCodBarraSicoob");
-    f.SetActiveControl(codigo);
-    codigo->SetText(kBarra);
-    enter(codigo);
+    digitaComEnter(f, "TbSDupBancariaSicoob", "EdtCodBarraSicoob", kBarra);
     ASSERT_TRUE(j().Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QStringLiteral("FATOR_VENCIMENTO")));
     auto* valor = c<DbEdit>("DBEdit184");
     EXPECT_TRUE(sai(f, valor, [&] {
@@ -307,11 +311,7 @@ TEST_F(ModalidadeCodigosJanelaTest, TheLayoutRadioSwapsTheGridsFields) {
   boleto(9601, 237, "31");  // the old Bradesco page, whose radio goes through the slip bank
   altera(9601, [&](Form& f) {
     EXPECT_EQ(paginasVisiveis(), QStringList{"TabBradesco"});
-    subPagina("TabSheet_terceiro");
-    auto* codigo = c<Edit>("ed_Codigo_Barra");
-    f.SetActiveControl(codigo);
-    codigo->SetText(kBarra);
-    enter(codigo);
+    digitaComEnter(f, "TabSheet_terceiro", "ed_Codigo_Barra", kBarra);
     const QStringList barra = descricoes("DBCtrlGrid1");
     EXPECT_TRUE(barra.contains(QString::fromUtf8("NOSSO NÚMERO"))) << barra.join('|').toStdString();
     linha("MOEDA").SetAsString(QStringLiteral("X"));  // a cut would write 9 again
@@ -332,11 +332,7 @@ TEST_F(ModalidadeCodigosJanelaTest, TheLayoutRadioSwapsTheGridsFields) {
 TEST_F(ModalidadeCodigosJanelaTest, AGridValueReachesTheRowWhenPosted) {
   boleto(9601, 756, "31");
   altera(9601, [&](Form& f) {
-    subPagina("TbSDupBancariaSicoob");
-    auto* codigo = c<Edit>("EdtCodBarraSicoob");
-    f.SetActiveControl(codigo);
-    codigo->SetText(kBarra);
-    enter(codigo);
+    digitaComEnter(f, "TbSDupBancariaSicoob", "EdtCodBarraSicoob", kBarra);
     ASSERT_TRUE(j().Q_Grid->Active());
     ASSERT_TRUE(j().Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QStringLiteral("CAMPO_LIVRE")));
     j().Q_Grid->Edit();
