@@ -286,7 +286,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCodigos() {
     radio->setTitle(QStringLiteral(" Tipo Lay-Out "));
     radio->SetItemIndex(0);
     h->insertWidget(h->indexOf(codigo), new Label(entrada, p.rotulo, u("Código de Barra")));
-    codigo->setMaxLength(47);
+    // At most 47 typed characters; a scanned code is written whole, so its length is judged.
+    codigo->OnKeyPress = [codigo](QObject*, QChar& Key) {
+      if (Key.unicode() >= 32 && codigo->text().size() - codigo->selectedText().size() >= 47) Key = QChar();
+    };
     codigosBoleto.emplace_back(codigo);
     if (!Controle<SpeedButton>(p.limpa)) {
       auto* limpa = framework::BotaoComDica(entrada, p.limpa, QStringLiteral("X"), QStringLiteral("Limpar"));

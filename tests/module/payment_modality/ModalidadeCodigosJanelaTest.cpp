@@ -100,7 +100,6 @@ TEST_F(ModalidadeCodigosJanelaTest, EachPageHasItsSlipAndBillControls) {
     auto dentro = [&](QWidget* w) { return w && folha->isAncestorOf(w); };
     auto* codigo = j().Controle<Edit>(p.codigo);
     ASSERT_TRUE(dentro(codigo)) << p.codigo.toStdString();
-    EXPECT_EQ(codigo->maxLength(), 47);
     auto* radio = j().Controle<RadioGroup>(p.layout);
     ASSERT_TRUE(dentro(radio)) << p.layout.toStdString();
     EXPECT_EQ(radio->title(), " Tipo Lay-Out ");
@@ -143,6 +142,29 @@ TEST_F(ModalidadeCodigosJanelaTest, EachPageHasItsSlipAndBillControls) {
     for (const QString& b : {p.limpaCodigo, p.limpaBlocos})
       EXPECT_TRUE(j().Controle<SpeedButton>(b) && folha->isAncestorOf(j().Controle<SpeedButton>(b))) << b.toStdString();
   }
+}
+
+// A code edit takes 47 typed characters; a code written whole (as the reader writes it) keeps
+// its length, so that the length check judges it.
+TEST_F(ModalidadeCodigosJanelaTest, ACodeEditTakes47TypedCharactersButAScanWhole) {
+  boleto(9601, 1, "31");
+  altera(9601, [&](Form& f) {
+    subPagina("TabDupBancariaBB");
+    auto* codigo = c<Edit>("edtCodBarBB");
+    f.SetActiveControl(codigo);
+    for (int i = 0; i < 48; ++i) {
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+      QCoreApplication::sendEvent(codigo, &tecla);
+    }
+    EXPECT_EQ(codigo->Text().size(), 47);
+    codigo->SetText(kLinha + QLatin1Char('1'));
+    EXPECT_EQ(codigo->Text().size(), 48);
+    c<RadioGroup>("rgTipoLayoutBB")->SetItemIndex(1);
+    prompts.clear();
+    EXPECT_FALSE(sai(f, codigo));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QString::fromUtf8("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!")});
+  });
 }
 
 // A code taken on the Itaú slip page: Enter cuts a bar code, leaving the edit cuts a typed line;
