@@ -108,9 +108,9 @@ struct TF_Titulo_Pagar_Detalhe_Modalidade::Codigos {
   }
 
   TF_Titulo_Pagar_Detalhe_Modalidade& w;
+  korva::db::UpdateSql upd;  // outlives the dataset that points at it
   korva::db::Query grade{QStringLiteral("Data_Base")};
   korva::db::DataSource fonte;
-  korva::db::UpdateSql upd;
   std::vector<QPointer<korva::ui::DbCtrlGrid>> grades;
 
   // A refusal that sends the focus elsewhere: the refused exit keeps it first, then the focus
