@@ -1,5 +1,6 @@
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include <QFont>
 #include <QResizeEvent>
 #include <QScopeGuard>
 
@@ -153,6 +154,14 @@ QString sqlBoleto() {
 // A focus move asked by an exit rule: the control takes it when it can.
 void foca(QWidget* w) {
   if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+}
+
+// A caption in regular type (not bold); nothing for a control the form does not hold.
+void fonteNormal(QWidget* w) {
+  if (!w) return;
+  QFont f = w->font();
+  f.setBold(false);
+  w->setFont(f);
 }
 
 bool texto(const Field& f) { return !f.AsString().trimmed().isEmpty(); }
@@ -488,15 +497,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFormaLancamentoBrasil() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject*) { ConfiguraTelaModalidade(); }
 
 // Radio groups whose captions read as regular text whenever their page shows.
-void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(QObject*) {
-  if (auto* g = Controle(QStringLiteral("rgTipoPessoaBB"))) g->setStyleSheet(QStringLiteral("font-weight: normal"));
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::TabRealShow(QObject*) {
-  if (auto* g = Controle(QStringLiteral("rgTipoPessoaReal"))) g->setStyleSheet(QStringLiteral("font-weight: normal"));
-}
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(QObject*) { fonteNormal(Controle(QStringLiteral("rgTipoPessoaBB"))); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabRealShow(QObject*) { fonteNormal(Controle(QStringLiteral("rgTipoPessoaReal"))); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(QObject*) {
-  for (const char* n : {"rgCamaraCompensacaoReal", "rgTipoServicoReal"})
-    if (auto* g = Controle(QString::fromLatin1(n))) g->setStyleSheet(QStringLiteral("font-weight: normal"));
+  for (const char* n : {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}) fonteNormal(Controle(QString::fromLatin1(n)));
 }
 
 // ---- modality bank

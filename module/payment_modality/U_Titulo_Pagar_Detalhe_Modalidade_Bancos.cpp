@@ -64,8 +64,6 @@ const BancoLimpeza kBancos[] = {
 
 constexpr int kDadosBancarios = 4;  // "Dados Bancários" (05), the key-type group's fifth item
 
-bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
-
 // The writes of a rule over a copy of the row, so a later "when empty" sees the earlier writes.
 struct Limpeza {
   LimpezaCampos& r;

@@ -2,9 +2,11 @@
 // with their sub-pages, and on them the blocks the pages repeat, each built from its family's
 // rows; the irregular parts (old Bradesco DOC/TED and DDA, HSBC, Citibank, Banrisul) are
 // written out. Positions are free; names, captions, bindings and choice values are not.
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_Global_Form5.h"
@@ -204,6 +206,22 @@ LinhaCodigo linhaCodigo(QWidget* pai, const QString& nome, const QString& rotulo
   return l;
 }
 
+// A page's show handler: runs each time the page becomes visible (its window shown with it
+// active, or the page brought forward), not for the window system's own show events.
+class AoMostrar : public QObject {
+public:
+  AoMostrar(QWidget* pagina, std::function<void(QObject*)> rotina) : QObject(pagina), rotina_(std::move(rotina)) {
+    pagina->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && !e->spontaneous()) rotina_(o);
+    return false;
+  }
+
+private:
+  std::function<void(QObject*)> rotina_;
+};
+
 // Lists whose keys change nothing: the payment form changes by the mouse only.
 void descartaTeclas(korva::ui::Control* c) {
   c->OnKeyDown = [](QObject*, int& Key, Qt::KeyboardModifiers) { Key = 0; };
@@ -322,6 +340,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePaginas() {
     if (troca) troca(s);
     ckb_Banrisul_tipo_chave_pixClick(s);
   };
+
+  // The pages' show handlers.
+  new AoMostrar(Pagina(QStringLiteral("TabBrasil")), [this](QObject* s) { TabBrasilShow(s); });
+  new AoMostrar(Pagina(QStringLiteral("TabReal")), [this](QObject* s) { TabRealShow(s); });
+  for (const char* credito : {"TabCreditoCCBB", "TabCreditoCCReal", "TabCreditoCCUnb", "TabCreditoCCItau",
+                              "TabCreditoCCSantander", "TabCreditoCCBradesco"})
+    new AoMostrar(Pagina(QString::fromLatin1(credito)), [this](QObject* s) { TabCreditoCCBBShow(s); });
 }
 
 QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p) {

@@ -187,7 +187,6 @@ double numero(const QVariant& v) {
   const double d = v.toDouble(&ok);
   return ok ? d : 0;
 }
-bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 bool eh(const QVariant& v, int n) { return !vazio(v) && std::fabs(numero(v) - n) < 0.5; }
 
 struct Escritor {

@@ -11,6 +11,9 @@
 
 namespace modalidade_regras {
 
+// A value with no text: Null, invalid or blanks only.
+inline bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+
 // ---- bank pages
 
 // A bank page of PageControl1 with its payment-form list and its sub-page control.

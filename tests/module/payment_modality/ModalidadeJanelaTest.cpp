@@ -1,6 +1,9 @@
 // The payment-modality window on the editor's modality rows: what it shows and proposes at each
 // opening, the modality bank's exit, the bank fields of the pages, the locks, the save and the
 // supplier write-back; opened as the editor opens it, the answers scripted.
+#include <QRadioButton>
+
+#include "platform/db/oracle/PackageRegistry.h"
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"
 
 namespace titulos {
@@ -86,6 +89,14 @@ TEST_F(ModalidadeJanelaTest, LeavingTheModalityBankProposesThePayeeBank) {
     EXPECT_TRUE(sai(f, j().DBEdit2));
     EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 1);
     linha("CODIGO_BANCO_FORNECEDOR").SetReadOnly(false);
+  });
+  // A stored row without a payee bank: the supplier's, over what was typed.
+  modalidade(9602, 1, "01");
+  altera(9602, [&](Form& f) {
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(33);
+    EXPECT_TRUE(sai(f, j().DBEdit2));
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+    EXPECT_EQ(linha("BANCO_CREDITO").AsString(), QString::fromUtf8("ITAÚ UNIBANCO S.A."));
   });
   exec("UPDATE KORVA_MAT.FORNECEDOR SET CODIGO_BANCO = NULL WHERE CODIGO_FORNECEDOR = 8201");
   exec("INSERT INTO KORVA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, CODIGO_BANCO, ID_ENTIDADE, ATIVA) "
@@ -426,6 +437,195 @@ TEST_F(ModalidadeJanelaTest, EachBankShowsItsPageAlone) {
     j().MostraTabBanco();
     EXPECT_TRUE(paginasVisiveis().isEmpty());
   });
+}
+
+// Bradesco "CNAB 240": an unknown payee bank shows the box and brings the focus back without
+// refusing. The HSBC slip bank names itself in its label; an unknown one leaves it empty, quietly.
+TEST_F(ModalidadeJanelaTest, BradescoCnab240PayeeBankAndHsbcSlipBank) {
+  exec("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+  modalidade(9601, 237, "01");
+  altera(9601, [&](Form& f) {
+    ASSERT_EQ(paginasVisiveis(), QStringList{"TabBradescoCNAB240"});
+    QWidget* edit = c("dbeCodBancoFornBradesco");
+    // The user clicks the next field: not refused, the focus comes back.
+    f.SetActiveControl(edit);
+    linha("BANCO_CREDITO").SetAsString("ANTES");
+    linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(999);
+    prompts.clear();
+    c("dbAgFornBradesco")->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8("Banco não encontrado. Verifique!")});
+    EXPECT_TRUE(linha("BANCO_CREDITO").AsString().isEmpty());
+    EXPECT_EQ(f.ActiveControl(), edit);
+    EXPECT_TRUE(sai(f, edit, [&] {
+      linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(341);
+      prompts.clear();
+    }));
+    EXPECT_TRUE(prompts.asked().isEmpty());
+    EXPECT_EQ(linha("BANCO_CREDITO").AsString(), QString::fromUtf8("ITAÚ UNIBANCO S.A."));
+  });
+  modalidade(9602, 399, "31");
+  altera(9602, [&](Form& f) {
+    const std::pair<int, const char*> casos[] = {{341, "ITAÚ UNIBANCO S.A."}, {999, ""}, {1, "BANCO DO BRASIL S.A."}};
+    for (const auto& [banco, nome] : casos) {
+      EXPECT_TRUE(sai(f, c("DBEdit13"), [&] {
+        linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(banco);
+        prompts.clear();
+      }));
+      EXPECT_EQ(c<korva::ui::Label>("Label21")->text(), QString::fromUtf8(nome)) << banco;
+      EXPECT_TRUE(prompts.asked().isEmpty()) << banco;
+    }
+  });
+}
+
+// F3 in a payee-bank edit clicks its search as the user would: on an open row it lists the
+// banks and the chosen one is named; under the entry-note lock and in a read-only opening it
+// does nothing, in the header either.
+TEST_F(ModalidadeJanelaTest, F3SearchesOnlyWhileTheSearchButtonWorks) {
+  modalidade(9601, 341, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR"), QStringLiteral(", 33"));
+  altera(9601, [&](Form& f) {
+    QStringList consulta;
+    runner.then([&](Form& p) {
+      auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(p);
+      consulta = pesquisa.Query->SQL().Text().split(QLatin1Char('\n'));
+      ASSERT_TRUE(pesquisa.Query->Locate(QString::fromUtf8("Código"), 41));
+      ASSERT_TRUE(pesquisa.Query->Locate(QString::fromUtf8("Código"), 341));
+      pesquisa.B_OKClick(nullptr);
+    });
+    f.SetActiveControl(c("dbeCodBancoFornItau"));
+    korva::ui::test::pressKey(&f, Qt::Key_F3);
+    ASSERT_FALSE(consulta.isEmpty());
+    EXPECT_TRUE(consulta.join(QLatin1Char(' ')).contains(QLatin1String("FROM KORVA_FIN.BANCO"))) << consulta.join("\n").toStdString();
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+    EXPECT_EQ(linha("BANCO_CREDITO").AsString(), QString::fromUtf8("ITAÚ UNIBANCO S.A."));
+  });
+
+  const struct {
+    const char* nome;
+    std::function<void(bool)> trava;
+  } travas[] = {
+      {"entry note",
+       [&](bool on) {
+         lista->Q_TituloPagar->Edit();
+         Field& nota = lista->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"));
+         if (on)
+           nota.SetAsFloat(77);
+         else
+           nota.Clear();
+       }},
+      {"read-only opening", [&](bool on) { db.setRights(false, on, false); }},
+  };
+  for (const auto& t : travas) {
+    SCOPED_TRACE(t.nome);
+    t.trava(true);
+    altera(9601, [&](Form& f) {
+      const int antes = runner.runs().size();
+      F_PesquisaGlobal->Query->SQL().SetText(QStringLiteral("-- untouched\n"));
+      for (const char* edit : {"dbeCodBancoFornItau", "DBEdit2"}) {
+        f.SetActiveControl(c(edit));
+        korva::ui::test::pressKey(&f, Qt::Key_F3);
+      }
+      EXPECT_EQ(F_PesquisaGlobal->Query->SQL().Text(), "-- untouched\n");
+      EXPECT_EQ(runner.runs().size(), antes);
+      EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+    });
+    t.trava(false);
+  }
+}
+
+// A key type the user picks empties the Itaú key; Sofisa keeps its key, even one longer than
+// the new type allows, shown whole.
+TEST_F(ModalidadeJanelaTest, APickedKeyTypeEmptiesOnlyTheItauKey) {
+  const QString aleatoria = QStringLiteral("A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8A9B0");
+  ASSERT_EQ(aleatoria.size(), 40);
+  const struct {
+    int banco;
+    const char* grupo;
+    const char* chave;
+    bool esvazia;
+  } casos[] = {{341, "cxTipoChave", "memoChave", true}, {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", false}};
+  int id = 9601;
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.banco);
+    modalidade(id, k.banco, "45", QStringLiteral(", TIPO_CHAVE, CHAVE_PIX"), QStringLiteral(", '04', '%1'").arg(aleatoria));
+    altera(id++, [&](Form&) {
+      auto* chave = c<korva::ui::DbMemo>(k.chave);
+      EXPECT_EQ(chave->toPlainText(), aleatoria);
+      QRadioButton* telefone = nullptr;
+      for (QRadioButton* b : c(k.grupo)->findChildren<QRadioButton*>())
+        if (b->text() == modalidade_regras::TiposChavePix()[modalidade_regras::kChaveTelefone].legenda) telefone = b;
+      ASSERT_NE(telefone, nullptr);
+      telefone->click();
+      EXPECT_EQ(linha("TIPO_CHAVE").AsString(), "01");
+      EXPECT_EQ(linha("CHAVE_PIX").AsString(), k.esvazia ? QString() : aleatoria);
+      EXPECT_EQ(chave->toPlainText(), k.esvazia ? QString() : aleatoria);
+      EXPECT_EQ(korva::ui::MemoMaxLength(chave), 14);
+    });
+  }
+}
+
+// A write-back the database refuses shows its error, ends the click normally and leaves the
+// supplier as it was: for the account and for the PIX key alike.
+TEST_F(ModalidadeJanelaTest, AWriteBackTheDatabaseRefusesLeavesTheSupplier) {
+  korva::db::oracle::PackageRegistry::instance().addFunction(
+      QStringLiteral("KORVA_MAT.PKG_TESTE_FORNECEDOR.FALHA"),
+      [](korva::db::oracle::CallContext&) -> QVariant { throw korva::Error(QStringLiteral("ORA-20001: fornecedor bloqueado")); });
+  // The supplier's table lives apart: the trigger reads only its own.
+  exec("CREATE TRIGGER KORVA_MAT.TG_TESTE_FORNECEDOR AFTER UPDATE ON KORVA_MAT.FORNECEDOR\n"
+       "FOR EACH ROW\nBEGIN\n  SELECT KORVA_MAT.PKG_TESTE_FORNECEDOR.FALHA() FROM KORVA_MAT.FORNECEDOR\n"
+       "   WHERE CODIGO_FORNECEDOR = NEW.CODIGO_FORNECEDOR;\nEND;");
+  modalidade(9601, 33, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR"),
+             QStringLiteral(", 33, '24680'"));
+  modalidade(9602, 341, "45", QStringLiteral(", TIPO_CHAVE, CHAVE_PIX"), QStringLiteral(", '03', '12345678909'"));
+  for (int id : {9601, 9602}) {
+    SCOPED_TRACE(id);
+    altera(id, [&](Form&) {
+      prompts.clear();
+      prompts.answer(korva::ui::mrYes);
+      EXPECT_NO_THROW(j().B_AtualizaCadForn->Click());
+      ASSERT_EQ(prompts.asked().size(), 2);
+      const QString erro = prompts.asked()[1].text;
+      EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao atualizar os dados do fornecedor. ("))) << erro.toStdString();
+      EXPECT_TRUE(erro.contains(QStringLiteral("fornecedor bloqueado"))) << erro.toStdString();
+    });
+  }
+  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 341);
+  EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "98765");
+  EXPECT_EQ(fornecedor("TIPO_CHAVE").toString(), "02");
+  EXPECT_EQ(fornecedor("CHAVE_PIX").toString(), "OLD@X.COM");
+}
+
+// The Banco do Brasil and Banco Real pages put their person-type captions in regular type each
+// time they show, and so do the credit sub-pages for the clearing-chamber caption; a page that
+// does not show leaves its own alone.
+TEST_F(ModalidadeJanelaTest, PagesShowTheirRadioCaptionsInRegularType) {
+  auto* camara = new korva::ui::RadioGroup(j().Pagina("TabCreditoCCReal"), "rgCamaraCompensacaoReal",
+                                           QString::fromUtf8("Câmara de Compensação"));
+  const auto negrito = [](QWidget* w) {
+    QFont fonte = w->font();
+    fonte.setBold(true);
+    w->setFont(fonte);
+  };
+  // Each case: 1 still bold, 0 regular, -1 not looked at. A window shown again first shows the
+  // page it showed last, so the cases go where that page says nothing.
+  const struct {
+    int banco;
+    int bb, real, camara;
+  } casos[] = {{399, 1, 1, 1}, {341, 1, 1, 0}, {1, 0, 1, 0}, {356, -1, 0, 0}};
+  int id = 9601;
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.banco);
+    modalidade(id, k.banco, "01");
+    for (QWidget* w : {c("rgTipoPessoaBB"), c("rgTipoPessoaReal"), static_cast<QWidget*>(camara)}) negrito(w);
+    altera(id++, [&](Form&) {
+      const std::pair<QWidget*, int> grupos[] = {{c("rgTipoPessoaBB"), k.bb}, {c("rgTipoPessoaReal"), k.real},
+                                                 {camara, k.camara}};
+      for (const auto& [grupo, esperado] : grupos)
+        if (esperado >= 0) {
+          EXPECT_EQ(grupo->font().bold(), esperado == 1) << grupo->objectName().toStdString();
+        }
+    });
+  }
 }
 
 }  // namespace
