@@ -62,9 +62,6 @@ public:
   void ConfiguraTelaModalidade();
   // The local company's registration, name and person type (the Itaú payer).
   std::unique_ptr<korva::db::Query> Q_EmpresaLocal;
-  // The bank's clearing rule, run right after its enabling rule (Banrisul, Safra, Sofisa,
-  // Sicoob).
-  void LimpaCamposBanco();
   // (end of the layout)
 
   // ---- the payment-form lists, their change rules and the tax payment codes

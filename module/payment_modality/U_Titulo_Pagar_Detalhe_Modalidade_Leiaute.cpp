@@ -292,8 +292,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
                      " WHERE codigo_empresa = :codigo_empresa"));
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco() {}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (!MainTable || !MainTable->Active()) return;
   modalidade_leiaute::Entrada e;
@@ -359,7 +357,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& 
       } else if (alvo == modalidade_leiaute::kCliqueTipoChaveBanrisul) {
         ckb_Banrisul_tipo_chave_pixClick(Controle(QStringLiteral("ckb_Banrisul_tipo_chave_pix")));
       } else if (alvo == modalidade_leiaute::kLimpaCampos) {
-        LimpaCamposBanco();
+        LimpaCamposBanco(valor.toInt());
       }
       return;
     default:

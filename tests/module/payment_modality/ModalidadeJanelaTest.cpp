@@ -628,6 +628,21 @@ TEST_F(ModalidadeJanelaTest, PagesShowTheirRadioCaptionsInRegularType) {
   }
 }
 
+// The window's rules find their controls by name: two controls under one name would leave one
+// of them out of every rule.
+TEST_F(ModalidadeJanelaTest, EveryControlHasANameOfItsOwn) {
+  QMap<QString, int> vezes;
+  for (const QWidget* w : j().findChildren<QWidget*>())
+    // Qt's own parts (a tab bar's scroll buttons, "qt_" helpers) are not the window's controls.
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
+        !qobject_cast<const QTabBar*>(w->parentWidget()))
+      ++vezes[w->objectName()];
+  QStringList repetidos;
+  for (auto it = vezes.cbegin(); it != vezes.cend(); ++it)
+    if (it.value() > 1) repetidos << it.key();
+  EXPECT_TRUE(repetidos.isEmpty()) << repetidos.join(QLatin1String(", ")).toStdString();
+}
+
 }  // namespace
 
 }  // namespace titulos

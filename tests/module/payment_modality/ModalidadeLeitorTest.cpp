@@ -417,8 +417,9 @@ TEST_F(ModalidadeLeitorTest, ALineAfterTheWindowClosedChangesNothing) {
   ASSERT_FALSE(j().isVisible());
   ASSERT_TRUE(porta()->IsOpen());
   prompts.clear();
+  const QString fechado = c<korva::ui::Edit>("edtCodBarBB")->Text();
   envia({"22222\r\n"}, 1);
-  EXPECT_EQ(c<korva::ui::Edit>("edtCodBarBB")->Text(), "11111");
+  EXPECT_EQ(c<korva::ui::Edit>("edtCodBarBB")->Text(), fechado);
   EXPECT_TRUE(prompts.asked().isEmpty());
 
   // A row without a bank, left: no box either.
