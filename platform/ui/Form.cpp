@@ -256,9 +256,14 @@ void Form::SetActiveControl(QWidget* control) {
   QWidget* current = ActiveControl();
   Control* cur = current ? controlOf(current) : nullptr;
   Control* next = control ? controlOf(control) : nullptr;
+  QWidget* antes = focusWidget();
   if (cur && cur != next) cur->DoExit();  // may throw: the focus stays where it is
+  // An exit rule that sent the focus elsewhere wins, as it does when Tab or a click leaves.
+  const bool movidaPelaSaida = cur && cur != next && focusWidget() != antes;
   if (cur) cur->exitDone_ = true;
-  if (control) {
+  if (movidaPelaSaida) {
+    // the rule's choice stands
+  } else if (control) {
     control->setFocus(Qt::OtherFocusReason);
   } else {
     QWidget* f = focusWidget();

@@ -263,8 +263,11 @@ TEST_F(ModalidadeListasTest, TheClearingChambersStoreTheirValuesAndTwoRunTheClic
   };
   modalidade(9301, 422, "TED", QStringLiteral(", CHAVE_PIX"), QStringLiteral(", 'A@B.COM'"));
   altera(9301, [&](Form&) {
-    clica("rgpSafraCamaraCompensacao", 1);
+    // The layout picks TED's chamber and locks the group; enabled, a pick runs the rule.
     EXPECT_EQ(linha("CODIGO_COMPENSACAO").AsString(), "02");
+    framework::Habilita(c("rgpSafraCamaraCompensacao"), true);
+    clica("rgpSafraCamaraCompensacao", 0);
+    EXPECT_EQ(linha("CODIGO_COMPENSACAO").AsString(), "01");
     EXPECT_TRUE(nulo("CHAVE_PIX"));
   });
   modalidade(9302, 33, "03", QStringLiteral(", CHAVE_PIX"), QStringLiteral(", 'A@B.COM'"));

@@ -264,6 +264,29 @@ TEST_F(FormTest, AnExitRuleThatRefusesKeepsTheFocus) {
   EXPECT_TRUE(errors.texts.isEmpty());  // the silent abort never reaches the handler
 }
 
+// An exit rule that sends the focus elsewhere without refusing keeps that move, whether Enter
+// (the next control in tab order) or a direct move asked for another control.
+TEST_F(FormTest, AnExitRuleThatMovesTheFocusKeepsItsMove) {
+  dlg->Edit1->OnExit = [&](QObject*) {
+    if (dlg->Edit1->text() == "memo") dlg->Memo1->setFocus(Qt::OtherFocusReason);
+  };
+  runner.then([&](Form& f) {
+    dlg->Edit1->setText("memo");
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), dlg->Memo1);
+    f.SetActiveControl(dlg->Edit1);
+    f.SetActiveControl(dlg->B_OK);
+    EXPECT_EQ(f.ActiveControl(), dlg->Memo1);
+    // a rule that leaves the focus alone: the move asked for happens
+    dlg->Edit1->setText("10");
+    f.SetActiveControl(dlg->Edit1);
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), dlg->Edit2);
+    f.SetModalResult(mrOk);
+  });
+  dlg->ShowModal();
+}
+
 TEST_F(FormTest, ClearingTheActiveControlRunsItsExitRuleOnce) {
   int exits = 0;
   dlg->Edit1->OnExit = [&](QObject*) { ++exits; };
