@@ -6,6 +6,7 @@
 
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
+#include "tests/module/payment_modality/EscritasLinha.h"
 
 using namespace modalidade_regras;
 
@@ -13,16 +14,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-// A row as the writes leave it: a cleared column is gone, an emptied one is "".
-QVariantMap aplica(const std::vector<Escrita>& escritas, QVariantMap linha) {
-  for (const Escrita& e : escritas) {
-    if (e.valor.isValid())
-      linha[e.coluna] = e.valor;
-    else
-      linha.remove(e.coluna);
-  }
-  return linha;
-}
 
 LinhaModalidade nova(QVariant banco = {}, QVariant fgts = {}) {
   LinhaModalidade l;

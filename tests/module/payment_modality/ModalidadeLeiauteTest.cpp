@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "module/payment_modality/ModalidadeLeiaute.h"
+#include "tests/module/payment_modality/EscritasLinha.h"
 
 using namespace modalidade_leiaute;
 using modalidade_regras::Escrita;
@@ -62,16 +63,6 @@ QString texto(const Leiaute& l, Ajuste a, const char* alvo) {
   return l.Final(a, QString::fromLatin1(alvo)).toString();
 }
 
-// The row as the writes leave it.
-QVariantMap aplica(const std::vector<Escrita>& escritas, QVariantMap linha = {}) {
-  for (const Escrita& e : escritas) {
-    if (e.valor.isValid())
-      linha[e.coluna] = e.valor;
-    else
-      linha.remove(e.coluna);
-  }
-  return linha;
-}
 
 }  // namespace
 
