@@ -1,7 +1,9 @@
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScopeGuard>
 
 #include "module/core/U_KORVA.h"
@@ -185,6 +187,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(korva::db
   DescreveFormas();
   DescreveLeitor();
   DescreveCodigos();
+  // Big enough for the largest sub-page where the screen allows; the body scrolls beyond that.
+  const QSize minimo = corpo_->minimumSizeHint() + QSize(8, Panel_ToolBar->geometry().bottom() + 9);
+  QSize tamanho = size().expandedTo(minimo);
+  if (const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+    tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 9 / 10).expandedTo(size());
+  resize(tamanho);
   FirstTabField = DBEdit2;
 }
 
@@ -192,7 +200,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() = defa
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::resizeEvent(QResizeEvent* e) {
   TF_DetailGrid2::resizeEvent(e);
-  framework::PreencheAbaixoDaBarra(corpo_, Panel_ToolBar, e->size());
+  framework::PreencheAbaixoDaBarra(rolagem_, Panel_ToolBar, e->size());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject* Sender) {

@@ -218,6 +218,7 @@ private:
   korva::db::DataSource* ds_;
   korva::db::DataSource* titulo_;
   QWidget* corpo_ = nullptr;
+  QWidget* rolagem_ = nullptr;  // holds corpo_
   QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto;
   QString V_ModalidadePagamento;
   bool travadoNota_ = false;

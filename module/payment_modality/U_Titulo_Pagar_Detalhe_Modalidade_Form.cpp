@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -238,8 +239,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCabecalho() {
   framework::ArrangeToolBar({B_Novo, B_Grava, B_Sair, B_AtualizaCadForn, B_Leitor});
   B_AtualizaCadForn->OnClick = [this](QObject* s) { B_AtualizaCadFornClick(s); };
 
-  corpo_ = new QWidget(this);
+  // The body scrolls rather than squeezes: some sub-pages hold more than a small window shows,
+  // and squeezed below their size their choices would vanish.
+  auto* rolagem = new QScrollArea(this);
+  rolagem->setObjectName(QStringLiteral("Panel_Rolagem"));
+  rolagem->setFrameShape(QFrame::NoFrame);
+  rolagem->setWidgetResizable(true);
+  corpo_ = new QWidget;
   corpo_->setObjectName(QStringLiteral("Panel_Corpo"));
+  rolagem->setWidget(corpo_);
+  rolagem_ = rolagem;
   auto* v = new QVBoxLayout(corpo_);
   v->setContentsMargins(4, 4, 4, 4);
   auto* topo = new Panel(corpo_, QStringLiteral("Panel1"));

@@ -643,6 +643,20 @@ TEST_F(ModalidadeJanelaTest, EveryControlHasANameOfItsOwn) {
   EXPECT_TRUE(repetidos.isEmpty()) << repetidos.join(QLatin1String(", ")).toStdString();
 }
 
+// A window smaller than its largest sub-page scrolls its body instead of squeezing it, where
+// the choices of a radio group would vanish.
+TEST_F(ModalidadeJanelaTest, ASmallWindowScrollsItsBodyInsteadOfSqueezingIt) {
+  modalidade(9601, 341, "45");
+  altera(9601, [&](Form&) {
+    auto* corpo = c("Panel_Corpo");
+    j().resize(500, 300);
+    QApplication::processEvents();
+    EXPECT_GE(corpo->height(), corpo->minimumSizeHint().height());
+    EXPECT_GE(corpo->width(), corpo->minimumSizeHint().width());
+    EXPECT_LE(c("Panel_Rolagem")->geometry().bottom(), j().height());
+  });
+}
+
 }  // namespace
 
 }  // namespace titulos
