@@ -146,6 +146,9 @@ TCF_Titulo_Pagar_Detalhe::TCF_Titulo_Pagar_Detalhe(QWidget* owner) : TF_DetailGr
 }
 
 TCF_Titulo_Pagar_Detalhe::~TCF_Titulo_Pagar_Detalhe() {
+  // Unbound, a radio group shows no value and reports it; its handlers belong to the editor,
+  // which is already gone by now.
+  for (auto* g : findChildren<korva::ui::DbRadioGroup*>()) g->OnValueChange = nullptr;
   for (korva::ui::DataControl* c : titulo_) c->SetDataSource(nullptr);
   fontes_.clear();  // the sources go before their datasets
   consultas_.clear();

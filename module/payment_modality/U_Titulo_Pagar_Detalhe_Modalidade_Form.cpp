@@ -308,7 +308,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePaginas() {
   // The PIX key editors.
   for (const EditorChavePix& e : modalidade_regras::EditoresChavePix()) {
     QWidget* pai = Controle(e.pagina);
-    auto* grade = new Grade(new QWidget(pai));
+    Grade grade_(new QWidget(pai));
+    Grade* grade = &grade_;
     if (auto* l = pai->layout()) l->addWidget(grade->dono());
     QStringList itens, valores;
     const auto& tipos = modalidade_regras::TiposChavePix();
@@ -608,5 +609,6 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
   if (nome == QLatin1String("tabSofisa") || nome == QLatin1String("tabBanrisul") || nome == QLatin1String("tabSafra"))
     Controle<DbEdit>(QString::fromLatin1(d->nome))->OnExit = [this](QObject* s) { DBEdit32Exit(s); };
   for (Grade* g : grades) g->fim();
+  qDeleteAll(grades);  // the layouts stay with their pages
   return aba;
 }
