@@ -150,4 +150,9 @@ QString DigitoContaModulo11(const QString& Numero) {
   return QString::number(r <= 1 ? 0 : 11 - r);
 }
 
-double ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfEven(Valor, Casas); }
+double ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfUp(Valor, Casas); }
+
+int ComparaValor(int Casas, double A, double B) { return korva::db::compareAtScale(A, B, Casas); }
+
+bool CompraPorArroba(const QString& UnidadeCompra) { return UnidadeCompra.trimmed() == QLatin1String("@"); }
+double DivisorUnidadeCompra(const QString& UnidadeCompra) { return CompraPorArroba(UnidadeCompra) ? 15.0 : 1.0; }

@@ -40,6 +40,25 @@ int DigitoModulo(const QString& Numero, int Modulo);
 // A non-digit (blanks around the number included) raises the conversion error.
 QString DigitoContaModulo11(const QString& Numero);
 
-// Valor rounded to Casas decimals half to even on its decimal value (2.665 -> 2.66,
-// 0.025 -> 0.02, 0.075 -> 0.08): the rounding of the lots' prices and of settlement lines.
+// Valor rounded to Casas decimals half away from zero on its decimal value (2.665 -> 2.67,
+// 0.025 -> 0.03, -0.075 -> -0.08), as the money columns store it and the database's ROUND gives
+// it: the rounding of the lots' prices, settlement lines and payment-modality rows.
 double ArredondaValor(int Casas, double Valor);
+
+// Amounts, prices, weights and rates compared at their column's scale (each rounded half away
+// from zero to Casas first), never as the binary doubles that carry them: -1, 0 or 1.
+int ComparaValor(int Casas, double A, double B);
+// The scales the module compares at: money amounts, unit prices, weights, percentage rates.
+inline constexpr int kCasasValor = 2;
+inline constexpr int kCasasPreco = 4;
+inline constexpr int kCasasPeso = 4;
+inline constexpr int kCasasTaxa = 4;
+
+// The purchase unit, one rule for every reader: a company buys by the arroba (15 kg) when its
+// unit reads '@' (KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA, which reads the stored 'A'
+// so), by the kilogram otherwise; a price line's amount is net weight x unit price / the divisor.
+bool CompraPorArroba(const QString& UnidadeCompra);
+double DivisorUnidadeCompra(const QString& UnidadeCompra);
+// The divisor in SQL for the company the SQL expression empresa (a string literal) gives.
+#define SQL_DIVISOR_UNIDADE_COMPRA(empresa) \
+  "DECODE(KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(" empresa "), '@', 15, 1)"

@@ -437,7 +437,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
         w->isVisible())
       w->setFocus();
   };
-  if (ArredondaValor(2, Campo("VALOR_LIQUIDO").AsFloat()) < ArredondaValor(2, linhas)) {
+  if (ComparaValor(kCasasValor, Campo("VALOR_LIQUIDO").AsFloat(), linhas) < 0) {
     if (F_Titulo_Pagar_Detalhe_Modalidade) focaNaJanela(F_Titulo_Pagar_Detalhe_Modalidade->DBEdit1);
     payables::Recusa(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
   }

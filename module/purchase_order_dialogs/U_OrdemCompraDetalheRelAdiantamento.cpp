@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_Global_Form5.h"
@@ -271,11 +272,11 @@ void TF_OrdemCompraDetalheRelAdiantamento::FormShow(QObject* Sender) {
   ckbInformaValorAdiantamento->SetChecked(true);
   ckbInformaValorAdiantamentoClick(ckbInformaValorAdiantamento);
   ckbImprimirGraxaria->SetChecked(false);
+  // The advances the statement would deduct for the chosen lots, not every settlement's of the order.
   Query q(QStringLiteral("Data_Base"));
-  q.SQL().SetText(QStringLiteral(
-      "SELECT /*PRG# 3362*/ SUM(A.VALOR_ADIANTAMENTO) VALOR_ADIANTAMENTO FROM KORVA_PEC.ACERTO A\n"
-      " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND NVL(A.CANCELADO, 0) = 0"));
+  q.SQL().SetText(acerto::sqlAdiantamentoDosLotes());
   q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(vORDEM_COMPRA);
+  q.ParamByName(QStringLiteral("FILTRA_LOTE_ABATE")).SetAsFloat(filtraLotes());
   q.Open();
   if (!q.IsEmpty() && !q.FieldAt(0).IsNull()) edtValorAdiantamento->SetValue(q.FieldAt(0).AsFloat());
   vVALOR_ADIANTAMENTO = edtValorAdiantamento->Value();
@@ -620,6 +621,10 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioA() {
                {"Frete", "Valor Frete", "VALOR_FRETE"},
                {"Gta", "Valor GTA", "VALOR_GTA"}},
               330, 6, linhas);
+  // The gross total in the order's currency, as the lines and the net value show it.
+  linhas[QStringLiteral("TotalGeral")].second->OnGetText = [d] {
+    return d->FieldByName(QStringLiteral("TOTAL_GERAL")).DisplayText();
+  };
   // Fundesa, when the lots have it, prints in Fundepec's place.
   linhas[QStringLiteral("Fundepec")].second->OnGetText = [d] {
     const double fundesa = numero(*d, "VALOR_FUNDESA");
@@ -705,7 +710,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
            QStringLiteral("  Hora: ") + texto(*d, "HORA");
   };
 
-  Group* g = r.AddGroup(p + QStringLiteral("Grupo"), QStringLiteral("SEQUENCIA"), 70, 150);
+  Group* g = r.AddGroup(p + QStringLiteral("Grupo"), QStringLiteral("GRUPO"), 70, 150);
   g->Footer->Stretch = true;
   Pincel gh = pincel(g->Header);
   const char* const cabecalho[][3] = {{"Lote", "Lote:", "LOTE"},
@@ -741,19 +746,20 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
                         {"Vlr. Total", "VALOR_TOTAL", 75, "#,##0.00", true}});
   } else {
     framework::colunas(g->Header, 58, detalhe, d, p + QStringLiteral("Item"),
-                       {{"Espécie", "ESPECIE", 70, "", false},
-                        {"Classificação", "CLASSIFICACAO", 70, "", false},
-                        {"Tipificação", "TIPIFICACAO", 65, "", false},
-                        {"Qualidade", "QUALIDADE", 55, "", false},
+                       // Each title fits its column in bold (the portrait page is 746 wide).
+                       {{"Espécie", "ESPECIE", 55, "", false},
+                        {"Classificação", "CLASSIFICACAO", 82, "", false},
+                        {"Tipificação", "TIPIFICACAO", 68, "", false},
+                        {"Qualidade", "QUALIDADE", 66, "", false},
                         {"Idade", "ID_IDADE", 45, "", false},
-                        {"% Desc.", "PERCENTUAL_DESCONTO", 40, "#,##0.00", true},
-                        {"% Dest.", "PERC_DESCONTO_DESTINO", 40, "#,##0.00", true},
+                        {"% Desc.", "PERCENTUAL_DESCONTO", 52, "#,##0.00", true},
+                        {"% Dest.", "PERC_DESCONTO_DESTINO", 52, "#,##0.00", true},
                         {"Qtde", "QUANTIDADE", 35, "#,##0", true},
-                        {"Peso Líq.", "PESO_LIQUIDO", 60, "#,##0.00", true},
-                        {"Arrobas", "ARROBA", 55, "#,##0.00", true},
-                        {"@ Média", "ARROBA_MEDIA", 45, "#,##0.00", true},
+                        {"Peso Líq.", "PESO_LIQUIDO", 58, "#,##0.00", true},
+                        {"Arrobas", "ARROBA", 50, "#,##0.00", true},
+                        {"@ Média", "ARROBA_MEDIA", 56, "#,##0.00", true},
                         {"Vlr. Unit.", "VALOR_UNITARIO", 55, "#,##0.00", true},
-                        {"Vlr. Total", "VALOR_TOTAL", 75, "#,##0.00", true}});
+                        {"Vlr. Total", "VALOR_TOTAL", 70, "#,##0.00", true}});
   }
   const QString coluna = QString::number(contrato ? 5 : 4);
   for (Band* b : {g->Header, detalhe})
@@ -800,7 +806,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
     reabre(Q_ResumoQualidade, {{"ID_ORDEM_COMPRA_GADO", vORDEM_COMPRA},
                                {"FILTRA_LOTE_ABATE", filtraLotes()},
                                {"GRAXARIA", vIMPRIME_GRAXARIA},
-                               {"SEQUENCIA", numero(*d, "SEQUENCIA")}});
+                               {"GRUPO", numero(*d, "GRUPO")}});
     qualidade->Visible = !Q_ResumoQualidade->IsEmpty();
     reabre(Q_PesagemFeto, {{"ID_LOTE_ABATE", numero(*d, "ID_LOTE_ABATE")}});
     fetos->Visible = !Q_PesagemFeto->IsEmpty();
@@ -824,7 +830,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
     (*bloco)[0] = QStringLiteral("Notas Recebidas: ") + q.FieldByName(QStringLiteral("NOTAS")).AsString();
     (*bloco)[1] = QStringLiteral("Valor Notas Recebidas: ") + formatoBanco(valor);
     (*bloco)[2] = u("Complemento / Devolução: ") +
-                  (bruto >= valor ? formatoBanco(bruto - valor) + QStringLiteral(" (Complemento)")
+                  (ComparaValor(kCasasValor, bruto, valor) >= 0 ? formatoBanco(bruto - valor) + QStringLiteral(" (Complemento)")
                                   : formatoBanco(valor - bruto) + u(" (Devolução)"));
   };
   // The chosen lots' animals by age, once after the groups.

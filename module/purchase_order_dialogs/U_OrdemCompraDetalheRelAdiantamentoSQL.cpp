@@ -1,5 +1,7 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRelAdiantamentoSQL.h"
 
+#include "module/core/Rotinas.h"
+
 namespace acerto {
 
 namespace {
@@ -13,7 +15,7 @@ const char* const kTipoPeso =
 
 // What a line's net weight is divided by: 15 when the company buys by arroba.
 const char* const kDivisor =
-    "(SELECT CASE WHEN KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(O8.CODIGO_EMPRESA) = '@' THEN 15 ELSE 1 END"
+    "(SELECT " SQL_DIVISOR_UNIDADE_COMPRA("O8.CODIGO_EMPRESA")
     "   FROM KORVA_PEC.ORDEM_COMPRA_GADO O8 WHERE O8.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO)";
 
 // The order's Funrural is free (1) or not.
@@ -113,11 +115,12 @@ QString notasDosAcertos(const QString& condicao) {
 
 // Fundepec or Fundeinfra (fundo "FUNDEPEC" / "FUNDEINFRA") of the settlements chosen by the
 // condition (on AL0) or, without settlements, of the lines of the lots the line condition chooses:
-// for an order without settlements, the state price list over the lines at the company's rate;
+// for an order without settlements, the state price list over the lines at the company's rate
+// (statement A) or nothing (statement B, which deducts only what the settlements' invoices carry);
 // else per settlement its invoices' items (an individual's own entry invoice, a legal entity's
 // linked invoices, invoices 'C' or 'R' left out) at their price-list value and the settlement's
 // rate, or, when that is 0, at the state price list and the company's rate.
-QString fundo(const char* fundo, const QString& condicao, const QString& condicaoLinha) {
+QString fundo(const char* fundo, const QString& condicao, const QString& condicaoLinha, bool semAcertoPelaPauta = true) {
   const QString f = s(fundo);
   const QString notaDoAcerto =
       s("((NVL(A8.ACERTO_PESSOA_JURIDICA, 0) = 0 AND I8.SEQUENCIAL_NOTA_ENTRADA = A8.SEQUENCIAL_NOTA_ENTRADA)"
@@ -132,7 +135,7 @@ QString fundo(const char* fundo, const QString& condicao, const QString& condica
                             s(" / 100), 2), 0) FROM KORVA_PEC.ITEM_ESPECIE_NOTA I8 JOIN KORVA_PEC.PAUTA_COMPRA_GADO PA8"
                               " ON PA8.ID_ESPECIE_GADO = I8.ID_ESPECIE_GADO AND PA8.UF = ") +
                             s(kUfPropriedade) + s(" WHERE ") + notaDoAcerto + ')';
-  const QString semAcerto =
+  const QString semAcerto = !semAcertoPelaPauta ? s("0") :
       s("(SELECT NVL(ROUND(SUM(PA7.VALOR * NVL(P7.QUANTIDADE, 0) * ") + parametro(("ALIQUOTA_" + f).toUtf8().constData()) +
       s(" / 100), 2), 0) FROM KORVA_PEC.LOTE_ABATE_PRECO P7 JOIN KORVA_PEC.PAUTA_COMPRA_GADO PA7"
         " ON PA7.ID_ESPECIE_GADO = NVL(P7.ESPECIE_PAUTA, P7.ID_ESPECIE_GADO_NOTA) AND PA7.UF = ") +
@@ -341,11 +344,15 @@ QString sqlRelatorioA() {
 }
 
 QString sqlRelatorioB(bool contrato) {
-  // The group of a line: 0 for a single receipt, else its lot's sequence.
-  // The contract statement nets every lot together whatever the single-receipt choice.
+  // The group of a line (GRUPO): 0 for a single receipt, else its lot, so two lots of the same
+  // slaughter sequence on different days net apart; SEQUENCIA shows the lot's sequence (0 for a
+  // single receipt). The contract statement nets every lot together whatever the choice.
   const QString grupo = contrato ? QStringLiteral("0")
-                                 : QStringLiteral("CASE WHEN :IMPRIME_RECIBO_UNICO = 1 THEN 0 ELSE NVL(LA.SEQUENCIA, LA.NUMERO_LOTE) END");
-  const QString doGrupo = QStringLiteral("AL0.ID_LOTE_ABATE IN (SELECT LG2.ID_LOTE_ABATE FROM LG LG2 WHERE LG2.SEQUENCIA = GQ.SEQUENCIA)");
+                                 : QStringLiteral("CASE WHEN :IMPRIME_RECIBO_UNICO = 1 THEN 0 ELSE LA.ID_LOTE_ABATE END");
+  const QString sequencia =
+      contrato ? QStringLiteral("0")
+               : QStringLiteral("CASE WHEN :IMPRIME_RECIBO_UNICO = 1 THEN 0 ELSE NVL(LA.SEQUENCIA, LA.NUMERO_LOTE) END");
+  const QString doGrupo = QStringLiteral("AL0.ID_LOTE_ABATE IN (SELECT LG2.ID_LOTE_ABATE FROM LG LG2 WHERE LG2.GRUPO = GQ.GRUPO)");
   // What a settlement carries as a whole (its advance, its invoices' funds) goes to the group of
   // its lowest statement lot, so a settlement of two lots is deducted once.
   const QString acertoDoGrupo =
@@ -353,7 +360,7 @@ QString sqlRelatorioB(bool contrato) {
                                " WHERE AL9.ID_ACERTO = AL0.ID_ACERTO AND AL9.ID_LOTE_ABATE IN (SELECT LG4.ID_LOTE_ABATE FROM LG LG4))");
   // A typed advance is deducted once, in the first group.
   const QString digitado =
-      QStringLiteral("CASE WHEN GQ.SEQUENCIA = (SELECT MIN(LG3.SEQUENCIA) FROM LG LG3) THEN NVL(:ADIANTAMENTO, 0) ELSE 0 END");
+      QStringLiteral("CASE WHEN GQ.GRUPO = (SELECT MIN(LG3.GRUPO) FROM LG LG3) THEN NVL(:ADIANTAMENTO, 0) ELSE 0 END");
   // The contract's base value of the order and a line's negotiated and settled value.
   const QString base =
       s("NVL(OC.VALOR_BASE_MACHO, 0) + NVL(OC.VALOR_BASE_MACHO, 0) * NVL(OC.PERCENTUAL_ACRESCIMO_FUNRURAL, 0) / 100"
@@ -361,7 +368,9 @@ QString sqlRelatorioB(bool contrato) {
         " ELSE NVL(OC.VALOR_BASE_MACHO, 0) * NVL(OC.AJUSTE_MACHO_PRAZO, 0) / 100 END");
   QString colunasContrato;
   QString juncoesContrato;
-  QString valorLinha = QStringLiteral("ROUND(ROUND(NVL(P.PESO_LIQUIDO, 0) / 15, 2) * NVL(P.VALOR_UNITARIO, 0), 4)");
+  // A line's amount by the purchase unit, the basis its Funrural and the statement's other
+  // deductions are taken from.
+  QString valorLinha = s("ROUND(") + valor(QStringLiteral("P")) + s(", 4)");
   if (contrato) {
     const QString negociado =
         s("ROUND((") + base + s(") + CASE WHEN P.TIPO_VALOR = 'V' THEN NVL(P.VALOR_BONUS_DESCONTO, 0)"
@@ -394,14 +403,14 @@ QString sqlRelatorioB(bool contrato) {
   if (contrato) {
     // Arroba-weighted means of the group.
     for (const char* c : {"VALOR_BASE", "VALOR_BONUS_DESCONTO", "ACRESCIMO_HABILITACAO", "VALOR_NEGOCIADO"})
-      mediasContrato += QStringLiteral(",\n       CASE WHEN SUM(LN.ARROBA) OVER (PARTITION BY LN.SEQUENCIA) = 0 THEN 0"
-                                       " ELSE ROUND(SUM(LN.ARROBA * LN.%1) OVER (PARTITION BY LN.SEQUENCIA)"
-                                       " / SUM(LN.ARROBA) OVER (PARTITION BY LN.SEQUENCIA), 2) END MEDIA_%1")
+      mediasContrato += QStringLiteral(",\n       CASE WHEN SUM(LN.ARROBA) OVER (PARTITION BY LN.GRUPO) = 0 THEN 0"
+                                       " ELSE ROUND(SUM(LN.ARROBA * LN.%1) OVER (PARTITION BY LN.GRUPO)"
+                                       " / SUM(LN.ARROBA) OVER (PARTITION BY LN.GRUPO), 2) END MEDIA_%1")
                             .arg(QString::fromLatin1(c));
   }
   return s("WITH LN AS (\n"
            "SELECT /*PRG# 3362*/ OC.ID_ORDEM_COMPRA_GADO, ") +
-         grupo + s(" SEQUENCIA,\n       CASE WHEN :IMPRIME_RECIBO_UNICO = 1 THEN TO_CHAR(LA.NUMERO_LOTE)"
+         grupo + s(" GRUPO, ") + sequencia + s(" SEQUENCIA,\n       CASE WHEN :IMPRIME_RECIBO_UNICO = 1 THEN TO_CHAR(LA.NUMERO_LOTE)"
                    " ELSE TO_CHAR(LA.NUMERO_LOTE) || ' / ' || TO_CHAR(NVL(LA.SEQUENCIA, LA.NUMERO_LOTE)) END LOTE,\n"
                    "       LA.ID_LOTE_ABATE, LA.NUMERO_LOTE, NVL(EGP.DESCRICAO, EGL.DESCRICAO) ESPECIE, CP.DESCRICAO CLASSIFICACAO,\n"
                    "       CP.PESO_INICIAL, TG.DESCRICAO TIPIFICACAO, QC.DESCRICAO QUALIDADE, IG.DESCRICAO ID_IDADE,\n"
@@ -427,9 +436,9 @@ QString sqlRelatorioB(bool contrato) {
            "  LEFT JOIN KORVA_PEC.IDADE_GADO IG ON IG.ID_IDADE = P.ID_IDADE\n") +
          juncoesContrato + s(" WHERE ") + lotesEscolhidos(QStringLiteral("LA")) + s(" AND ") + linhaDoExtrato(QStringLiteral("P")) +
          s("),\n"
-           "LG AS (SELECT DISTINCT LN.SEQUENCIA, LN.ID_LOTE_ABATE FROM LN),\n"
+           "LG AS (SELECT DISTINCT LN.GRUPO, LN.ID_LOTE_ABATE FROM LN),\n"
            "LT AS (\n"
-           "SELECT LG.SEQUENCIA, LG.ID_LOTE_ABATE,\n"
+           "SELECT LG.GRUPO, LG.ID_LOTE_ABATE,\n"
            "       CASE WHEN ") +
          funruralDosAcertos(QStringLiteral("LG.ID_LOTE_ABATE"), false) + s(" <> 0 THEN ") +
          funruralDosAcertos(QStringLiteral("LG.ID_LOTE_ABATE"), false) + s(" WHEN ") + s(kFunruralLivre) +
@@ -437,12 +446,13 @@ QString sqlRelatorioB(bool contrato) {
          s(" / 100, 2) END FUNRURAL_LOTE,\n       ") + fundesaDoLote(QStringLiteral("LG.ID_LOTE_ABATE")) +
          s(" FUNDESA_LOTE\n"
            "  FROM LG),\n"
-           "GQ AS (SELECT DISTINCT SEQUENCIA FROM LG),\n"
+           "GQ AS (SELECT DISTINCT GRUPO FROM LG),\n"
            "GF AS (\n"
-           "SELECT GQ.SEQUENCIA,\n"
-           "       (SELECT SUM(LT.FUNRURAL_LOTE) FROM LT WHERE LT.SEQUENCIA = GQ.SEQUENCIA) FUNRURAL,\n"
-           "       (SELECT SUM(LT.FUNDESA_LOTE) FROM LT WHERE LT.SEQUENCIA = GQ.SEQUENCIA) VALOR_FUNDESA,\n       ") +
-         fundo("FUNDEPEC", acertoDoGrupo, doGrupo) + s(" VALOR_FUNDEPEC_TMP,\n       ") + fundo("FUNDEINFRA", acertoDoGrupo, doGrupo) +
+           "SELECT GQ.GRUPO,\n"
+           "       (SELECT SUM(LT.FUNRURAL_LOTE) FROM LT WHERE LT.GRUPO = GQ.GRUPO) FUNRURAL,\n"
+           "       (SELECT SUM(LT.FUNDESA_LOTE) FROM LT WHERE LT.GRUPO = GQ.GRUPO) VALOR_FUNDESA,\n       ") +
+         fundo("FUNDEPEC", acertoDoGrupo, doGrupo, false) + s(" VALOR_FUNDEPEC_TMP,\n       ") +
+         fundo("FUNDEINFRA", acertoDoGrupo, doGrupo, false) +
          s(" VALOR_FUNDEINFRA,\n       ") + adiantamento(acertoDoGrupo, digitado) +
          s(" ADIANTAMENTO\n"
            "  FROM GQ)\n"
@@ -453,19 +463,21 @@ QString sqlRelatorioB(bool contrato) {
            "       GF.FUNRURAL VALOR_FUNRURAL, GF.FUNRURAL, GF.ADIANTAMENTO, GF.VALOR_FUNDESA,\n"
            "       GF.VALOR_FUNDEPEC_TMP, GF.VALOR_FUNDEINFRA,\n"
            "       CASE WHEN GF.VALOR_FUNDESA > 0 THEN GF.VALOR_FUNDESA ELSE GF.VALOR_FUNDEPEC_TMP END VALOR_FUNDEPEC,\n"
-           "       CASE WHEN SUM(LN.QUANTIDADE) OVER (PARTITION BY LN.SEQUENCIA) = 0 THEN 0\n"
-           "            ELSE ROUND(SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.SEQUENCIA)\n"
-           "                       / SUM(LN.QUANTIDADE) OVER (PARTITION BY LN.SEQUENCIA) / 15, 2) END TOTAL_ARROBA,\n"
-           "       CASE WHEN SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.SEQUENCIA) = 0 THEN 0\n"
-           "            ELSE ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.SEQUENCIA)\n"
-           "                       / (SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.SEQUENCIA) / 15), 4) END MEDIA_VALOR_UNITARIO,\n"
-           "       ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.SEQUENCIA), 4) VALOR_TOTAL_BRUTO,\n"
-           "       ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.SEQUENCIA), 4) - GF.FUNRURAL - GF.VALOR_FUNDEPEC_TMP\n"
+           "       CASE WHEN SUM(LN.QUANTIDADE) OVER (PARTITION BY LN.GRUPO) = 0 THEN 0\n"
+           "            ELSE ROUND(SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.GRUPO)\n"
+           "                       / SUM(LN.QUANTIDADE) OVER (PARTITION BY LN.GRUPO) / 15, 2) END TOTAL_ARROBA,\n"
+           "       CASE WHEN SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.GRUPO) = 0 THEN 0\n"
+           "            ELSE ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.GRUPO)\n"
+           "                       / (SUM(LN.PESO_LIQUIDO) OVER (PARTITION BY LN.GRUPO) / ") +
+         s(contrato ? "15" : kDivisor) +
+         s("), 4) END MEDIA_VALOR_UNITARIO,\n"
+           "       ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.GRUPO), 4) VALOR_TOTAL_BRUTO,\n"
+           "       ROUND(SUM(LN.VALOR_TOTAL) OVER (PARTITION BY LN.GRUPO), 4) - GF.FUNRURAL - GF.VALOR_FUNDEPEC_TMP\n"
            "         - GF.VALOR_FUNDESA - GF.ADIANTAMENTO - GF.VALOR_FUNDEINFRA VALOR_LIQUIDO") +
          mediasContrato + s(",\n       ") + s(kEmailPecuarista) + s(" E_MAIL_PECUARISTA, ") + s(kEmpresa) +
          s(", OC.CODIGO_EMPRESA, TRIM(USER) \"USER\"\n"
            "  FROM LN\n"
-           "  JOIN GF ON GF.SEQUENCIA = LN.SEQUENCIA\n"
+           "  JOIN GF ON GF.GRUPO = LN.GRUPO\n"
            "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LN.ID_ORDEM_COMPRA_GADO\n"
            "  JOIN KORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO\n"
            "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = OC.CODIGO_EMPRESA\n"
@@ -473,7 +485,14 @@ QString sqlRelatorioB(bool contrato) {
            "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL\n"
            "  LEFT JOIN KORVA_FIN.CEP CE ON CE.ID_CEP = PR.ID_CEP\n"
            "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE\n"
-           " ORDER BY LN.SEQUENCIA, LN.LOTE, LN.ESPECIE, LN.PESO_INICIAL DESC, LN.QUALIDADE");
+           " ORDER BY LN.NUMERO_LOTE, LN.GRUPO, LN.LOTE, LN.ESPECIE, LN.PESO_INICIAL DESC, LN.QUALIDADE");
+}
+
+QString sqlAdiantamentoDosLotes() {
+  return s("SELECT /*PRG# 3362*/ (SELECT NVL(SUM(A6.VALOR_ADIANTAMENTO), 0) FROM KORVA_PEC.ACERTO A6 WHERE A6.ID_ACERTO IN (") +
+         acertosDosLotes(s("AL0.ID_LOTE_ABATE IN (SELECT LA.ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE LA WHERE ") +
+                         lotesEscolhidos(QStringLiteral("LA")) + s(")")) +
+         s(")) VALOR_ADIANTAMENTO FROM DUAL");
 }
 
 QString sqlAcertoFormaPagamento() {
@@ -537,7 +556,7 @@ QString sqlResumoQualidade() {
            "  LEFT JOIN KORVA_PEC.QUALIDADE_CARCACA QC ON QC.ID_QUALIDADE_CARCACA = P.ID_QUALIDADE_CARCACA\n"
            " WHERE ") +
          lotesEscolhidos(QStringLiteral("LA")) + s(" AND ") + linhaDoExtrato(QStringLiteral("P")) +
-         s("\n   AND (:SEQUENCIA = 0 OR NVL(LA.SEQUENCIA, LA.NUMERO_LOTE) = :SEQUENCIA)\n"
+         s("\n   AND (:GRUPO = 0 OR LA.ID_LOTE_ABATE = :GRUPO)\n"
            "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.TIPIFICACAO_GADO TG WHERE TG.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO\n"
            "                   AND NVL(TG.GRAXARIA, 0) = 1)\n"
            " GROUP BY P.ID_QUALIDADE_CARCACA, QC.DESCRICAO)\n"

@@ -19,6 +19,9 @@ QString sqlRelatorioA();
 QString sqlRelatorioB(bool contrato);
 // The due dates of the chosen lots' settlements, joined (at most 1000 characters).
 QString sqlAcertoFormaPagamento();
+// The advances of the settlements (not cancelled) of the statement's lots, as the statements
+// deduct them when no advance is typed (parameters ID_ORDEM_COMPRA_GADO, FILTRA_LOTE_ABATE).
+QString sqlAdiantamentoDosLotes();
 // The rancher's registered accounts (ID_PECUARISTA), the order's payee accounts and all the
 // rancher's accounts by order (ID_ORDEM_COMPRA_GADO).
 QString sqlContasBancariasEntidade();

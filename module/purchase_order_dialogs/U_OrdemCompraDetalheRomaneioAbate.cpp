@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/CriaConsulta.h"
 #include "module/framework/RelatorioPincel.h"
@@ -135,13 +136,12 @@ const char* const kNegociacao =
     "               TO_CHAR(X.ALIQUOTA, 'FM90.00') || '%' ALIQUOTA_FUNRURAL\n"
     "          FROM (SELECT 'Negociação ' || CASE WHEN NVL(O.PESO_MORTO, 0) = 1 THEN 'Peso de Carcaça (Morto)'\n"
     "                                             ELSE 'Peso Vivo' END DESCRICAO_NEGOCIACAO,\n"
-    "                       DECODE(PC.UNIDADE_COMPRA, 'A', '@', 'K', 'KG', PC.UNIDADE_COMPRA) UNIDADE_COMPRA,\n"
+    "                       CASE WHEN " SQL_DIVISOR_UNIDADE_COMPRA("O.CODIGO_EMPRESA") " = 15 THEN '@' ELSE 'KG' END UNIDADE_COMPRA,\n"
     "                       NVL(P.ID_ESPECIE_GADO_NOTA, P.ID_ESPECIE_GADO) ID_ESPECIE_GADO, E.DESCRICAO ESPECIE,\n"
     "                       D.DESCRICAO DESTINO, P.VALOR_UNITARIO,\n"
     "                       SUM(NVL(P.QUANTIDADE, 0)) QUANTIDADE_CABECA, SUM(NVL(P.PESO, 0)) PESO_BRUTO,\n"
     "                       SUM(NVL(P.DESCONTO_PESO, 0)) DESCONTO_PESO, SUM(NVL(P.PESO_LIQUIDO, 0)) PESO_LIQUIDO,\n"
-    "                       ROUND(P.VALOR_UNITARIO * SUM(NVL(P.PESO_LIQUIDO, 0))\n"
-    "                             / CASE WHEN DECODE(PC.UNIDADE_COMPRA, 'K', 'KG', PC.UNIDADE_COMPRA) = 'KG' THEN 1 ELSE 15 END,\n"
+    "                       ROUND(P.VALOR_UNITARIO * SUM(NVL(P.PESO_LIQUIDO, 0)) / " SQL_DIVISOR_UNIDADE_COMPRA("O.CODIGO_EMPRESA") ",\n"
     "                             2) VALOR_BRUTO,\n"
     "                       KORVA_PEC.PKG_PARAMETROS.ALIQUTA_FUNRURAL_PECUARISTA(O.ID_ORDEM_COMPRA_GADO) ALIQUOTA,\n"
     "                       KORVA_PEC.PKG_PARAMETROS.VALOR_FUNDESA_CABECA(O.ID_ORDEM_COMPRA_GADO,\n"
@@ -150,13 +150,13 @@ const char* const kNegociacao =
     "                  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE\n"
     "                  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
     "                  JOIN KORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
-    "                  LEFT JOIN KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO PC ON PC.CODIGO_EMPRESA = O.CODIGO_EMPRESA\n"
+
     "                  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = NVL(P.ID_ESPECIE_GADO_NOTA, P.ID_ESPECIE_GADO)\n"
     "                  LEFT JOIN KORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = P.ID_DESTINO_ABATE\n"
     "                 WHERE P.ID_LOTE_ABATE = :id_lote_abate AND NVL(PA.AGRUPAR_ITENS_VALOR_UNITARIO, 0) = 1\n"
     "                   AND P.TIPO_PESO = CASE WHEN NVL(O.PESO_MORTO, 0) = 1 THEN 'M' ELSE 'V' END\n"
     "                   AND NVL(P.PESO, 0) > 0\n"
-    "                 GROUP BY O.ID_ORDEM_COMPRA_GADO, O.PESO_MORTO, PC.UNIDADE_COMPRA,\n"
+    "                 GROUP BY O.ID_ORDEM_COMPRA_GADO, O.PESO_MORTO, O.CODIGO_EMPRESA,\n"
     "                          NVL(P.ID_ESPECIE_GADO_NOTA, P.ID_ESPECIE_GADO), E.DESCRICAO, D.DESCRICAO, P.VALOR_UNITARIO) X) Y\n"
     " ORDER BY Y.ESPECIE, Y.ID_ESPECIE_GADO, Y.DESTINO, Y.VALOR_UNITARIO";
 

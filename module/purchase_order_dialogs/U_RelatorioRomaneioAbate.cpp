@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <tuple>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/RelatorioPincel.h"
 #include "platform/db/Field.h"
@@ -34,7 +35,7 @@ const char* const kOrdemEspecie =
 
 VarianteRomaneioAbate RomaneioAbateDetalhe() { return {QStringLiteral("Romaneio de Abate"), QString(), true}; }
 VarianteRomaneioAbate RomaneioAbateAcerto() {
-  return {QStringLiteral("Romaneo de Faena"), QStringLiteral("Morvelan - Sistemas Corporativos"), false};
+  return {QStringLiteral("Romaneo de Faena"), QStringLiteral("Morvelan - Sistemas Corporativos"), false, true};
 }
 
 QString sqlRomaneioAbate(int lotes) {
@@ -210,14 +211,17 @@ void RelatorioRomaneioAbate::monta(const VarianteRomaneioAbate& v) {
                                          {"Total", "TOTAL", 80, "##,###,##0.00", true},
                                          {"Desde", "PESO_INICIAL", 70, "##,###,##0.00", true}});
   pincel(h).rotulo(QStringLiteral("ppLabelAte"), QStringLiteral("Até"), fim, 148, 66)->Align = Alignment::Right;
-  // A class without an upper bound shows a dash.
+  // A class without an upper bound shows a dash, or 0 where the variant says so.
   auto* ate = pincel(d).poe<CalcText>(QStringLiteral("ppDBTextAte"), fim, 1, 66, 14);
   ate->Font = pincel(d).normal;
   ate->Align = Alignment::Right;
-  ate->OnGetText = [q]() -> QString {
+  const bool zero = v.ZeroSemLimite;
+  ate->OnGetText = [q, zero]() -> QString {
     const korva::db::Field& f = q->FieldByName(QStringLiteral("PESO_FINAL"));
     if (f.IsNull()) return QString();
-    return f.AsFloat() > 999.98 ? QStringLiteral("  -    ") : korva::db::Field::formatFloat(kPeso, f.AsFloat());
+    if (ComparaValor(kCasasValor, f.AsFloat(), 999.98) > 0)
+      return zero ? korva::db::Field::formatFloat(kPeso, 0) : QStringLiteral("  -    ");
+    return korva::db::Field::formatFloat(kPeso, f.AsFloat());
   };
 
   // --- summary: totals of both sides and the two summaries

@@ -27,6 +27,7 @@ struct VarianteRomaneioAbate {
   QString Titulo;
   QString Produto;      // the footer's product line; empty: none
   bool Emissao = true;  // the footer's print date and time ("dd/mm/yyyy hh:nn") and page
+  bool ZeroSemLimite = false;  // a class without an upper bound (above 999.98) shows 0, else a dash
 };
 // "Romaneio de Abate", printed on and the page in the footer.
 VarianteRomaneioAbate RomaneioAbateDetalhe();

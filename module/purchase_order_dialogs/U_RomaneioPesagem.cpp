@@ -465,7 +465,8 @@ private:
     }
   }
 
-  // Layout L: the weight classes that have a price row of the lot, with their unit price.
+  // Layout L: the weight classes that have a price row of the lot (of the order's weight type, so a
+  // class priced dead and live lists its weighings once), with their unit price.
   void classificacaoComPreco(double especie) {
     Query q(QStringLiteral("Data_Base"));
     q.SQL().SetText(QStringLiteral(
@@ -474,8 +475,12 @@ private:
         "       TRUNC(SUM(CP.PESO1 + NVL(CP.PESO2, 0)) / COUNT(1) / 15, 3) \"Média@\", P.VALOR_UNITARIO \"Valor@\"\n"
         "  FROM KORVA_PEC.CARCACA_PESAGEM CP\n"
         "  JOIN KORVA_PEC.CLASSIFICACAO_PESAGEM C ON C.ID_CLASSIFICACAO_PESAGEM = CP.ID_CLASSIFICACAO_PESAGEM\n"
-        "  JOIN (SELECT DISTINCT ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, VALOR_UNITARIO\n"
-        "          FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :LOTE_ABATE) P\n"
+        "  JOIN (SELECT DISTINCT PR.ID_CLASSIFICACAO_PESAGEM, PR.ID_ESPECIE_GADO, PR.VALOR_UNITARIO\n"
+        "          FROM KORVA_PEC.LOTE_ABATE_PRECO PR\n"
+        "          JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = PR.ID_LOTE_ABATE\n"
+        "          JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+        "         WHERE PR.ID_LOTE_ABATE = :LOTE_ABATE\n"
+        "           AND PR.TIPO_PESO = DECODE(NVL(O.PESO_MORTO, 0), 1, 'M', 'V')) P\n"
         "    ON P.ID_CLASSIFICACAO_PESAGEM = CP.ID_CLASSIFICACAO_PESAGEM AND P.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n"
         " WHERE CP.ID_LOTE_ABATE = :LOTE_ABATE\n"
         "   AND NVL(:ID_ESPECIE_GADO, 0) IN (0, CP.ID_ESPECIE_GADO)\n"

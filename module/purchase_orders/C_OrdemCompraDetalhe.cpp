@@ -135,6 +135,12 @@ void TCF_OrdemCompraDetalhe::DescreveFrame() {
       " WHERE AL.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
       "   AND A.ENCERRADO = 1\n"
       "   AND NVL(A.CANCELADO, 0) = 0"));
+  // A price row's net weight from its weighing: less its discounted kilos and its discount, at
+  // its yield. The close compares with it at the weight's scale and the update it offers writes
+  // it, so an updated lot is not flagged again whatever its yield.
+#define PESO_LIQUIDO_DA_PESAGEM(p)                                                                    \
+  "ROUND((NVL(" p "PESO, 0) - NVL(" p "DESCONTO_PESO, 0) - NVL(" p "PESO, 0) * NVL(" p "DESCONTO, 0) / 100)" \
+  " * NVL(" p "PERCENTUAL_APROVEITAMENTO, 100) / 100, 4)"
   Q_PesoDivergente = consulta(QStringLiteral(
       "SELECT DISTINCT LA.ID_LOTE_ABATE\n"
       "  FROM KORVA_PEC.LOTE_ABATE_PRECO LP\n"
@@ -142,14 +148,14 @@ void TCF_OrdemCompraDetalhe::DescreveFrame() {
       "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO\n"
       "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TG ON TG.ID_TIPIFICACAO_GADO = LP.ID_TIPIFICACAO_GADO\n"
       " WHERE OC.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
-      "   AND LP.PESO_LIQUIDO <> (LP.PESO - LP.DESCONTO_PESO - LP.PESO * NVL(LP.DESCONTO, 0) / 100)\n"
-      "                          * LP.PERCENTUAL_APROVEITAMENTO / 100\n"
+      "   AND ROUND(NVL(LP.PESO_LIQUIDO, 0), 4) <> " PESO_LIQUIDO_DA_PESAGEM("LP.") "\n"
       " ORDER BY LA.ID_LOTE_ABATE"));
   Q_Atualiza_Pesos = consulta(QStringLiteral(
       "UPDATE KORVA_PEC.LOTE_ABATE_PRECO\n"
-      "   SET PESO_LIQUIDO = PESO - DESCONTO_PESO - PESO * NVL(DESCONTO, 0) / 100,\n"
+      "   SET PESO_LIQUIDO = " PESO_LIQUIDO_DA_PESAGEM("") ",\n"
       "       QUANTIDADE_ACERTO = QUANTIDADE\n"
       " WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
+#undef PESO_LIQUIDO_DA_PESAGEM
   Q_LotePrecoCompleto = consulta(QStringLiteral(
       "SELECT COUNT(*) QUANTIDADE\n"
       "  FROM KORVA_PEC.LOTE_ABATE_PRECO LP\n"

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "module/core/Rotinas.h"
 #include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemSQL.h"
 #include "platform/textprint/TextPrinter.h"
@@ -156,8 +157,7 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "         + ROUND(NVL(DECODE(P.TIPO_BONUS, 'V', P.VALOR_BONUS, NEG.VALOR_NEGOCIADO * P.VALOR_BONUS / 100), 0), 2)",
            "         UNITARIO_CALCULADO,",
            "       P.VALOR_UNITARIO,",
-           "       ROUND(P.PESO_LIQUIDO * P.VALOR_UNITARIO",
-           "             / DECODE(KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(O.CODIGO_EMPRESA), '@', 15, 1), 4) TOTAL,",
+           "       ROUND(P.PESO_LIQUIDO * P.VALOR_UNITARIO / " SQL_DIVISOR_UNIDADE_COMPRA("O.CODIGO_EMPRESA") ", 4) TOTAL,",
            "       P.ID_ESPECIE_GADO_NOTA, EN.DESCRICAO ESPECIE_NOTA,",
            "       P.ESPECIE_PAUTA, EP.DESCRICAO DESC_ESPECIE_PAUTA,",
            "       NVL((SELECT SUM(AC.VALOR_DESPESAS) FROM KORVA_PEC.ACERTO AC",
@@ -287,13 +287,11 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "  FROM (SELECT SUM(E.total_especie) total_geral, SUM(E.cabecas) total_cabecas,",
            "               SUM(E.funrural) funrural_linhas",
            "          FROM (SELECT ROUND(SUM(P.PESO_LIQUIDO * P.VALOR_UNITARIO",
-           "                                 / DECODE(KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(:codigo_empresa),",
-           "                                          '@', 15, 1)), 4) total_especie,",
+           "                                 / " SQL_DIVISOR_UNIDADE_COMPRA(":codigo_empresa") "), 4) total_especie,",
            "                       SUM(NVL(P.QUANTIDADE_ACERTO, P.QUANTIDADE)) cabecas,",
            "                       SUM(CASE WHEN NVL(O.FUNRURAL_LIVRE, 0) <> 0 THEN 0",
            "                                ELSE ROUND(P.PESO_LIQUIDO * P.VALOR_UNITARIO",
-           "                                           / DECODE(KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(:codigo_empresa),",
-           "                                                    '@', 15, 1) * :aliquota_funrural / 100, 2) END) funrural",
+           "                                           / " SQL_DIVISOR_UNIDADE_COMPRA(":codigo_empresa") " * :aliquota_funrural / 100, 2) END) funrural",
            "                  FROM KORVA_PEC.LOTE_ABATE_PRECO P",
            "                  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE",
            "                  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
@@ -628,7 +626,7 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            "SELECT /*PRG# 3362*/ X.*, SUM(X.\"Valor T.\") OVER () TOTAL_ROMANEIO",
            "  FROM (",
            "SELECT E.DESCRICAO \"Animal\",",
-           "       ROUND(SUM(P.PESO / 15 * P.VALOR_UNITARIO), 3) \"Valor T.\"",
+           "       ROUND(SUM(P.PESO * P.VALOR_UNITARIO / " SQL_DIVISOR_UNIDADE_COMPRA("O.CODIGO_EMPRESA") "), 3) \"Valor T.\"",
            "  FROM KORVA_PEC.LOTE_ABATE_PRECO P",
            "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE",
            "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
@@ -662,7 +660,8 @@ void TCF_OrdemCompraDetalhe::DescreveDadosImpressao() {
            "SELECT /*PRG# 3362*/ C.DESCRICAO CLASSIFICACAO, SUM(NVL(P.QUANTIDADE_ACERTO, P.QUANTIDADE)) \"Qtd\",",
            "       SUM(P.PESO) \"Peso\", ROUND(SUM(P.PESO) / SUM(NVL(P.QUANTIDADE_ACERTO, P.QUANTIDADE)), 2) \"Média\",",
            "       ROUND(SUM(P.PESO) / 15 / SUM(NVL(P.QUANTIDADE_ACERTO, P.QUANTIDADE)), 3) \"Média@\",",
-           "       MAX(P.VALOR_UNITARIO) \"Valor@\", ROUND(SUM(P.PESO) / 15 * MAX(P.VALOR_UNITARIO), 2) \"Total@\"",
+           "       ROUND(SUM(P.PESO * P.VALOR_UNITARIO) / NULLIF(SUM(P.PESO), 0), 4) \"Valor@\",",
+           "       ROUND(SUM(P.PESO * P.VALOR_UNITARIO / " SQL_DIVISOR_UNIDADE_COMPRA("O.CODIGO_EMPRESA") "), 2) \"Total@\"",
            "  FROM KORVA_PEC.LOTE_ABATE_PRECO P",
            "  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE",
            "  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "module/core/CampoAtual.h"
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -417,19 +418,19 @@ void TF_OrdemCompraDetalhe::ControlaCota(Dataset& d) {
 
   const bool vista = forma == QLatin1String("VI");
   const bool prazo = forma == QLatin1String("PR");
-  const QString acimaDaCota =
-      preco > (vista ? cotaVista : cotaPrazo) ? QStringLiteral("L") : QStringLiteral("O");
+  auto acima = [preco](double limite) { return ComparaValor(kCasasPreco, preco, limite) > 0; };
+  const QString acimaDaCota = acima(vista ? cotaVista : cotaPrazo) ? QStringLiteral("L") : QStringLiteral("O");
   auto& situacao = d.FieldByName(QStringLiteral("SITUACAO"));
   if (texto(*F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_METODO") == QLatin1String("G")) {
     if (semCota) recusa(QStringLiteral("Não existe Cota para esta data! "));
-    if (vista && preco > limiteVista)
+    if (vista && acima(limiteVista))
       recusa(QStringLiteral("Valor ultrapassa a Cota! O Valor à Vista permitido é ") +
              korva::db::Field::formatFloat(QStringLiteral("###,###0.00"), limiteVista));
-    if (prazo && preco > limitePrazo)
+    if (prazo && acima(limitePrazo))
       recusa(QStringLiteral("Valor ultrapassa a Cota! O Valor à Prazo permitido é ") +
              korva::db::Field::formatFloat(QStringLiteral("###,###0.00"), limitePrazo));
     situacao.SetAsString(acimaDaCota);
-  } else if (semCota || (vista && preco > limiteVista) || (prazo && preco > limitePrazo)) {
+  } else if (semCota || (vista && acima(limiteVista)) || (prazo && acima(limitePrazo))) {
     situacao.SetAsString(QStringLiteral("A"));
   } else {
     situacao.SetAsString(acimaDaCota);
@@ -465,9 +466,10 @@ void TF_OrdemCompraDetalhe::ControlaTabelaPreco(Dataset& d, bool negociado) {
     base = real(*QNegociacaoEspecie, "valor_tabela");
     margem = real(*QNegociacaoEspecie, "VALOR_MARGEM_NEGOCIACAO");
   }
-  const auto [codigo, descricao] = preco <= base             ? std::pair{"PO", "Preço Ok"}
-                                   : preco <= base + margem ? std::pair{"DM", "Preço Dentro da Margem"}
-                                                            : std::pair{"AM", "Preço Acima da Margem"};
+  const auto [codigo, descricao] = ComparaValor(kCasasPreco, preco, base) <= 0 ? std::pair{"PO", "Preço Ok"}
+                                   : ComparaValor(kCasasPreco, preco, base + margem) <= 0
+                                       ? std::pair{"DM", "Preço Dentro da Margem"}
+                                       : std::pair{"AM", "Preço Acima da Margem"};
   d.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QString::fromLatin1(codigo));
   d.FieldByName(QStringLiteral("DESCRICAO_SITUACAO")).SetAsString(QString::fromUtf8(descricao));
 }
@@ -696,14 +698,15 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(Dataset& d) {
   // The sum is the order's other stored rows plus this one's new percentage.
   if (!campo("Código").IsNull() || !campo("Percentual").IsNull()) {
     const double percentual = campo("Percentual").AsFloat();
-    if (campo("Percentual").IsNull() || percentual <= 0) recusa(QStringLiteral("Atenção, Percentual é um campo necessário"));
-    if (percentual > 100) recusa(kSomaPercentual);
+    if (campo("Percentual").IsNull() || ComparaValor(kCasasTaxa, percentual, 0) <= 0)
+      recusa(QStringLiteral("Atenção, Percentual é um campo necessário"));
+    if (ComparaValor(kCasasTaxa, percentual, 100) > 0) recusa(kSomaPercentual);
     Q_Porcentagem->Close();
     Q_Porcentagem->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(chaveOrdem());
     Q_Porcentagem->ParamByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA"))
         .SetValue(campo("ID_FORMA_PAGAMEN_ORDEM_COMPRA").AsVariant());
     Q_Porcentagem->Open();
-    if (korva::db::decimalValue(real(*Q_Porcentagem, "TOTAL") + percentual) > 100) recusa(kSomaPercentual);
+    if (ComparaValor(kCasasTaxa, real(*Q_Porcentagem, "TOTAL") + percentual, 100) > 0) recusa(kSomaPercentual);
   }
   const QString descricao = campo("DESCRICAO_FORMA_PAGAMENTO").AsString();
   if (descricao == QLatin1String("A Vista"))

@@ -2,6 +2,7 @@
 #include <QScopeGuard>
 
 #include "module/core/CampoAtual.h"
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -219,8 +220,8 @@ void TF_OrdemCompraDetalhe::QNegociacaoEspecieAfterPost(Dataset& d) {
 void TF_OrdemCompraDetalhe::cxGridDBTableView1CustomDrawCell(QObject*, int Row, korva::ui::GridColumn&,
                                                              korva::ui::CellStyle& Style) {
   Dataset& d = *QNegociacaoEspecie;
-  const bool acima =
-      moeda(d, "VALOR_NEGOCIADO") > moeda(d, "VALOR_TABELA") + moeda(d, "VALOR_MARGEM_NEGOCIACAO");
+  const bool acima = ComparaValor(kCasasPreco, moeda(d, "VALOR_NEGOCIADO"),
+                                  moeda(d, "VALOR_TABELA") + moeda(d, "VALOR_MARGEM_NEGOCIACAO")) > 0;
   Style.FontColor = acima ? QColor(Qt::red) : QColor(Qt::black);
   if (Row == d.CurrentRow()) {
     Style.FontColor = Qt::white;

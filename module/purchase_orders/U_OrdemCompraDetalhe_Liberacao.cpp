@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "module/core/CampoAtual.h"
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -335,7 +336,7 @@ void TF_OrdemCompraDetalhe::ValidaLiberacaoPrecos() {
                               {QStringLiteral("UF"), valorOrdem("UF")}});
       if (Q_ValorCota->IsEmpty()) aguarda(QStringLiteral("Não Existe Cota Cadastrada para esta Data!"));
       cota = numero(Q_ValorCota, vista ? "PRECO_AVISTA" : "PRECO_APRAZO");
-      if (numero(&p, "VALOR_UNITARIO_ORIGINAL") > cota)
+      if (ComparaValor(kCasasPreco, numero(&p, "VALOR_UNITARIO_ORIGINAL"), cota) > 0)
         aguarda(QStringLiteral("O Valor Negociado Ultrapassa o valor da cota ") +
                 korva::db::Field::formatFloat(formato, cota) + QStringLiteral(" !"));
     }
@@ -349,11 +350,11 @@ void TF_OrdemCompraDetalhe::ValidaLiberacaoPrecos() {
     if (temLiberacao) liberado = numero(Q_LiberacaoCota, "VALOR_ARROBA_LIBERADO");
 
     const double unitario = numero(&p, "VALOR_UNITARIO");
-    const bool acimaDoCalculado = numero(&p, "UNITARIO_CALCULADO") < unitario;
-    if (unitario > cota && acimaDoCalculado && !temLiberacao)
+    const bool acimaDoCalculado = ComparaValor(kCasasPreco, unitario, numero(&p, "UNITARIO_CALCULADO")) > 0;
+    if (ComparaValor(kCasasPreco, unitario, cota) > 0 && acimaDoCalculado && !temLiberacao)
       aguarda(QStringLiteral("É Necessário Fazer a Liberação de Preço para este Lote!"));
     if (!temLiberacao && acimaDoCalculado) liberado = cota;
-    if (unitario > liberado && acimaDoCalculado)
+    if (ComparaValor(kCasasPreco, unitario, liberado) > 0 && acimaDoCalculado)
       aguarda((vista ? QStringLiteral("Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é ")
                      : QStringLiteral("Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ")) +
               korva::db::Field::formatFloat(formato, liberado));

@@ -594,10 +594,9 @@ void TF_OrdemCompraDetalhe::totalizaLinhaPreco() {
 // Net weight times the adjusted price, per arroba when the company buys by the arroba.
 double TF_OrdemCompraDetalhe::totalDaLinha() {
   const Dataset& p = *Q_LoteAbatePreco;
-  double valor = dec(numeroDe(p, "PESO_LIQUIDO") * numeroDe(p, "VALOR_UNITARIO"));
-  if (F_OrdemCompra && valorDe(*F_OrdemCompra->Q_Parametro_Compra, "UNIDADE_COMPRA").toString() == QLatin1String("@"))
-    valor = dec(valor / 15);
-  return ArredondaValor(2, valor);
+  const double valor = dec(numeroDe(p, "PESO_LIQUIDO") * numeroDe(p, "VALOR_UNITARIO"));
+  const QString unidade = F_OrdemCompra ? valorDe(*F_OrdemCompra->Q_Parametro_Compra, "UNIDADE_COMPRA").toString() : QString();
+  return ArredondaValor(2, dec(valor / DivisorUnidadeCompra(unidade)));
 }
 
 // A weight or discount that changes resets the settled heads to the row's heads.
@@ -735,7 +734,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
       F_OrdemCompra ? valorDe(*F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_METODO").toString() : QString();
   if (((validarCota == 1 && (parametroCompra("UTILIZA_LIBERACAO_PRECO") == 1 || metodo == QLatin1String("F"))) ||
        parametroCompra("UTILIZA_CONTRATO_MP") > 0) &&
-      numeroDe(p, "VALOR_UNITARIO") > numeroDe(p, "UNITARIO_CALCULADO")) {
+      ComparaValor(kCasasPreco, numeroDe(p, "VALOR_UNITARIO"), numeroDe(p, "UNITARIO_CALCULADO")) > 0) {
     reabreDoLote(Q_LoteAbatePrecoLiberado, "ID_LOTE_ABATE_PRECO", valorDe(p, "ID_LOTE_ABATE_PRECO"));
     v_marca_itens_aguardando = Q_LoteAbatePrecoLiberado->IsEmpty();
   }
@@ -869,7 +868,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
   campo("peso_fazenda_liquido").SetAsFloat(liquido);
   const double abate = numeroDe(n, "peso_abate");
   campo("rendimento").SetAsFloat(fazenda > 0 && abate > 0 && liquido != 0
-                                     ? korva::db::roundHalfEven(dec(dec(abate / liquido) * 100), 2)
+                                     ? korva::db::roundHalfUp(dec(dec(abate / liquido) * 100), 2)
                                      : 0);
 }
 
@@ -974,7 +973,7 @@ void TF_OrdemCompraDetalhe::btnAddContratoClick(QObject*) {
       kContratosHedgeDisponiveis, 1, 2, 3, pgWordSearch, QString(),
       {{QStringLiteral("data_abate"), valorOrdem("Data Abate")}, {QStringLiteral("id_pecuarista"), valorOrdem("id_pecuarista")}});
   if (korva::db::isNull(escolhido)) return;
-  if (restante <= 0) {
+  if (ComparaValor(kCasasPeso, restante, 0) <= 0) {
     korva::ui::MessageDlg(QStringLiteral("Atenção! O peso abatido já está coberto por Contratos Hedge!"),
                           korva::ui::MsgType::Warning, korva::ui::mbOK);
     throw korva::Abort();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "module/core/CampoAtual.h"
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
@@ -120,11 +121,11 @@ bool TF_OrdemCompraDetalhe::Fechar(Dataset& M_Table) {
   prazos.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(ordem);
   prazos.Open();
   if (prazos.IsEmpty()) recusa("É necessário cadastrar as Formas de Pagamento! ", MsgType::Error);
-  // The sum is compared in hundredths of a thousandth: a binary sum of decimal percentages
-  // (nine 10.1 and one 9.1) may miss 100 by a rounding error the user never typed.
-  const qint64 soma = qRound64(prazos.FieldByName(QStringLiteral("SOMA_PORCENTAGEM")).AsFloat() * 100000.0);
-  if (soma < 10000000) recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", MsgType::Error);
-  if (soma > 10000000) recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", MsgType::Error);
+  // The sum is compared at the rate's scale: a binary sum of decimal percentages (nine 10.1 and
+  // one 9.1) may miss 100 by a rounding error the user never typed.
+  const int soma = ComparaValor(kCasasTaxa, prazos.FieldByName(QStringLiteral("SOMA_PORCENTAGEM")).AsFloat(), 100);
+  if (soma < 0) recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", MsgType::Error);
+  if (soma > 0) recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", MsgType::Error);
 
   if (!ValidaNumeroMonitoramentoTAC()) {
     if (DBEdtNumeroTAC && DBEdtNumeroTAC->isVisible() && DBEdtNumeroTAC->isEnabled()) SetActiveControl(DBEdtNumeroTAC);

@@ -1,6 +1,7 @@
 // The list window's situation actions: close, cancel and approve the current order through an
 // unshown detail window, the closing rules around them and the approval history.
 #include "module/core/CampoAtual.h"
+#include "module/core/Rotinas.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
@@ -229,7 +230,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado() {
       "    OR EXISTS (SELECT 1 FROM KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC P\n"
       "                 JOIN KORVA_PEC.PRECO_ORIGINACAO_ITEM T ON T.ID_PRECO_ORIGINACAO_ITEM = P.ID_PRECO_ORIGINACAO_ITEM\n"
       "                WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
-      "                  AND P.VALOR_NEGOCIADO > P.VALOR_TABELA + T.VALOR_MARGEM_NEGOCIACAO)"));
+      "                  AND ROUND(P.VALOR_NEGOCIADO, 4) > ROUND(P.VALOR_TABELA + T.VALOR_MARGEM_NEGOCIACAO, 4))"));
   acima.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(ordem);
   acima.Open();
   const bool justifica = !acima.IsEmpty();
@@ -292,7 +293,7 @@ void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra) {
   soma.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(id_ordem_compra);
   soma.Open();
   const double percentual = soma.IsEmpty() ? 0 : soma.FieldByName(QStringLiteral("PORCENTAGEM")).AsFloat();
-  if (percentual < 100) {
+  if (ComparaValor(kCasasTaxa, percentual, 100) < 0) {
     korva::ui::MessageDlg(u("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de "
                             "pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: ") +
                               Field::floatToText(percentual) + u("%!"),

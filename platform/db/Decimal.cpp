@@ -61,4 +61,9 @@ double roundHalfUp(double value, int places) { return roundDigits(value, places,
 double roundHalfEven(double value, int places) { return roundDigits(value, places, Mode::HalfEven); }
 double truncateDecimal(double value, int places) { return roundDigits(value, places, Mode::Truncate); }
 
+int compareAtScale(double a, double b, int places) {
+  const double x = roundHalfUp(a, places), y = roundHalfUp(b, places);
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 }  // namespace korva::db

@@ -23,4 +23,8 @@ double truncateDecimal(double value, int places);
 // (0.1 + 0.2 -> 0.3).
 double decimalValue(double value);
 
+// Compares two amounts at a column's scale: each is first rounded half away from zero to places,
+// so 14.10 + 0.20 and 14.30 are equal at 2 places although their doubles differ. -1, 0 or 1.
+int compareAtScale(double a, double b, int places);
+
 }  // namespace korva::db

@@ -22,8 +22,9 @@ struct Parte {
 };
 
 // Replaces the title's rows by one per part, each the title's value times its weight over
-// the weights' total, rounded to cents; the last takes what is left, so the rows add up to
-// the value exactly.
+// the weights' total, rounded to cents, but never more than the parts before it left; the last
+// takes what is left, so the rows add up to the value exactly and none goes against its sign
+// (4 x 25 % of 0.02 gives 0.01, 0.01, 0, 0, not a last row of -0.01).
 void reparte(db::Session& s, const QVariant& titulo, const std::vector<Parte>& partes) {
   db::ParamMap t{{QStringLiteral("t"), titulo}};
   const double valor =
@@ -35,8 +36,11 @@ void reparte(db::Session& s, const QVariant& titulo, const std::vector<Parte>& p
   double restante = valor;
   for (size_t i = 0; i < partes.size(); ++i) {
     const bool ultima = i + 1 == partes.size();
-    const double parte =
+    double parte =
         ultima ? restante : (pesos == 0 ? 0 : db::roundHalfUp(db::decimalValue(valor * partes[i].peso / pesos), 2));
+    // What is left bounds the part, on the value's side of zero.
+    if (valor >= 0 ? db::compareAtScale(parte, restante, 2) > 0 : db::compareAtScale(parte, restante, 2) < 0)
+      parte = restante;
     restante = db::decimalValue(restante - parte);
     db::ParamMap p{{QStringLiteral("t"), titulo},
                    {QStringLiteral("e"), partes[i].empenho},

@@ -112,10 +112,12 @@ void registerPkgLoteAbate() {
                   return db::isNull(v) ? QVariant(0.0) : v;
                 });
 
-  // The company's purchase unit ('@' arroba, 'K' kilogram); 'K' without parameters.
+  // The company's purchase unit as its readers test it: the stored 'A' (arroba) reads '@', any other
+  // unit as stored ('K' kilogram); 'K' without parameters.
   r.addFunction(QStringLiteral("KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA"), [](CallContext& c) -> QVariant {
     const QVariant v = umValor(c,
-                               "SELECT UNIDADE_COMPRA FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = :e",
+                               "SELECT DECODE(UNIDADE_COMPRA, 'A', '@', UNIDADE_COMPRA) FROM KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO"
+                               " WHERE CODIGO_EMPRESA = :e",
                                {{"e", c.arg(0, "P_CODIGO_EMPRESA")}});
     return db::isNull(v) ? QVariant(QStringLiteral("K")) : v;
   });

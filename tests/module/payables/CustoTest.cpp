@@ -333,6 +333,20 @@ TEST_F(CustoTest, PackagesSplitTheValueExactly) {
   EXPECT_EQ(linhasGravadas(9401), (QStringList{"333.33", "666.67"}));
 }
 
+// Four quarters of 0.02: each rounds up to 0.01, but no part takes more than is left, so no
+// row goes negative and the rows still add up to the value.
+TEST_F(CustoTest, SplitsNeverGiveANegativeShare) {
+  exec("INSERT INTO KORVA_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (9302, 'Quatro partes')");
+  for (int item = 1; item <= 4; ++item)
+    exec(QStringLiteral("INSERT INTO KORVA_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, "
+                        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (:i, 9302, 9101, 9201, 25)"),
+         {{QStringLiteral("i"), 9310 + item}});
+  titulo(9401, 10, false, 1, 8101, 0.02);
+  exec("BEGIN KORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(9302, 9401); END;");
+  EXPECT_EQ(linhasGravadas(9401), (QStringList{"0.01", "0.01", "0.00", "0.00"}));
+  EXPECT_EQ(somaGravada(9401), 0.02);
+}
+
 // The apportionment button saves the title, asks, and fills the split from the table; a failing
 // package reaches the error window and leaves the old rows.
 TEST_F(CustoTest, ApportionmentTableFillsTheSplit) {

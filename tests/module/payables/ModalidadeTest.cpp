@@ -629,6 +629,28 @@ TEST_F(ModalidadeTest, CeilingCountsTheChangeAndLeavesRejectedAndPaidRowsOut) {
   }
 }
 
+// A title of 100.30 with a 5 % discount is open for 95.285: the ceiling rounds it half away
+// from zero as the row's column stores it, so a row of 95.29 is accepted, and again when it is
+// posted unchanged; a cent more is refused.
+TEST_F(ModalidadeTest, CeilingRoundsTheOpenValueAsTheColumnStoresIt) {
+  titulo(9401, 10, false, 1, 8101, 100.30);
+  exec("UPDATE KORVA_FIN.TITULO_PAGAR SET DESCONTO = 5, TIPO_DESCONTO = 'P', DATA_DESCONTO = DATA_VENCIMENTO "
+       "WHERE SEQUENCIAL_TITULO_PAGAR = 9401");
+  abre(9401);
+  ASSERT_EQ(korva::db::roundHalfUp(campo("VALOR_LIQUIDO").AsFloat(), 3), 95.285);
+  e->Q_Titulo_Modalidade->Insert();
+  linha("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+  linha("VALOR").SetAsFloat(95.29);
+  EXPECT_EQ(posta(), QString());
+  e->Q_Titulo_Modalidade->Edit();
+  EXPECT_EQ(posta(), QString());
+  e->Q_Titulo_Modalidade->Edit();
+  linha("VALOR").SetAsFloat(95.30);
+  EXPECT_EQ(posta(), QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
+  e->Q_Titulo_Modalidade->Cancel();
+  e->Q_Titulo_Modalidade->CancelUpdates();
+}
+
 }  // namespace
 
 }  // namespace titulos

@@ -3,14 +3,21 @@
 // lots the lots page chooses for it. The demo's order 1600 has lots 1600 and 1601 in settlement
 // 1600 (Funrural 1896.37 at 1.5 %, advance 5000, expenses 300, IRRF 120, CSLL 80, Fundepec 96 and
 // Fundeinfra 192 from its entry invoice) and lot 1602 in settlement 1601; contract order 1601.
+// Company 1 buys by the arroba: a line's amount is its net kg / 15 x its price (lot 1600: 3000 kg
+// at 277.50 and 1000 kg at 255.00, 55500 + 17000, and a rendering line of 200 kg at 75.00, 1000;
+// lot 1601: 2400 kg at 277.50 and 500 kg at 255.00, 44400 + 8500; lot 1602: 1500 kg at 277.50,
+// 27750). Bought by the kilogram at a fifteenth of those prices, every amount is the same.
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
@@ -28,8 +35,8 @@ protected:
 
   void SetUp() override {
     OrdemCompraDetalheFixture::SetUp();
-    // Company 1 buys by kilogram here; Funrural shown and deducted.
-    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'K', PROGRAMA_BONUS = 0 WHERE CODIGO_EMPRESA = 1");
+    // Funrural shown and deducted.
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 0 WHERE CODIGO_EMPRESA = 1");
     sql("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, DESCRICAO_FUNRURAL = 'Funrural' WHERE CODIGO_EMPRESA = 1");
   }
   void TearDown() override {
@@ -53,6 +60,13 @@ protected:
     relatorio->Show();
     return *relatorio;
   }
+  // Company 1 buying by the kilogram, at a fifteenth of the demo's prices per arroba.
+  void porQuilo() {
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'K' WHERE CODIGO_EMPRESA = 1");
+    sql("UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET VALOR_UNITARIO = VALOR_UNITARIO / 15 "
+        "WHERE ID_LOTE_ABATE IN (1600, 1601, 1602)");
+  }
+  static int vezes(const QString& t, const char* s) { return t.count(QString::fromUtf8(s)); }
   void layout(const char* l) {
     sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETROS SET LAYOUT_ACERTO = '%1' WHERE CODIGO_EMPRESA = 1").arg(QString::fromLatin1(l)));
   }
@@ -94,10 +108,13 @@ TEST_F(RelatorioAcertoTest, StatementAFiguresFollowTheSwitches) {
       {"commission, freight and GTA switched on",
        "UPDATE KORVA_PEC.PARAMETROS SET IMPR_FRETE_COMISS_DESPESA_GTA = 1 WHERE CODIGO_EMPRESA = 1", false, 0, 125400, 1896.37,
        5000, 117865.63},
+      // The same lines at prices per kilogram: the same amounts.
+      {"by the kilogram", "", false, 0, 125400, 1896.37, 5000, 117715.63},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     if (*c.sql) sql(c.sql);
+    if (qstrcmp(c.nome, "by the kilogram") == 0) porQuilo();
     auto& j = janelaAcerto({1600, 1601});
     j.ckbInformaValorAdiantamento->SetChecked(c.informaAdto);
     j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
@@ -117,6 +134,20 @@ TEST_F(RelatorioAcertoTest, StatementAFiguresFollowTheSwitches) {
     j.Free();
     sql("UPDATE KORVA_PEC.PARAMETROS SET IMPRIME_INSS = 1, IMPR_FRETE_COMISS_DESPESA_GTA = 0 WHERE CODIGO_EMPRESA = 1");
   }
+}
+
+// Statement A's gross total prints in the order's currency, as its net value does.
+TEST_F(RelatorioAcertoTest, StatementATotalGeralShowsTheOrdersCurrency) {
+  layout("A");
+  sql("INSERT INTO KORVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (99, 'Dolar')");
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET CODIGO_INDICE = 99 WHERE ID_ORDEM_COMPRA_GADO = 1600");
+  auto& j = janelaAcerto({1600, 1601});
+  prepara(j);
+  auto* total = dynamic_cast<korva::report::CalcText*>(j.ppRelatorioA->FindElement(QStringLiteral("ppResumoTotalGeral")));
+  ASSERT_NE(total, nullptr);
+  const QString texto = total->OnGetText();
+  EXPECT_TRUE(texto.startsWith(QStringLiteral("USD "))) << texto.toStdString();
+  EXPECT_EQ(texto, j.Q_RelatorioA->FieldByName(QStringLiteral("TOTAL_GERAL")).DisplayText());
 }
 
 // "Visualiza" previews statement A with its summary captions, the due dates and the footer.
@@ -162,33 +193,163 @@ TEST_F(RelatorioAcertoTest, StatementABonusOnlyWithTheProgramme) {
   }
 }
 
-// Statement B per lot or as one receipt; a settlement of both lots is deducted once.
+// Statement B per lot or as one receipt, its lines valued by the purchase unit as its deductions
+// are; a settlement of both lots is deducted once. Lot 1600: 72500 less Funrural 1102.50 (1.5 %
+// of its 73500 with the rendering line), Fundepec 96, Fundeinfra 192 and advance 5000 of
+// settlement 1600 = 66109.50; lot 1601: 52900 less 793.50 = 52106.50; as one receipt 125400 less
+// 1896, 96, 192 and 5000 = 118216. The mean unit price: 72500 / (4000 / 15) = 271.875 per arroba,
+// 72500 / 4000 = 18.125 per kilogram; over both lots 125400 / 6900 x 15 = 272.6087 and 18.1739.
 TEST_F(RelatorioAcertoTest, StatementBNetValuePerLotOrOverBoth) {
   layout("B");
   struct Caso {
     bool reciboUnico;
-    QList<QVariant> liquidos;  // per group, in order
-    QList<QVariant> funrural;
+    QList<QVariant> brutos, liquidos, funrural;  // per group, in order
+    double mediaUnitario;                        // of the first group
   };
-  const Caso casos[] = {{false, {-1557.11, 2733.11}, {1102.5, 793.5}}, {true, {1176.0}, {1896.0}}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.reciboUnico);
-    auto& j = janelaAcerto({1600, 1601}, kOrdem, c.reciboUnico);
-    j.ckbInformaValorAdiantamento->SetChecked(false);
-    j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+  for (const bool quilo : {false, true}) {
+    SCOPED_TRACE(quilo ? "by the kilogram" : "by the arroba");
+    if (quilo) porQuilo();
+    const Caso casos[] = {{false, {72500.0, 52900.0}, {66109.5, 52106.5}, {1102.5, 793.5}, quilo ? 18.125 : 271.875},
+                          {true, {125400.0}, {118216.0}, {1896.0}, quilo ? 18.1739 : 272.6087}};
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.reciboUnico);
+      auto& j = janelaAcerto({1600, 1601}, kOrdem, c.reciboUnico);
+      j.ckbInformaValorAdiantamento->SetChecked(false);
+      j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+      korva::db::Query& q = prepara(j);
+      QList<QVariant> brutos, liquidos, funrural;
+      double grupo = -1, media = 0;
+      for (q.First(); !q.Eof(); q.Next())
+        if (numero(&q, "GRUPO") != grupo) {
+          grupo = numero(&q, "GRUPO");
+          if (brutos.isEmpty()) media = numero(&q, "MEDIA_VALOR_UNITARIO");
+          brutos << numero(&q, "VALOR_TOTAL_BRUTO");
+          liquidos << numero(&q, "VALOR_LIQUIDO");
+          funrural << numero(&q, "FUNRURAL");
+        }
+      EXPECT_EQ(brutos, c.brutos);
+      EXPECT_EQ(liquidos, c.liquidos);
+      EXPECT_EQ(funrural, c.funrural);
+      EXPECT_EQ(media, c.mediaUnitario);
+      j.Free();
+    }
+  }
+}
+
+// Two lots of the same slaughter sequence on different days, settled apart, net apart: lot 1602
+// is 27750 less its settlement's Funrural 416.25 and advance 1000 = 26333.75, the settlement's
+// own net value.
+TEST_F(RelatorioAcertoTest, StatementBGroupsByLotNotBySlaughterSequence) {
+  layout("B");
+  sql("UPDATE KORVA_PEC.LOTE_ABATE SET SEQUENCIA = 1 WHERE ID_LOTE_ABATE = 1602");
+  auto& j = janelaAcerto({1600, 1602});
+  j.ckbInformaValorAdiantamento->SetChecked(false);
+  j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+  korva::db::Query& q = prepara(j);
+  QList<QVariant> lotes, liquidos;
+  for (q.First(); !q.Eof(); q.Next())
+    if (!lotes.contains(q.FieldByName(QStringLiteral("GRUPO")).AsVariant())) {
+      lotes << q.FieldByName(QStringLiteral("GRUPO")).AsVariant();
+      liquidos << numero(&q, "VALOR_LIQUIDO");
+      EXPECT_EQ(numero(&q, "SEQUENCIA"), 1);
+    }
+  EXPECT_EQ(lotes, (QList<QVariant>{1600.0, 1602.0}));
+  EXPECT_EQ(liquidos, (QList<QVariant>{66109.5, 26333.75}));
+  EXPECT_EQ(vezes(pdfTexto(*j.ppRelatorioB), "Valor Líquido"), 2);
+}
+
+// Without a settlement statement B deducts no Fundepec or Fundeinfra (the invoices' items carry
+// them), while statement A takes them from the state price list: 15 heads x 4200 x 0.1 % = 63 and
+// x 0.2 % = 126.
+TEST_F(RelatorioAcertoTest, WithoutSettlementsOnlyStatementATakesThePriceListFunds) {
+  sql("UPDATE KORVA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ORDEM_COMPRA_GADO = 1600");
+  layout("B");
+  {
+    auto& j = janelaAcerto({1600});
     korva::db::Query& q = prepara(j);
-    QList<QVariant> liquidos, funrural;
-    double grupo = -1;
-    for (q.First(); !q.Eof(); q.Next())
-      if (numero(&q, "SEQUENCIA") != grupo) {
-        grupo = numero(&q, "SEQUENCIA");
-        liquidos << numero(&q, "VALOR_LIQUIDO");
-        funrural << numero(&q, "FUNRURAL");
-      }
-    EXPECT_EQ(liquidos, c.liquidos);
-    EXPECT_EQ(funrural, c.funrural);
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(numero(&q, "VALOR_FUNDEPEC_TMP"), 0);
+    EXPECT_EQ(numero(&q, "VALOR_FUNDEINFRA"), 0);
     j.Free();
   }
+  layout("A");
+  auto& j = janelaAcerto({1600});
+  korva::db::Query& q = prepara(j);
+  EXPECT_EQ(numero(&q, "VALOR_FUNDEPEC"), 63);
+  EXPECT_EQ(numero(&q, "VALOR_FUNDEINFRA"), 126);
+}
+
+// The advance the window offers is that of the chosen lots' settlements, as the statement
+// deducts it: 5000 for lot 1600, 1000 for lot 1602, 6000 for both.
+TEST_F(RelatorioAcertoTest, AdvancePrefilledFromTheChosenLotsSettlements) {
+  layout("A");
+  auto confere = [this](std::initializer_list<int> lotes, double adiantamento) {
+    auto& j = janelaAcerto(lotes);
+    EXPECT_EQ(j.edtValorAdiantamento->Value(), adiantamento);
+    j.ckbInformaValorAdiantamento->SetChecked(false);
+    j.ckbInformaValorAdiantamentoClick(j.ckbInformaValorAdiantamento);
+    EXPECT_EQ(numero(&prepara(j), "VALOR_ADIANTAMENTO"), adiantamento);
+    j.Free();
+  };
+  confere({1600}, 5000);
+  confere({1602}, 1000);
+  confere({1600, 1602}, 6000);
+}
+
+// Order 1600 read everywhere as bought: lot 1600 with its rendering line is 3000 / 15 x 277.50 +
+// 1000 / 15 x 255.00 + 200 / 15 x 75.00 = 55500 + 17000 + 1000 = 73500 in its price grid, in
+// statements A and B and in layout N; the order's item is 30 heads of 20 arrobas at 250.00 =
+// 150000, the order's total.
+TEST_F(RelatorioAcertoTest, Order1600AgreesInEveryReaderOfThePurchaseUnit) {
+  const double lote = 73500;
+  layout("A");
+  {
+    auto& j = janelaAcerto({1600});
+    EXPECT_EQ(numero(&prepara(j, 1), "TOTAL_GERAL"), lote);
+    j.Free();
+  }
+  layout("B");
+  {
+    auto& j = janelaAcerto({1600});
+    EXPECT_EQ(numero(&prepara(j, 1), "VALOR_TOTAL_BRUTO"), lote);
+    j.Free();
+  }
+  sql("UPDATE KORVA_PEC.PARAMETROS SET AGRUPAR_ITENS_VALOR_UNITARIO = 1 WHERE CODIGO_EMPRESA = 1");
+  {
+    std::unique_ptr<TF_OrdemCompraDetalheRomaneioAbate> n(Form::Create<TF_OrdemCompraDetalheRomaneioAbate>());
+    n->abreConsultas(1600);
+    korva::db::Query& q = *n->Q_Negociacao;
+    double bruto = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+      bruto += numero(&q, "VALOR_BRUTO");
+      EXPECT_EQ(texto(&q, "UNIDADE_COMPRA"), QStringLiteral("@"));
+    }
+    EXPECT_EQ(bruto, lote);
+  }
+  janelaSobre(kOrdem);
+  janela->PageControlPrecosLote->SetActivePage(janela->TabSheetPesoMorto);
+  abre(janela->Q_LoteAbatePreco,
+       {{"ID_LOTE_ABATE", 1600}, {"ID_ORDEM_COMPRA_GADO", kOrdem}, {"CODIGO_EMPRESA", 1}, {"ADIANTAMENTO", 0}});
+  EXPECT_EQ(coluna(janela->Q_LoteAbatePreco, "TOTAL"), (QList<QVariant>{55500.0, 17000.0, 1000.0}));
+  EXPECT_EQ(numero(janela->Q_LoteAbatePreco, "TOTAL_GERAL"), lote);
+  janela->CalculaTotais();
+  EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("Valor Total")).AsFloat(), 150000);
+}
+
+// Statement B's column titles fit their columns in their own font, and the columns the page.
+TEST_F(RelatorioAcertoTest, StatementBColumnTitlesFitTheirColumns) {
+  layout("B");
+  auto& j = janelaAcerto({1600});
+  korva::report::Report& r = *j.ppRelatorioB;
+  double direita = 0;
+  for (int i = 0;; ++i) {
+    auto* titulo = dynamic_cast<korva::report::Label*>(r.FindElement(QStringLiteral("ppBItemTitulo%1").arg(i)));
+    if (!titulo) break;
+    EXPECT_LE(QFontMetricsF(titulo->Font).horizontalAdvance(titulo->Caption), titulo->Width) << titulo->Caption.toStdString();
+    direita = titulo->Left + titulo->Width;
+  }
+  EXPECT_GT(direita, 0);
+  EXPECT_LE(direita, r.PrintableWidth());
 }
 
 // Fundesa prints in Fundepec's place under its own caption; "C" covers every lot of the order
@@ -208,6 +369,8 @@ TEST_F(RelatorioAcertoTest, PrintedCaptionsForFundesaAndTheProducerInvoices) {
     j.Free();
   }
   layout("C");
+  // The producer's invoices above the three lots' 153150.
+  sql("UPDATE KORVA_PEC.NOTA_FISCAL_PRODUTOR SET VALOR_TOTAL = 160000 WHERE ID_NOTA_FISCAL_PRODUTOR = 1600");
   auto& j = janelaAcerto({1600}, kOrdem, true);
   korva::db::Query& q = prepara(j);
   QList<QVariant> lotes;
@@ -219,7 +382,7 @@ TEST_F(RelatorioAcertoTest, PrintedCaptionsForFundesaAndTheProducerInvoices) {
   const double bruto = numero(&q, "VALOR_TOTAL_BRUTO");
   const QString t = pdfTexto(*j.ppRelatorioB);
   EXPECT_TRUE(t.contains(QStringLiteral("Notas Recebidas: 7160"))) << t.toStdString();
-  const QString excesso = banco(QStringLiteral("SELECT TO_CHAR(150000 - %1, 'FM999G999G999D90') FROM DUAL").arg(bruto)).toString();
+  const QString excesso = banco(QStringLiteral("SELECT TO_CHAR(160000 - %1, 'FM999G999G999D90') FROM DUAL").arg(bruto)).toString();
   EXPECT_TRUE(t.contains(QString::fromUtf8("Complemento / Devolução: ") + excesso + QString::fromUtf8(" (Devolução)")))
       << excesso.toStdString() << "\n" << t.toStdString();
 }
@@ -271,7 +434,6 @@ protected:
             .arg(id)
             .arg(carcaca));
   }
-  static int vezes(const QString& t, const char* s) { return t.count(QString::fromUtf8(s)); }
 };
 
 TEST_F(RelatorioAcertoResumosTest, StatementBSummarisesEachLotAtItsFooterAndTheAgesOnce) {

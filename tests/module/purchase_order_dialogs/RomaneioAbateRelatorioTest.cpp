@@ -8,6 +8,8 @@
 #include "module/framework/U_Preview.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
@@ -89,9 +91,10 @@ TEST_F(RomaneioAbateRelatorioTest, TheSettlementReportListsTheChosenLotsTogether
     EXPECT_TRUE(t.contains(QStringLiteral("Romaneo de Faena"))) << t.toStdString();
     EXPECT_TRUE(linha(t, {"Lote:", "3, 4"}));
     EXPECT_TRUE(linha(t, {"Quantidade:", "3"}));
-    // Sides numbered across the lots; an open class shows a dash.
+    // Sides numbered across the lots; an open class (final weight above 999.98) shows 0.
     EXPECT_TRUE(linha(t, {"NOVILLOS", "Macho castrado", "0001", "120,50", "0002", "121,50", "242,00", "0,00", "270,00"}));
-    EXPECT_TRUE(linha(t, {"VACAS", "Fêmea", "0003", "100,00", "0004", "102,00", "202,00", "270,01", "-"}));
+    EXPECT_TRUE(linha(t, {"VACAS", "Fêmea", "0003", "100,00", "0004", "102,00", "202,00", "270,01", "0,00"}));
+    EXPECT_FALSE(linha(t, {"VACAS", "Fêmea", "270,01", "-"}));
     EXPECT_TRUE(linha(t, {"NOVILLOS", "Macho castrado", "0005", "130,00", "0006", "131,00", "261,00"}));
     EXPECT_TRUE(linha(t, {"TOTAL", "350,50", "354,50", "705,00"}));
     EXPECT_TRUE(linha(t, c.resumoNovilhos));
@@ -283,6 +286,22 @@ TEST_F(RomaneioAbateLayoutNTest, TheLotsAnimalsWeightsNegotiationAndOccurrences)
   EXPECT_TRUE(linha(t, {"11", "NOVILLOS", "61", "CONTUSÃO", "4,00"}));
   EXPECT_FALSE(t.contains(QStringLiteral("HEMATOMA")));
   EXPECT_TRUE(linha(t, {"MORVELAN Software", UsuarioAtual(), "Emissão:", "Pag.: 1"}));
+}
+
+// A company buying by the kilogram values the same net weights without the arroba: 352 kg x
+// 300.00 = 105600.00 and 200 kg x 250.00 = 50000.00, under "Valor (KG)".
+TEST_F(RomaneioAbateLayoutNTest, TheNegotiationFollowsThePurchaseUnit) {
+  sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'K' WHERE CODIGO_EMPRESA = 1");
+  std::unique_ptr<TF_OrdemCompraDetalheRomaneioAbate> w(korva::ui::Form::Create<TF_OrdemCompraDetalheRomaneioAbate>());
+  w->abreConsultas(41);
+  korva::db::Query& q = *w->Q_Negociacao;
+  QList<double> brutos;
+  for (q.First(); !q.Eof(); q.Next()) {
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UNIDADE_COMPRA")).AsString(), QStringLiteral("KG"));
+    brutos << q.FieldByName(QStringLiteral("VALOR_BRUTO")).AsFloat();
+  }
+  EXPECT_EQ(brutos, (QList<double>{105600, 50000}));
+  EXPECT_TRUE(texto(*w->ppRelatorio).contains(QStringLiteral("Valor (KG)")));
 }
 
 TEST_F(RomaneioAbateLayoutNTest, EdgeCasesLeaveTheirBlocksEmptyOrAtZero) {

@@ -210,9 +210,13 @@ TEST_F(RomaneioPesagemTest, LayoutsKAndL) {
   EXPECT_EQ(linha(k, 1, 5).mid(34, 16), QStringLiteral("DATA: 10/03/2026"));
   EXPECT_EQ(linha(k, 1, 11).mid(68, 2), QStringLiteral("MC"));  // the code at 69, no sequence
 
+  // A live-weight price of the same class is not the dead-weight order's: the class lists once.
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_CLASSIFICACAO_PESAGEM, "
+      "ID_ESPECIE_GADO, VALOR_UNITARIO) VALUES (41002, 41, 'V', 2, 1, 20.1)");
   layouts(QStringLiteral("LAYOUT_L"), QStringLiteral("LAYOUT_B"));
   const QString l = lista(&ImprimeRomaneioLayoutL);
   golden("romaneio_l", l);
+  EXPECT_FALSE(l.contains(QStringLiteral("20.10")) || l.contains(QStringLiteral("20,10"))) << l.toStdString();
   EXPECT_TRUE(linha(l, 1, 1).contains(QStringLiteral("Frigorifico Demonstracao Ltda")));
   EXPECT_FALSE(l.contains(QStringLiteral("Total Pecas")));
   EXPECT_TRUE(l.contains(QStringLiteral("TOTAL@:")));

@@ -2,6 +2,7 @@
 // suite database: what the statements return for an order, what their update statements
 // write, the functions they call, and the lots page as it is created.
 #include <cmath>
+#include <tuple>
 
 #include "module/framework/AcaoPendente.h"
 #include "platform/db/Field.h"
@@ -46,6 +47,9 @@ protected:
     sql("INSERT INTO KORVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE) VALUES (1, 11)");
     sql("INSERT INTO KORVA_PEC.REGISTRO_ABATE_OCORRENCIA (ID_REGISTRO_ABATE_OCORRENCIA, ID_REGISTRO_ABATE, "
         "DESCONTO_QUILOS) VALUES (901, 1, 35)");
+
+    // Company 1 buys by the kilogram here: the rows' prices below are per kilogram.
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'K' WHERE CODIGO_EMPRESA = 1");
 
     abreLista(false);
     criaJanela();
@@ -204,7 +208,7 @@ TEST_F(OrdemCompraDetalheLotesTest, TheRowTotalFollowsThePurchaseUnit) {
   const struct {
     const char* unidade;
     double total;
-  } casos[] = {{"@", 9000}, {"K", 135000}};
+  } casos[] = {{"A", 9000}, {"@", 9000}, {"K", 135000}};  // the stored 'A' reads as the arroba
   for (const auto& c : casos) {
     sql(
         QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = '%1' WHERE CODIGO_EMPRESA = 1")
@@ -389,6 +393,10 @@ TEST_F(OrdemCompraDetalheLotesTest, FunctionsTheLotStatementsCall) {
             QStringLiteral("Bovino"));
   EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(99) FROM DUAL").toString(),
             QStringLiteral("K"));
+  // The stored 'A' is the arroba's sign, '@'; any other unit reads as stored.
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(1) FROM DUAL").toString(), QStringLiteral("K"));
+  sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = 'A' WHERE CODIGO_EMPRESA = 1");
+  EXPECT_EQ(banco("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(1) FROM DUAL").toString(), QStringLiteral("@"));
 
   // Working days count both ends, Monday to Friday.
   const struct {
@@ -647,6 +655,36 @@ TEST_F(OrdemCompraDetalheLotesTest, SlaughterListStatementsOfALot) {
   abre(janela->Q_PesagemCarcaca, {{"id_lote_abate", 11}});
   EXPECT_EQ(texto(janela->Q_PesagemCarcaca, "Pecuarista"), QStringLiteral("Fazendas Reunidas Rio Verde S/A"));
   EXPECT_EQ(numero(janela->Q_PesagemCarcaca, "Cabeças"), 10);
+}
+
+// Layout M's band priced twice (two typifications, 600 kg each at 300.00 and 240.00 per arroba)
+// sums each price row: 40 @ x 300 + 40 @ x 240 = 21600, as the report's "Total Romaneio", at a
+// mean of 270.00; by the kilogram at 20.00 and 16.00, 600 x 20 + 600 x 16 = 21600 at 18.00.
+TEST_F(OrdemCompraDetalheLotesTest, LayoutMClassificationSumsEachPriceRow) {
+  const struct {
+    const char* unidade;
+    double preco1, preco2, media;
+  } casos[] = {{"A", 300, 240, 270}, {"K", 20, 16, 18}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.unidade);
+    sql("DELETE FROM KORVA_PEC.LOTE_ABATE_PRECO");
+    sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UNIDADE_COMPRA = '%1' WHERE CODIGO_EMPRESA = 1")
+            .arg(QLatin1String(c.unidade)));
+    for (const auto& [id, tipificacao, preco] : {std::tuple{201, 1, c.preco1}, std::tuple{202, 2, c.preco2}})
+      sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, "
+                         "ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO, PESO_LIQUIDO, "
+                         "VALOR_UNITARIO) VALUES (%1, 11, 'M', 1, %2, 1, 2, 600, 600, %3)")
+              .arg(id)
+              .arg(tipificacao)
+              .arg(preco));
+    abre(janela->Q_Classificacao, {{"id_lote_abate", 11}, {"id_especie_gado", 1}});
+    ASSERT_EQ(janela->Q_Classificacao->RecordCount(), 1);
+    EXPECT_EQ(numero(janela->Q_Classificacao, "Peso"), 1200);
+    EXPECT_EQ(numero(janela->Q_Classificacao, "Valor@"), c.media);
+    EXPECT_EQ(numero(janela->Q_Classificacao, "Total@"), 21600);
+    abre(janela->Q_Animais_Detalhe, {{"id_lote_abate", 11}});
+    EXPECT_EQ(numero(janela->Q_Animais_Detalhe, "TOTAL_ROMANEIO"), 21600);
+  }
 }
 
 TEST_F(OrdemCompraDetalheLotesTest, LotsPageAsCreated) {

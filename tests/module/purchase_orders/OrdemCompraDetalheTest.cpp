@@ -898,6 +898,25 @@ TEST_F(OrdemCompraDetalheTest, WeightDivergenceYesFixesTheFirstLotAndAPriceWitho
   EXPECT_TRUE(prompts->asked().isEmpty());
 }
 
+// A row at a 55 % yield: 400 kg less 4 kg and 10 % is 356 kg, at the yield 195.80 kg. The close
+// compares with the yield and the update writes it, so the lot is asked about once.
+TEST_F(OrdemCompraDetalheTest, WeightDivergenceComparesAndUpdatesAtTheYield) {
+  ordem(53, "RE");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) VALUES (5301, 53, 'M', 1)");
+  sql("INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, QUANTIDADE_ACERTO, PESO, "
+      "PESO_LIQUIDO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, TIPO_PESO) "
+      "VALUES (1, 5301, 2, 2, 400, 356, 10, 4, 55, 'V')");
+  const QString pergunta =
+      QStringLiteral("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?");
+  prompts->answer(korva::ui::mrYes);
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_EQ(prompts->texts(), QStringList{pergunta});
+  EXPECT_EQ(banco("SELECT PESO_LIQUIDO FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = 1").toDouble(), 195.8);
+  prompts->clear();
+  altera(53, [&](Detalhe& d) { d.Close(); });
+  EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(OrdemCompraDetalheTest, ModificationAndDailyCashBlocksRunOnlyWhenTheirConditionsHold) {
   ordem(54, "FE");
   ordem(55, "FE", QStringLiteral("ID_MODIFICA_OC = 3"));

@@ -1,7 +1,9 @@
 // The rules of an order's items: the checks before an item is posted, quotas, price tables and
 // negotiated prices, the order's totals, the agent's commission per species and the rancher's
 // Funrural rate.
+#include <QColor>
 #include <QSet>
+#include <utility>
 
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
@@ -418,6 +420,28 @@ TEST_F(OrdemCompraItensRegrasTest, PriceTableGradesThePrice) {
   parametros(QStringLiteral("INFORMAR_PRECO_TABELA_OC = 1"));
   novo(2, 250);
   EXPECT_EQ(posta(), QStringLiteral("Atenção! Espécie não informada em \"Preços Negociados\""));
+}
+
+// Table 14.10 plus a margin of 0.20 is 14.30 at the price's scale, though the doubles' sum is
+// 14.299999999999999: 14.30 is within the margin, graded "DM" and drawn black in the negotiated
+// prices; 14.31 is above it.
+TEST_F(OrdemCompraItensRegrasTest, PriceGradingComparesAtThePricesScale) {
+  sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, "
+                      "ID_ORDEM_COMPRA_GADO, ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_MARGEM_NEGOCIACAO, "
+                      "VALOR_NEGOCIADO) VALUES (900, %1, 1, 14.10, 0.20, 14.30)")
+           .arg(kOrdem));
+  janela->QNegociacaoEspecie->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsInteger(kOrdem);
+  janela->QNegociacaoEspecie->Open();
+  korva::ui::CellStyle estilo;
+  janela->cxGridDBTableView1CustomDrawCell(janela->cxGridDBTableView1, -1, janela->cxGridDBTableView1->Column(0), estilo);
+  EXPECT_EQ(estilo.FontColor, QColor(Qt::black));
+  parametros(QStringLiteral("VALIDAR_COTA_OC = 2, INFORMAR_PRECO_TABELA_OC = 1"));
+  for (const auto& [preco, situacao] : {std::pair{14.30, "DM"}, std::pair{14.31, "AM"}}) {
+    novo(1, preco);
+    EXPECT_EQ(posta(), QString()) << preco;
+    EXPECT_EQ(campo("SITUACAO").AsString(), QString::fromLatin1(situacao)) << preco;
+    descarta();
+  }
 }
 
 // The list's price table in force: active, open, of the company, on the date.

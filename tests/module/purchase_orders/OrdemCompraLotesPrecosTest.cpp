@@ -425,8 +425,9 @@ TEST_F(OrdemCompraLotesPrecosTest, ColumnRulesOnEnteringEditModeAndOnLaterRows) 
 
 TEST_F(OrdemCompraLotesPrecosTest, RoundingTotalsAndFunruralOfARow) {
   EXPECT_EQ(ArredondaValor(2, 2.675), 2.68);
-  EXPECT_EQ(ArredondaValor(2, 2.665), 2.66);
-  EXPECT_EQ(ArredondaValor(2, 0.125), 0.12);
+  EXPECT_EQ(ArredondaValor(2, 2.665), 2.67);  // half away from zero, as the columns store it
+  EXPECT_EQ(ArredondaValor(2, 0.125), 0.13);
+  EXPECT_EQ(ArredondaValor(2, -0.125), -0.13);
 
   lotes();
   const struct {

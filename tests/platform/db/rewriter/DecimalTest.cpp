@@ -46,6 +46,25 @@ TEST(Decimal, RoundsTheDecimalValueNotTheBinaryOne) {
   EXPECT_EQ(decimalValue(0.1 + 0.2), 0.3);
 }
 
+// Prices, amounts and weights compare at their column's scale, never as the doubles they travel in.
+TEST(Decimal, ComparesAtTheColumnsScale) {
+  const struct {
+    double a, b;
+    int places, expected;
+  } cases[] = {
+      {14.10 + 0.20, 14.30, 2, 0},  // 14.299999999999999 against 14.300000000000001
+      {14.31, 14.10 + 0.20, 2, 1},
+      {14.29, 14.30, 2, -1},
+      {100.30 * 0.95, 95.29, 2, 0},  // 95.285 rounds half away from zero
+      {0.1 + 0.2, 0.3, 4, 0},
+      {-2.675, -2.68, 2, 0},
+      {1.004, 1.0, 2, 0},
+      {1.005, 1.0, 2, 1},
+      {999.985, 999.98, 2, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compareAtScale(c.a, c.b, c.places), c.expected) << c.a << " vs " << c.b;
+}
+
 TEST(Decimal, SqlRoundAndTruncUseTheSameRounding) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
