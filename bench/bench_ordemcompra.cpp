@@ -101,7 +101,7 @@ QVariantMap parametros() {
   p[QStringLiteral("EMPRESA")] = 1.0;
   p[QStringLiteral("ID_LINHA_PRODUCAO")] = 1.0;
   for (const char* zero : {"ASSESSOR", "PROPRIETARIO_NOTA", "PROPRIETARIO", "ID_ESPECIE_GADO", "ID_ORDEM_COMPRA_GADO",
-                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
+                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO", "ID_ORDEM_EM_USO"})
     p[QString::fromLatin1(zero)] = 0.0;
   p[QStringLiteral("ABATE")] = 1.0;
   const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};

@@ -646,10 +646,15 @@ void ReorganizaBotoes(korva::ui::ToolBar* ToolBar) {
 }
 
 bool RegistroAlterado(const korva::db::Dataset* Query_) {
+  return RegistroAlterado(Query_, [](const korva::db::Field&) { return true; });
+}
+
+bool RegistroAlterado(const korva::db::Dataset* Query_, const std::function<bool(const korva::db::Field&)>& conta) {
   if (!Query_ || !Query_->Active()) return false;
   const korva::db::DataSetState estado = Query_->State();
   if (estado != korva::db::DataSetState::Insert && Query_->IsEmpty()) return false;
   for (korva::db::Field* f : Query_->Fields()) {
+    if (!conta(*f)) continue;
     if (f->IsBlob()) {
       if (f->Modified()) return true;
       continue;

@@ -94,6 +94,8 @@ void DefineEdicaoControle(QWidget* Controle, int Modo);
 void DefineEdicaoCampo(QWidget* Controle, bool Editavel);
 void ReorganizaBotoes(korva::ui::ToolBar* ToolBar);
 bool RegistroAlterado(const korva::db::Dataset* Query);
+// The same, counting only the fields conta accepts.
+bool RegistroAlterado(const korva::db::Dataset* Query, const std::function<bool(const korva::db::Field&)>& conta);
 
 // --- business questions
 bool RecursoIntegracaoHabilitado(const QString& NomeApi, const QString& NomeRecurso);

@@ -7,6 +7,8 @@
 #include "module/core/U_KORVA.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/db/oracle/Lexer.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Kind.h"
@@ -139,9 +141,30 @@ void ExcluiRegistroAtual(korva::db::Query& table, const std::function<void(int)>
 
 bool EmEdicao(const korva::db::Query& table) { return ::EmEdicao(&table); }
 
+namespace {
+
+// Whether the row's save would write the field: its update statement for the row's state
+// names it. A statement that names no field (one that only lets the cache take the row)
+// leaves every field counting.
+std::function<bool(const korva::db::Field&)> gravado(const korva::db::Query& table) {
+  const korva::db::UpdateSql* upd = table.UpdateObject();
+  QStringList nomes;
+  if (upd) {
+    auto& u = const_cast<korva::db::UpdateSql&>(*upd);
+    nomes = korva::db::oracle::parameterNames(
+        (table.State() == korva::db::DataSetState::Insert ? u.InsertSQL() : u.ModifySQL()).Text());
+  }
+  if (nomes.isEmpty()) return [](const korva::db::Field&) { return true; };
+  return [nomes](const korva::db::Field& f) { return nomes.contains(f.FieldName(), Qt::CaseInsensitive); };
+}
+
+}  // namespace
+
 void PerguntaGravarAoFechar(korva::db::Query& table, const QString& pergunta, korva::ui::CloseAction& Action,
                             const std::function<void()>& grava, const std::function<void()>& cancela) {
-  if (!table.CachedUpdates() || !(table.UpdatesPending() || RegistroAlterado(&table))) return;
+  // Only a change the save would write asks: a text the window shows in the row (a
+  // provisional description, a looked-up name) is none.
+  if (!table.CachedUpdates() || !(table.UpdatesPending() || RegistroAlterado(&table, gravado(table)))) return;
   const int r = korva::ui::MessageDlg(pergunta, korva::ui::MsgType::Confirmation, korva::ui::mbYesNoCancel);
   if (r == korva::ui::mrYes) {
     try {

@@ -81,7 +81,11 @@ void TF_OrdemCompraDetalhePrioridadeMonitoramento::FormShow(QObject* Sender) {
   Q_Propriedade->Open();
   Q_Propriedade->First();
   cmbPropriedade->RefreshList();
-  cmbPropriedade->setCurrentIndex(Q_Propriedade->IsEmpty() ? -1 : 0);
+  int escolhida = Q_Propriedade->IsEmpty() ? -1 : 0;
+  if (escolhida == 0 && vPropriedadeSugerida.isValid() &&
+      Q_Propriedade->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL"), vPropriedadeSugerida))
+    escolhida = Q_Propriedade->RecNo() - 1;
+  cmbPropriedade->setCurrentIndex(escolhida);
   pnlPropriedade->setVisible(Q_Propriedade->RecordCount() > 1);
 }
 

@@ -31,6 +31,9 @@ class TF_OrdemCompraDetalhePrioridadeMonitoramento : public TF_Single_Form5 {
 
   bool vConfirmaSolicitacao = false;
   bool vNovaSolicitacao = false;
+  // The farm shown chosen when the dialog opens (the order's own); the first farm when it is
+  // not listed.
+  QVariant vPropriedadeSugerida;
 
   // The chosen priority's value: 0 "Normal", 1 "Urgente".
   int Prioridade() const;

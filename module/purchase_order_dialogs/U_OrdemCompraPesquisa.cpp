@@ -202,6 +202,7 @@ void TF_OrdemCompraPesquisa::SpeedButton1Click(QObject*) {
   const QVariant especie = DBLookupComboBox1->KeyValue();
   param("ID_ESPECIE_GADO").SetAsFloat(!DBLookupComboBox1->Text().isEmpty() ? especie.toDouble() : 0);
   param("ID_ORDEM_COMPRA_GADO").SetAsFloat(NumEdit6->Value());
+  param("ID_ORDEM_EM_USO").SetAsFloat(0);
 
   // The final day counts whole: a closing stamped on it with its time of day is inside.
   const QDate inicio = AdrockDateTimeEdit1->Date();

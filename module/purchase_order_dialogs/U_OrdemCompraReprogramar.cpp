@@ -48,6 +48,8 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double AIdO
   lblDataEmbarque->setGeometry(12, 88, 130, 20);
   edtDataEmbarque = new korva::ui::DateEdit(this, QStringLiteral("edtDataEmbarque"));
   edtDataEmbarque->setGeometry(150, 85, 110, 24);
+  edtDataAbate->SetMasked(true);
+  edtDataEmbarque->SetMasked(true);
 
   Q_OrdemCompra = CriaConsulta(ordemCompra_, "Q_OrdemCompra", QStringLiteral(
           "SELECT O.CODIGO_EMPRESA, NVL(P.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,\n"

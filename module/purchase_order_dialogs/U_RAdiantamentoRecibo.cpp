@@ -147,7 +147,9 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(QObject* owner)
   Band* cabecalho = ppRelatorio->AddBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 110);
   blocoEmpresa(cabecalho, QString(), 0, logo);
   rotulo(cabecalho, QStringLiteral("lblRecibo"), QStringLiteral("Recibo"), 0, 70, 200, 16, true);
-  rotulo(cabecalho, QStringLiteral("lblValorRecebido"), QStringLiteral("Valor Recebido"), 480, 74, 110, 10, true);
+  // Right-aligned against "R$", with room for the bold caption.
+  rotulo(cabecalho, QStringLiteral("lblValorRecebido"), QStringLiteral("Valor Recebido"), 430, 74, 156, 10, true)->Align =
+      Alignment::Right;
   rotulo(cabecalho, QStringLiteral("lblRS"), QStringLiteral("R$"), 590, 74, 30, 10, true);
   calculado(cabecalho, QStringLiteral("txtValorRecebido"), valorTexto, 620, 74, 130, 10, true);
 

@@ -140,8 +140,10 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(QWidget* owner) : TF_Sing
   colClassificacao = coluna("CLASSIFICACAO", "Classificação Pesagem", 130, true);
   CXG_Pesagens->RefreshColumns();
 
-  // A lookup cell takes only a value of its list (an empty one is refused when leaving it).
+  // A lookup cell takes only a value of its list (an empty one is refused when leaving it);
+  // a value taken posts the row at once.
   auto lista = [this](int c, Query* q, const char* chave) {
+    CXG_Pesagens->Column(c).ImmediatePost = true;
     CXG_Pesagens->Column(c).OnValidate = [q, chave](QObject*, GridColumn&, QVariant& v) {
       if (vazio(v)) return;
       if (!q->Active() || !q->Locate(QString::fromLatin1(chave), v.toDouble())) throw korva::Abort();

@@ -400,7 +400,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaFormaPagamento() {
       {"Código", "Código", 70},
       {"Descrição", "Forma de Pagamento", 220},
       {"ESPECIE_TITULO", "Espécie", 80},
-      {"Data", "Vencimento Previsto", 120},
+      {"Data", "Vencimento Previsto", 150},
       {"Percentual", "Percentual", 90},
       {"VALOR_PARCELA", "Valor da Parcela", 120},
       {"CAIXA_DISPONIVEL", "Caixa Disponível", 120},

@@ -138,6 +138,8 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
                      static_cast<QWidget*>(SpeedButton5), static_cast<QWidget*>(btnAcerto),
                      static_cast<QWidget*>(b_LiberaFaturamento)})
     linha->addWidget(w);
+  // The weighing simulator writes carcasses: hidden until the "Visualizar Tudo" login.
+  SpeedButton2->setVisible(false);
   linha->addSpacing(12);
   cbxReciboUnico = new CheckBox(PanelBotoesPreco, QStringLiteral("cbxReciboUnico"), QStringLiteral("Imprimir recibo único"));
   linha->addWidget(cbxReciboUnico);

@@ -463,8 +463,9 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "   AND I.UF = :UF",
            " ORDER BY C.ID_COTA_COMPRA_GADO DESC");
 
-  // The price releases that apply, newest key first.
-  // Its key and payment form tell the item check which limit a release raises.
+  // The price releases that apply, newest key first: the order's releases for the payment
+  // form and the price row's own, which counts for any payment form (as the price entry
+  // accepts it). Its key and payment form tell the item check which limit a release raises.
   CONSULTA(Q_LiberacaoCota,
            "SELECT /*PRG# 3362*/ X.CHAVE, X.VALOR_ARROBA_LIBERADO, X.FORMA_PAGAMENTO FROM (",
            "SELECT LC.ID_LIBERACAO_COTA CHAVE, LC.VALOR_ARROBA_LIBERADO, LC.FORMA_PAGAMENTO",
@@ -478,7 +479,6 @@ void TCF_OrdemCompraDetalhe::DescreveDadosLotes() {
            "SELECT PL.ID_LOTE_ABATE_PRECO_LIBERADO CHAVE, PL.VALOR_ARROBA_LIBERADO, 'V' FORMA_PAGAMENTO",
            "  FROM KORVA_PEC.LOTE_ABATE_PRECO_LIBERADO PL",
            " WHERE PL.ID_LOTE_ABATE_PRECO = :ID_LOTE_ABATE_PRECO",
-           "   AND :FORMA_PAGAMENTO = 'VI'",
            ") X",
            " ORDER BY X.CHAVE DESC");
 

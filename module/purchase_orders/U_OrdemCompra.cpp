@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_DetailGrid5.h"
@@ -285,6 +286,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
   MainTable->AfterScroll = [this](Dataset& d) { MainTableAfterScroll(d); };
   MainTable->BeforePost = [this](Dataset& d) { MainTableBeforePost(d); };
   MainTable->BeforeDelete = [this](Dataset& d) { MainTableBeforeDelete(d); };
+  MainTable->BeforeClose = [this](Dataset& d) { MainTableBeforeClose(d); };
 
   // Line and base date.
   Panel_Filtro = new korva::ui::Panel(this, QStringLiteral("Panel_Filtro"));
@@ -388,6 +390,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner) {
 }
 
 TF_OrdemCompra::~TF_OrdemCompra() {
+  MainTable->BeforeClose = nullptr;
   // The planner and the combo let go of their data sources before the datasets go.
   DBPeriodSource1->SetDataSource(nullptr);
   DBLookupComboBox1->SetListSource(nullptr);
@@ -468,7 +471,7 @@ void TF_OrdemCompra::B_LocalizaClick(QObject* Sender) {
   MainTable->ParamByName(QStringLiteral("EMPRESA")).SetValue(empresa);
   MainTable->ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")).SetValue(linha);
   for (const char* zero : {"ASSESSOR", "PROPRIETARIO_NOTA", "PROPRIETARIO", "ID_ESPECIE_GADO", "ID_ORDEM_COMPRA_GADO",
-                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
+                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO", "ID_ORDEM_EM_USO"})
     MainTable->ParamByName(QLatin1String(zero)).SetAsInteger(0);
   MainTable->ParamByName(QStringLiteral("ABATE")).SetAsInteger(1);
   const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
@@ -627,6 +630,32 @@ void TF_OrdemCompra::MainTableAfterOpen(Dataset& DataSet) {
   for (const char* c : kTresDecimais) formato(DataSet, c, QStringLiteral("##,###,##0.000"));
   formato(DataSet, "PERCENTUAL_ACRESCIMO_FUNRURAL", QStringLiteral("##,###,##0.0"));
   for (const char* c : kDuasDecimais) formato(DataSet, c, QStringLiteral("#,##0.00"));
+  // A reload stands on the order chosen before it when that order is still listed; else no
+  // order is chosen, and the planner shows none.
+  if (!relida_) return;
+  relida_ = false;
+  const QVariant antes = std::exchange(ordem_antes_, QVariant());
+  if (!antes.isValid() || !DataSet.Locate(QStringLiteral("Número Ordem Compra"), antes)) DBPlanner2->Unselect();
+}
+
+void TF_OrdemCompra::MainTableBeforeClose(Dataset& DataSet) {
+  if (!DataSet.Active()) return;
+  relida_ = true;
+  ordem_antes_ = OrdemSelecionada() ? DataSet.FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant() : QVariant();
+}
+
+bool TF_OrdemCompra::OrdemSelecionada() const {
+  if (!MainTable->Active() || MainTable->IsEmpty()) return false;
+  const korva::ui::PlannerItem* item = DBPlanner2->SelectedItem();
+  return item && item->Row == MainTable->CurrentRow();
+}
+
+bool TF_OrdemCompra::ExigeOrdemSelecionada() {
+  if (OrdemSelecionada()) return true;
+  if (MainTable->Active() && !MainTable->IsEmpty())
+    korva::ui::MessageDlg(QStringLiteral("Selecione uma Ordem de Compra!"), korva::ui::MsgType::Information,
+                          korva::ui::mbOK);
+  return false;
 }
 
 void TF_OrdemCompra::MainTableAfterScroll(Dataset&) {
@@ -714,6 +743,47 @@ void TF_OrdemCompra::AtivaBotoes(Dataset* M_Table) {
     defineGlifo(botoes[i], c.imagem);
     botoes[i]->setToolTip(QString::fromUtf8(c.dica));
   }
+}
+
+// --- the order in hand
+
+namespace {
+
+const QString kOrdemEmUso = QStringLiteral("ID_ORDEM_EM_USO");
+const QString kMantemOrdem = QStringLiteral("   OR X.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_EM_USO");
+
+// The filter dialog's criteria stand on the outermost rows, after the statement's own: the
+// order in hand is let through them too. OR binds loosest, so the line widens the whole
+// condition the dialog wrote, whatever it holds.
+void mantemPeloFiltro(Query& lista) {
+  korva::db::SqlLines& sql = lista.SQL();
+  int onde = -1, ordem = sql.Count();
+  for (int i = 0; i < sql.Count(); ++i) {
+    if (sql[i].contains(QLatin1String("/* Clausula WHERE */"))) onde = i;
+    if (sql[i].contains(QLatin1String("/* Clausula ORDER BY */"))) ordem = i;
+  }
+  if (onde < 0 || onde > ordem) return;
+  bool filtra = false;
+  for (int i = onde + 1; i < ordem; ++i) {
+    if (sql[i] == kMantemOrdem) return;
+    if (!sql[i].trimmed().isEmpty()) filtra = true;
+  }
+  if (filtra) sql.Insert(ordem, kMantemOrdem);
+}
+
+}  // namespace
+
+bool ReabreListaNaOrdem(Query& lista, const QVariant& chave) {
+  lista.Close();
+  const bool mantem = lista.FindParam(kOrdemEmUso) != nullptr;
+  if (mantem) {
+    mantemPeloFiltro(lista);
+    lista.ParamByName(kOrdemEmUso).SetValue(chave);
+  }
+  lista.Open();
+  if (!lista.Locate(QStringLiteral("Número Ordem Compra"), chave)) return false;
+  lista.Edit();
+  return true;
 }
 
 // --- checks the detail window asks of the list

@@ -85,6 +85,12 @@ public:
   // refusal explains itself and aborts the post silently.
   virtual void MainTableBeforePost(korva::db::Dataset& DataSet);
   void MainTableBeforeDelete(korva::db::Dataset& DataSet);
+  // Notes the order chosen before a reload, which the reload then stands on again.
+  void MainTableBeforeClose(korva::db::Dataset& DataSet);
+  // Whether the planner highlights the order of the current row: the one the actions take.
+  bool OrdemSelecionada() const;
+  // The same; when rows are listed but none is chosen, says so.
+  bool ExigeOrdemSelecionada();
   void Q_Parametro_CompraAfterOpen(korva::db::Dataset& DataSet);
   void AtivaBotoes(korva::db::Dataset* M_Table);
   // Whether the current order's slaughter schedule is closed (a lot with its closing date).
@@ -170,6 +176,9 @@ protected:
 
 private:
   QPointer<TF_OrdemCompraPesquisa> pesquisa_;
+  // Between the close and the open of a reload: the order chosen before it (invalid: none).
+  bool relida_ = false;
+  QVariant ordem_antes_;
   void posicionaPlanejador();
   void escolheLinha(int indice);
   void abreParametros();
@@ -200,6 +209,12 @@ private:
 // slaughter destination: a destination that requires the signature check is refused while a
 // reception of the order lacks accepted documentation. The warning is shown here.
 bool ValidaProcedenciaConferenciaAssinatura(korva::db::Dataset& OrdemCompra);
+
+// The list read again on the order a situation action is working on: the order stays listed
+// whatever the search or the filter dialog asks (until the next search), its row current and
+// in edit. False only when the order is no longer stored, or the statement keeps no order in
+// hand (then the rows are the statement's own and none is put into edit).
+bool ReabreListaNaOrdem(korva::db::Query& lista, const QVariant& chave);
 
 // The newest list window; clears itself when that window dies.
 extern QPointer<TF_OrdemCompra> F_OrdemCompra;

@@ -511,8 +511,11 @@ void TF_OrdemCompraDetalhe::FormShow(QObject* Sender) {
     SetActiveControl(DBEdit1);
 
   const QVariant pecuarista = valorOrdem("Código Pecuarista");
+  // Only the relationship: an inactive rancher or a missing stock warehouse are refused when
+  // the code is typed, not on showing, where a refusal would skip the steps below.
   if (!korva::db::isNull(pecuarista) && pecuarista.toDouble() != 0) {
-    DBEdit2Exit(DBEdit2);
+    AtivaEntidade(pecuarista.toDouble());
+    ConfereRelacaoProprietario(DBEdit2, "ID_ENTIDADE_PROPRIETARIO", "Pecuarista");
     Query q(kBase);
     q.SQL().SetText(QStringLiteral("SELECT P.DESTACA_FUNRURAL FROM KORVA_PEC.PECUARISTA P WHERE P.ID_ENTIDADE = :ID_ENTIDADE"));
     q.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(valorOrdem("ID_ENTIDADE_PROPRIETARIO"));
@@ -758,11 +761,10 @@ void TF_OrdemCompraDetalhe::FormClose(QObject* Sender, korva::ui::CloseAction& A
             {{QStringLiteral("codigo_empresa"), valorOrdem("Empresa")}, {QStringLiteral("id_ordem_compra_gado"), ordem}});
 
   if (F_OrdemCompra && F_OrdemCompra->MainTable) {
+    // The list stands on this order again when it is still listed (its reload does so).
     Query* lista = F_OrdemCompra->MainTable;
-    const korva::db::Bookmark marca = lista->GetBookmark();
     lista->Close();
     lista->Open();
-    if (!lista->IsEmpty() && lista->BookmarkValid(marca)) lista->GotoBookmark(marca);
   }
 }
 

@@ -114,11 +114,11 @@ public:
   bool Cancelar(korva::db::Dataset& M_Table);
   // Approves or undoes the approval inside one transaction with the webhook post.
   bool Aprovar(korva::db::Dataset& M_Table);
-  // Writes the stored situation into the list window's order row and reads the row back;
-  // false when the order left the (filtered) list: then no row is in edit, and the callers
-  // write nothing more into the row.
+  // Writes the stored situation into the list window's order row and reads the row back, the
+  // order kept listed whatever the list's criteria (ReabreListaNaOrdem), its row current and
+  // in edit. An order no longer stored raises an error: no other order's row is written.
   bool atualizarSituacao();
-  // Whether the last situation change or re-read found the order gone from the list.
+  // Whether the last situation change or re-read found the order no longer stored.
   bool v_ordem_fora_da_lista = false;
   // Posts the order to the webhook service when one is configured; a failure raises.
   void EnviaWebhookOrdemCompra(const QString& ordem, const QString& operacao);
@@ -204,6 +204,9 @@ public:
   void Pesquisa(korva::ui::DbEdit* codigo, const char* campo, const QString& sql, const QVariantMap& valores,
                 void (TF_OrdemCompraDetalhe::*saida)(QObject*));
   bool ValidaProprietario(korva::ui::DbEdit* edit, const char* codigo, const char* id, const char* nome);
+  // The owner's relationship alone (as showing an order checks the rancher): his name into
+  // the name field, or the message with the name emptied.
+  void ConfereRelacaoProprietario(korva::ui::DbEdit* edit, const char* id, const char* nome);
   bool PropriedadeBloqueada(const QVariant& propriedade);
 
   // Sales-contract links.

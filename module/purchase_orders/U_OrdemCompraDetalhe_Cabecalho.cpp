@@ -237,6 +237,11 @@ bool TF_OrdemCompraDetalhe::ValidaProprietario(korva::ui::DbEdit* edit, const ch
     return false;
   }
   if (EntidadeAtiva(campo(id).AsFloat()) == 0) recusa(kPecuaristaInativo, MsgType::Error);
+  ConfereRelacaoProprietario(edit, id, nome);
+  return true;
+}
+
+void TF_OrdemCompraDetalhe::ConfereRelacaoProprietario(korva::ui::DbEdit* edit, const char* id, const char* nome) {
   if (relacionada(campo(id).AsVariant(), TipoEntidade("Proprietario"))) {
     poe(nome, Q_Entidade->FieldByName(QStringLiteral("NOME")).AsVariant());
   } else {
@@ -244,7 +249,6 @@ bool TF_OrdemCompraDetalhe::ValidaProprietario(korva::ui::DbEdit* edit, const ch
     SetActiveControl(edit);
     poe(nome, QVariant());
   }
-  return true;
 }
 
 // A farm's latest block history row refuses the farm unless the block was approved. True when
@@ -319,7 +323,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(QObject*) {
   if (ValidaProprietario(DBEdit2, "Código Pecuarista", "ID_ENTIDADE_PROPRIETARIO", "Pecuarista")) {
     const QVariant id = campo("ID_ENTIDADE_PROPRIETARIO").AsVariant();
     auto pecuarista = abre(QStringLiteral("SELECT P.ID_ENTIDADE PECUARISTA, P.PREVIDENCIA_CONTRIBUICAO, P.DESTACA_FUNRURAL,\n"
-                                          "       E.TIPO_ENTIDADE\n"
+                                          "       P.TIPO_PESSOA\n"
                                           "  FROM KORVA_VEN.ENTIDADE E\n"
                                           "  LEFT JOIN KORVA_PEC.PECUARISTA P ON P.ID_ENTIDADE = E.ID_ENTIDADE\n"
                                           " WHERE E.ID_ENTIDADE = :ID_ENTIDADE"),
@@ -330,7 +334,8 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(QObject*) {
                          : p == QLatin1String("S") ? QStringLiteral("Segurado Especial")
                                                    : QStringLiteral("Não Informado"));
     }
-    // Funrural shown apart: a legal person pays it unless the order says otherwise.
+    // Funrural shown apart: a legal person pays it unless the order says otherwise. The person
+    // type is the rancher's own, which the Funrural rate reads too.
     const bool destaca = !pecuarista->IsEmpty() && pecuarista->FieldByName(QStringLiteral("DESTACA_FUNRURAL")).AsInteger() == 1;
     DBCheckBox4->setVisible(destaca);
     if (!destaca) {
@@ -339,7 +344,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(QObject*) {
       const QVariant antigo = codigo.OldValue();
       const bool trocou = korva::db::isNull(antigo) != codigo.IsNull() || antigo.toDouble() != codigo.AsFloat();
       if (linha().State() == DataSetState::Insert || (linha().State() == DataSetState::Edit && trocou))
-        poe("Funrural", pecuarista->FieldByName(QStringLiteral("TIPO_ENTIDADE")).AsString() != QLatin1String("F") ? 1 : 0);
+        poe("Funrural", pecuarista->FieldByName(QStringLiteral("TIPO_PESSOA")).AsString() != QLatin1String("F") ? 1 : 0);
     }
     if (!F_OrdemCompra->validarOCTerceiro()) {
       aviso(kTerceiro.arg(QStringLiteral("tipo")) + codigo.AsString() + QStringLiteral(" - ") +
@@ -797,6 +802,8 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera) {
     e->SetColor(framework::HabilitadoPelaRegra(e) ? korva::ui::clWindow() : korva::ui::clMenu());
   for (auto* e : {edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto})
     e->SetColor(libera ? korva::ui::clWindow() : korva::ui::clBtnFace());
+  // The advances' toolbar follows the schedule the other way round.
+  framework::Habilita(Panel_Adiantamento, !escalaAberta);
 }
 
 void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool AHabilitar) {

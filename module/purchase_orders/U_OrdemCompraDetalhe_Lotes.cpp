@@ -355,7 +355,8 @@ void TF_OrdemCompraDetalhe::SpeedButton39Click(QObject*) {
 
 // Simulated carcass weighings of the lot.
 void TF_OrdemCompraDetalhe::SpeedButton2Click(QObject*) {
-  if (!SpeedButton2->isEnabled()) return;
+  // Only the unlocked button runs it, whoever calls the click.
+  if (!SpeedButton2->isEnabled() || SpeedButton2->isHidden()) return;
   postaEGravaLotes(Q_LoteAbate);
   postaEGravaLotes(Q_LoteAbatePreco);
   {

@@ -281,6 +281,7 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(QObject* Sender) {
     F_OrdemCompraDetalhePrioridadeMonitoramento = dialogo;
   }
   dialogo->rdgPrioridade->SetItemIndex(ordem(*this, "PRIORIDADE_SOLICITACAO").toInt() == 1 ? 1 : 0);
+  dialogo->vPropriedadeSugerida = propriedade;
   dialogo->ShowModal();
   if (!dialogo->vConfirmaSolicitacao) throw korva::Abort();
   if (linha) {

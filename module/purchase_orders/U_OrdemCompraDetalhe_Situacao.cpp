@@ -77,15 +77,11 @@ void postaEGrava(Dataset* d) {
   d->CommitUpdates();
 }
 
-// The stored row again: the list reopened on the order, in edit when it is still listed.
+// The stored row again: the list reopened on the order, in edit.
 bool releOrdem(Query& lista, const QVariant& chave) {
   if (EmEdicao(&lista)) lista.Cancel();
   lista.CancelUpdates();
-  lista.Close();
-  lista.Open();
-  if (!lista.Locate(kChave, chave)) return false;
-  lista.Edit();
-  return true;
+  return ReabreListaNaOrdem(lista, chave);
 }
 
 }  // namespace
@@ -213,12 +209,13 @@ bool TF_OrdemCompraDetalhe::atualizarSituacao() {
   t->Post();
   t->ApplyUpdates();
   t->CommitUpdates();
-  t->Close();
-  t->Open();
-  // An order that left a filtered list puts no other order's row into edit.
-  v_ordem_fora_da_lista = !t->Locate(kChave, chave);
-  if (!v_ordem_fora_da_lista) t->Edit();
-  return !v_ordem_fora_da_lista;
+  // The order stays listed even when its new situation leaves the list's criteria: the
+  // action's next writes are its own. Gone from the database, it puts no other row in edit.
+  v_ordem_fora_da_lista = !ReabreListaNaOrdem(*t, chave);
+  if (v_ordem_fora_da_lista)
+    throw korva::Error(u("A Ordem de Compra %1 não foi encontrada ao reler a lista de ordens.")
+                           .arg(korva::db::Field::floatToText(chave.toDouble())));
+  return true;
 }
 
 void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const QString& ordem, const QString& operacao) {
@@ -290,7 +287,6 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(QObject*) {
     BloqueiaItensAlcada();
     return;
   }
-  if (v_ordem_fora_da_lista) return;
 
   const int aceiteFuturo = temLinha(F_OrdemCompra->Q_Parametro_Compra)
                                ? campo(*F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA").AsInteger()
@@ -328,7 +324,7 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(QObject*) {
   }
   Dataset* t = ordemAtual();
   if (!temLinha(t)) return;
-  if (Cancelar(*t) && !v_ordem_fora_da_lista) AtivaBotoes(t);
+  if (Cancelar(*t)) AtivaBotoes(t);
   BloqueiaItensAlcada();
 }
 
@@ -351,7 +347,7 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(QObject*) {
       campo(*permissao, "USUARIO").AsString().compare(login->current_user, Qt::CaseInsensitive) != 0)
     recusa("Usuário sem permissão para esta operação!", MsgType::Warning);
 
-  if (Aprovar(*t) && !v_ordem_fora_da_lista) {
+  if (Aprovar(*t)) {
     const double ordem = t->FieldByName(kChave).AsFloat();
     if (situacaoDe(*t) != QLatin1String("FE")) {
       campo(*t, "Situação").SetAsString(QStringLiteral("AP"));

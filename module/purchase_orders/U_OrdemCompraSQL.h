@@ -1,7 +1,10 @@
 #pragma once
 // The list statement of the purchase-order window: one row per order of a company, with the
 // filters its locate action and search dialog set (a 0 switches a filter off), the planner
-// item text and the position of each order within its slaughter day. The outermost SELECT
+// item text and the position of each order within its slaughter day. The order a situation
+// action is working on (:ID_ORDEM_EM_USO, 0 for none) stays listed whatever the search's
+// criteria, so its reloads find it again and its writes land on its own row. The rancher of
+// a settlement invoice is the invoice supplier's entity. The outermost SELECT
 // only wraps the rest, so the criteria the filter dialog writes at its markers may name
 // every column, the computed ones included, by its alias. Kept apart so the benchmarks run
 // the very same text. Also the statements the detail window and the order report share.
@@ -143,7 +146,8 @@ inline QString ListaOrdens() {
     << QStringLiteral(" WHERE C.CODIGO_EMPRESA = :EMPRESA")
     << QStringLiteral("   AND C.TIPO_REGISTRO = 'C'")
     << QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)")
-    << QStringLiteral("   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)")
+    << QStringLiteral("   AND (C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_EM_USO OR (")
+    << QStringLiteral("       C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)")
     << QStringLiteral("   AND (:ORDEM_COMPRA = 0 OR C.DATA_COMPRA BETWEEN :DATA_INICIO AND :DATA_FIM)")
     << QStringLiteral("   AND (:ABATE = 0 OR C.DATA_ABATE BETWEEN :DATA_INICIO AND :DATA_FIM)")
     << QStringLiteral("   AND (:FECHAMENTO = 0 OR C.DATA_FECHAMENTO BETWEEN :DATA_INICIO AND :DATA_FIM)")
@@ -156,8 +160,9 @@ inline QString ListaOrdens() {
     << QStringLiteral("           JOIN KORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AC.ID_ACERTO")
     << QStringLiteral("           JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_ENTRADA = AN.ID_NOTA_ENTRADA")
     << QStringLiteral("          WHERE AC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND AN.TIPO_NOTA <> 'C'")
-    << QStringLiteral("            AND (:PROPRIETARIO = 0 OR NE.CODIGO_FORNECEDOR = :PROPRIETARIO)))")
-    << QStringLiteral("     OR (:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR NVL(C.ID_ENTIDADE_PROPRIETARIO, 0) = :PROPRIETARIO)))")
+    << QStringLiteral("            AND (:PROPRIETARIO = 0 OR EXISTS (SELECT 1 FROM KORVA_MAT.FORNECEDOR FO")
+    << QStringLiteral("                  WHERE FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND FO.ID_ENTIDADE = :PROPRIETARIO))))")
+    << QStringLiteral("     OR (:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR NVL(C.ID_ENTIDADE_PROPRIETARIO, 0) = :PROPRIETARIO)))))")
     << QStringLiteral(") X")
     << QStringLiteral(") X")
     << QStringLiteral("/* Clausula WHERE */")

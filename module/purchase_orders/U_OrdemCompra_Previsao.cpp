@@ -56,6 +56,7 @@ void TF_OrdemCompra::btnFecharPrevisaoClick(QObject*) {
 }
 
 void TF_OrdemCompra::btnReprogramarClick(QObject*) {
+  if (!ExigeOrdemSelecionada()) return;
   QPointer<TF_OrdemCompraReprogramar> dialogo = korva::ui::Form::Create<TF_OrdemCompraReprogramar>(
       this, MainTable->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).AsFloat());
   F_OrdemCompraReprogramar = dialogo;

@@ -460,6 +460,11 @@ void TF_OrdemCompra::b_enviarClick(QObject*) {
     lembrar = pedido->cbGravaSenha->Checked();
     korva::mail::wipe(senha);
     senha = pedido->edtSenha->Text();
+    // Asked to remember it where no key seals it: the user learns it is not kept.
+    if (lembrar && chaveSelo.isEmpty())
+      korva::ui::MessageDlg(QStringLiteral("A senha não pode ser lembrada nesta instalação: falta a chave que a "
+                                           "guarda com segurança. O e-mail será enviado sem lembrá-la."),
+                            MsgType::Information, korva::ui::mbOK);
   } else {
     lembrar = false;
   }

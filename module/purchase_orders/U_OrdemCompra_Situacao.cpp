@@ -70,7 +70,7 @@ void TF_OrdemCompra::liberaDetalhe(TF_OrdemCompraDetalhe* detalhe) {
 // --- close or undo closing
 
 void TF_OrdemCompra::SpeedButton1Click(QObject*) {
-  if (!MainTable->Active() || MainTable->IsEmpty()) return;
+  if (!ExigeOrdemSelecionada()) return;
   auto campo = [this](const char* nome) -> Field& { return MainTable->FieldByName(u(nome)); };
   if (campo("Situação").AsString() == QLatin1String("FE") && !ValidaPlanejamentos()) return;
 
@@ -79,11 +79,6 @@ void TF_OrdemCompra::SpeedButton1Click(QObject*) {
 
   validaFormaPagamento(campo("Número Ordem Compra").AsFloat());
   if (!detalhe->Fechar(*MainTable)) return;
-  // The order left a filtered list: the row now current is another order's.
-  if (detalhe->v_ordem_fora_da_lista) {
-    AtivaBotoes(MainTable);
-    return;
-  }
 
   const bool futuro = inteiro(Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA") == 1 &&
                       campo("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1;
@@ -114,7 +109,7 @@ void TF_OrdemCompra::SpeedButton1Click(QObject*) {
 // --- cancel or undo cancellation
 
 void TF_OrdemCompra::SpeedButton2Click(QObject*) {
-  if (!MainTable->Active() || MainTable->IsEmpty()) return;
+  if (!ExigeOrdemSelecionada()) return;
   const QVariant ordem = MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant();
 
   QPointer<TF_OrdemCompraDetalhe> detalhe = criaDetalheInvisivel();
@@ -151,7 +146,7 @@ void TF_OrdemCompra::SpeedButton2Click(QObject*) {
 // --- approve or undo approval
 
 void TF_OrdemCompra::SpeedButton4Click(QObject*) {
-  if (!MainTable->Active() || MainTable->IsEmpty()) return;
+  if (!ExigeOrdemSelecionada()) return;
   QPointer<TF_LoginOrdemCompra> login = korva::ui::Form::Create<TF_LoginOrdemCompra>(this);
   F_LoginOrdemCompra = login;
   auto liberaLogin = qScopeGuard([&login] {
@@ -173,10 +168,6 @@ void TF_OrdemCompra::SpeedButton4Click(QObject*) {
   QPointer<TF_OrdemCompraDetalhe> detalhe = criaDetalheInvisivel();
   auto libera = qScopeGuard([this, &detalhe] { liberaDetalhe(detalhe); });
   if (!detalhe->Aprovar(*MainTable)) return;
-  if (detalhe->v_ordem_fora_da_lista) {
-    AtivaBotoes(MainTable);
-    return;
-  }
 
   // The approval is committed and posted: the header checks stand aside while the row takes
   // its stamps, or they could refuse it and leave no history row.

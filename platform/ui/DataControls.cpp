@@ -282,8 +282,13 @@ DateEdit::DateEdit(QWidget* parent, const QString& name) : ControlBase<QLineEdit
   });
 }
 
-QDate DateEdit::Date() const { return parseDate(text()); }
+QDate DateEdit::Date() const {
+  const QString t = text();
+  if (!inputMask().isEmpty() && t.count(QLatin1Char('/')) == t.trimmed().size()) return {};
+  return parseDate(t);
+}
 void DateEdit::SetDate(const QDate& d) { setText(d.isValid() ? d.toString(kDateFormat) : QString()); }
+void DateEdit::SetMasked(bool on) { setInputMask(on ? QStringLiteral("99/99/9999;_") : QString()); }
 
 // ---- memo
 

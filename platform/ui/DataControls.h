@@ -180,6 +180,9 @@ public:
   void SetDate(const QDate& d);
   bool ReadOnly() const { return isReadOnly(); }
   void SetReadOnly(bool on) { setReadOnly(on); }
+  // Typed through the mask 99/99/9999: the digits alone make the date (21122026 reads
+  // 21/12/2026); nothing typed is no date.
+  void SetMasked(bool on);
 };
 
 class DbMemo : public ControlBase<QPlainTextEdit>, public DataControl {

@@ -582,8 +582,15 @@ void DbPlanner::sourceChanged() {
   RebuildItems();
 }
 
+void DbPlanner::Unselect() {
+  unselected_ = true;
+  followDataset();
+}
+
 void DbPlanner::sourceScrolled() {
-  if (!syncing_) followDataset();
+  if (syncing_) return;
+  unselected_ = false;
+  followDataset();
 }
 
 void DbPlanner::RebuildItems() {
@@ -697,7 +704,7 @@ int DbPlanner::itemAt(const QPoint& p) const {
 
 void DbPlanner::followDataset() {
   db::Dataset* ds = source_ ? source_->DataSet() : nullptr;
-  int row = ds && ds->Active() ? ds->CurrentRow() : -1;
+  int row = ds && ds->Active() && !unselected_ ? ds->CurrentRow() : -1;
   int found = -1;
   for (const auto& item : items_)
     if (item->Row == row) {
@@ -723,6 +730,7 @@ void DbPlanner::selectItem(int i, bool moveDataset) {
       return;
     }
   }
+  unselected_ = false;
   selected_ = i;
   viewport()->update();
 }

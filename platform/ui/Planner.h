@@ -143,6 +143,9 @@ public:
   PlannerItem& Item(int i) { return *items_[i]; }
   const PlannerItem& Item(int i) const { return *items_[i]; }
   PlannerItem* SelectedItem() const;
+  // Shows no item selected, whatever row the dataset stands on, until the user selects an
+  // item or the dataset's cursor moves.
+  void Unselect();
   // Rebuilds every item from the dataset now.
   void RebuildItems();
   // After changing items' texts or colours by hand.
@@ -198,6 +201,7 @@ private:
   int month_ = 0;
   int year_ = 0;
   int selected_ = -1;
+  bool unselected_ = false;
   int usedLanes_ = 1;
   bool syncing_ = false;
   std::unique_ptr<Drag> drag_;

@@ -2,6 +2,8 @@
 // "Modifica Título"), its receipt as printed, and the buyer's walk over both tabs, pictured.
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "module/core/U_KORVA.h"
@@ -190,6 +192,26 @@ TEST_F(AdiantamentoTituloTest, TheReceiptPrintsTwoCopiesWithTheAmountInWords) {
   janela->SpeedButton8->Click();
   ASSERT_EQ(runner->runs().size(), 1);
   EXPECT_TRUE(runner->runs().first().name.contains(QStringLiteral("Preview")));
+}
+
+// The header's captions fit their boxes and do not run into the next one.
+TEST_F(AdiantamentoTituloTest, TheReceiptsHeaderCaptionsFitTheirBoxes) {
+  TF_RAdiantamentoRecibo recibo;
+  QImage desenho(1, 1, QImage::Format_ARGB32);
+  desenho.setDotsPerMeterX(qRound(96 / 0.0254));
+  desenho.setDotsPerMeterY(qRound(96 / 0.0254));
+  const char* nomes[] = {"lblValorRecebido", "lblRS", "txtValorRecebido"};
+  double fimAnterior = 0;
+  for (const char* nome : nomes) {
+    SCOPED_TRACE(nome);
+    auto* e = dynamic_cast<korva::report::TextElement*>(recibo.ppRelatorio->FindElement(QString::fromLatin1(nome)));
+    ASSERT_NE(e, nullptr);
+    auto* rotulo = dynamic_cast<korva::report::Label*>(e);
+    if (rotulo)
+      EXPECT_LE(QFontMetricsF(e->Font, &desenho).horizontalAdvance(rotulo->Caption), e->Width) << e->Width;
+    EXPECT_GE(e->Left, fimAnterior);
+    fimAnterior = e->Left + e->Width;
+  }
 }
 
 // The buyer's walk: a PIX advance added and its account registered, the receipt previewed,

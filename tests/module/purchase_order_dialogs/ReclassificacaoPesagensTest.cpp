@@ -2,6 +2,9 @@
 // shown, a missing class undoing the whole confirmation with replication mode off, the cell
 // checks, the confirmation keeping the lot's closing as it was, the five refusals of the dead
 // counts, and closing a lot through the dead-animals dialog.
+#include <QAbstractItemModel>
+#include <QTableView>
+
 #include "module/purchase_order_dialogs/LotesDialogosFixture.h"
 #include "module/purchase_order_dialogs/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_order_dialogs/U_ReclassificacaoPesagens.h"
@@ -142,6 +145,28 @@ TEST_F(ReclassificacaoPesagensTest, EmptyLookupCellsAreRefused) {
   QVariant v = 99;
   EXPECT_THROW(f.CXG_Pesagens->Column(f.colEspecie).OnValidate(f.CXG_Pesagens, f.CXG_Pesagens->Column(f.colEspecie), v),
                korva::Abort);
+}
+
+// A value taken in a lookup cell posts the row at once (into the grid's cache, written by the
+// confirmation); a value not in its list leaves the row as it was.
+TEST_F(ReclassificacaoPesagensTest, ALookupValueTakenPostsTheRowAtOnce) {
+  auto& f = mostra();
+  QAbstractItemModel* m = f.CXG_Pesagens->table()->model();
+  korva::db::Query* q = f.Q_Pesagens;
+  for (const int coluna : {f.colEspecie, f.colTipificacao, f.colQualidade}) {
+    SCOPED_TRACE(coluna);
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID_CARCACA_PESAGEM"), 2));
+    q->Edit();
+    EXPECT_TRUE(m->setData(m->index(q->CurrentRow(), coluna), QStringLiteral("2"), Qt::EditRole));
+    EXPECT_EQ(q->State(), korva::db::DataSetState::Browse);
+    EXPECT_TRUE(q->UpdatesPending());
+  }
+  EXPECT_EQ(q->FieldByName(QStringLiteral("ESPECIE_A")).AsInteger(), 2);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("QUALIDADE_A")).AsInteger(), 2);
+  q->Edit();
+  EXPECT_FALSE(m->setData(m->index(q->CurrentRow(), f.colTipificacao), QStringLiteral("99"), Qt::EditRole));
+  EXPECT_EQ(q->State(), korva::db::DataSetState::Edit);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("TIPIFICACAO_A")).AsInteger(), 2);
 }
 
 // The confirmation reprices the lot and leaves its closing as it was: an open lot stays open,

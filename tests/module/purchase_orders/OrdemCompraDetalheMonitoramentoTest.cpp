@@ -160,6 +160,25 @@ TEST_F(OrdemCompraDetalheMonitoramentoTest, AnOpenRequestOfTheChosenFarmIsConsul
   }
 }
 
+// A new request of the order's two farms starts on the order's own farm, whatever the names'
+// order in the list.
+TEST_F(OrdemCompraDetalheMonitoramentoTest, TheRequestDialogStartsOnTheOrdersOwnFarm) {
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET DESCRICAO = 'Zeta' WHERE ID_PROPRIEDADE_RURAL = 7");
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET DESCRICAO = 'Alfa' WHERE ID_PROPRIEDADE_RURAL = 8");
+  abreJanela();
+  QVariant escolhida;
+  int farms = 0;
+  runner->then([&](korva::ui::Form& f) {
+    auto& d = dynamic_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento&>(f);
+    escolhida = d.PropriedadeEscolhida();
+    farms = d.cmbPropriedade->count();
+    d.B_Sair->click();
+  });
+  janela->bNovaSolicitacao->click();
+  EXPECT_EQ(farms, 2);
+  EXPECT_EQ(escolhida.toInt(), 7);
+}
+
 TEST_F(OrdemCompraDetalheMonitoramentoTest, ANewRequestStoresItsRowAndAPendingOneBlocksTheNext) {
   abreJanela();
   auto pede = [this](int farm, const char* observacao) {

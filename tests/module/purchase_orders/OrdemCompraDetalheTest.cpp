@@ -831,6 +831,37 @@ TEST_F(OrdemCompraDetalheTest, CloseAsksOnlyWithChangesYesSavesNoDropsAndCancelK
   EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("CABECA")).AsInteger(), 77);
 }
 
+// Showing an order writes only what the window shows it with (the provisional description of
+// its situation and the like): closing it untouched asks nothing, whatever its situation, and
+// the demo's orders alike.
+TEST_F(OrdemCompraDetalheTest, ClosingAnUntouchedOrderAsksNothingInAnySituation) {
+  const char* situacoes[] = {"PE", "FE", "AP", "RE", "AC", "CA"};
+  int id = 60;
+  QList<int> ordens;
+  for (const char* s : situacoes) {
+    ordem(id, s);
+    ordens << id++;
+  }
+  abreLista();
+  for (int demo : {474, 471, 472})
+    if (lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), demo)) ordens << demo;
+  for (const int o : ordens) {
+    SCOPED_TRACE(o);
+    prompts->clear();
+    QStringList alterados;
+    altera(o, [&](Detalhe& d) {
+      if (korva::db::Dataset* t = d.MainTable)
+        for (korva::db::Field* f : t->Fields())
+          if (!f->IsBlob() && t->State() == DataSetState::Edit && f->AsVariant() != f->OldValue() &&
+              !(f->IsNull() && korva::db::isNull(f->OldValue())))
+            alterados << f->FieldName();
+      d.Close();
+    });
+    EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString() << " / "
+                                            << alterados.join(QLatin1Char(',')).toStdString();
+  }
+}
+
 TEST_F(OrdemCompraDetalheTest, AFailedCloseLeavesTheFlagUntilTheWindowIsGone) {
   ordem(52);
   auto* l = abreLista<ListaComRecusa>();

@@ -1,6 +1,8 @@
 // The "Forma de Pagamento" tab: the checks of an installment before it is stored, due dates,
 // installment values and the day's cash under the daily purchase limit, exact values that follow
 // the order total, the lock by situation and the cash-availability dialog.
+#include <QHeaderView>
+#include <QTableView>
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/purchase_order_dialogs/ItensFixture.h"
@@ -139,6 +141,16 @@ const QString kSoma = QStringLiteral("Soma do Percentual não deve ultrapassar 1
 
 // The sum counts the order's other stored rows and the new percentage: after a focus change the
 // row's previous percentage already holds the typed value, so it cannot be the base.
+// Every title of the payment-terms grid shows whole.
+TEST_F(FormaPagamentoTest, TheGridsTitlesFitTheirColumns) {
+  QHeaderView* titulos = janela->grd_FormaPagamento->table()->horizontalHeader();
+  for (int i = 0; i < titulos->count(); ++i) {
+    if (titulos->isSectionHidden(i)) continue;
+    SCOPED_TRACE(titulos->model()->headerData(i, Qt::Horizontal).toString().toStdString());
+    EXPECT_GE(titulos->sectionSize(i), titulos->sectionSizeHint(i));
+  }
+}
+
 TEST_F(FormaPagamentoTest, PercentagesNeverExceedAHundredInTotal) {
   const struct {
     int linha;  // stored row to change (1-based); 0 adds one

@@ -333,6 +333,15 @@ const Validacao kValidacoes[] = {
      {}, QStringLiteral("LL")},
     {"each row starts from nothing", kLiberacao, [](auto& t) { precoLiberado(t, 1, 101, 25); },
      u("É Necessário Fazer a Liberação de Preço para este Lote!"), QStringLiteral("AA")},
+    // A row's own release counts whatever the order's payment form, as it does when the price
+    // is typed.
+    {"term only, each row released", kLiberacao,
+     [](auto& t) {
+       formaPrazo(t, false);
+       precoLiberado(t, 1, 101, 25);
+       precoLiberado(t, 2, 102, 25);
+     },
+     {}, QStringLiteral("LL")},
 };
 
 class ValidacaoPrecosTest : public OrdemCompraLiberacaoTest, public ::testing::WithParamInterface<Validacao> {};

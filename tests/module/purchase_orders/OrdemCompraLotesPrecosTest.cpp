@@ -771,8 +771,10 @@ TEST_F(OrdemCompraLotesPrecosTest, TheLotButtonsOpenTheirDialogsAndShowWhatTheyW
   }
   lotes();
 
-  // The weighing generation: the lot's prices are read again and the release rule runs.
+  // The weighing generation (its button unlocked as the "Visualizar Tudo" login does): the
+  // lot's prices are read again and the release rule runs.
   ASSERT_TRUE(janela->SpeedButton2->isEnabled());
+  janela->SpeedButton2->setVisible(true);
   runner->then([&](Form& f) {
     preco(105, 'M', 1, 250, 20, 19.5);
     f.SetModalResult(korva::ui::mrCancel);

@@ -166,6 +166,32 @@ TEST_F(OrdemCompraPesquisaTest, AnOrderNumberWithoutTheDateBoxFindsTheOrderAnyDa
   }
 }
 
+// "Pecuarista Nota" finds the orders whose settlement invoice comes from the rancher as a
+// supplier: the supplier's code is not the rancher's key, its entity is.
+TEST_F(OrdemCompraPesquisaTest, TheInvoiceRancherFindsTheOrdersOfHisInvoicesAsSupplier) {
+  const QDate hoje = QDate::currentDate();
+  // Supplier 2012 is entity 12 (code 2012); supplier 12 is another entity's.
+  sql("DELETE FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR IN (12, 2012)");
+  sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (2012, 12, 'Rancher 12')");
+  sql("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (12, 11, 'Outro')");
+  const struct {
+    int ordem;
+    int fornecedor;
+    const char* tipo;
+  } notas[] = {{6051, 2012, "P"}, {6052, 12, "P"}, {6053, 2012, "C"}};
+  for (const auto& n : notas) {
+    ordem(n.ordem, QStringLiteral("AC"), hoje);
+    ParamMap p{{QStringLiteral("o"), n.ordem}, {QStringLiteral("f"), n.fornecedor}, {QStringLiteral("t"), QString::fromLatin1(n.tipo)}};
+    sql("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (:o, :o)", &p);
+    sql("INSERT INTO KORVA_MAT.NOTA_ENTRADA (ID_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES (:o, :f)", &p);
+    sql("INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) VALUES (:o, :o, :t)", &p);
+  }
+  dialogo->CheckBox4->SetChecked(true);
+  ASSERT_TRUE(digita(dialogo->NumEdit1, 2012));
+  dialogo->SpeedButton1->Click();
+  EXPECT_EQ(listadas(), QList<int>{6051});
+}
+
 // Closings stamped at any time of the first and the last day are inside; the days around not.
 TEST_F(OrdemCompraPesquisaTest, ClosingDatesFromTheFirstToTheLastDayBothIncluded) {
   const struct {

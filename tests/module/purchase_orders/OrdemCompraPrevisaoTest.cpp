@@ -1,6 +1,8 @@
 // The list window's forecast closing and reopening of a line's slaughter day and the
 // reprogramming of an order to new dates: every refusal, what the packages store, their
 // failures, and the list read again after each dialog.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <functional>
 
 #include "module/core/U_KORVA.h"
@@ -226,7 +228,7 @@ protected:
     QPointer<TF_OrdemCompraReprogramar> d = korva::ui::Form::Create<TF_OrdemCompraReprogramar>(nullptr, ordem);
     Resultado r;
     runner->then([&](korva::ui::Form&) {
-      EXPECT_TRUE(d->edtDataAbate->text().isEmpty());
+      EXPECT_FALSE(d->edtDataAbate->Date().isValid());
       d->edtDataAbate->SetDate(abate);
       d->edtDataEmbarque->SetDate(embarque);
       prompts->clear();
@@ -318,6 +320,28 @@ TEST_F(OrdemCompraReprogramarTest, AKeyWithoutAnOrderFailsWithThePackagesMessage
       << r.mensagens.first().toStdString();
 }
 
+// The new dates are masked: the digits typed alone make the date.
+TEST_F(OrdemCompraReprogramarTest, TheDatesAreTypedThroughTheirMask) {
+  QPointer<TF_OrdemCompraReprogramar> d = korva::ui::Form::Create<TF_OrdemCompraReprogramar>(nullptr, 471.0);
+  auto digita = [](QWidget* w, const QString& texto) {
+    for (const QChar c : texto) {
+      QKeyEvent aperta(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(w, &aperta);
+    }
+  };
+  for (korva::ui::DateEdit* e : {d->edtDataAbate, d->edtDataEmbarque}) {
+    SCOPED_TRACE(e->objectName().toStdString());
+    EXPECT_FALSE(e->Date().isValid());
+    e->setCursorPosition(0);
+    digita(e, QStringLiteral("21122026"));
+    EXPECT_EQ(e->displayText(), QStringLiteral("21/12/2026"));
+    EXPECT_EQ(e->Date(), QDate(2026, 12, 21));
+    e->SetDate(QDate());
+    EXPECT_FALSE(e->Date().isValid());
+  }
+  d->Free();
+}
+
 TEST_F(OrdemCompraReprogramarTest, TheListGivesItsOrderAndReloadsAfterSair) {
   abreLista();
   lista->cxDatePeriodo->SetDate(hoje);
@@ -347,6 +371,60 @@ TEST_F(OrdemCompraReprogramarTest, TheListGivesItsOrderAndReloadsAfterSair) {
   lista->btnReprogramar->Click();
   ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), 471));
   EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("Data Abate")).AsDateTime(), hoje.addDays(6).startOfDay());
+}
+
+// The planner's highlight and the row the actions take are one: a dialog's reload stands on
+// the order chosen before it; an order gone from the list leaves none chosen, and the actions
+// say so instead of taking whatever row is current.
+TEST_F(OrdemCompraReprogramarTest, AReloadKeepsTheChosenOrderOrLeavesNoneChosen) {
+  abreLista();
+  lista->cxDatePeriodo->SetDate(hoje);
+  lista->B_Localiza->Click();
+  auto* t = lista->MainTable;
+  auto escolhida = [&]() -> QVariant {
+    const korva::ui::PlannerItem* item = lista->DBPlanner2->SelectedItem();
+    return item ? item->ItemKey : QVariant();
+  };
+  // Not the first row: a reload landing on the first row would be seen.
+  ASSERT_TRUE(t->Locate(QStringLiteral("Número Ordem Compra"), 471));
+  ASSERT_NE(t->CurrentRow(), 0);
+  ASSERT_EQ(escolhida().toInt(), 471);
+
+  runner->then([&](korva::ui::Form& f) { static_cast<TF_OrdemCompraFecharPrevisaoEscala&>(f).B_Sair->Click(); });
+  lista->btnFecharPrevisao->Click();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 471);
+  EXPECT_EQ(escolhida().toInt(), 471);
+  EXPECT_TRUE(lista->OrdemSelecionada());
+
+  // The order moved out of the period by another user: after the reload none is chosen.
+  sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_ABATE = TRUNC(SYSDATE) + 60 WHERE ID_ORDEM_COMPRA_GADO = 471");
+  runner->then([&](korva::ui::Form& f) { static_cast<TF_OrdemCompraReprogramar&>(f).B_Sair->Click(); });
+  lista->btnReprogramar->Click();
+  ASSERT_FALSE(t->IsEmpty());
+  EXPECT_FALSE(escolhida().isValid());
+  EXPECT_FALSE(lista->OrdemSelecionada());
+  const QString nenhuma = u("Selecione uma Ordem de Compra!");
+  const int execucoes = runner->runs().size();
+  for (korva::ui::SpeedButton* b : {lista->SpeedButton1, lista->SpeedButton2, lista->SpeedButton4, lista->btnReprogramar}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    prompts->clear();
+    clica([&] {
+      if (b == lista->SpeedButton1) lista->SpeedButton1Click(b);
+      else if (b == lista->SpeedButton2) lista->SpeedButton2Click(b);
+      else if (b == lista->SpeedButton4) lista->SpeedButton4Click(b);
+      else lista->btnReprogramarClick(b);
+    });
+    EXPECT_EQ(prompts->texts(), QStringList{nenhuma});
+  }
+  EXPECT_EQ(runner->runs().size(), execucoes);
+  // The planner's items rebuilt: still none chosen.
+  lista->DBPlanner2->RebuildItems();
+  EXPECT_FALSE(escolhida().isValid());
+
+  // Choosing an order again makes it the one the actions take.
+  t->Last();
+  EXPECT_EQ(escolhida(), t->FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant());
+  EXPECT_TRUE(lista->OrdemSelecionada());
 }
 
 }  // namespace

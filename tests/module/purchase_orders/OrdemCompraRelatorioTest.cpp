@@ -260,7 +260,13 @@ TEST_F(OrdemCompraRelatorioTest, MailIsSentAsTheCompanySaysAndThePasswordRemembe
       EXPECT_EQ(marcada, c.lembrarAntes.toInt() == 1);
     }
     EXPECT_TRUE(F_AutenticaSenha.isNull());
-    EXPECT_EQ(prompts->asked().size(), 1) << mostrado().toStdString();
+    // Remembering asked for without a key: the user is told it cannot be.
+    const bool avisa = c.autentica && !c.cancela && c.lembrarNoPrompt && c.semChave;
+    EXPECT_EQ(prompts->asked().size(), avisa ? 2 : 1) << mostrado().toStdString();
+    if (avisa) {
+      EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("A senha não pode ser lembrada nesta instalação")));
+      EXPECT_EQ(prompts->last().type, korva::ui::MsgType::Information);
+    }
     EXPECT_EQ(!peer.message().isEmpty(), c.enviado);
     EXPECT_EQ(temLinha(peer, "AUTH"), c.autentica && c.enviado);
     EXPECT_FALSE(temLinha(peer, "AUTH", true));

@@ -587,29 +587,91 @@ TEST_F(OrdemCompraSituacaoListaTest, UndoingTheClosingStoresTheFutureMarketReset
   }
 }
 
-// A list showing pending orders only: the closed order leaves it, and no other order takes
-// its closing stamps.
-TEST_F(OrdemCompraSituacaoListaTest, AnOrderLeavingAFilteredListStampsNoOtherRow) {
-  ordem(5060);
-  ordem(5061);
-  listaSobre(5060);
-  auto* t = lista->MainTable;
-  t->Close();
-  for (int i = 1; i <= 6; ++i) t->ParamByName(QStringLiteral("SITUACAO%1").arg(i)).SetAsString(QStringLiteral("PE"));
-  t->Open();
-  ASSERT_TRUE(t->Locate(QStringLiteral("Número Ordem Compra"), 5060));
-  // What another order's row could lose: its closing stamps, its future-market answer.
-  const char* marcas = "SELECT COUNT(*) || '/' || SUM(CASE WHEN SITUACAO_NEGOCIACAO_M_FUTURO = 'A' THEN 1 ELSE 0 END) "
-                       "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE DATA_FECHAMENTO = TRUNC(SYSDATE) OR "
-                       "SITUACAO_NEGOCIACAO_M_FUTURO = 'A'";
-  const QString antes = banco(marcas).toString();
-  prompts->answer(korva::ui::mrYes);
-  EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
-  EXPECT_NE(t->State(), DataSetState::Edit);
-  EXPECT_EQ(daOrdem(5060, "SITUACAO").toString(), QStringLiteral("FE"));
-  EXPECT_EQ(daOrdem(5061, "SITUACAO").toString(), QStringLiteral("PE"));
-  EXPECT_EQ(banco(marcas).toString().toStdString(), antes.toStdString());
-  EXPECT_FALSE(t->Locate(QStringLiteral("Número Ordem Compra"), 5060));
+// A list showing only the situation an order leaves (the search's boxes, or the filter
+// dialog's criteria): every write of the action lands on the order itself, which stays listed
+// and current until the next search; no other order is touched.
+TEST_F(OrdemCompraSituacaoListaTest, AnOrderLeavingAFilteredListKeepsEveryWriteOfItsAction) {
+  const QDate hoje = QDate::currentDate();
+  enum Acao { Fecha, Aprova };
+  struct Caso {
+    const char* caso;
+    const char* de;
+    Acao acao;
+    bool automatica;  // closing approves at once (prices within the tolerance)
+    const char* para;
+    QStringList historico;
+    bool carimbos;    // closing date and user of today
+  };
+  const Caso casos[] = {
+      {"closed", "PE", Fecha, false, "FE", {}, true},
+      {"closed and approved at once", "PE", Fecha, true, "AP", {QStringLiteral("AP")}, false},
+      {"approved", "FE", Aprova, false, "AP", {QStringLiteral("AP")}, false},
+      {"approval undone", "AP", Aprova, false, "FE", {QStringLiteral("CA")}, true},
+  };
+  sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+  int id = 5060;
+  for (const bool peloFiltro : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(testing::Message() << c.caso << (peloFiltro ? " (filter dialog)" : " (search)"));
+      id += 2;
+      sql(QStringLiteral("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = %1, "
+                         "APROVACAO_PRECO_ACIMA_WF = %2 WHERE CODIGO_EMPRESA = 1")
+              .arg(c.automatica ? 2 : 0)
+              .arg(c.automatica ? 1 : 0));
+      const QString situacao = QStringLiteral("SITUACAO = '%1'").arg(QLatin1String(c.de));
+      ordem(id, situacao);
+      ordem(id + 1, situacao);
+      listaSobre(id);
+      auto* t = lista->MainTable;
+      t->Close();
+      if (peloFiltro) {
+        // What the filter dialog writes at its marker.
+        t->SQL().Insert(t->SQL().IndexOf(QStringLiteral("/* Clausula ORDER BY */")), QStringLiteral("WHERE "));
+        t->SQL().Insert(t->SQL().IndexOf(QStringLiteral("/* Clausula ORDER BY */")),
+                        QStringLiteral("\"Situação\" = '%1'").arg(QLatin1String(c.de)));
+      } else {
+        for (int i = 1; i <= 6; ++i)
+          t->ParamByName(QStringLiteral("SITUACAO%1").arg(i)).SetAsString(QLatin1String(c.de));
+      }
+      t->Open();
+      ASSERT_TRUE(t->Locate(QStringLiteral("Número Ordem Compra"), id));
+      const QString outraAntes = banco(QStringLiteral("SELECT SITUACAO || '/' || NVL(USUARIO_FECHAMENTO, '-') FROM "
+                                                      "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                                           .arg(id + 1))
+                                     .toString();
+      prompts->clear();
+      prompts->answer(korva::ui::mrYes);
+      if (c.acao == Fecha) {
+        EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+      } else {
+        autentica(QStringLiteral("TESTE"), senhaSessao());
+        EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+      }
+      EXPECT_EQ(daOrdem(id, "SITUACAO").toString(), u(c.para));
+      EXPECT_EQ(historico(id), c.historico);
+      if (c.carimbos) {
+        EXPECT_EQ(daOrdem(id, "DATA_FECHAMENTO").toDateTime().date(), hoje);
+        EXPECT_EQ(daOrdem(id, "USUARIO_FECHAMENTO").toString(), QStringLiteral("TESTE"));
+      }
+      // A closing leaves the approval attachment of the company's workflow.
+      if (c.acao == Fecha) {
+        EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_GER.WORKFLOW_ANEXO WHERE CHAVE = %1").arg(id)).toInt(),
+                  1);
+      }
+      // The order stays listed and current, showing what is stored.
+      ASSERT_TRUE(t->Active());
+      EXPECT_EQ(naLinha("Número Ordem Compra"), QString::number(id));
+      EXPECT_EQ(naLinha("Situação"), u(c.para));
+      EXPECT_FALSE(t->UpdatesPending());
+      EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO || '/' || NVL(USUARIO_FECHAMENTO, '-') FROM "
+                                     "KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                          .arg(id + 1))
+                    .toString(),
+                outraAntes);
+      EXPECT_TRUE(historico(id + 1).isEmpty());
+      lista->Free();
+    }
+  }
 }
 
 }  // namespace

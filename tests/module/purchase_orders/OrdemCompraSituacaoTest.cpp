@@ -280,9 +280,10 @@ TEST_F(OrdemCompraSituacaoTest, ClosingNeedsPaymentTermsThatAddUpToExactlyOneHun
   }
 }
 
-// A list filtered to pending orders loses the order it closes: no other order's row goes
-// into edit, and the close button writes nothing into whatever row is current then.
-TEST_F(OrdemCompraSituacaoTest, ClosingAnOrderThatLeavesAFilteredListEditsNoOtherRow) {
+// A list filtered to pending orders: the order the window closes stays its order (the list
+// keeps it until the next search), with its closing stamps; the next click acts on it again,
+// and no other order's row is put into edit or written.
+TEST_F(OrdemCompraSituacaoTest, ClosingAnOrderThatLeavesAFilteredListKeepsTheWindowOnItsOwnOrder) {
   ordemEm("PE", true);
   Dataset& linha = *lista->MainTable;
   linha.Cancel();
@@ -291,21 +292,31 @@ TEST_F(OrdemCompraSituacaoTest, ClosingAnOrderThatLeavesAFilteredListEditsNoOthe
   lista->MainTable->Open();
   ASSERT_TRUE(linha.Locate(QStringLiteral("Número Ordem Compra"), kOrdem));
   ASSERT_GT(linha.RecordCount(), 1);
+  // What another order's row could take: the situation, the closing stamps.
+  const char* outras = "SELECT COUNT(*) || '/' || SUM(CASE WHEN SITUACAO = 'PE' THEN 1 ELSE 0 END) || '/' || "
+                       "COUNT(DATA_FECHAMENTO) FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO <> 100";
+  const QString antes = banco(outras).toString();
   linha.Edit();
   espiao->clear();
   espiao->answer(mrYes);
   EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); }))
       << espiao->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(armazenada(), QStringLiteral("FE"));
-  EXPECT_TRUE(janela->v_ordem_fora_da_lista);
-  EXPECT_NE(linha.State(), DataSetState::Edit);
-  EXPECT_NE(linha.FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), kOrdem);
-  EXPECT_EQ(naLinha(), QStringLiteral("PE"));
-  EXPECT_FALSE(linha.UpdatesPending());
-  const QVariant outra = linha.FieldByName(QStringLiteral("Número Ordem Compra")).AsVariant();
-  EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"),
-                  {{QStringLiteral("o"), outra}}),
-            QVariant(QStringLiteral("PE")));
+  EXPECT_FALSE(janela->v_ordem_fora_da_lista);
+  EXPECT_EQ(linha.FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), kOrdem);
+  EXPECT_EQ(linha.State(), DataSetState::Edit);
+  EXPECT_EQ(naLinha(), QStringLiteral("FE"));
+  EXPECT_EQ(daOrdem("DATA_FECHAMENTO").toDateTime().date(), hoje());
+  EXPECT_EQ(daOrdem("USUARIO_FECHAMENTO").toString(), QStringLiteral("TESTE"));
+  EXPECT_EQ(banco(outras).toString(), antes);
+
+  // The next click undoes the closing of the same order.
+  espiao->clear();
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); }));
+  EXPECT_EQ(espiao->texts().value(0), u("Deseja desfazer o fechamento?"));
+  EXPECT_EQ(armazenada(), QStringLiteral("PE"));
+  EXPECT_EQ(linha.FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), kOrdem);
 }
 
 TEST_F(OrdemCompraSituacaoTest, CloseButtonUndoesAClosingAndClearsTheClosingStamps) {
@@ -685,27 +696,41 @@ TEST_F(OrdemCompraSituacaoTest, AFailedModificationShowsItsMessageAndReadsTheRow
 
 // --- hidden billing view
 
-TEST_F(OrdemCompraSituacaoTest, BillingViewTogglesTheCarcassWeighingButtonAfterALogin) {
+// The weighing simulator writes carcasses: its button is hidden until the "Visualizar Tudo"
+// login succeeds; a wrong pair leaves it as it was, and a second login hides it again. A click
+// on the hidden button opens nothing.
+TEST_F(OrdemCompraSituacaoTest, BillingViewShowsTheHiddenCarcassWeighingButtonOnlyAfterALogin) {
   ordemEm("PE", true);
   EXPECT_TRUE(janela->Visualizar1->Habilitado());
-  const bool antes = janela->SpeedButton2->isHidden();
-  for (const bool certa : {true, true, false}) {
-    runner->then([&, certa](Form& f) {
+  EXPECT_TRUE(janela->SpeedButton2->isHidden());
+  framework::Habilita(janela->SpeedButton2, true);
+  janela->SpeedButton2Click(janela->SpeedButton2);
+  EXPECT_TRUE(runner->runs().isEmpty());
+
+  struct Passo {
+    const char* caso;
+    bool certa;
+    bool escondido;  // afterwards
+  };
+  const Passo passos[] = {
+      {"a wrong pair", false, true},
+      {"the right pair", true, false},
+      {"a wrong pair again", false, false},
+      {"the right pair again", true, true},
+  };
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(p.caso);
+    runner->then([&, p](Form& f) {
       auto& l = static_cast<TCF_Login&>(f);
       l.Edit1->SetText(QString::fromLatin1(korva::test::TestDatabase::kUser));
-      l.Edit2->SetText(certa ? db.connectParams().password : QStringLiteral("errada77"));
+      l.Edit2->SetText(p.certa ? db.connectParams().password : QStringLiteral("errada77"));
       l.B_Ok->Click();
+      if (!f.ModalEnded()) l.B_Cancel->Click();
     });
+    clica([&] { janela->Visualizar1->Click(); });
+    EXPECT_EQ(janela->SpeedButton2->isHidden(), p.escondido);
   }
-  clica([&] { janela->Visualizar1->Click(); });
-  EXPECT_EQ(janela->SpeedButton2->isHidden(), !antes);
-  ASSERT_EQ(runner->runs().size(), 1);
-  clica([&] { janela->Visualizar1->Click(); });
-  EXPECT_EQ(janela->SpeedButton2->isHidden(), antes);
-  clica([&] { janela->Visualizar1->Click(); });
-  EXPECT_EQ(janela->SpeedButton2->isHidden(), antes);
-  EXPECT_EQ(runner->runs().size(), 3);
-  EXPECT_TRUE(espiao->texts().isEmpty());
+  EXPECT_EQ(runner->runs().size(), 4);
 }
 
 }  // namespace
