@@ -409,3 +409,23 @@ TEST_F(OrdemCompraDetalheMonitoramentoTest, AFailedConsultOrRefreshChangesNothin
     }
   }
 }
+
+// The farms of the priority dialog show their postal code, not the key of its row.
+TEST_F(OrdemCompraDetalheMonitoramentoTest, ThePriorityDialogShowsTheFarmsPostalCode) {
+  sql("INSERT INTO KORVA_FIN.CEP (ID_CEP, CEP) VALUES (990001, '78550-000')");
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ID_CEP = 990001 WHERE ID_PROPRIEDADE_RURAL = 8");
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ID_CEP = NULL WHERE ID_PROPRIEDADE_RURAL = 7");
+  abreJanela();
+  QStringList ceps;
+  runner->then([&ceps](korva::ui::Form& f) {
+    auto& d = dynamic_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento&>(f);
+    for (d.Q_Propriedade->First(); !d.Q_Propriedade->Eof(); d.Q_Propriedade->Next())
+      ceps << d.Q_Propriedade->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).AsString() + u'=' +
+                  d.Q_Propriedade->FieldByName(QStringLiteral("Cep")).AsString();
+    d.B_Sair->click();
+  });
+  janela->bNovaSolicitacao->click();
+  ceps.sort();
+  EXPECT_EQ(ceps, (QStringList{QStringLiteral("7="), QStringLiteral("8=78550-000")}));
+  EXPECT_TRUE(peer.requests().isEmpty());
+}
