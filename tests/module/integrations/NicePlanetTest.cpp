@@ -427,6 +427,23 @@ TEST_F(NicePlanetTest, HttpsTrustsTheConfiguredCaAndRefusesASelfSignedPeer) {
   EXPECT_TRUE(m.smessage.startsWith(QStringLiteral("A conexão segura"))) << m.smessage.toStdString();
 }
 
+// A service behind a private CA is trusted through the installation's setting: KORVA_CA_FILE names
+// the CA besides the system's store.
+TEST_F(NicePlanetTest, TheSettingsCaFileIsTrusted) {
+  const TestCertificates& certs = TestCertificates::get();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  CaFile nenhum{QString()};
+  FakeHttpPeer peer(certs.serverCert, certs.serverKey);
+  configura(peer.url(QStringLiteral("/smgeo")));
+  peer.script(FakeHttpReply::answer(200, kLoginOk));
+  peer.script(FakeHttpReply::answer(200, "{\"insert_id\":\"78\",\"status_solicitacao\":\"0\"}"));
+  qputenv("KORVA_CA_FILE", QFile::encodeName(certs.caFile));
+  const TMonitoramento m = nova();
+  qunsetenv("KORVA_CA_FILE");
+  EXPECT_EQ(m.idSolicitacao, QStringLiteral("78")) << m.smessage.toStdString();
+  EXPECT_EQ(peer.requests().size(), 2);
+}
+
 TEST_F(NicePlanetTest, TheRegistrationFamilyFollowsItsTable) {
   QTemporaryDir pasta;
   const QString arquivo = pasta.filePath(QStringLiteral("car.pdf"));
