@@ -8,6 +8,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Dispatcher.h"
 
 QPointer<TDataModule_Library> DataModule_Library;
@@ -36,8 +37,12 @@ Chave chaveDe(const char* chave) {
   if (c == "CEP TOKEN PREFIX") return {"KORVA_CEP_TOKEN_PREFIX", "cep/token_prefix"};
   if (c == "CEP TOKEN DIGIT") return {"KORVA_CEP_TOKEN_DIGIT", "cep/token_digit"};
   if (c == "CEP TOKEN SUFFIX") return {"KORVA_CEP_TOKEN_SUFFIX", "cep/token_suffix"};
-  // How long a call of the monitoring service may go without progress.
+  // How long a call of the monitoring service may take as a whole.
   if (c == "MONITORING TIMEOUT") return {"KORVA_MONITORING_TIMEOUT", "monitoring/timeout_ms"};
+  // The outside services: a CA that signs their certificates besides the system's store, and the
+  // test installation's leave to send credentials over plain http.
+  if (c == "CA FILE") return {"KORVA_CA_FILE", "services/ca_file"};
+  if (c == "ALLOW PLAIN HTTP") return {"KORVA_ALLOW_PLAIN_HTTP", "services/allow_plain_http"};
   return {nullptr, nullptr};
 }
 
@@ -58,6 +63,13 @@ QString ConfiguracaoModulo(const char* chave) {
   if (!QFileInfo::exists(file)) return {};
   QSettings ini(file, QSettings::IniFormat);
   return ini.value(QLatin1String(k.ini)).toString();
+}
+
+void AplicaConfiguracaoRede() {
+  if (const QString ca = ConfiguracaoModulo("CA FILE").trimmed(); !ca.isEmpty()) korva::net::HttpClient::setCaFile(ca);
+  if (const QString claro = ConfiguracaoModulo("ALLOW PLAIN HTTP").trimmed().toLower(); !claro.isEmpty())
+    korva::net::HttpClient::setPlainCredentialsAllowed(claro == u"1" || claro == u"true" || claro == u"yes" ||
+                                                       claro == u"sim");
 }
 
 QStringList TDataModule_Library::ParametrosProprios() {

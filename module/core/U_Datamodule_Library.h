@@ -51,9 +51,15 @@ QString PastaExecutavelHospedeiro();
 // KORVA_CEP_TOKEN_SUFFIX) over the [database] section (server_name, user_name, password,
 // role_password), the [webhook] section (timeout_ms) and the [mail] section (key: the key that
 // seals a remembered mail password; timeout_ms) and the [cep] section (url, timeout_ms,
-// token_prefix, token_digit, token_suffix) of the file named by KORVA_MODULE_SETTINGS, or
-// of "ordemcompra.ini" beside the host's executable.
+// token_prefix, token_digit, token_suffix) and the [services] section (ca_file:
+// KORVA_CA_FILE; allow_plain_http: KORVA_ALLOW_PLAIN_HTTP) of the file named by
+// KORVA_MODULE_SETTINGS, or of "ordemcompra.ini" beside the host's executable.
 QString ConfiguracaoModulo(const char* chave);
+
+// Hands the outside-service settings to the HTTP client before a call: the extra trusted CA file
+// ("CA FILE") and whether credentials may go over plain http ("ALLOW PLAIN HTTP": 1, true or
+// yes; for a test installation only). A setting that is not given leaves the client as it is.
+void AplicaConfiguracaoRede();
 
 // Enables the role KORVA_USER on a session the module opened by itself, with the role password
 // of the settings (a clear error when it is missing). The shared database runs it after

@@ -56,11 +56,49 @@ QString descricaoMonitoramento(const QString& codigo) {
   return ok && codigo.size() == 1 && i >= 0 && i < textos.size() ? textos[i] : QString();
 }
 
-// A member as text (strings and numbers alike); empty when missing or not an object.
+// A reply whose members do not have the types the service promises is not an answer: nothing of
+// it may be stored.
+[[noreturn]] void recusaRetorno(const QString& motivo) {
+  throw Falha{QStringLiteral("Retorno do serviço de monitoramento recusado: ") + motivo};
+}
+
+// A member as text (strings and numbers alike); empty when missing or not an object; an object or
+// a list in its place ends the call.
 QString membro(const Json& objeto, const char* nome) {
-  if (!objeto.is_object()) return {};
-  const auto it = objeto.find(nome);
-  return it == objeto.end() ? QString() : korva::net::jsonValueText(*it);
+  QString erro;
+  const QString texto = korva::net::jsonMemberText(objeto, nome, &erro);
+  if (!erro.isEmpty()) recusaRetorno(erro);
+  return texto;
+}
+
+// A situation code of the service, "0" to "3"; empty when missing; anything else ends the call.
+QString codigo(const Json& objeto, const char* nome) {
+  QString erro;
+  const QString texto = korva::net::jsonMemberCode(objeto, nome, 0, 3, &erro);
+  if (!erro.isEmpty()) recusaRetorno(erro);
+  return texto;
+}
+
+// An id the service gives (a request, a monitoring); a missing or unfit one ends the call.
+QString identificador(const Json& objeto, const char* nome) {
+  QString erro;
+  const QString texto = korva::net::jsonMemberId(objeto, nome, &erro);
+  if (!erro.isEmpty()) recusaRetorno(erro);
+  if (texto.isEmpty()) recusaRetorno(QStringLiteral("o membro \"%1\" não foi informado").arg(QLatin1String(nome)));
+  return texto;
+}
+
+// A reply parsed, or the call ends with why it is not the JSON expected.
+Json leJson(const QByteArray& texto, bool lista, const QString& falhaTransporte) {
+  QString erro;
+  Json r = korva::net::parseJson(texto, &erro);
+  if (lista ? r.is_array() : r.is_object()) return r;
+  QString motivo = lista ? kNaoUmaLista : kNaoUmObjeto;
+  if (!falhaTransporte.isEmpty())
+    motivo += QStringLiteral(": ") + falhaTransporte;
+  else if (!erro.isEmpty())
+    motivo += QStringLiteral(": ") + erro;
+  throw Falha{motivo};
 }
 
 bool membroVerdadeiro(const Json& objeto, const char* nome) {
@@ -116,16 +154,15 @@ QString semToken(const QByteArray& resposta) {
 // The request id as one path segment.
 QString segmento(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
-// The verdict's members as the service names them (a missing one: empty, or a null date).
+// The verdict's members as the service names them (a missing one: empty, or a null date); the
+// situation and the id are read apart, by their own types.
 struct MembroVeredito {
   const char* nome;
   QString TMonitoramento::*texto;
   QDateTime TMonitoramento::*data;
 };
 const MembroVeredito kVeredito[] = {
-    {"situacao", &TMonitoramento::status_monitoramento, nullptr},
     {"parecer", &TMonitoramento::parecer, nullptr},
-    {"id", &TMonitoramento::monitoramento, nullptr},
     {"biomas", &TMonitoramento::bioma, nullptr},
     {"latitude", &TMonitoramento::latitude, nullptr},
     {"longitude", &TMonitoramento::longitude, nullptr},
@@ -217,13 +254,14 @@ int tNicePlanetAPI::TempoLimite() {
 
 void tNicePlanetAPI::carregarConexao(double id) {
   Query q(FDataBase.DatabaseName());
-  q.SQL().Assign(QStringList{QStringLiteral("select url, usuario, senha, dominio"),
+  q.SQL().Assign(QStringList{QStringLiteral("select nome, url, usuario, senha, dominio"),
                              QStringLiteral("  from KORVA_MAT.integracao_api"),
                              id == 0 ? QStringLiteral(" where nome = 'SMGEO'")
                                      : QStringLiteral(" where id_integracao_api = :Id")});
   if (id != 0) q.ParamByName(QStringLiteral("Id")).SetAsFloat(id);
   q.Open();
   if (q.IsEmpty()) return;
+  FNome = q.FieldByName(QStringLiteral("NOME")).AsString();
   FHost = q.FieldByName(QStringLiteral("URL")).AsString();
   // The part after the address's second ":" (its port and path); kept, not used.
   const QStringList partes = FHost.split(u':');
@@ -251,6 +289,10 @@ bool tNicePlanetAPI::buscarRecurso(const QString& nome) {
   return true;
 }
 
+QString tNicePlanetAPI::nomeServico() const {
+  return QStringLiteral("\"%1\" (KORVA_MAT.INTEGRACAO_API)").arg(FNome);
+}
+
 // A transport failure or an HTTP error status becomes {"status":"error","message":…}.
 tNicePlanetAPI::Resposta tNicePlanetAPI::lerResposta(const korva::net::HttpResponse& r) const {
   Resposta resposta;
@@ -274,6 +316,10 @@ tNicePlanetAPI::Resposta tNicePlanetAPI::executarRequisicao(const QString& url, 
   korva::net::HttpRequest pedido;
   pedido.url = url;
   pedido.timeoutMs = TempoLimite();
+  // The login carries the password and every other call the token.
+  pedido.carriesSecret = true;
+  pedido.serviceName = nomeServico();
+  AplicaConfiguracaoRede();
   pedido.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
   if (!token.isEmpty()) pedido.headers.append({QByteArrayLiteral("X-Token"), token.toUtf8()});
   const korva::net::HttpResponse r = metodo == tMetodo::GET   ? korva::net::HttpClient::get(pedido)
@@ -303,6 +349,9 @@ tNicePlanetAPI::Resposta tNicePlanetAPI::executarRequisicaoArquivo(const QString
   korva::net::HttpRequest pedido;
   pedido.url = url;
   pedido.timeoutMs = TempoLimite();
+  pedido.carriesSecret = true;
+  pedido.serviceName = nomeServico();
+  AplicaConfiguracaoRede();
   if (!token.isEmpty()) pedido.headers.append({QByteArrayLiteral("X-Token"), token.toUtf8()});
   const korva::net::HttpResponse r = korva::net::HttpClient::postMultipart(pedido, partes);
   return lerResposta(r);
@@ -310,8 +359,9 @@ tNicePlanetAPI::Resposta tNicePlanetAPI::executarRequisicaoArquivo(const QString
 
 void tNicePlanetAPI::registrarLog(const QString& chave, const QString& identificador, const TResultado& resultado,
                                   double idRecurso) {
-  FLog->InsereLog(idRecurso, identificador, chave, resultado.situacaoIntegracao, resultado.jsonEnvio,
-                  resultado.jsonRetorno, resultado.mensagemRetorno);
+  // A log row keeps an excerpt of a large body or reply.
+  FLog->InsereLog(idRecurso, identificador, chave, resultado.situacaoIntegracao, korva::net::excerpt(resultado.jsonEnvio),
+                  korva::net::excerpt(resultado.jsonRetorno), korva::net::excerpt(resultado.mensagemRetorno));
 }
 
 TAutenticacao tNicePlanetAPI::autenticacao(const QString& chave, const QString& prefixo) {
@@ -327,8 +377,9 @@ TAutenticacao tNicePlanetAPI::autenticacao(const QString& chave, const QString& 
   TAutenticacao a;
   a.jsonEnviado = QString::fromUtf8(korva::net::jsonText(corpo));
   a.jsonRetorno = semToken(resposta.texto);
-  const Json r = korva::net::parseJson(resposta.texto);
-  a.token = membro(r, "X-Token");
+  QString erro;
+  const Json r = korva::net::parseJson(resposta.texto, &erro);
+  a.token = korva::net::jsonMemberText(r, "X-Token", &erro);
   TResultado log;
   log.jsonEnvio = a.jsonEnviado;
   log.jsonRetorno = a.jsonRetorno;
@@ -336,7 +387,9 @@ TAutenticacao tNicePlanetAPI::autenticacao(const QString& chave, const QString& 
     a.status = QStringLiteral("Autenticado");
     log.situacaoIntegracao = kExecutada;
   } else {
-    a.smessage = membro(r, "message");
+    a.smessage = korva::net::jsonMemberText(r, "message", &erro);
+    if (!resposta.falha.isEmpty()) a.smessage = resposta.falha;
+    if (a.smessage.isEmpty() && !erro.isEmpty() && !r.is_discarded()) a.smessage = erro;
     if (a.smessage.isEmpty()) a.smessage = QStringLiteral("Autenticação não devolveu o token de acesso");
     log.situacaoIntegracao = QStringLiteral("Falha na Execução");
     log.mensagemRetorno = a.smessage;
@@ -420,12 +473,11 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString& car, const QStr
       log.jsonRetorno = QString::fromUtf8(resposta.texto);
       // A request that did not reach the service is a failure, not a request "0" reported as done.
       if (!resposta.falha.isEmpty()) throw Falha{resposta.falha};
-      const Json r = korva::net::parseJson(resposta.texto);
-      if (!r.is_object()) throw Falha{kNaoUmObjeto};
+      const Json r = leJson(resposta.texto, false, QString());
       if (membroVerdadeiro(r, "error")) throw Falha{membro(r, "message")};
-      m.status_solicitacao = membro(r, "status_solicitacao");
-      m.idSolicitacao = membro(r, "insert_id");
-      if (m.idSolicitacao.isEmpty()) m.idSolicitacao = QStringLiteral("0");
+      m.status_solicitacao = codigo(r, "status_solicitacao");
+      // Without the number of the request nothing can be consulted later: not a success.
+      m.idSolicitacao = identificador(r, "insert_id");
       m.data_solicitacao = dataHora(membro(r, "data_solicitacao"));
       m.data_conclusao = dataHora(membro(r, "data_conclusao"));
       m.status_servico = membro(r, "status");
@@ -436,12 +488,11 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString& car, const QStr
       log.jsonEnvio = envio;
       Resposta resposta = executarRequisicao(FServicoHost + u'/' + segmento(idSolicitacao), {}, tMetodo::GET, a.token);
       log.jsonRetorno = QString::fromUtf8(resposta.texto);
-      const Json solicitacoes = korva::net::parseJson(resposta.texto);
-      if (!solicitacoes.is_array())
-        throw Falha{resposta.falha.isEmpty() ? kNaoUmaLista : kNaoUmaLista + QStringLiteral(": ") + resposta.falha};
+      const Json solicitacoes = leJson(resposta.texto, true, resposta.falha);
       const Json solicitacao = solicitacoes.empty() ? Json::object() : solicitacoes.front();
+      if (!solicitacao.is_object()) recusaRetorno(QStringLiteral("a solicitação não é um objeto JSON"));
       m.status_servico = membro(solicitacao, "status");
-      m.status_solicitacao = membro(solicitacao, "status_solicitacao");
+      m.status_solicitacao = codigo(solicitacao, "status_solicitacao");
       m.parecer = membro(solicitacao, "parecer");
       m.data_conclusao = dataHora(membro(solicitacao, "data_conclusao"));
       m.idSolicitacao = idSolicitacao;
@@ -455,15 +506,16 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString& car, const QStr
       buscarRecurso(QStringLiteral("monitoramento"));
       resposta = executarRequisicao(FServicoHost + u'/' + segmento(idSolicitacao), {}, tMetodo::GET, a.token);
       log.jsonRetorno = QString::fromUtf8(resposta.texto);
-      const Json monitoramentos = korva::net::parseJson(resposta.texto);
-      if (!monitoramentos.is_array())
-        throw Falha{resposta.falha.isEmpty() ? kNaoUmaLista : kNaoUmaLista + QStringLiteral(": ") + resposta.falha};
+      const Json monitoramentos = leJson(resposta.texto, true, resposta.falha);
       if (monitoramentos.empty()) {
         m.status_monitoramento = QStringLiteral("0");
         throw Falha{m.status_solicitacao == u"3" && !m.parecer.isEmpty() ? m.parecer
                                                                         : QStringLiteral("Monitoramento não localizado!")};
       }
       const Json& v = monitoramentos.front();
+      if (!v.is_object()) recusaRetorno(QStringLiteral("o monitoramento não é um objeto JSON"));
+      m.status_monitoramento = codigo(v, "situacao");
+      m.monitoramento = identificador(v, "id");
       for (const MembroVeredito& c : kVeredito) {
         if (c.data)
           m.*(c.data) = dataHora(membro(v, c.nome));
@@ -482,7 +534,13 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString& car, const QStr
   } catch (const std::exception& e) {
     falha = textoDe(e);
   }
+  const QString chaveLog = m.idSolicitacao.isEmpty() ? QStringLiteral("OC ") + id_ordem_compra_gado
+                                                      : QStringLiteral("idSolicitacao: ") + m.idSolicitacao;
   if (falha) {
+    // Nothing read before the failure may be taken for an answer.
+    m = TMonitoramento{};
+    m.falhou = true;
+    if (!nova) m.idSolicitacao = idSolicitacao;
     m.status_servico = *falha;
     m.smessage = *falha;
     m.status_monitoramento = QStringLiteral("0");
@@ -493,9 +551,7 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString& car, const QStr
     log.mensagemRetorno = *falha;
   }
   if (FServicoIdRecurso != 0)
-    registrarLog(m.idSolicitacao.isEmpty() ? QStringLiteral("OC ") + id_ordem_compra_gado
-                                           : QStringLiteral("idSolicitacao: ") + m.idSolicitacao,
-                 QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado, log, FServicoIdRecurso);
+    registrarLog(chaveLog, QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado, log, FServicoIdRecurso);
   if (exibirMensagem) {
     if (falha)
       korva::ui::MessageDlg(*falha, korva::ui::MsgType::Warning, korva::ui::mbOK);

@@ -50,6 +50,9 @@ struct TMonitoramento {
   QString analise_cartografica_complemento;
   QString analise_cartografica_parecer;
   QString pdf;
+  // The call failed (its text in status_servico and smessage): nothing of it may be stored over
+  // what the window holds. A consult keeps the id asked about, so the caller knows which row.
+  bool falhou = false;
 };
 
 // A login. jsonEnviado is the body as logged (without the password), jsonRetorno the reply as
@@ -117,7 +120,7 @@ class tNicePlanetAPI {
   // A rancher by CPF or a farm by CAR at the service: id and status of the first match.
   TCadastro listar(tListagem listagem, const QString& documento, const QString& id_ordem_compra_gado);
 
-  // How long a request may go without progress, in ms: KORVA_MONITORING_TIMEOUT /
+  // How long a request may take as a whole, in ms: KORVA_MONITORING_TIMEOUT /
   // [monitoring] timeout_ms, else 30 s.
   static int TempoLimite();
 
@@ -125,12 +128,14 @@ class tNicePlanetAPI {
   struct Resposta;
   Resposta lerResposta(const korva::net::HttpResponse& r) const;
   void carregarConexao(double id);
+  QString nomeServico() const;  // the API row, as a refusal of plain http names it
   bool buscarRecurso(const QString& nome);
   Resposta executarRequisicao(const QString& url, const QByteArray& corpo, tMetodo metodo, const QString& token);
   Resposta executarRequisicaoArquivo(const QString& url, const QString& jsonEnvio, const QString& token);
   void registrarLog(const QString& chave, const QString& identificador, const TResultado& resultado, double idRecurso);
 
   korva::db::Database& FDataBase;
+  QString FNome;  // NOME of the current API row
   QString FHost;
   QString FPorta;
   QString FUsuario;

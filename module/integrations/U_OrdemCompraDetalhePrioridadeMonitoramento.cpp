@@ -22,9 +22,11 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
   btnSolicitar->OnClick = [this](QObject* s) { btnSolicitarClick(s); };
 
   Q_Propriedade = framework::CriaConsulta(propriedade_, "Q_Propriedade", QStringLiteral(
-      "SELECT PR.ID_PROPRIEDADE_RURAL, PR.DESCRICAO \"Descrição\", PR.ID_CEP \"Cep\",\n"
+      // The farm keeps the key of its postal code; the list shows the code itself.
+      "SELECT PR.ID_PROPRIEDADE_RURAL, PR.DESCRICAO \"Descrição\", C.CEP \"Cep\",\n"
       "       PR.ENDERECO || ' ' || PR.NUMERO \"Endereço\", PR.TELEFONE \"Telefone\"\n"
       "  FROM KORVA_PEC.PROPRIEDADE_RURAL PR\n"
+      "  LEFT JOIN KORVA_FIN.CEP C ON C.ID_CEP = PR.ID_CEP\n"
       " WHERE PR.ID_PROPRIEDADE_RURAL IN (SELECT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 26)\n"
       " ORDER BY PR.DESCRICAO, PR.ID_PROPRIEDADE_RURAL"));
   dsPropriedade_ = std::make_unique<korva::db::DataSource>(Q_Propriedade);

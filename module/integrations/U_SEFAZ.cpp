@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "module/core/Rotinas.h"
+#include "module/core/U_Datamodule_Library.h"
 #include "module/integrations/U_CEP.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Errors.h"
@@ -357,6 +358,8 @@ TXMLCadastro TF_SEFAZ::ObtemRetorno(const QString& CNPJ, const QString& UF) {
     pedido.user = campo("EDOC_USUARIO");
     pedido.password = segredos.at(0);
     pedido.timeoutMs = tempoLeituraManager;
+    pedido.serviceName = QStringLiteral("eDoc (EDOC_HOST de KORVA_NFE.PARAMETROS)");
+    AplicaConfiguracaoRede();
   }
 
   try {

@@ -38,6 +38,7 @@ private:
     r.action = kNamespace + u'#' + operacao;
     r.parameters = parametros;
     r.timeoutMs = TempoLimiteCep();
+    AplicaConfiguracaoRede();
     CepStructArray out;
     // Only a record holding all six members is an answer row.
     for (const korva::net::SoapRecord& rec : korva::net::SoapClient::call(r)) {

@@ -23,12 +23,50 @@ constexpr int kTempoLimitePadrao = 30000;
 const QString kForaDoPadrao = QStringLiteral(
     "Atenção Json fora do padrão esperado pelo Morvelan ERP! Campos esperados: status e message, por favor verifique!");
 
-// A failure of the transport (no connection, refused, time-out): logged apart from the failures
-// of the reply, with the code a refused connection has.
+// The outcomes of a call without an HTTP status, as GravaLogIntegracao classifies them.
+constexpr int kRecusada = 10061;      // the connection was refused: nothing reached the service
+constexpr int kSemResposta = -1;      // sent, and no whole answer came (closed, cut or timed out)
+constexpr int kFalhaRetorno = 404;    // any other failure of the call or of its reply
+
+// A failure of the transport: logged apart from the failures of the reply, by its outcome.
 struct FalhaTransporte {
   QString texto;
-  bool recusada = false;
+  int codigo = kFalhaRetorno;
 };
+
+int codigoTransporte(korva::net::HttpError erro) {
+  switch (erro) {
+    case korva::net::HttpError::Refused:
+      return kRecusada;
+    case korva::net::HttpError::NoAnswer:
+    case korva::net::HttpError::Truncated:
+    case korva::net::HttpError::Timeout:
+      return kSemResposta;
+    default:
+      return kFalhaRetorno;
+  }
+}
+
+// The reason of an error status, for a reply that brings no text of its own.
+QString motivoStatus(int status) {
+  switch (status) {
+    case 400: return QStringLiteral("Requisição inválida");
+    case 401: return QStringLiteral("Não autorizado");
+    case 404: return QStringLiteral("Recurso não encontrado");
+    case 405: return QStringLiteral("Método não permitido");
+    case 408: return QStringLiteral("Tempo esgotado no servidor");
+    case 409: return QStringLiteral("Conflito");
+    case 413: return QStringLiteral("Documento grande demais para o servidor");
+    case 415: return QStringLiteral("Tipo de conteúdo não aceito");
+    case 422: return QStringLiteral("Documento recusado pelo servidor");
+    case 429: return QStringLiteral("Pedidos demais");
+    case 500: return QStringLiteral("Erro interno do servidor");
+    case 502: return QStringLiteral("Resposta inválida do gateway");
+    case 503: return QStringLiteral("Serviço indisponível");
+    case 504: return QStringLiteral("Tempo esgotado no gateway");
+    default: return QStringLiteral("Resposta de erro sem texto");
+  }
+}
 
 void textoParam(Query& q, const QString& nome, const QString& valor) {
   q.ParamByName(nome).SetDataType(FieldType::String);
@@ -155,21 +193,29 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                     {QByteArrayLiteral("Accept"),
                      QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")}};
   pedido.timeoutMs = TempoLimite();
+  pedido.serviceName = QStringLiteral("\"%1\" (KORVA_MAT.INTEGRACAO_API)").arg(ANomeApi);
+  AplicaConfiguracaoRede();
 
   // The reply a failed check was about, for its log row.
   QString retornoRecusado;
   try {
     QString resposta;
-    // The platform's client posts only: a letter other than I sends nothing, and the empty
-    // reply fails the check below.
-    if (AOperacao.startsWith(u'I', Qt::CaseInsensitive)) {
-      const korva::net::HttpResponse r = korva::net::HttpClient::post(pedido, corpo, QByteArray());
-      if (!r.ok()) throw FalhaTransporte{r.errorText, r.error == korva::net::HttpError::Refused};
+    // The letter chooses the method: I is POST, U is PUT, D is DELETE (with the document too).
+    // Any other letter sends nothing, and the empty reply fails the check below.
+    const QChar letra = AOperacao.isEmpty() ? QChar() : AOperacao.at(0).toUpper();
+    if (letra == u'I' || letra == u'U' || letra == u'D') {
+      const korva::net::HttpResponse r = letra == u'I'   ? korva::net::HttpClient::post(pedido, corpo, QByteArray())
+                                         : letra == u'U' ? korva::net::HttpClient::put(pedido, corpo, QByteArray())
+                                                         : korva::net::HttpClient::del(pedido, corpo, QByteArray());
+      if (!r.ok()) throw FalhaTransporte{r.errorText, codigoTransporte(r.error)};
       AStatusCode = r.status;
       resposta = QString::fromUtf8(r.body);
       if (r.status < 200 || r.status > 299) {
-        // An error reply is returned, not raised: the caller's check of the result fails it.
-        if (r.status == 403 && resposta.isEmpty()) resposta = RetornaErroJson(QStringLiteral("403 : Permissão negada"));
+        // An error reply is returned, not raised: the caller's check of the result fails it. One
+        // without a body says at least its status, so the user learns why.
+        if (resposta.trimmed().isEmpty())
+          resposta = RetornaErroJson(r.status == 403 ? QStringLiteral("403 : Permissão negada")
+                                                     : QStringLiteral("%1 : %2").arg(r.status).arg(motivoStatus(r.status)));
         GravaLogIntegracao(AServico, AMetodoLog, r.status, Aid_integracao, envio, resposta, ANomeApi, QString(),
                            resposta);
         return resposta;
@@ -182,32 +228,51 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
       retornoRecusado = resposta;
       throw korva::Error(kForaDoPadrao);
     }
-    GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resposta, ANomeApi);
-    if (AJsonRetorno != u"N") return resposta;
+    if (AJsonRetorno != u"N") {
+      GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resposta, ANomeApi);
+      return resposta;
+    }
 
-    const Json retorno = korva::net::parseJson(resposta.toUtf8());
+    // The reply decides; the log row says what it decided, never "concluded" for a refusal.
+    QString erroJson;
+    const Json retorno = korva::net::parseJson(resposta.toUtf8(), &erroJson);
     if (!retorno.is_object()) {
       retornoRecusado = resposta;
-      throw korva::Error(kForaDoPadrao);
+      throw korva::Error(erroJson.isEmpty() ? kForaDoPadrao : kForaDoPadrao + u' ' + erroJson);
     }
-    const auto status = retorno.find("status");
-    if (status == retorno.end()) return resposta;
-    if (korva::net::jsonValueText(*status) == u"OK") return QStringLiteral("OK");
-    const auto texto = retorno.find("message");
-    throw korva::Error(texto == retorno.end() ? resposta : korva::net::jsonValueText(*texto));
+    QString tipo;
+    const QString status = korva::net::jsonMemberText(retorno, "status", &tipo);
+    const QString texto = korva::net::jsonMemberText(retorno, "message", &tipo);
+    if (!tipo.isEmpty()) {
+      retornoRecusado = resposta;
+      throw korva::Error(tipo);
+    }
+    if (!retorno.contains("status") || retorno.at("status").is_null()) {
+      // Without a status the reply itself is the result, and the caller takes it as a failure.
+      GravaLogIntegracao(AServico, AMetodoLog, kFalhaRetorno, Aid_integracao, envio, resposta, ANomeApi, QString(),
+                         QStringLiteral("Retorno sem o membro \"status\": a integração não foi confirmada"));
+      return resposta;
+    }
+    if (status == u"OK") {
+      GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resposta, ANomeApi);
+      return QStringLiteral("OK");
+    }
+    retornoRecusado = resposta;
+    throw korva::Error(!retorno.contains("message") ? resposta : texto);
   } catch (const FalhaTransporte& f) {
-    // A refused connection has its own outcome; any other failure of the transport counts as 404.
+    // A refused connection and an answer that never came have outcomes of their own; any other
+    // failure of the transport counts as 404.
     const QString erro = RetornaErroJson(f.texto);
-    GravaLogIntegracao(AServico, AMetodoLog, f.recusada ? 10061 : 404, Aid_integracao, envio, erro, ANomeApi, QString(),
-                       erro);
+    GravaLogIntegracao(AServico, AMetodoLog, f.codigo, Aid_integracao, envio, erro, ANomeApi, QString(), erro);
     throw korva::Error(f.texto);
   } catch (const std::exception& e) {
     const QString texto = textoDe(e);
     if (!retornoRecusado.isEmpty()) {
-      GravaLogIntegracao(AServico, AMetodoLog, 404, Aid_integracao, envio, retornoRecusado, ANomeApi, QString(), texto);
+      GravaLogIntegracao(AServico, AMetodoLog, kFalhaRetorno, Aid_integracao, envio, retornoRecusado, ANomeApi,
+                         QString(), texto);
     } else {
       const QString erro = RetornaErroJson(texto);
-      GravaLogIntegracao(AServico, AMetodoLog, 404, Aid_integracao, envio, erro, ANomeApi, QString(), erro);
+      GravaLogIntegracao(AServico, AMetodoLog, kFalhaRetorno, Aid_integracao, envio, erro, ANomeApi, QString(), erro);
     }
     throw korva::Error(texto);
   }
@@ -235,13 +300,17 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     situacao = QStringLiteral("Integração Pendente (Cliente)");
   } else if (AStatusCode >= 500 && AStatusCode <= 511) {
     situacao = QStringLiteral("Integração Pendente (Servidor)");
-  } else if (AStatusCode == 10061) {
+  } else if (AStatusCode == kRecusada) {
     situacao = QStringLiteral("Conexão Recusada (Servidor não está online)");
     ultimaMensagem = QStringLiteral("Não Houve Integração");
+  } else if (AStatusCode == kSemResposta) {
+    // The service may have received the document: the call awaits a repetition, like any pending one.
+    situacao = QStringLiteral("Sem Resposta (Servidor não respondeu)");
   } else {
     situacao = QStringLiteral("ERRO DESCONHECIDO");
   }
-  const QString mensagemRetorno = AMensagem.isEmpty() ? AJsonRetorno : AMensagem;
+  // A log row keeps an excerpt of a large document or reply.
+  const QString mensagemRetorno = korva::net::excerpt(AMensagem.isEmpty() ? AJsonRetorno : AMensagem);
 
   double recurso = 0;
   {
@@ -288,8 +357,8 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
   textoParam(q, QStringLiteral("Identificador"), identificador);
   textoParam(q, QStringLiteral("Chave"), AChave);
   textoParam(q, QStringLiteral("Situacao"), situacao);
-  textoParam(q, QStringLiteral("JsonEnvio"), AJsonEnvio);
-  textoParam(q, QStringLiteral("JsonRetorno"), AJsonRetorno);
+  textoParam(q, QStringLiteral("JsonEnvio"), korva::net::excerpt(AJsonEnvio));
+  textoParam(q, QStringLiteral("JsonRetorno"), korva::net::excerpt(AJsonRetorno));
   textoParam(q, QStringLiteral("Mensagem"), mensagemRetorno);
   q.ParamByName(QStringLiteral("Resolve")).SetAsFloat(resolve);
   q.ExecSQL();

@@ -35,7 +35,7 @@ class TConexao {
   // documento, operacao and id_integracao (a number), in that order.
   korva::net::Json RetornaHeadJson(const QString& ADocumento, const QString& AOperacao, const QString& Aid_integracao);
 
-  // How long a call may go without progress (connecting, sending or receiving), in ms: the
+  // How long a call may take as a whole (connecting, sending and receiving), in ms: the
   // setting KORVA_WEBHOOK_TIMEOUT / [webhook] timeout_ms, else 30 s.
   static int TempoLimite();
 

@@ -254,7 +254,8 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(QObject* Sender) {
     const ::TMonitoramento m = api.obterMonitoramento(
         car, unidade, numeroOrdem, ValorAtual(&q, "ID_SOLICITACAO").toString(), true,
         textoId(ordem(*this, "PRIORIDADE_SOLICITACAO")), QStringLiteral(" "), textoId(propriedade));
-    if (m.idSolicitacao.isEmpty()) return;
+    // A failed consult changes nothing stored: the client has shown why.
+    if (m.falhou || m.idSolicitacao.isEmpty()) return;
     if (linha && linha->State() != DataSetState::Edit) linha->Edit();
     q.Edit();
     copia(q, m, {Grupo::Solicitacao});
@@ -346,6 +347,9 @@ void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(QObject*) {
                                                     textoId(chave(*this)), idSolicitacao, true,
                                                     textoId(ordem(*this, "PRIORIDADE_SOLICITACAO")),
                                                     QStringLiteral(" "), QStringLiteral("0"));
+    // A failed refresh changes nothing stored, the order's monitoring numbers included: the
+    // client has shown why.
+    if (m.falhou) return;
     if (!m.idSolicitacao.isEmpty()) {
       if (linha && linha->State() != DataSetState::Edit && linha->State() != DataSetState::Insert) linha->Edit();
       q.Edit();

@@ -490,14 +490,22 @@ void TF_OrdemCompra::b_enviarClick(QObject*) {
   const int tempo = ConfiguracaoModulo("MAIL TIMEOUT").toInt(&ok);
   if (ok && tempo > 0) servidor.timeoutMs = tempo;
   korva::mail::SendResult enviado;
+  AplicaConfiguracaoRede();  // the extra trusted CA, if the installation names one
   try {
     enviado = korva::mail::send(servidor, mensagem);
+  } catch (const std::exception& e) {
+    enviado.sent = false;
+    enviado.failure = QString::fromUtf8(e.what());
   } catch (...) {
     enviado.sent = false;
   }
   korva::mail::wipe(servidor.password);
   if (!enviado.sent) {
-    korva::ui::MessageDlg(QStringLiteral("Problemas no envio do e-mail..."), MsgType::Error, korva::ui::mbOK);
+    // The reason goes with the first message, so the user can tell a refused login from a server
+    // that is down.
+    QString texto = QStringLiteral("Problemas no envio do e-mail...");
+    if (!enviado.failure.isEmpty()) texto += QStringLiteral("\nMotivo: ") + enviado.failure;
+    korva::ui::MessageDlg(texto, MsgType::Error, korva::ui::mbOK);
     korva::ui::MessageDlg(QStringLiteral("Problemas no envio do e-mail do fornecedor ..."), MsgType::Error,
                           korva::ui::mbOK);
     return;

@@ -96,10 +96,80 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The reason in the language of the windows that show it, with the server's reply code when
+// there was one (535 for a refused login, 550 for a refused recipient ...).
 QString failureText(CURLcode code, long response) {
-  QString text = QString::fromUtf8(curl_easy_strerror(code));
+  QString text;
+  switch (code) {
+    case CURLE_LOGIN_DENIED:
+      text = QStringLiteral("login recusado pelo servidor de e-mail (usuário ou senha)");
+      break;
+    case CURLE_USE_SSL_FAILED:
+      text = QStringLiteral("o servidor de e-mail não oferece a conexão segura (TLS) exigida para a autenticação");
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      text = QStringLiteral("servidor de e-mail não encontrado");
+      break;
+    case CURLE_COULDNT_CONNECT:
+      text = QStringLiteral("não foi possível conectar ao servidor de e-mail");
+      break;
+    case CURLE_OPERATION_TIMEDOUT:
+      text = QStringLiteral("tempo esgotado na comunicação com o servidor de e-mail");
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+      text = QStringLiteral("o certificado do servidor de e-mail não é confiável");
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+      text = QStringLiteral("a conexão segura com o servidor de e-mail falhou");
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+      text = QStringLiteral("o servidor de e-mail fechou a conexão ou respondeu fora do protocolo");
+      break;
+    case CURLE_SEND_ERROR:
+      text = response > 0 ? QStringLiteral("o servidor de e-mail recusou o remetente, um destinatário ou a mensagem")
+                          : QStringLiteral("o servidor de e-mail fechou a conexão durante o envio");
+      break;
+    case CURLE_AUTH_ERROR:
+      text = QStringLiteral("o servidor de e-mail não aceita nenhuma forma de autenticação disponível");
+      break;
+    default:
+      text = QStringLiteral("falha na comunicação com o servidor de e-mail (erro %1 do cliente)").arg(static_cast<int>(code));
+      break;
+  }
   if (response > 0) text += QStringLiteral(" (%1)").arg(response);
   return text;
+}
+
+// An attachment's name as the headers carry it: no folder part, line break, control character,
+// quote or backslash; a name beyond ASCII travels encoded (RFC 2047 in the type, RFC 2231 in the
+// disposition).
+struct AttachmentName {
+  QByteArray typeParameter;         // name=...
+  QByteArray dispositionParameter;  // filename=... or filename*=...
+};
+
+AttachmentName attachmentName(const QString& given) {
+  QString name;
+  for (const QChar c : given) {
+    if (c == u'/' || c == u'\\' || c == u'"' || c.category() == QChar::Other_Control || c == QChar(0x2028) ||
+        c == QChar(0x2029))
+      continue;
+    name += c;
+  }
+  name = name.trimmed();
+  if (name.isEmpty()) name = QStringLiteral("anexo");
+  bool ascii = true;
+  for (const QChar c : name) ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+  if (ascii) {
+    const QByteArray quoted = '"' + name.toLatin1() + '"';
+    return {"name=" + quoted, "filename=" + quoted};
+  }
+  const QByteArray utf8 = name.toUtf8();
+  return {"name=\"=?UTF-8?B?" + utf8.toBase64() + "?=\"",
+          "filename*=UTF-8''" + utf8.toPercentEncoding(QByteArray("!#$&+-.^_`|~"))};
 }
 
 SendResult perform(const SmtpServer& server, const MailMessage& message, const QStringList& to) {
@@ -109,7 +179,7 @@ SendResult perform(const SmtpServer& server, const MailMessage& message, const Q
   SendResult result;
   CURL* curl = curl_easy_init();
   if (!curl) {
-    result.failure = QStringLiteral("the mail sender could not start");
+    result.failure = QStringLiteral("o envio de e-mail não pôde ser iniciado");
     return result;
   }
   const bool implicitTls = server.secure && server.port == 465;
@@ -199,8 +269,7 @@ QByteArray compose(const MailMessage& message, const QDateTime& date, const QByt
   QStringList to;
   recipients(message.to, to);
   const QByteArray boundary = "=_part_" + randomHex(12);
-  QByteArray name = message.attachmentName.toUtf8();
-  name.replace('"', "").replace('\\', "");
+  const AttachmentName name = attachmentName(message.attachmentName);
   QByteArray m;
   m += "Date: " + rfc2822(date) + "\r\n";
   m += "From: " + message.from.trimmed().toUtf8() + "\r\n";
@@ -214,8 +283,8 @@ QByteArray compose(const MailMessage& message, const QDateTime& date, const QByt
   m += base64Lines(message.body.toUtf8());
   if (!message.attachmentName.isEmpty()) {
     m += "--" + boundary + "\r\n";
-    m += "Content-Type: " + message.attachmentType + "; name=\"" + name + "\"\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+    m += "Content-Type: " + message.attachmentType + "; " + name.typeParameter + "\r\n";
+    m += "Content-Disposition: attachment; " + name.dispositionParameter + "\r\n";
     m += "Content-Transfer-Encoding: base64\r\n\r\n";
     m += base64Lines(message.attachment);
   }
@@ -226,11 +295,11 @@ QByteArray compose(const MailMessage& message, const QDateTime& date, const QByt
 SendResult send(const SmtpServer& server, const MailMessage& message) {
   QStringList to;
   if (!validAddress(message.from.trimmed()))
-    return {false, QStringLiteral("the sender's address is not valid")};
-  if (!recipients(message.to, to)) return {false, QStringLiteral("the recipient's address is not valid")};
+    return {false, QStringLiteral("o endereço do remetente não é válido")};
+  if (!recipients(message.to, to)) return {false, QStringLiteral("o endereço do destinatário não é válido")};
   if (server.host.isEmpty() || hasControl(server.host) || server.host.contains(QLatin1Char('/')) ||
       server.port <= 0 || server.port > 65535)
-    return {false, QStringLiteral("the mail server is not valid")};
+    return {false, QStringLiteral("o servidor de e-mail não é válido")};
 
   // The send runs apart while the caller's thread keeps painting without taking user input.
   if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {

@@ -33,7 +33,7 @@ struct MailMessage {
 
 struct SendResult {
   bool sent = false;
-  QString failure;  // readable reason when not sent
+  QString failure;  // readable reason when not sent, in Portuguese, with the server's code if any
 };
 
 SendResult send(const SmtpServer& server, const MailMessage& message);

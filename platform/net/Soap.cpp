@@ -27,13 +27,19 @@ struct Node {
   QList<Node> children;
 };
 
-Node readElement(QXmlStreamReader& xml) {
+// A reply nested deeper than any service writes is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 64;
+constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
+
+Node readElement(QXmlStreamReader& xml, int depth) {
+  if (depth > kMaxDepth)
+    throw korva::Error(QStringLiteral("Retorno SOAP recusado: mais de %1 níveis de elementos").arg(kMaxDepth));
   Node n;
   n.name = xml.name().toString();
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement())
-      n.children.push_back(readElement(xml));
+      n.children.push_back(readElement(xml, depth + 1));
     else if (xml.isCharacters())
       n.text += xml.text();
     else if (xml.isEndElement())
@@ -103,6 +109,8 @@ QByteArray SoapClient::envelope(const SoapRequest& request) {
 }
 
 QList<SoapRecord> SoapClient::records(const QByteArray& body) {
+  if (body.size() > kMaxBytes)
+    throw korva::Error(QStringLiteral("Retorno SOAP recusado: passa de %1 bytes").arg(kMaxBytes));
   QXmlStreamReader xml(body);
   Node root;
   bool found = false;
@@ -111,7 +119,7 @@ QList<SoapRecord> SoapClient::records(const QByteArray& body) {
     if (xml.tokenType() == QXmlStreamReader::DTD)
       throw korva::Error(QStringLiteral("SOAP reply refused: it holds a DTD"));
     if (xml.isStartElement()) {
-      root = readElement(xml);
+      root = readElement(xml, 1);
       found = true;
     }
   }

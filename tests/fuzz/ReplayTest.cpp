@@ -17,6 +17,8 @@ extern "C" int korva_fuzz_rewriter(const uint8_t* data, size_t size);
 extern "C" int korva_fuzz_block(const uint8_t* data, size_t size);
 extern "C" int korva_fuzz_filter(const uint8_t* data, size_t size);
 extern "C" int korva_fuzz_planner_markup(const uint8_t* data, size_t size);
+extern "C" int korva_fuzz_json_reply(const uint8_t* data, size_t size);
+extern "C" int korva_fuzz_soap_reply(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -32,7 +34,9 @@ std::vector<Input> corpus() {
   const std::pair<const char*, Entry> targets[] = {{"rewriter", korva_fuzz_rewriter},
                                                    {"block", korva_fuzz_block},
                                                    {"filter", korva_fuzz_filter},
-                                                   {"planner_markup", korva_fuzz_planner_markup}};
+                                                   {"planner_markup", korva_fuzz_planner_markup},
+                                                   {"json_reply", korva_fuzz_json_reply},
+                                                   {"soap_reply", korva_fuzz_soap_reply}};
   std::vector<Input> out;
   for (const auto& [name, entry] : targets) {
     const QDir dir(QStringLiteral(KORVA_FUZZ_CORPUS "/") + QLatin1String(name));

@@ -4,7 +4,7 @@
 
 -- The service and its four resources; company 1's parameters name it.
 INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, DOMINIO)
-VALUES (1800, 'SMGEO', 'http://127.0.0.1:9/smgeo', 'compras@frigorifico.example', 'troque-esta-senha', 'frigorifico');
+VALUES (1800, 'SMGEO', 'https://127.0.0.1:9/smgeo', 'compras@frigorifico.example', 'troque-esta-senha', 'frigorifico');
 INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)
 VALUES (1801, 1800, 'autenticacao', '/login');
 INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)

@@ -1,13 +1,15 @@
 #pragma once
 // The monitoring service configured against a fake peer, for the tests of the client and of
 // the windows that call it: the API "SMGEO" (its login with a password that needs escaping), its
-// resources, the cattle parameters naming it, and a short time-out while the fixture lives.
+// resources, the cattle parameters naming it, and a short time-out and the test installation's
+// leave to send credentials over plain http (the fake peer's) while the fixture lives.
 #include <QByteArray>
 #include <QString>
 #include <utility>
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Session.h"
+#include "platform/net/HttpClient.h"
 
 namespace korva::test {
 
@@ -19,8 +21,15 @@ class MonitoramentoFixture {
   static QByteArray token() { return "tok-7f3a9"; }
   static QByteArray loginOk() { return "{\"X-Token\":\"tok-7f3a9\",\"message\":\"Autenticado\"}"; }
 
-  MonitoramentoFixture() { qputenv("KORVA_MONITORING_TIMEOUT", "5000"); }
-  ~MonitoramentoFixture() { qunsetenv("KORVA_MONITORING_TIMEOUT"); }
+  MonitoramentoFixture() {
+    qputenv("KORVA_MONITORING_TIMEOUT", "5000");
+    qputenv("KORVA_ALLOW_PLAIN_HTTP", "1");
+  }
+  ~MonitoramentoFixture() {
+    qunsetenv("KORVA_MONITORING_TIMEOUT");
+    qunsetenv("KORVA_ALLOW_PLAIN_HTTP");
+    net::HttpClient::setPlainCredentialsAllowed(false);
+  }
   MonitoramentoFixture(const MonitoramentoFixture&) = delete;
   MonitoramentoFixture& operator=(const MonitoramentoFixture&) = delete;
 

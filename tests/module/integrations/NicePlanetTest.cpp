@@ -215,9 +215,26 @@ TEST_F(NicePlanetTest, ANewRequestThatCannotBeMadeComesBackAsDadosInsuficientes)
       {"error true", {FakeHttpReply::answer(200, kLoginOk),
                       FakeHttpReply::answer(200, "{\"error\":true,\"message\":\"Já existe solicitação aberta\"}")},
        car, "9501", "9702", "Já existe solicitação aberta", {login, solicitacao}, {"Executada", "Falha"}, ""},
+      // Without the request's number nothing could be consulted later: a failure, said as one.
       {"no insert_id", {FakeHttpReply::answer(200, kLoginOk),
                         FakeHttpReply::answer(200, "{\"error\":false,\"status\":\"success\"}")},
-       car, "9501", "9702", "", {login, solicitacao}, {"Executada", "Executada"}, "0"},
+       car, "9501", "9702", "Retorno do serviço de monitoramento recusado: o membro \"insert_id\" não foi informado",
+       {login, solicitacao}, {"Executada", "Falha"}, ""},
+      {"insert_id an object", {FakeHttpReply::answer(200, kLoginOk),
+                               FakeHttpReply::answer(200, "{\"insert_id\":{\"a\":1},\"status_solicitacao\":\"0\"}")},
+       car, "9501", "9702",
+       "Retorno do serviço de monitoramento recusado: O membro \"insert_id\" do retorno não é um identificador válido",
+       {login, solicitacao}, {"Executada", "Falha"}, ""},
+      {"insert_id zero", {FakeHttpReply::answer(200, kLoginOk), FakeHttpReply::answer(200, "{\"insert_id\":0}")},
+       car, "9501", "9702",
+       "Retorno do serviço de monitoramento recusado: O membro \"insert_id\" do retorno não é um identificador válido",
+       {login, solicitacao}, {"Executada", "Falha"}, ""},
+      {"situation out of range",
+       {FakeHttpReply::answer(200, kLoginOk),
+        FakeHttpReply::answer(200, "{\"insert_id\":5,\"status_solicitacao\":9}")},
+       car, "9501", "9702",
+       "Retorno do serviço de monitoramento recusado: O membro \"status_solicitacao\" do retorno não é um código de 0 a 3",
+       {login, solicitacao}, {"Executada", "Falha"}, ""},
       {"request answered 500", {FakeHttpReply::answer(200, kLoginOk), FakeHttpReply::answer(500, "{\"x\":1}")}, car,
        "9501", "9702", "HTTP 500 em /solicitacao", {login, solicitacao}, {"Executada", "Falha"}, ""},
       {"empty CAR", {}, "", "9501", "9702", "Monitoramento Propriedade Rural - CAR não Informado", {}, {}, ""},
@@ -244,6 +261,8 @@ TEST_F(NicePlanetTest, ANewRequestThatCannotBeMadeComesBackAsDadosInsuficientes)
     }
     EXPECT_EQ(m.smessage, c.falha);
     EXPECT_EQ(m.status_servico, c.falha);
+    EXPECT_TRUE(m.falhou);
+    EXPECT_TRUE(m.idSolicitacao.isEmpty());
     EXPECT_EQ(m.status_solicitacao, QStringLiteral("3"));
     EXPECT_EQ(m.status_solicitacao_descricao, QStringLiteral("Dados Insuficientes"));
     EXPECT_EQ(m.status_monitoramento, QStringLiteral("0"));
@@ -264,7 +283,9 @@ TEST_F(NicePlanetTest, ARefusedRequestOrAMissingResourceFailsTheCall) {
     peer.script(FakeHttpReply::close());
     const TMonitoramento m = nova();
     EXPECT_EQ(m.status_solicitacao, QStringLiteral("3"));
-    EXPECT_TRUE(m.smessage.contains(QStringLiteral("closed the connection"))) << m.smessage.toStdString();
+    EXPECT_TRUE(m.smessage.contains(QStringLiteral("fechou a conexão sem responder"))) << m.smessage.toStdString();
+    // The request went once: the service may have taken it.
+    EXPECT_EQ(peer.requests().size(), 2);
     EXPECT_EQ(texto(situacoes()), "Executada\nFalha");
     ASSERT_EQ(prompts->asked().size(), 1);
     EXPECT_EQ(prompts->last().type, MsgType::Warning);
@@ -340,6 +361,7 @@ TEST_F(NicePlanetTest, AConsultWithoutAVerdictFailsWithItsReason) {
     const char* nome;
     QByteArray solicitacao, monitoramento;
     QString falha;
+    const char* situacoes = "Executada\nExecutada\nFalha";  // the login, the consult, the call
   };
   const QList<Caso> casos{
       {"insufficient data", "[{\"status_solicitacao\":\"3\",\"parecer\":\"CAR cancelado\"}]", "[]", "CAR cancelado"},
@@ -348,6 +370,25 @@ TEST_F(NicePlanetTest, AConsultWithoutAVerdictFailsWithItsReason) {
        "Monitoramento não localizado!"},
       {"not an array", "[{\"status_solicitacao\":\"2\"}]", "{\"id\":1}",
        "O retorno do serviço de monitoramento não é uma lista JSON válida"},
+      // Members of the wrong type or range are no verdict: nothing of them may reach the order.
+      {"verdict id an object", "[{\"status_solicitacao\":\"2\"}]", "[{\"id\":{\"x\":1},\"situacao\":1}]",
+       "Retorno do serviço de monitoramento recusado: O membro \"id\" do retorno não é um identificador válido"},
+      {"verdict situation out of range", "[{\"status_solicitacao\":\"2\"}]", "[{\"id\":88,\"situacao\":9}]",
+       "Retorno do serviço de monitoramento recusado: O membro \"situacao\" do retorno não é um código de 0 a 3"},
+      {"verdict without id", "[{\"status_solicitacao\":\"2\"}]", "[{\"situacao\":\"1\"}]",
+       "Retorno do serviço de monitoramento recusado: o membro \"id\" não foi informado"},
+      {"verdict member a list", "[{\"status_solicitacao\":\"2\"}]", "[{\"id\":88,\"situacao\":1,\"biomas\":[1]}]",
+       "Retorno do serviço de monitoramento recusado: O membro \"biomas\" do retorno não é um texto"},
+      {"request situation an object", "[{\"status_solicitacao\":{\"a\":2}}]", "[]",
+       "Retorno do serviço de monitoramento recusado: O membro \"status_solicitacao\" do retorno não é um código de 0 "
+       "a 3",
+       "Executada\nFalha"},
+      {"verdict answered 500", "[{\"status_solicitacao\":\"2\"}]", "",
+       "O retorno do serviço de monitoramento não é uma lista JSON válida: HTTP 500 em _monitoramento"},
+      {"nested beyond the bound", "[{\"status_solicitacao\":\"2\"}]",
+       QByteArray("[").repeated(30000) + QByteArray("]").repeated(30000),
+       "O retorno do serviço de monitoramento não é uma lista JSON válida: O retorno JSON tem mais de 64 níveis de "
+       "aninhamento: recusado"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -355,12 +396,14 @@ TEST_F(NicePlanetTest, AConsultWithoutAVerdictFailsWithItsReason) {
     recomeca(peer);
     peer.script(FakeHttpReply::answer(200, kLoginOk));
     peer.script(FakeHttpReply::answer(200, c.solicitacao));
-    peer.script(FakeHttpReply::answer(200, c.monitoramento));
+    peer.script(FakeHttpReply::answer(c.monitoramento.isEmpty() ? 500 : 200, c.monitoramento));
     const TMonitoramento m = consulta(QStringLiteral("4411"));
     EXPECT_EQ(m.smessage, c.falha);
+    EXPECT_TRUE(m.falhou);
+    EXPECT_TRUE(m.monitoramento.isEmpty());
     EXPECT_EQ(m.status_monitoramento, QStringLiteral("0"));
     EXPECT_EQ(m.idSolicitacao, QStringLiteral("4411"));
-    EXPECT_EQ(texto(situacoes()), "Executada\nExecutada\nFalha");
+    EXPECT_EQ(texto(situacoes()), c.situacoes);
     EXPECT_EQ(mensagens(), (QList<std::pair<MsgType, QString>>{{MsgType::Warning, c.falha}}));
   }
 }
@@ -381,7 +424,24 @@ TEST_F(NicePlanetTest, HttpsTrustsTheConfiguredCaAndRefusesASelfSignedPeer) {
   peer.script(FakeHttpReply::answer(200, kLoginOk));
   const TMonitoramento m = nova();
   EXPECT_EQ(m.status_solicitacao, QStringLiteral("3"));
-  EXPECT_TRUE(m.smessage.startsWith(QStringLiteral("Secure connection"))) << m.smessage.toStdString();
+  EXPECT_TRUE(m.smessage.startsWith(QStringLiteral("A conexão segura"))) << m.smessage.toStdString();
+}
+
+// A service behind a private CA is trusted through the installation's setting: KORVA_CA_FILE names
+// the CA besides the system's store.
+TEST_F(NicePlanetTest, TheSettingsCaFileIsTrusted) {
+  const TestCertificates& certs = TestCertificates::get();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  CaFile nenhum{QString()};
+  FakeHttpPeer peer(certs.serverCert, certs.serverKey);
+  configura(peer.url(QStringLiteral("/smgeo")));
+  peer.script(FakeHttpReply::answer(200, kLoginOk));
+  peer.script(FakeHttpReply::answer(200, "{\"insert_id\":\"78\",\"status_solicitacao\":\"0\"}"));
+  qputenv("KORVA_CA_FILE", QFile::encodeName(certs.caFile));
+  const TMonitoramento m = nova();
+  qunsetenv("KORVA_CA_FILE");
+  EXPECT_EQ(m.idSolicitacao, QStringLiteral("78")) << m.smessage.toStdString();
+  EXPECT_EQ(peer.requests().size(), 2);
 }
 
 TEST_F(NicePlanetTest, TheRegistrationFamilyFollowsItsTable) {
@@ -461,4 +521,19 @@ TEST_F(NicePlanetTest, TheRegistrationFamilyFollowsItsTable) {
   const TCadastro p = api.listar(tListagem::Pecuarista, QStringLiteral("123"), QStringLiteral("9501"));
   EXPECT_EQ(texto({p.id, p.status}), "301\nativo");
   EXPECT_EQ(peer.requests().last().body, "{\"cpf\":\"123\"}");
+}
+
+// The login's password and every call's token go only over TLS: an http address is refused before
+// anything is sent, naming the API row, unless the installation allows plain http for its tests.
+TEST_F(NicePlanetTest, CredentialsAreNotSentOverPlainHttp) {
+  FakeHttpPeer peer;
+  configura(peer.url(QStringLiteral("/smgeo")));
+  qputenv("KORVA_ALLOW_PLAIN_HTTP", "0");  // the fixture takes it away
+  peer.script(FakeHttpReply::answer(200, kLoginOk));
+  const TMonitoramento m = nova();
+  EXPECT_TRUE(m.falhou);
+  EXPECT_TRUE(m.smessage.contains(QStringLiteral("\"SMGEO\""))) << m.smessage.toStdString();
+  EXPECT_TRUE(m.smessage.contains(QStringLiteral("https"))) << m.smessage.toStdString();
+  EXPECT_TRUE(peer.requests().isEmpty());
+  semSegredos();
 }

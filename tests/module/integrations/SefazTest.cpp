@@ -344,10 +344,13 @@ protected:
   void SetUp() override {
     SefazTest::SetUp();
     caAnterior = korva::net::HttpClient::caFile();
+    // The fake manager speaks plain http: a test installation's leave to send it credentials.
+    korva::net::HttpClient::setPlainCredentialsAllowed(true);
   }
   void TearDown() override {
     TF_SEFAZ::SetTempoLeituraManager(12000);
     korva::net::HttpClient::setCaFile(caAnterior);
+    korva::net::HttpClient::setPlainCredentialsAllowed(false);
     SefazTest::TearDown();
   }
   void manager(const QString& mensageiro, const QString& host, quint16 porta) {
@@ -423,6 +426,19 @@ TEST_F(SefazManagerTest, TheManagersAnswersAndFailures) {
       EXPECT_GE(peer->requests().size(), 1);
     }
   }
+}
+
+// The manager's Basic credentials never go over plain http unless the installation allows it:
+// the lookup fails naming the setting's row, and nothing reaches the peer.
+TEST_F(SefazManagerTest, CredentialsAreNotSentToAPlainHttpManager) {
+  korva::net::HttpClient::setPlainCredentialsAllowed(false);
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::answer(200, "never"));
+  manager(peer);
+  EXPECT_EQ(consulta(), -1);
+  EXPECT_TRUE(sefaz->XMLCadastro.MotivoRetorno.contains(QStringLiteral("EDOC_HOST")))
+      << sefaz->XMLCadastro.MotivoRetorno.toStdString();
+  EXPECT_TRUE(peer.requests().isEmpty());
 }
 
 TEST_F(SefazManagerTest, TheQueryCarriesEveryValueEncodedAndTheManagersHeadersOnlyForM) {

@@ -1,13 +1,15 @@
 #pragma once
 // The webhook configured against a fake peer, for the tests of whatever posts an order to it:
 // the host's session rows that give the module's second connection its parameters (insert them
-// before DBSync), a role password in the settings while the fixture lives, and the registry
-// rows of the API "MorvelanWebhooks" with its resource "OrdemCompraAnimais".
+// before DBSync), a role password and the test installation's leave to send credentials over
+// plain http (the fake peer's) in the settings while the fixture lives, and the registry rows of
+// the API "MorvelanWebhooks" with its resource "OrdemCompraAnimais".
 #include <QByteArray>
 #include <QString>
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Session.h"
+#include "platform/net/HttpClient.h"
 
 namespace korva::test {
 
@@ -17,12 +19,18 @@ class WebhookFixture {
   static constexpr const char* kSenhaApi = "S3nh@-da-API";
   static constexpr const char* kServico = "webhook/ordem-compra";
 
-  WebhookFixture() : papelAnterior_(le("KORVA_ROLE_PASSWORD")), tempoAnterior_(le("KORVA_WEBHOOK_TIMEOUT")) {
+  WebhookFixture()
+      : papelAnterior_(le("KORVA_ROLE_PASSWORD")),
+        tempoAnterior_(le("KORVA_WEBHOOK_TIMEOUT")),
+        claroAnterior_(le("KORVA_ALLOW_PLAIN_HTTP")) {
     qputenv("KORVA_ROLE_PASSWORD", "papel-de-teste");
+    qputenv("KORVA_ALLOW_PLAIN_HTTP", "1");
   }
   ~WebhookFixture() {
     restaura("KORVA_ROLE_PASSWORD", papelAnterior_);
     restaura("KORVA_WEBHOOK_TIMEOUT", tempoAnterior_);
+    restaura("KORVA_ALLOW_PLAIN_HTTP", claroAnterior_);
+    net::HttpClient::setPlainCredentialsAllowed(false);
   }
   WebhookFixture(const WebhookFixture&) = delete;
   WebhookFixture& operator=(const WebhookFixture&) = delete;
@@ -60,7 +68,7 @@ class WebhookFixture {
         &r);
   }
 
-  // A call may go this long without progress (a hanging peer then fails fast).
+  // A call may take this long as a whole (a hanging peer then fails fast).
   void tempoLimite(int ms) { qputenv("KORVA_WEBHOOK_TIMEOUT", QByteArray::number(ms)); }
 
  private:
@@ -74,6 +82,7 @@ class WebhookFixture {
   }
   QByteArray papelAnterior_;
   QByteArray tempoAnterior_;
+  QByteArray claroAnterior_;
 };
 
 }  // namespace korva::test

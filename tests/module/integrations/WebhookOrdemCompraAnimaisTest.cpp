@@ -7,7 +7,9 @@
 
 #include "fixtures/FakeHttpPeer.h"
 #include "module/integrations/WebhookFixture.h"
+#include "module/integrations/Webhooks.API.Conn.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
+#include "platform/db/Errors.h"
 #include "module/korva/ModuloFixture.h"
 
 using korva::test::FakeHttpPeer;
@@ -186,6 +188,9 @@ TEST_F(WebhookTest, EachReplyEndsThePostAndIsLoggedByItsOutcome) {
   const QString pendenteServidor = QStringLiteral("Integração Pendente (Servidor)");
   const QString desconhecido = QStringLiteral("ERRO DESCONHECIDO");
   const QString concluida = QStringLiteral("Integração Concluida");
+  const QString semStatus = QStringLiteral("Retorno sem o membro \"status\": a integração não foi confirmada");
+  const QString naoJson = kForaDoPadrao + QStringLiteral(" O retorno não é um JSON válido");
+  const QString fundoDemais = kForaDoPadrao + QStringLiteral(" O retorno JSON tem mais de 64 níveis de aninhamento: recusado");
   struct Row {
     QString situacao, retorno, mensagem;
     int resolve;
@@ -210,20 +215,32 @@ TEST_F(WebhookTest, EachReplyEndsThePostAndIsLoggedByItsOutcome) {
        QStringLiteral("OK"),
        {{concluida, "{\"status\":\"OK\",\"message\":\"recebido\"}", "{\"status\":\"OK\",\"message\":\"recebido\"}", 0}},
        QStringLiteral("Integração OK")},
+      // A refused reply is logged once, as what it is: never as a concluded integration.
       {"another status: its message",
        200,
        "{\"status\":\"ERRO\",\"message\":\"Pecuarista sem cadastro\"}",
        QStringLiteral("Pecuarista sem cadastro"),
-       {{concluida, "{\"status\":\"ERRO\",\"message\":\"Pecuarista sem cadastro\"}",
-         "{\"status\":\"ERRO\",\"message\":\"Pecuarista sem cadastro\"}", 0},
-        {pendenteCliente, erroJson("Pecuarista sem cadastro"), erroJson("Pecuarista sem cadastro"), 1}},
+       {{pendenteCliente, "{\"status\":\"ERRO\",\"message\":\"Pecuarista sem cadastro\"}", "Pecuarista sem cadastro", 1}},
        QStringLiteral("Integração com pendências")},
       {"no status member: the reply itself",
        200,
        "{\"message\":\"status recebido\"}",
        QStringLiteral("{\"message\":\"status recebido\"}"),
-       {{concluida, "{\"message\":\"status recebido\"}", "{\"message\":\"status recebido\"}", 0}},
-       QStringLiteral("Integração OK")},
+       {{pendenteCliente, "{\"message\":\"status recebido\"}", semStatus, 1}},
+       QStringLiteral("Integração com pendências")},
+      {"statusx is not status",
+       200,
+       "{\"statusx\":\"OK\",\"message\":\"ok\"}",
+       QStringLiteral("{\"statusx\":\"OK\",\"message\":\"ok\"}"),
+       {{pendenteCliente, "{\"statusx\":\"OK\",\"message\":\"ok\"}", semStatus, 1}},
+       QStringLiteral("Integração com pendências")},
+      {"status of the wrong type",
+       200,
+       "{\"status\":{\"a\":\"OK\"},\"message\":\"ok\"}",
+       QStringLiteral("O membro \"status\" do retorno não é um texto"),
+       {{pendenteCliente, "{\"status\":{\"a\":\"OK\"},\"message\":\"ok\"}",
+         "O membro \"status\" do retorno não é um texto", 1}},
+       QStringLiteral("Integração com pendências")},
       {"empty body",
        200,
        "",
@@ -239,8 +256,14 @@ TEST_F(WebhookTest, EachReplyEndsThePostAndIsLoggedByItsOutcome) {
       {"not JSON",
        200,
        "status: message",
-       kForaDoPadrao,
-       {{concluida, "status: message", "status: message", 0}, {pendenteCliente, "status: message", kForaDoPadrao, 1}},
+       naoJson,
+       {{pendenteCliente, "status: message", naoJson, 1}},
+       QStringLiteral("Integração com pendências")},
+      {"nested beyond the bound",
+       200,
+       "{\"status\":\"OK\",\"message\":" + QByteArray("[").repeated(30000) + QByteArray("]").repeated(30000) + "}",
+       fundoDemais,
+       {{pendenteCliente, QString(), fundoDemais, 1}},
        QStringLiteral("Integração com pendências")},
       {"403 empty",
        403,
@@ -279,7 +302,14 @@ TEST_F(WebhookTest, EachReplyEndsThePostAndIsLoggedByItsOutcome) {
        QStringLiteral("falhou"),
        {{pendenteServidor, "falhou", "falhou", 1}},
        QStringLiteral("Integração com pendências")},
-      {"503", 503, "", QString(), {{pendenteServidor, "", "", 1}}, QStringLiteral("Integração com pendências")},
+      // An error reply without a body still says its status.
+      {"503 empty",
+       503,
+       "",
+       erroJson(QStringLiteral("503 : Serviço indisponível")),
+       {{pendenteServidor, erroJson(QStringLiteral("503 : Serviço indisponível")),
+         erroJson(QStringLiteral("503 : Serviço indisponível")), 1}},
+       QStringLiteral("Integração com pendências")},
       {"512",
        512,
        "fora",
@@ -299,7 +329,9 @@ TEST_F(WebhookTest, EachReplyEndsThePostAndIsLoggedByItsOutcome) {
     ASSERT_EQ(l.size(), c.rows.size());
     for (int i = 0; i < l.size(); ++i) {
       EXPECT_EQ(l[i].situacao, c.rows[i].situacao) << i;
-      EXPECT_EQ(l[i].retorno, c.rows[i].retorno) << i;
+      if (!c.rows[i].retorno.isNull()) {
+        EXPECT_EQ(l[i].retorno, c.rows[i].retorno) << i;
+      }
       EXPECT_EQ(l[i].mensagem, c.rows[i].mensagem) << i;
       EXPECT_EQ(l[i].resolve, c.rows[i].resolve) << i;
       EXPECT_EQ(l[i].identificador, QStringLiteral("INCLUSÃO"));
@@ -316,13 +348,13 @@ TEST_F(WebhookTest, TransportFailuresAreLoggedAndReturned) {
   const quint16 porta = fechado.serverPort();
   fechado.close();
   WebhookFixture::configura(db, QStringLiteral("http://127.0.0.1:%1").arg(porta));
-  const QString recusada = QStringLiteral("Connection refused by 127.0.0.1:%1").arg(porta);
+  const QString recusada = QStringLiteral("Conexão recusada por 127.0.0.1:%1").arg(porta);
   EXPECT_EQ(posta(), recusada);
 
   exec(QStringLiteral("UPDATE KORVA_MAT.INTEGRACAO_API SET URL = :url"), {{QStringLiteral("url"), peer.url()}});
   webhook.tempoLimite(200);
   peer.script(FakeHttpReply::hang());
-  const QString semResposta = QStringLiteral("No answer from 127.0.0.1:%1 within 200 ms").arg(peer.port());
+  const QString semResposta = QStringLiteral("Sem resposta de 127.0.0.1:%1 em 200 ms").arg(peer.port());
   EXPECT_EQ(posta(), semResposta);
 
   const QList<Log> l = logs();
@@ -330,7 +362,7 @@ TEST_F(WebhookTest, TransportFailuresAreLoggedAndReturned) {
   EXPECT_EQ(l[0].situacao, QStringLiteral("Conexão Recusada (Servidor não está online)"));
   EXPECT_EQ(l[0].retorno, erroJson(recusada));
   EXPECT_EQ(l[0].mensagem, erroJson(recusada));
-  EXPECT_EQ(l[1].situacao, QStringLiteral("Integração Pendente (Cliente)"));
+  EXPECT_EQ(l[1].situacao, QStringLiteral("Sem Resposta (Servidor não respondeu)"));
   EXPECT_EQ(l[1].mensagem, erroJson(semResposta));
   // The second failure settled the first; the resource kept the first outcome.
   EXPECT_EQ(l[0].resolve, 0);
@@ -377,9 +409,9 @@ TEST_F(WebhookTest, LogRowsOutliveTheCallersRollbackAndSettleEachOther) {
   korva::db::Database& base = Database1();
   const QString pendencias = QStringLiteral("Integração com pendências");
   // The resource's outcome after each call: a call that settled a pending row leaves it alone
-  // (the rejected status's second row found none pending; the OK settled that one).
+  // (the rejected status settled the 500, the OK settled the rejected status).
   const QList<std::pair<QString, QString>> chamadas{{QStringLiteral("indisponível"), pendencias},
-                                                    {QStringLiteral("Lote bloqueado"), pendencias},
+                                                    {QStringLiteral("Lote bloqueado"), QStringLiteral("marca")},
                                                     {QStringLiteral("OK"), QStringLiteral("marca")}};
   const QStringList resultados{chamadas[0].first, chamadas[1].first, chamadas[2].first};
   for (const auto& [esperado, ultima] : chamadas) {
@@ -399,17 +431,17 @@ TEST_F(WebhookTest, LogRowsOutliveTheCallersRollbackAndSettleEachOther) {
   EXPECT_EQ(posta(QStringLiteral("9001"), QStringLiteral("D")), QStringLiteral("indisponível"));
 
   const QList<Log> l = logs();
-  ASSERT_EQ(l.size(), 5);
-  // 500; ERRO (200 then its 404); OK; the undo's 500.
+  ASSERT_EQ(l.size(), 4);
+  // 500; ERRO; OK; the undo's 500.
   EXPECT_EQ(l[0].resolve, 0);
   EXPECT_EQ(l[0].idResolve, l[1].id);  // settled by the next call, whatever its outcome
   EXPECT_EQ(l[1].resolve, 0);
+  EXPECT_EQ(l[1].situacao, QStringLiteral("Integração Pendente (Cliente)"));
+  EXPECT_EQ(l[1].idResolve, l[2].id);
   EXPECT_EQ(l[2].resolve, 0);
-  EXPECT_EQ(l[2].idResolve, l[3].id);
-  EXPECT_EQ(l[3].resolve, 0);
-  EXPECT_EQ(l[3].situacao, QStringLiteral("Integração Concluida"));
-  EXPECT_EQ(l[4].identificador, QStringLiteral("EXCLUSÃO"));
-  EXPECT_EQ(l[4].resolve, 1);
+  EXPECT_EQ(l[2].situacao, QStringLiteral("Integração Concluida"));
+  EXPECT_EQ(l[3].identificador, QStringLiteral("EXCLUSÃO"));
+  EXPECT_EQ(l[3].resolve, 1);
   EXPECT_EQ(ultimaMensagem(), pendencias);  // the undo found nothing pending
   EXPECT_EQ(
       scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_API = 1 AND PONTEIRO_INTEGRACAO IS NULL"))
@@ -434,4 +466,118 @@ TEST_F(WebhookTest, AConnectionThatCannotOpenReachesTheCaller) {
             QStringLiteral("Senha do papel KORVA_USER não configurada: defina KORVA_ROLE_PASSWORD no ambiente ou "
                            "role_password na seção [database] de ordemcompra.ini."));
   EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+// A state-changing post goes out once: a peer that closed without answering (or cut its answer
+// short, or took longer than the setting as a whole) may have acted on it. The post fails, tells
+// why, and the log says the answer never came, not that the connection was refused.
+TEST_F(WebhookTest, ALostAnswerIsAFailureSentOnceAndLoggedAsSuch) {
+  WebhookFixture::configura(db, peer.url());
+  webhook.tempoLimite(1000);
+  struct Case {
+    const char* what;
+    FakeHttpReply reply;
+    QString contains;
+  };
+  const Case cases[] = {
+      {"closed without an answer", FakeHttpReply::close(), QStringLiteral("fechou a conexão sem responder")},
+      {"answer cut short",
+       FakeHttpReply::raw("HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n{\"status\":\"OK\",\"mess"),
+       QStringLiteral("no meio da resposta")},
+      // Each piece comes well within the setting; the whole does not.
+      {"an answer that trickles in",
+       FakeHttpReply::drip("HTTP/1.1 200 OK\r\nContent-Length: 35\r\n\r\n{\"status\":\"OK\",\"message\":\"recebido\"}", 6,
+                           300),
+       QStringLiteral("1000 ms")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM KORVA_MAT.INTEGRACAO_LOG"));
+    FakeHttpPeer servidor;
+    exec(QStringLiteral("UPDATE KORVA_MAT.INTEGRACAO_API SET URL = :url"), {{QStringLiteral("url"), servidor.url()}});
+    servidor.script(c.reply);
+    const QString r = posta();
+    EXPECT_NE(r, QStringLiteral("OK"));
+    EXPECT_TRUE(r.contains(c.contains)) << r.toStdString();
+    EXPECT_EQ(servidor.requests().size(), 1);
+    const QList<Log> l = logs();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].situacao, QStringLiteral("Sem Resposta (Servidor não respondeu)"));
+    EXPECT_EQ(l[0].mensagem, erroJson(r));
+    EXPECT_EQ(l[0].resolve, 1);
+  }
+}
+
+// The operation letter chooses the method: U a PUT and D a DELETE, each carrying the document and
+// logged under its own word; a letter of no method sends nothing.
+TEST_F(WebhookTest, TheLetterChoosesPutOrDeleteAndTheLogWord) {
+  WebhookFixture::configura(db, peer.url(QStringLiteral("/api")));
+  TConexao conexao;
+  const korva::net::Json documento = conexao.RetornaHeadJson(QStringLiteral("OrdemCompraAnimais"),
+                                                             QStringLiteral("update"), QStringLiteral("9001"));
+  struct Case {
+    const char* letra;
+    QByteArray linha;  // empty: nothing sent
+    QString resultado, identificador;
+  };
+  const Case cases[] = {
+      {"U", "PUT /api/webhook/ordem-compra HTTP/1.1", QStringLiteral("OK"), QStringLiteral("ALTERAÇÃO")},
+      {"D", "DELETE /api/webhook/ordem-compra HTTP/1.1", QStringLiteral("OK"), QStringLiteral("EXCLUSÃO")},
+      {"G", QByteArray(), kForaDoPadrao, QStringLiteral("CONSULTA")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letra);
+    exec(QStringLiteral("DELETE FROM KORVA_MAT.INTEGRACAO_LOG"));
+    const int antes = peer.requests().size();
+    peer.script(FakeHttpReply::answer(200, "{\"status\":\"OK\",\"message\":\"recebido\"}"));
+    int status = 0;
+    const QString letra = QString::fromLatin1(c.letra);
+    QString resultado;
+    try {
+      resultado = conexao.RequestJson(QStringLiteral("MorvelanWebhooks"), letra, QString::fromLatin1(WebhookFixture::kServico),
+                                      QStringLiteral("9001"), documento, status, letra, QStringLiteral("N"));
+    } catch (const korva::Error& e) {
+      resultado = e.text();
+    }
+    EXPECT_EQ(resultado, c.resultado);
+    if (c.linha.isEmpty()) {
+      EXPECT_EQ(peer.requests().size(), antes);
+    } else {
+      ASSERT_EQ(peer.requests().size(), antes + 1);
+      EXPECT_EQ(peer.requests().last().requestLine, c.linha);
+      EXPECT_EQ(peer.requests().last().body, korva::net::jsonText(documento));
+      EXPECT_EQ(peer.requests().last().header("Content-Type"), "application/json");
+    }
+    const QList<Log> l = logs();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].identificador, c.identificador);
+  }
+}
+
+// The API's Basic credentials go only over TLS: an http address is refused before anything is
+// sent, naming the API row, unless the installation allows plain http for its tests.
+TEST_F(WebhookTest, CredentialsAreNotSentOverPlainHttp) {
+  WebhookFixture::configura(db, peer.url());
+  qputenv("KORVA_ALLOW_PLAIN_HTTP", "0");  // the fixture puts it back
+  const QString r = posta();
+  EXPECT_TRUE(r.contains(QStringLiteral("\"MorvelanWebhooks\""))) << r.toStdString();
+  EXPECT_TRUE(r.contains(QStringLiteral("https"))) << r.toStdString();
+  EXPECT_TRUE(peer.requests().isEmpty());
+  ASSERT_EQ(logs().size(), 1);
+  EXPECT_FALSE(logs()[0].mensagem.contains(QString::fromLatin1(WebhookFixture::kSenhaApi)));
+}
+
+// A huge reply is kept in the log as a bounded excerpt, in both of its columns.
+TEST_F(WebhookTest, AHugeReplyIsLoggedAsAnExcerpt) {
+  WebhookFixture::configura(db, peer.url());
+  const QByteArray enorme = "{\"status\":\"ERRO\",\"message\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
+  peer.script(FakeHttpReply::answer(500, enorme));
+  EXPECT_EQ(posta().size(), enorme.size());  // the caller still gets the reply
+  const QList<Log> l = logs();
+  ASSERT_EQ(l.size(), 1);
+  for (const QString& t : {l[0].retorno, l[0].mensagem}) {
+    EXPECT_LT(t.size(), 40000);
+    EXPECT_TRUE(t.startsWith(QStringLiteral("{\"status\":\"ERRO\"")));
+    EXPECT_TRUE(t.contains(QStringLiteral("caracteres omitidos"))) << t.right(80).toStdString();
+  }
 }

@@ -374,3 +374,77 @@ TEST_F(OrdemCompraDetalheMonitoramentoTest, TheSignatureCardNoticeAndItsFile) {
   lista->MainTable->FieldByName(QStringLiteral("EXIGE_CONFERENCIA_ASSINATURA")).SetValue(0);
   confere(false, QString(), QColor(), false);
 }
+
+// A consult or refresh whose call fails (an error status, an empty or unfit verdict, a lost answer)
+// changes nothing stored: neither the stored verdict nor a monitoring number typed into the order.
+// The user sees why.
+TEST_F(OrdemCompraDetalheMonitoramentoTest, AFailedConsultOrRefreshChangesNothingStored) {
+  const struct {
+    const char* nome;
+    FakeHttpReply verdict;
+    const char* motivo;
+  } casos[] = {
+      {"500", FakeHttpReply::answer(500, "{}"), "HTTP 500"},
+      {"empty list", FakeHttpReply::answer(200, "[]"), "Monitoramento não localizado!"},
+      {"closed without an answer", FakeHttpReply::close(), "fechou a conexão"},
+      {"an id of the wrong type", FakeHttpReply::answer(200, "[{\"id\":{\"x\":1},\"situacao\":9}]"), "recusado"},
+  };
+  const char* const estado =
+      "SELECT SITUACAO_SOLICITACAO || '/' || NVL(TO_CHAR(ID_MONITORAMENTO), '-') || '/' ||"
+      " NVL(TO_CHAR(SITUACAO_MONITORAMENTO), '-') || '/' || NVL(MENSAGEM, '-')"
+      " FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_SOLICITACAO = 'S-7'";
+  for (const auto& c : casos) {
+    for (const bool atualiza : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.nome << (atualiza ? " refresh" : " consult"));
+      sql("DELETE FROM KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_GADO = 106");
+      linhas({{7, 1, "S-7"}});
+      // The refresh is of a request already answered "Liberado"; the consult of one still open.
+      if (atualiza)
+        sql("UPDATE KORVA_PEC.ORDEM_COMPRA_MONITORAMENTO SET SITUACAO_SOLICITACAO = 2, ID_MONITORAMENTO = 88007,"
+            " SITUACAO_MONITORAMENTO = 1, MENSAGEM = 'ok' WHERE ID_SOLICITACAO = 'S-7'");
+      sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET NUMERO_MONITORAMENTO_TAC = 'TYPED-123' WHERE ID_ORDEM_COMPRA_GADO = 106");
+      delete janela.data();
+      abreJanela();
+      const QString antes = banco(estado).toString();
+      peer.script(FakeHttpReply::answer(200, MonitoramentoFixture::loginOk()));
+      peer.script(FakeHttpReply::answer(200, "[{\"status_solicitacao\":\"2\"}]"));
+      peer.script(c.verdict);
+      prompts->clear();
+      if (atualiza) {
+        ASSERT_TRUE(janela->Q_OrdemCompraMonitoramento->Locate(QStringLiteral("ID_SOLICITACAO"), QStringLiteral("S-7")));
+        janela->btnAtualizaSolicitacao->click();
+      } else {
+        janela->btnIntegracaoNicePlanet->click();
+      }
+      EXPECT_EQ(banco(estado).toString(), antes);
+      EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).AsString(),
+                QStringLiteral("TYPED-123"));
+      EXPECT_EQ(banco("SELECT NUMERO_MONITORAMENTO_TAC FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 106")
+                    .toString(),
+                QStringLiteral("TYPED-123"));
+      ASSERT_FALSE(prompts->asked().isEmpty());
+      EXPECT_EQ(prompts->last().type, MsgType::Warning);
+      EXPECT_TRUE(prompts->last().text.contains(QString::fromUtf8(c.motivo))) << prompts->last().text.toStdString();
+    }
+  }
+}
+
+// The farms of the priority dialog show their postal code, not the key of its row.
+TEST_F(OrdemCompraDetalheMonitoramentoTest, ThePriorityDialogShowsTheFarmsPostalCode) {
+  sql("INSERT INTO KORVA_FIN.CEP (ID_CEP, CEP) VALUES (990001, '78550-000')");
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ID_CEP = 990001 WHERE ID_PROPRIEDADE_RURAL = 8");
+  sql("UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET ID_CEP = NULL WHERE ID_PROPRIEDADE_RURAL = 7");
+  abreJanela();
+  QStringList ceps;
+  runner->then([&ceps](korva::ui::Form& f) {
+    auto& d = dynamic_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento&>(f);
+    for (d.Q_Propriedade->First(); !d.Q_Propriedade->Eof(); d.Q_Propriedade->Next())
+      ceps << d.Q_Propriedade->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).AsString() + u'=' +
+                  d.Q_Propriedade->FieldByName(QStringLiteral("Cep")).AsString();
+    d.B_Sair->click();
+  });
+  janela->bNovaSolicitacao->click();
+  ceps.sort();
+  EXPECT_EQ(ceps, (QStringList{QStringLiteral("7="), QStringLiteral("8=78550-000")}));
+  EXPECT_TRUE(peer.requests().isEmpty());
+}

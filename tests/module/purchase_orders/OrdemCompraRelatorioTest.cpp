@@ -306,11 +306,14 @@ TEST_F(OrdemCompraRelatorioTest, FailedSendsShowBothMessagesAndLeaveThePasswordA
     int peer;  // 0 no STARTTLS, 1 CA-signed, 2 self-signed
     int authReply;
     bool fecha;
+    const char* motivo;  // the transport's reason, as the first message gives it
   } casos[] = {
-      {"password refused (535)", 1, 535, false},
-      {"server without STARTTLS", 0, 235, false},
-      {"self-signed certificate", 2, 235, false},
-      {"server closes after its greeting", 1, 235, true},
+      {"password refused (535)", 1, 535, false,
+       "\nMotivo: login recusado pelo servidor de e-mail (usuário ou senha) (535)"},
+      {"server without STARTTLS", 0, 235, false,
+       "\nMotivo: o servidor de e-mail não oferece a conexão segura (TLS) exigida para a autenticação"},
+      {"self-signed certificate", 2, 235, false, "\nMotivo: o certificado do servidor de e-mail não é confiável"},
+      {"server closes after its greeting", 1, 235, true, "\nMotivo: "},
   };
   listaSobreAbate(1500);
   for (const Caso& c : casos) {
@@ -335,7 +338,11 @@ TEST_F(OrdemCompraRelatorioTest, FailedSendsShowBothMessagesAndLeaveThePasswordA
     EXPECT_FALSE(peer->received().contains(kSenhaNova.toUtf8()));
     QStringList esperado = kFalhaEnvio;
     esperado.prepend(QStringLiteral("Deseja enviar a Ordem de Compra 1500 por e-mail ao Fornecedor?"));
-    EXPECT_EQ(prompts->texts(), esperado);
+    QStringList vistas = prompts->texts();
+    ASSERT_EQ(vistas.size(), 3);
+    EXPECT_TRUE(vistas[1].startsWith(kFalhaEnvio[0] + QString::fromUtf8(c.motivo))) << vistas[1].toStdString();
+    vistas[1] = kFalhaEnvio[0];
+    EXPECT_EQ(vistas, esperado);
     EXPECT_EQ(prompts->last().type, MsgType::Error);
     EXPECT_EQ(empresa("GRAVAR_SENHA_AUTENTICACAO").toInt(), 1);
     EXPECT_EQ(empresa("SENHA_AUTENTICACAO").toString(), antes);
@@ -359,7 +366,8 @@ TEST_F(OrdemCompraRelatorioTest, MissingOrUnsafeAddressesStopTheMailBeforeAnythi
       {"rancher address with CR LF", 1500,
        "UPDATE KORVA_VEN.ENTIDADE SET E_MAIL = 'a@x.com' || CHR(13) || CHR(10) || 'RCPT TO:<b@y.com>' "
        "WHERE ID_ENTIDADE = 10",
-       "", kFalhaEnvio},
+       "",
+       {kFalhaEnvio[0] + QStringLiteral("\nMotivo: o endereço do destinatário não é válido"), kFalhaEnvio[1]}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caso);

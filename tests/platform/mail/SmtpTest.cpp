@@ -99,14 +99,15 @@ TEST_F(SmtpTest, AuthenticationGoesOnlyOverVerifiedTls) {
     bool autentica, seguro;
     int authReply, rcptReply;
     bool enviado;
+    const char* motivo;  // what the failure says, in the windows' language
   } casos[] = {
-      {"STARTTLS with a trusted certificate", 1, true, false, 235, 250, true},
-      {"secure flag without authentication", 1, false, true, 235, 250, true},
-      {"server without STARTTLS", 0, true, false, 235, 250, false},
-      {"secure flag, server without STARTTLS", 0, false, true, 235, 250, false},
-      {"self-signed certificate", 2, true, false, 235, 250, false},
-      {"password refused (535)", 1, true, false, 535, 250, false},
-      {"recipient refused (550)", 1, true, false, 235, 550, false},
+      {"STARTTLS with a trusted certificate", 1, true, false, 235, 250, true, ""},
+      {"secure flag without authentication", 1, false, true, 235, 250, true, ""},
+      {"server without STARTTLS", 0, true, false, 235, 250, false, "não oferece a conexão segura (TLS)"},
+      {"secure flag, server without STARTTLS", 0, false, true, 235, 250, false, "não oferece a conexão segura (TLS)"},
+      {"self-signed certificate", 2, true, false, 235, 250, false, "não é confiável"},
+      {"password refused (535)", 1, true, false, 535, 250, false, "login recusado pelo servidor de e-mail"},
+      {"recipient refused (550)", 1, true, false, 235, 550, false, "recusou o remetente, um destinatário"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -119,6 +120,10 @@ TEST_F(SmtpTest, AuthenticationGoesOnlyOverVerifiedTls) {
     const auto r = korva::mail::send(servidor(*peer, c.autentica, c.seguro), mensagem());
     EXPECT_EQ(r.sent, c.enviado) << r.failure.toStdString();
     EXPECT_EQ(r.failure.isEmpty(), c.enviado);
+    EXPECT_TRUE(r.failure.contains(QString::fromUtf8(c.motivo))) << r.failure.toStdString();
+    if (c.authReply != 235) {
+      EXPECT_TRUE(r.failure.endsWith(QStringLiteral("(%1)").arg(c.authReply))) << r.failure.toStdString();
+    }
     EXPECT_FALSE(r.failure.contains(kPassword));
     EXPECT_FALSE(temAuth(*peer, true));
     EXPECT_FALSE(senhaEmClaro(*peer));
@@ -180,6 +185,33 @@ TEST_F(SmtpTest, APeerThatClosesOrIsNotThereFailsTheSend) {
   const auto r = korva::mail::send(s, mensagem());
   EXPECT_FALSE(r.sent);
   EXPECT_FALSE(r.failure.isEmpty());
+}
+
+// An attachment's name reaches the headers without a folder part, line break or quote, and a name
+// beyond ASCII travels encoded.
+TEST(SmtpCompose, AttachmentNamesAreEncodedAndStripped) {
+  const struct {
+    const char* nome;
+    QByteArray tipo, disposicao;
+  } casos[] = {
+      {"ORDEM_COMPRA.PDF", "name=\"ORDEM_COMPRA.PDF\"", "filename=\"ORDEM_COMPRA.PDF\""},
+      {"../../etc/pass\"wd.pdf", "name=\"....etcpasswd.pdf\"", "filename=\"....etcpasswd.pdf\""},
+      {"a\r\nBcc: x@y.com.pdf", "name=\"aBcc: x@y.com.pdf\"", "filename=\"aBcc: x@y.com.pdf\""},
+      {"Romaneio nº 7/ção.pdf", "name=\"=?UTF-8?B?" + QByteArray("Romaneio nº 7ção.pdf").toBase64() + "?=\"",
+       "filename*=UTF-8''Romaneio%20n%C2%BA%207%C3%A7%C3%A3o.pdf"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    MailMessage m = mensagem();
+    m.attachmentName = QString::fromUtf8(c.nome);
+    const QByteArray composta = korva::mail::compose(m, QDateTime(QDate(2026, 12, 17), QTime(9, 5, 3)), "id@x");
+    const Parsed p = parse(composta);
+    EXPECT_TRUE(p.attachmentHeaders.contains("application/pdf; " + c.tipo)) << p.attachmentHeaders.toStdString();
+    EXPECT_TRUE(p.attachmentHeaders.contains("attachment; " + c.disposicao)) << p.attachmentHeaders.toStdString();
+    EXPECT_EQ(p.attachment, m.attachment);
+    // No header line of the message begins with what the name carried.
+    for (const QByteArray& linha : composta.split('\n')) EXPECT_FALSE(linha.startsWith("Bcc:"));
+  }
 }
 
 TEST(SmtpCompose, LongAccentedSubjectsAreSplitIntoShortEncodedWords) {

@@ -37,6 +37,18 @@ quint16 closedPort() {
   return port;
 }
 
+// Leave to send credentials over plain http for the duration of a test (the fake peer speaks http).
+class PlainCredentials {
+public:
+  explicit PlainCredentials(bool allowed) : previous_(HttpClient::plainCredentialsAllowed()) {
+    HttpClient::setPlainCredentialsAllowed(allowed);
+  }
+  ~PlainCredentials() { HttpClient::setPlainCredentialsAllowed(previous_); }
+
+private:
+  bool previous_;
+};
+
 // The trusted CA file for the duration of a test.
 class CaFile {
 public:
@@ -88,6 +100,7 @@ TEST(HttpClient, SendsBasicCredentialsWithTheFirstRequest) {
       {"given apart wins over the address", QStringLiteral("bob:pw@"), QStringLiteral("ana"), QStringLiteral("x"),
        "ana:x"},
   };
+  PlainCredentials allowed(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeHttpPeer peer;
@@ -147,7 +160,7 @@ TEST(HttpClient, RefusesAMalformedHeaderBeforeSendingAnything) {
         c.contentType.isEmpty() ? HttpClient::get(req) : HttpClient::post(req, "body", c.contentType);
     EXPECT_EQ(r.error, HttpError::Other);
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.errorText.contains(QStringLiteral("nothing was sent"))) << r.errorText.toStdString();
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("nada foi enviado"))) << r.errorText.toStdString();
   }
   EXPECT_TRUE(peer.requests().isEmpty());
 }
@@ -168,6 +181,7 @@ TEST(HttpClient, ReturnsEveryStatusAsAnAnswerAndFollowsNoRedirect) {
       {500, "EXCEPTION|boom", {}},
       {503, "later", {}},
   };
+  PlainCredentials allowed(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     FakeHttpPeer peer;
@@ -254,7 +268,7 @@ TEST(HttpClient, NamesEachFailureWithoutShowingCredentials) {
   };
   const Case cases[] = {
       {"closed port", QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), 5000, HttpError::Refused},
-      {"closed without an answer", closing.url(), 5000, HttpError::Refused},
+      {"closed without an answer", closing.url(), 5000, HttpError::NoAnswer},
       {"accepts, never answers", hanging.url(), 300, HttpError::Timeout},
       {"unknown host", QStringLiteral("http://korva-registry.invalid/x"), 10000, HttpError::HostNotFound},
       {"self-signed certificate", selfSigned.url(), 5000, HttpError::Tls},
@@ -263,6 +277,7 @@ TEST(HttpClient, NamesEachFailureWithoutShowingCredentials) {
       {"not http", QStringLiteral("ftp://127.0.0.1/x"), 5000, HttpError::Other},
   };
   const QByteArray basic = QByteArray("ana:Sup3rSecret").toBase64();
+  PlainCredentials allowed(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HttpRequest req = request(c.url);
@@ -305,4 +320,129 @@ TEST(HttpClient, TrustsTheConfiguredCaFileOnTopOfTheSystemStore) {
   // The peer offers HTTP/2 as well: the client still speaks HTTP/1.1.
   ASSERT_EQ(peer.requests().size(), 1);
   EXPECT_EQ(peer.requests()[0].requestLine, "GET /b HTTP/1.1");
+}
+
+// A request that changes state goes out once: a peer that closes without answering may have acted
+// on it, so the client reports the lost answer instead of sending it again.
+TEST(HttpClient, SendsEachRequestOnceAndTellsALostAnswerFromARefusal) {
+  struct Case {
+    const char* what;
+    FakeHttpReply reply;
+    HttpError expected;
+  };
+  const Case cases[] = {
+      {"closed without an answer", FakeHttpReply::close(), HttpError::NoAnswer},
+      {"body cut short", FakeHttpReply::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"status\":"),
+       HttpError::Truncated},
+      {"head cut short", FakeHttpReply::raw("HTTP/1.1 200 OK\r\nContent-Le"), HttpError::Truncated},
+      {"chunked body cut short", FakeHttpReply::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab"),
+       HttpError::Truncated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* verb : {"POST", "PUT", "DELETE"}) {
+      SCOPED_TRACE(verb);
+      FakeHttpPeer peer;
+      peer.script(c.reply);
+      const HttpRequest req = request(peer.url("/ordem"));
+      const QByteArray v(verb);
+      const HttpResponse r = v == "POST" ? HttpClient::post(req, "{}", "application/json")
+                             : v == "PUT" ? HttpClient::put(req, "{}", "application/json")
+                                          : HttpClient::del(req, "{}", "application/json");
+      EXPECT_EQ(r.error, c.expected) << r.errorText.toStdString();
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(peer.requests().size(), 1);
+    }
+  }
+}
+
+TEST(HttpClient, ReadsLengthChunkedAndCloseFramedAnswersAndSendsDeleteWithItsBody) {
+  struct Case {
+    const char* what;
+    QByteArray raw;
+    QByteArray body;
+  };
+  const Case cases[] = {
+      {"chunked with an extension and a trailer",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;x=1\r\n{\"a\"\r\n3\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n", "{\"a\":1}"},
+      {"read until the close", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nto the end", "to the end"},
+      {"an interim 100 first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHttpPeer peer;
+    peer.script(FakeHttpReply::raw(c.raw));
+    const HttpResponse r = HttpClient::del(request(peer.url("/recurso/7")), "{\"id\":7}", "application/json");
+    ASSERT_EQ(r.error, HttpError::None) << r.errorText.toStdString();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, c.body);
+    ASSERT_EQ(peer.requests().size(), 1);
+    EXPECT_EQ(peer.requests()[0].requestLine, "DELETE /recurso/7 HTTP/1.1");
+    EXPECT_EQ(peer.requests()[0].body, "{\"id\":7}");
+    EXPECT_EQ(peer.requests()[0].header("Content-Type"), "application/json");
+  }
+}
+
+// The setting bounds the whole call: an answer that trickles in, each piece well within the time
+// allowed, still ends when the time is up.
+TEST(HttpClient, TheTimeOutBoundsTheWholeCall) {
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::drip("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 6, 400));
+  HttpRequest req = request(peer.url());
+  req.timeoutMs = 1000;  // the whole answer takes about 3.6 s
+  const HttpResponse r = HttpClient::post(req, "{}", "application/json");
+  EXPECT_EQ(r.error, HttpError::Timeout) << r.errorText.toStdString();
+  EXPECT_TRUE(r.errorText.contains(QStringLiteral("1000 ms"))) << r.errorText.toStdString();
+  EXPECT_EQ(peer.requests().size(), 1);
+}
+
+TEST(HttpClient, RefusesAnAnswerLargerThanItsBound) {
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::answer(200, QByteArray(64 * 1024, 'x')));
+  HttpRequest req = request(peer.url());
+  req.maxReplyBytes = 16 * 1024;
+  const HttpResponse r = HttpClient::get(req);
+  EXPECT_EQ(r.error, HttpError::TooLarge) << r.errorText.toStdString();
+  EXPECT_TRUE(r.body.isEmpty());
+  req.maxReplyBytes = 128 * 1024;
+  EXPECT_EQ(HttpClient::get(req).body.size(), 64 * 1024);
+}
+
+// Credentials go only over TLS unless a test installation allows plain http; the refusal names
+// the service and sends nothing.
+TEST(HttpClient, RefusesToSendCredentialsOverPlainHttp) {
+  FakeHttpPeer peer;
+  peer.script(FakeHttpReply::answer(200, "ok"));
+  struct Case {
+    const char* what;
+    QString user;
+    bool secret;
+  };
+  const Case cases[] = {{"Basic credentials", QStringLiteral("ana"), false},
+                        {"a password in the body", QString(), true},
+                        {"credentials in the address", QString(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpRequest req = request(peer.url("/login"));
+    if (QByteArray(c.what) == "credentials in the address")
+      req.url.replace(QStringLiteral("://"), QStringLiteral("://bob:pw@"));
+    req.user = c.user;
+    req.password = QStringLiteral("Sup3rSecret");
+    req.carriesSecret = c.secret;
+    req.serviceName = QStringLiteral("\"SMGEO\"");
+    PlainCredentials refused(false);
+    const HttpResponse r = HttpClient::post(req, "{\"senha\":\"Sup3rSecret\"}", "application/json");
+    EXPECT_EQ(r.error, HttpError::Insecure);
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("\"SMGEO\""))) << r.errorText.toStdString();
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("https"))) << r.errorText.toStdString();
+    EXPECT_FALSE(r.errorText.contains(QStringLiteral("Sup3rSecret")));
+  }
+  EXPECT_TRUE(peer.requests().isEmpty());
+  // Without credentials, or with the test installation's leave, plain http is served.
+  EXPECT_EQ(HttpClient::get(request(peer.url("/aberto"))).status, 200);
+  PlainCredentials allowed(true);
+  HttpRequest req = request(peer.url("/login"));
+  req.user = QStringLiteral("ana");
+  EXPECT_EQ(HttpClient::get(req).status, 200);
+  EXPECT_EQ(peer.requests().size(), 2);
 }

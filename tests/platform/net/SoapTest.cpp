@@ -120,6 +120,15 @@ TEST(SoapClient, FailuresCarryTheirOwnText) {
       {"a DTD", [comDtd](FakeSoapPeer& p) { p.script(FakeHttpReply::answer(200, comDtd)); }, "DTD"},
       {"not XML", [](FakeSoapPeer& p) { p.script(FakeHttpReply::answer(200, "<html")); }, "SOAP reply unreadable"},
       {"closed without a reply", [](FakeSoapPeer& p) { p.script(FakeHttpReply::close()); }, ""},
+      // Read element by element, a reply this deep once exhausted the stack.
+      {"30,000 elements deep", [](FakeSoapPeer& p) {
+         p.script(FakeHttpReply::answer(200, "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                             "<SOAP-ENV:Body>" + QByteArray("<a>").repeated(30000) +
+                                             QByteArray("</a>").repeated(30000) + "</SOAP-ENV:Body></SOAP-ENV:Envelope>"));
+       }, "níveis de elementos"},
+      {"larger than its bound", [](FakeSoapPeer& p) {
+         p.script(FakeHttpReply::answer(200, FakeSoapPeer::envelope({{{"cep", QString(9 * 1024 * 1024, u'1')}}})));
+       }, "passa de"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
