@@ -145,7 +145,8 @@ void TF_EntryGrid2::OnCliqueTitulo(QObject* Sender, korva::ui::GridColumn& Colum
       texto.contains(QStringLiteral("ORDER BY ") + nome + QStringLiteral(" ASC /* ORDER ASC */"))
           ? QStringLiteral(" DESC /* ORDER DESC */")
           : QStringLiteral(" ASC /* ORDER ASC */");
-  const int marca = texto.indexOf(QStringLiteral("/* Clausula ORDER BY */"));
+  // Only the outer statement's own marker: a filter's sub-select keeps the list's.
+  const int marca = framework::MarcaExterna(texto, QStringLiteral("/* Clausula ORDER BY */"));
   if (marca >= 0)
     texto = texto.left(marca);
   else

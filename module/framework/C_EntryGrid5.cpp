@@ -7,6 +7,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_FiltroGlobal2.h"
 #include "module/framework/U_Listagem5.h"
+#include "platform/db/oracle/Lexer.h"
 #include "platform/ui/Util.h"
 
 using korva::ui::SpeedButton;
@@ -59,6 +60,45 @@ void SoNoCache(korva::db::Query& query, korva::db::UpdateSql& upd) {
   upd.DeleteSQL().Add(QStringLiteral("/* inserido para permitir excluir */"));
   query.SetCachedUpdates(true);
   query.SetUpdateObject(&upd);
+}
+
+int MarcaExterna(const QString& sql, const QString& marca) {
+  using korva::db::oracle::TokenKind;
+  int nivel = 0;
+  int achada = -1;
+  for (const korva::db::oracle::Token& t : korva::db::oracle::tokenize(sql)) {
+    if (t.isOp("(")) ++nivel;
+    else if (t.isOp(")")) --nivel;
+    else if (nivel == 0 && t.kind == TokenKind::BlockComment && t.text == marca) achada = t.pos;
+  }
+  return achada;
+}
+
+bool SubconsultaEnvolvida(const QString& sql, int& inicio, int& fim) {
+  using korva::db::oracle::TokenKind;
+  const std::vector<korva::db::oracle::Token> tokens = korva::db::oracle::tokenize(sql);
+  // The wrapper's head, whitespace apart: SELECT * FROM (
+  size_t i = 0;
+  int passo = 0;
+  for (; i < tokens.size() && passo < 4; ++i) {
+    const korva::db::oracle::Token& t = tokens[i];
+    if (t.kind == TokenKind::Whitespace) continue;
+    const bool esperado = (passo == 0 && t.isWord("SELECT")) || (passo == 1 && t.isOp("*")) ||
+                          (passo == 2 && t.isWord("FROM")) || (passo == 3 && t.isOp("("));
+    if (!esperado) return false;
+    ++passo;
+  }
+  if (passo < 4) return false;
+  inicio = tokens[i - 1].pos + 1;
+  int nivel = 1;
+  for (; i < tokens.size(); ++i) {
+    if (tokens[i].isOp("(")) ++nivel;
+    else if (tokens[i].isOp(")") && --nivel == 0) {
+      fim = tokens[i].pos;
+      return true;
+    }
+  }
+  return false;
 }
 
 korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid) {

@@ -36,6 +36,15 @@ enum class MarcaWhere { SeTextoSemWhere, SeSemOrderBy };
 void OrdenaPorCampo(korva::db::SqlLines& sql, const QString& FieldName, MarcaWhere regra,
                     const QString& sufixo = {});
 
+// Where a marker comment ("/* Clausula ORDER BY */") stands on the outermost statement: its
+// last occurrence outside parentheses (strings and other comments skipped), -1 when there is
+// none. A filter or a title click wraps the list's statement in a sub-select, whose own markers
+// are not the outer statement's.
+int MarcaExterna(const QString& sql, const QString& marca);
+// A text that is such a wrapper, "SELECT * FROM (" statement ")" ...: the span [inicio, fim)
+// of the statement inside its parentheses.
+bool SubconsultaEnvolvida(const QString& sql, int& inicio, int& fim);
+
 // The query behind a grid's data source; nullptr when it is not a query.
 korva::db::Query* QueryDoGrid(const korva::ui::DbGrid* grid);
 

@@ -403,7 +403,9 @@ void TCF_Titulo_Pagar_Detalhe::DescrevePaginaOcorrencias() {
                    {"DESCRICAO_OCORRENCIA", QStringLiteral("Descrição")},
                    {"COMPLEMENTO", QStringLiteral("Complemento")},
                    {"OBSERVACAO_MOSTRAR", QStringLiteral("Observação")},
-                   {"USUARIO", QStringLiteral("Usuário")}});
+                   {"USUARIO", QStringLiteral("Usuário")},
+                   // Last, so the remark stays the fifth column its click reads.
+                   {"ID_HISTORICO_OCORRENCIA", QStringLiteral("Id")}});
   p->addWidget(DBGrid4, 1);
 
   auto* a = new QVBoxLayout(tabAnexos);

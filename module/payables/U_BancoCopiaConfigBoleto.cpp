@@ -113,6 +113,14 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(QObject*) {
     SetActiveControl(NumEdit1);
     throw korva::Abort();
   }
+  // Rows for a bank that is not registered would serve no slip.
+  if (korva::db::isNull(BuscaValor(QStringLiteral("KORVA_FIN.BANCO"), QStringLiteral("CODIGO_BANCO"),
+                                   QStringLiteral("CODIGO_BANCO"), {}, destino))) {
+    korva::ui::MessageDlg(QStringLiteral("Banco Destino não Localizado! Por favor, verifique!"), MsgType::Error,
+                          korva::ui::mbOK);
+    SetActiveControl(NumEdit1);
+    throw korva::Abort();
+  }
   const struct {
     korva::ui::CheckBox* caixa;
     int tipo;
@@ -147,7 +155,7 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(QObject*) {
     Query copia(QStringLiteral("Data_Base"));
     copia.SQL().SetText(QStringLiteral(
         "INSERT INTO KORVA_FIN.CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO, CODIGO_BANCO)\n"
-        "SELECT ORDEM, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO, :DESTINO\n"
+        "SELECT ORDEM, UPPER(NOME_CAMPO), POSICAO, TAMANHO, DESCRICAO, TIPO, :DESTINO\n"
         "  FROM KORVA_FIN.CONFIG_BOLETO\n"
         " WHERE CODIGO_BANCO = :ORIGEM AND TIPO = :TIPO"));
     copia.ParamByName(QStringLiteral("DESTINO")).SetValue(destino);

@@ -72,6 +72,11 @@ TF_BancoDetalhe::TF_BancoDetalhe(korva::db::DataSource* DS_Banco, QWidget* owner
   Q_Config_Boleto->SetCachedUpdates(true);
   Q_Config_Boleto->SetUpdateObject(UPD_Config_Boleto);
   Q_Config_Boleto->AfterInsert = [this](Dataset& d) { Q_Config_BoletoAfterInsert(d); };
+  // A field name is a column of the title, whatever case it was typed in: stored upper-cased.
+  Q_Config_Boleto->BeforePost = [](Dataset& d) {
+    korva::db::Field& nome = d.FieldByName(QStringLiteral("NOME_CAMPO"));
+    if (!nome.IsNull()) nome.SetAsString(nome.AsString().trimmed().toUpper());
+  };
   fonteConfig_ = std::make_unique<korva::db::DataSource>(Q_Config_Boleto);
   DS_Config_Boleto = fonteConfig_.get();
 

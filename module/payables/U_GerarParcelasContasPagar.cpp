@@ -320,7 +320,8 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject*) {
 
     const double chave = ProximoValorSequencia(QStringLiteral("KORVA_FIN.SQ_TITULO_PAGAR"));
     double valorParcela = valor;
-    if (!previsao && i == parcelas && !korva::db::isNull(nota)) {
+    // The invoice's remainder goes to the last installment of any origin but a forecast.
+    if (origemParcela != QLatin1String("P") && i == parcelas && !korva::db::isNull(nota)) {
       const double resto = RestoNota(nota);
       if (resto > 0) {
         valorParcela = resto;

@@ -10,6 +10,7 @@
 
 #include "module/framework/BotaoBarra.h"
 #include "module/core/U_KORVA.h"
+#include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/CriaConsulta.h"
 #include "module/payables/U_Titulo_PagarSQL.h"
@@ -392,16 +393,30 @@ void TF_Titulo_Pagar::B_PesquisaClick(QObject*) {
   pesquisa(true);
 }
 
-// The company's search runs on the designed text, as the search does: the criteria step sets
-// the operator of a search line again, so a comparison chosen before never doubles. The order
-// a title click chose stays.
-void TF_Titulo_Pagar::Combo_EmpresaCloseUp(QObject*) {
+namespace {
+
+// The list's own statement back to its designed text, wherever it stands: a filter or a title
+// click that wrapped it in a sub-select keeps its wrapping, condition and order, and the order
+// the list's own statement took from a title click stays.
+QString TextoProjetado(const QString& atual, const QString& projeto) {
+  int inicio = 0, fim = 0;
+  if (framework::SubconsultaEnvolvida(atual, inicio, fim))
+    return atual.left(inicio) + TextoProjetado(atual.mid(inicio, fim - inicio), projeto) + atual.mid(fim);
   const QString marca = QStringLiteral("/* Clausula ORDER BY */");
+  const int aqui = framework::MarcaExterna(atual, marca);
+  const int noProjeto = framework::MarcaExterna(projeto, marca);
+  if (aqui >= 0 && noProjeto >= 0) return projeto.left(noProjeto) + atual.mid(aqui);
+  return projeto;
+}
+
+}  // namespace
+
+// The company's search runs on the designed text, as the search does: the criteria step sets
+// the operator of a search line again, so a comparison chosen before never doubles. A filter
+// and the order a title click chose stay.
+void TF_Titulo_Pagar::Combo_EmpresaCloseUp(QObject*) {
   const QString atual = Q_TituloPagar->SQL().Text();
-  QString texto = sql_titulo_pagar;
-  const int aqui = atual.indexOf(marca);
-  const int projeto = texto.indexOf(marca);
-  if (aqui >= 0 && projeto >= 0) texto = texto.left(projeto) + atual.mid(aqui);
+  const QString texto = TextoProjetado(atual, sql_titulo_pagar);
   Q_TituloPagar->Close();
   if (texto != atual) {
     const korva::db::Params mantidos = Q_TituloPagar->Params();
@@ -556,6 +571,10 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject*) {
   } else {
     detalhe_->AtivaOuDesativa = false;
     detalhe_->MainTable = MainTable;
+    // Viewing: typing into a control never puts the row into edit.
+    const bool autoEdit = DS_TituloPagar->AutoEdit();
+    DS_TituloPagar->SetAutoEdit(false);
+    auto volta = qScopeGuard([this, autoEdit] { DS_TituloPagar->SetAutoEdit(autoEdit); });
     detalhe_->ShowModal();
   }
   detalhe_->Q_Total->Close();
@@ -912,7 +931,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
         editor->DBDateEdit1->SetColor(korva::ui::clBtnFace());
       }
     } else {
-      const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
+      // Dates as the system shows them everywhere, whatever the workstation's locale.
+      const QString formato = QStringLiteral("dd/MM/yyyy");
       korva::ui::MessageBox(QStringLiteral("Data de Emissão não permitida!\n Informe uma data entre ") +
                                 inicio.toString(formato) + QStringLiteral(" e ") + hoje.toString(formato),
                             QStringLiteral("Atenção"), MsgType::Warning, korva::ui::mbOK);

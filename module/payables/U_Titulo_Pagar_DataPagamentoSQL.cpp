@@ -114,6 +114,8 @@ QString ReciboLayoutA() {
            " ORDER BY Y.NUMERO_TITULO, Y.SEQUENCIAL_TITULO_PAGAR");
 }
 
+// The net money received: the payments standing and the invoice payments (a reversed payment
+// has already left them, so its reversal adds nothing), with the deduction occurrences.
 QString Pagamento() {
   const QString deTitulo = QStringLiteral(" JOIN KORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = %1.SEQUENCIAL_TITULO_PAGAR\n"
                                           " WHERE ") + s(kListados) + QStringLiteral(" AND ") + s(kDoFavorecido) +
@@ -124,9 +126,6 @@ QString Pagamento() {
          s("        UNION ALL\n"
            "        SELECT P.VALOR_LIQUIDO FROM KORVA_FIN.PAGAMENTO_FATURA P\n") +
          deTitulo.arg(QStringLiteral("P")) +
-         s("        UNION ALL\n"
-           "        SELECT E.VALOR_LIQUIDO FROM KORVA_FIN.ESTORNO_PAGAMENTO_TITULO E\n") +
-         deTitulo.arg(QStringLiteral("E")) +
          s("        UNION ALL\n"
            "        SELECT TO_NUMBER(H.COMPLEMENTO) FROM KORVA_FIN.HISTORICO_OCORRENCIA H\n"
            "          JOIN KORVA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"

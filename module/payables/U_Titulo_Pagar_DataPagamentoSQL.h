@@ -10,7 +10,7 @@ namespace ReciboSQL {
 QString Recibo();
 // One row per listed title.
 QString ReciboLayoutA();
-// VALOR_PAGO: what the payee's listed titles were paid, reversed and deducted.
+// VALOR_PAGO: the net money the payee's listed titles received, with their deductions.
 QString Pagamento();
 // One line per payment, invoice payment, reversal movement and deduction of the payee, by date.
 QString FormaPagamento();

@@ -58,6 +58,7 @@ public:
     if (!r) return std::nullopt;
     return r->Items(0).AsString().toInt();
   }
+  bool AlteraDistribuicao() const override { return f_.altera_distribuicao; }
   bool Integracao() const override {
     korva::db::Field& recno = linha().FieldByName(QStringLiteral("NUMERO_RECNO_DATAFLEX"));
     return !linha().FieldByName(QStringLiteral("DATA_INTEGRACAO")).IsNull() && !recno.IsNull() &&
@@ -109,7 +110,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
   MenuItem1->OnClick = [this](QObject*) { SpeedButton1->Click(); };
   MenuItem2->OnClick = [this](QObject*) { SpeedButton2->Click(); };
   MenuItem3->OnClick = [this](QObject*) { SpeedButton3->Click(); };
-  DBGrid3->OnDblClick = [this](QObject* s) { SpeedButton2Click(s); };
+  DBGrid3->OnDblClick = [this](QObject*) {
+    if (SpeedButton2->isEnabled()) SpeedButton2->Click();
+  };
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
@@ -193,7 +196,9 @@ void TF_Titulo_Pagar_Detalhe::SugereEmpresaLocal() {
     return;
   }
   korva::db::Field& local = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL"));
-  if (MainTable->State() == DataSetState::Insert || (!local.IsNull() && local.AsFloat() == 0)) {
+  // An empty local company counts as 0 and takes the suggestion too; a row not being changed
+  // keeps what it has.
+  if (EmEdicao() && (MainTable->State() == DataSetState::Insert || local.IsNull() || local.AsFloat() == 0)) {
     local.SetValue(q->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).AsVariant());
     MainTable->FieldByName(QStringLiteral("RAZAO_SOCIAL_LOCAL"))
         .SetValue(q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsVariant());

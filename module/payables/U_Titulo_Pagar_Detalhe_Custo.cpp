@@ -431,6 +431,8 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoNotaEntrada() {
 // A save of the title that posted it with rows still to regenerate writes them after the
 // title, inside the same transaction.
 void TF_Titulo_Pagar_Detalhe::Grava() {
+  // A title shown for viewing is never written, whichever step asks.
+  if (!AtivaOuDesativa) return;
   const std::function<void(int)> anterior = OnCommit;
   OnCommit = [this, anterior](int operacao) {
     if (anterior) anterior(operacao);

@@ -89,8 +89,9 @@ bool TF_Titulo_Pagar_Detalhe::EmEdicao() const {
   return MainTable && (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert);
 }
 
+// A title shown for viewing is never put into edit by the editor's own steps.
 void TF_Titulo_Pagar_Detalhe::EditaLinha() {
-  if (!EmEdicao()) MainTable->Edit();
+  if (!EmEdicao() && !SomenteVisualizacao()) MainTable->Edit();
 }
 
 void TF_Titulo_Pagar_Detalhe::Foca(QWidget* controle) {
@@ -427,8 +428,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject*) {
   Campo("VALOR_TITULO").SetAsFloat(nacional ? valor : convertido);
   Campo("VALOR_ATUALIZADO").SetAsFloat(convertido);
   Campo("VALOR_ABERTO").SetAsFloat(valor);
-  // The exchange values come with the currency page's rates; until then the row keeps its own.
-  if (Q_Cotacao->Active() && !Q_Cotacao->IsEmpty()) {
+  // The rates of the currency now chosen, on the emission date.
+  Q_Cotacao->Close();
+  Q_Cotacao->Open();
+  if (!Q_Cotacao->IsEmpty()) {
     Campo("VALOR_CAMBIO").SetValue(Q_Cotacao->FieldByName(QStringLiteral("VALOR_CAMBIO")).AsVariant());
     Campo("COTACAO_HOJE").SetValue(Q_Cotacao->FieldByName(QStringLiteral("COTACAO_HOJE")).AsVariant());
   }

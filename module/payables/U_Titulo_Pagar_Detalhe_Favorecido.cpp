@@ -45,6 +45,7 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(QObject*) {
 
 // The payee must be one of the supplier's payee accounts; the first account read is shown.
 void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(QObject*) {
+  if (SomenteVisualizacao() && !EmEdicao()) return;  // a viewed title keeps its payee as stored
   Field& codigo = Campo("CODIGO_FAVORECIDO");
   if (codigo.IsNull() || codigo.AsFloat() == 0) return;
   const std::unique_ptr<korva::db::Params> r = BuscaRegistro(

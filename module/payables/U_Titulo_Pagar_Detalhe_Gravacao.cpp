@@ -25,6 +25,7 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender) {
 
 // Post, apply and commit the cache inside the caller's transaction; the row stays in edit.
 void TF_Titulo_Pagar_Detalhe::Gravar(korva::db::Query* Tabela) {
+  if (!AtivaOuDesativa) return;  // a title shown for viewing is never written
   try {
     Tabela->Post();
     Tabela->ApplyUpdates();
@@ -95,7 +96,10 @@ bool TF_Titulo_Pagar_Detalhe::PrazoMinimoRecusado() {
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, korva::ui::CloseAction& Action) {
   // The base's save question is this window's first step, with its own answer to No.
   korva::ui::Form::FormClose(Sender, Action);
-  if (MainTable && !NO_Update) {
+  if (MainTable && !AtivaOuDesativa) {
+    // Shown for viewing: nothing to ask, and nothing the showing left behind is kept.
+    if (MainTable->CachedUpdates() && MainTable->UpdatesPending()) Cancela();
+  } else if (MainTable && !NO_Update) {
     framework::PerguntaGravarAoFechar(*MainTable, QStringLiteral("Dados alterados. Deseja gravar o registro?"), Action,
                                       [this] { Grava(); },
                                       [this] {

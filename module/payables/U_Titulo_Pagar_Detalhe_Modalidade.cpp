@@ -298,8 +298,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& d) {
       EditaLinha();
     }
   }
+  // The payee is chosen only while the title has no rows, and never on a title shown for viewing.
   framework::Habilita(edtFavorecido, !temLinhas);
-  framework::Habilita(btnFavorecido, !temLinhas);
+  edtFavorecido->SetReadOnly(SomenteVisualizacao());
+  framework::Habilita(btnFavorecido, !temLinhas && !SomenteVisualizacao());
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& d) {
@@ -527,6 +529,9 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*) {
   if (SpeedButton1->isEnabled() && EmEdicao()) {
     Grava();
     EditaLinha();
+    // A title new in this showing has no updated value yet: the stored title's is read before
+    // the first row is proposed from it.
+    if (Campo("VALOR_ATUALIZADO").IsNull() || Campo("VALOR_ATUALIZADO").AsFloat() == 0) Calcula_Valor_Liquido();
     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
     EditaLinha();
   }

@@ -117,7 +117,7 @@ std::vector<Linha> monta() {
   t.push_back({15, desativa, {"DBEdit13", "B_Local"}, {E::Desabilita}});
   t.push_back({15, desativa, {"RG_Origem"}, {E::SomenteLeitura}});
   t.push_back({15, desativa, {"b_parcela"}, {E::Habilita}});
-  t.push_back({15, [](L l) { return !l.AtivaOuDesativa() && l.AlterarDistribuicao().value_or(0) == 0; },
+  t.push_back({15, [](L l) { return !l.AtivaOuDesativa() && !l.AlteraDistribuicao(); },
                kDistribuicao, {E::Desabilita}});
   t.push_back({15, desativa, QStringList{"Novo1", "Adiciona1", "Modifica1", "Exclui1", "B_Novo"} + kValores,
                {E::Desabilita}});

@@ -30,6 +30,8 @@ public:
   virtual bool TituloDaLista() const = 0;  // the list window's `titulo`
   // The session user's ALTERAR_DISTRIBUICAO; nothing when the user has no employee row.
   virtual std::optional<int> AlterarDistribuicao() const = 0;
+  // The editor's altera_distribuicao as step 13 keeps it (or as an earlier showing left it).
+  virtual bool AlteraDistribuicao() const = 0;
   virtual bool Integracao() const = 0;  // DATA_INTEGRACAO set and NUMERO_RECNO_DATAFLEX not 0
   // The stored title: its integration number is set, its approval situation, the days from
   // the server's date to the row's original due date.

@@ -129,6 +129,20 @@ bool FormaConferida(const PaginaBoleto& pagina, const QString& modalidade) {
 
 // ---- slip codes
 
+QString SemSeparadores(const QString& codigo) {
+  QString out;
+  out.reserve(codigo.size());
+  for (QChar c : codigo)
+    if (!c.isSpace() && c != QLatin1Char('.') && c != QLatin1Char('-')) out += c;
+  return out;
+}
+
+namespace {
+
+bool soDigitos(const QString& texto) { return SomenteDigitos(texto).size() == texto.size(); }
+
+}  // namespace
+
 bool ConfereCodigoBoleto(const PaginaBoleto& pagina, const QString& modalidade, const QString& texto, int layout) {
   // "!" stands for no code at all, as Enter takes it.
   if (!FormaConferida(pagina, modalidade) || texto.isEmpty() || texto == QLatin1String("!")) return true;
@@ -137,7 +151,7 @@ bool ConfereCodigoBoleto(const PaginaBoleto& pagina, const QString& modalidade, 
       erro(QStringLiteral("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"));
       return false;
     }
-    if (!ValidaLinhaDigitavel(texto)) {
+    if (!soDigitos(texto) || !ValidaLinhaDigitavel(texto)) {
       erro(QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"));
       return false;
     }
@@ -147,15 +161,16 @@ bool ConfereCodigoBoleto(const PaginaBoleto& pagina, const QString& modalidade, 
     erro(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"));
     return false;
   }
-  if (!ValidaCodigoBarras(texto)) {
+  if (!soDigitos(texto) || !ValidaCodigoBarras(texto)) {
     erro(QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!"));
     return false;
   }
   return true;
 }
 
-Recusa SaiCodigoBoleto(const PaginaBoleto& pagina, Dataset& linha, const QString& texto, int layout,
+Recusa SaiCodigoBoleto(const PaginaBoleto& pagina, Dataset& linha, const QString& textoEdicao, int layout,
                        const QString& textoFornecedor, Query& grade, const QString& sqlBoleto) {
+  const QString texto = SemSeparadores(textoEdicao);
   if (pagina.fornecedorPrimeiro && textoFornecedor.trimmed().isEmpty() && !texto.trimmed().isEmpty()) {
     korva::ui::MessageBox(kInformeFornecedor, kAdvertencia, MsgType::Warning, korva::ui::mbOK);
     return Recusa::Fornecedor;
@@ -172,7 +187,7 @@ Recusa SaiCodigoBoleto(const PaginaBoleto& pagina, Dataset& linha, const QString
 
 Recusa CodigoBoletoEnter(const PaginaBoleto& pagina, Dataset& linha, const QString& textoEdicao, int layout,
                          Query& grade, const QString& sqlBoleto) {
-  const QString texto = pagina.banco == 745 ? textoEdicao.trimmed() : textoEdicao;
+  const QString texto = SemSeparadores(textoEdicao);
   if (texto.isEmpty() || texto == QLatin1String("!")) return Recusa::Nenhuma;
   // The code is checked before it is cut, so a code the page refuses leaves nothing in the row.
   const QString modalidade = linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString();
@@ -225,7 +240,8 @@ void CortaCodigoBoleto(const LayoutBoleto& layout, const QString& texto, Dataset
     Field& f = *campos[i];
     const QStringView pedaco = QStringView(texto).mid(c.posicao - 1, c.tamanho);
     if (f.IsNull()) {
-      if (c.nome == QLatin1String("VALOR_DOCUMENTO")) {
+      // Field names are the row's columns, whatever their case.
+      if (c.nome.compare(QLatin1String("VALOR_DOCUMENTO"), Qt::CaseInsensitive) == 0) {
         // Whole cents: the last two digits are the cents, exact as typed.
         bool ok = false;
         const qlonglong centavos = pedaco.trimmed().toLongLong(&ok);
@@ -247,7 +263,15 @@ void SetarCodBarraBoleto(Dataset& linha, const QString& texto, int layout, Query
   // The grid shows what the row holds afterwards, whatever became of the cut.
   try {
     const double tipo = linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).AsFloat();
-    CortaCodigoBoleto(LeLayoutBoleto(tipo, layout), texto, linha);
+    const LayoutBoleto campos = LeLayoutBoleto(tipo, layout);
+    // Field rows belong to a bank's default type: another type cuts nothing, and says so.
+    if (campos.campos.empty())
+      korva::ui::MessageDlg(QStringLiteral("Atenção! O tipo de código de barras informado não possui campos "
+                                           "parametrizados para %1!")
+                                .arg(layout == kLayoutLinhaDigitavel ? QStringLiteral("Linha Digitável")
+                                                                     : QStringLiteral("Código de Barra")),
+                            MsgType::Warning, korva::ui::mbOK);
+    CortaCodigoBoleto(campos, texto, linha);
   } catch (...) {
     MontaGridCamposBoleto(linha, layout, grade, sqlBoleto);
     throw;

@@ -57,10 +57,13 @@ bool FormaConferida(const PaginaBoleto& pagina, const QString& modalidade);
 // Who must take the focus after a refusal (the box has been shown).
 enum class Recusa { Nenhuma, Fornecedor, Codigo };
 
-// The check of a code on a checked form: its length for the layout, then its check digits.
+// A slip or bill code as typed or scanned, its separators (blanks, dots, hyphens) set aside.
+QString SemSeparadores(const QString& codigo);
+
+// The check of a code on a checked form: its length for the layout, then its digits (a code
+// holds nothing else) and check digits, refused with the layout's check-digit message.
 // True when it passes, the form is not checked or there is no code (empty or "!"); false after
-// the error box. A character that
-// is not a digit raises the conversion error.
+// the error box.
 bool ConfereCodigoBoleto(const PaginaBoleto& pagina, const QString& modalidade, const QString& texto, int layout);
 
 // Leaving the code edit: the supplier's bank on the pages that demand it first, then the check
@@ -70,7 +73,7 @@ Recusa SaiCodigoBoleto(const PaginaBoleto& pagina, korva::db::Dataset& linha, co
                        const QString& textoFornecedor, korva::db::Query& grade, const QString& sqlBoleto);
 
 // Enter in the code edit: the same check as leaving it, then the cut; nothing for an empty text
-// or "!" (the Citibank page trims the text first). Codigo when refused: the focus stays.
+// or "!". Both take the code without its separators. Codigo when refused: the focus stays.
 Recusa CodigoBoletoEnter(const PaginaBoleto& pagina, korva::db::Dataset& linha, const QString& texto, int layout,
                          korva::db::Query& grade, const QString& sqlBoleto);
 
@@ -175,12 +178,16 @@ struct PaginaContas {
   QString vencimento, valor, limpaCodigo, limpaBlocos;
   bool santander;     // also writes VALOR_DOCUMENTO
   bool focoNoCodigo;  // a block refused for block 1 sends the focus to the bar-code edit, a wrong digit to block 1
+  // The payment-date edit (DATA_PAGAMENTO_BOLETO) of the banks whose posting rules demand it;
+  // empty for the others.
+  QString pagamento;
 };
 const std::vector<PaginaContas>& PaginasContas();
 const PaginaContas* PaginaContasDoBanco(double banco);
 
-// Leaving the bar-code edit of a bill page: writes the due date (when the code carries one),
-// the blocks, the typed line and the value. nullopt for an empty text; otherwise whether the
+// Leaving the bar-code edit of a bill page: writes the due date (when the code carries one, and
+// then also an empty payment date on a page that has one), the blocks, the typed line and the
+// value. nullopt for an empty text; otherwise whether the
 // due date came from the code (the due-date edit then turns read-only). Refusals: box, then
 // korva::Abort, the row unchanged.
 std::optional<bool> SaiCodigoContas(const PaginaContas& pagina, korva::db::Dataset& linha, const QString& codigo,

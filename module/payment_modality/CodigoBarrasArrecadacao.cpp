@@ -8,6 +8,7 @@
 
 using korva::db::DataSetState;
 using korva::db::Dataset;
+using korva::db::Field;
 using korva::ui::MsgType;
 
 namespace codigo_barras {
@@ -52,12 +53,19 @@ const QString kBlocos[4] = {QStringLiteral("LINHA_DIGITAVEL_BLOCO1"), QStringLit
 
 }  // namespace
 
-void DecompoeCodBarraArrecadacao(const QString& codigo, TCodBarFEBRABAN& conta, const QDate& emissao) {
+void DecompoeCodBarraArrecadacao(const QString& digitado, TCodBarFEBRABAN& conta, const QDate& emissao) {
   conta = TCodBarFEBRABAN();
+  const QString codigo = SemSeparadores(digitado);
   // Only a whole code is cut: a short one would leave short blocks and a wrong value behind.
   if (codigo.size() != 44) {
     korva::ui::MessageDlg(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"),
                           MsgType::Error, korva::ui::mbOK);
+    throw korva::Abort();
+  }
+  // A bill's code holds digits only: letters would pass every check digit as zeros.
+  if (SomenteDigitos(codigo).size() != codigo.size()) {
+    korva::ui::MessageDlg(QStringLiteral("Atenção! Dígito Verificador não confere!"), MsgType::Error,
+                          korva::ui::mbOK);
     throw korva::Abort();
   }
   // Pieces are read in place; only what the bill keeps is copied.
@@ -83,7 +91,8 @@ void DecompoeCodBarraArrecadacao(const QString& codigo, TCodBarFEBRABAN& conta, 
   conta.linhaDigitavelBloco4 = bloco(v, 33, mod);
 }
 
-bool CodBarraArrecadacaoTemVencimento(const QString& codigo, const QDate& emissao) {
+bool CodBarraArrecadacaoTemVencimento(const QString& digitado, const QDate& emissao) {
+  const QString codigo = SemSeparadores(digitado);
   return codigo.size() == 44 && vencimento(codigo, emissao).isValid();
 }
 
@@ -97,7 +106,7 @@ const std::vector<PaginaContas>& PaginasContas() {
   static const std::vector<PaginaContas> paginas = [] {
     auto p = [](int banco, const char* pagina, const char* layout, const char* codigo, QStringList blocos,
                 const char* vencimento, const char* valor, const char* limpaCodigo, const char* limpaBlocos,
-                bool focoNoCodigo) {
+                bool focoNoCodigo, const char* pagamento = "") {
       return PaginaContas{banco,
                           QString::fromLatin1(pagina),
                           QString::fromLatin1(layout),
@@ -108,7 +117,8 @@ const std::vector<PaginaContas>& PaginasContas() {
                           QString::fromLatin1(limpaCodigo),
                           QString::fromLatin1(limpaBlocos),
                           banco == 33,
-                          focoNoCodigo};
+                          focoNoCodigo,
+                          QString::fromLatin1(pagamento)};
     };
     auto blocos = [](const char* primeiro, const char* demais) {
       QStringList l{QString::fromLatin1(primeiro)};
@@ -130,7 +140,7 @@ const std::vector<PaginaContas>& PaginasContas() {
           "edtCodBarraBradescoCtaTriComCodigoBarra",
           blocos("edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig%1BradescoCtaTriComCodigoBarra"),
           "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", "SpeedButton27", "SpeedButton13",
-          false),
+          false, "edtDataPagamentoCtaTriComCodigoBarra"),
         p(637, "tabSofisaContasTributosComCodigoBarras", "RdGTipoLayoutTributosSofisa",
           "EdtCodBarraSofisaCtaTriComCodigoBarra",
           blocos("EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig%1SofisaCtaTriComCodigoBarra"),
@@ -140,7 +150,7 @@ const std::vector<PaginaContas>& PaginasContas() {
           "EdtCodBarraSicoobCtaTriComCodigoBarra",
           blocos("EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig%1SicoobCtaTriComCodigoBarra"),
           "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", "SpeedButton30",
-          "SpeedButton32", false),
+          "SpeedButton32", false, "EdtDataPagamentoSicoobCtaTriComCodigoBarra"),
     };
   }();
   return paginas;
@@ -157,8 +167,15 @@ std::optional<bool> SaiCodigoContas(const PaginaContas& pagina, Dataset& linha, 
   if (codigo.isEmpty()) return std::nullopt;
   TCodBarFEBRABAN conta;
   DecompoeCodBarraArrecadacao(codigo, conta, emissao);
-  if (conta.DataVencimento.isValid())
+  // The code is kept as its digits.
+  Field& barra = linha.FieldByName(QStringLiteral("CODIGO_BARRA_BOLETO"));
+  if (barra.AsString() != conta.codigoBarra) barra.SetAsString(conta.codigoBarra);
+  if (conta.DataVencimento.isValid()) {
     linha.FieldByName(QStringLiteral("DATA_VENCIMENTO_BOLETO")).SetAsDateTime(conta.DataVencimento.startOfDay());
+    // The bill is paid on its due date unless a payment date was given.
+    Field& pagamento = linha.FieldByName(QStringLiteral("DATA_PAGAMENTO_BOLETO"));
+    if (!pagina.pagamento.isEmpty() && pagamento.IsNull()) pagamento.SetAsDateTime(conta.DataVencimento.startOfDay());
+  }
   const QString blocos[4] = {conta.linhaDigitavelBloco1, conta.linhaDigitavelBloco2, conta.linhaDigitavelBloco3,
                              conta.linhaDigitavelBloco4};
   for (int i = 0; i < 4; ++i) linha.FieldByName(kBlocos[i]).SetAsString(blocos[i]);

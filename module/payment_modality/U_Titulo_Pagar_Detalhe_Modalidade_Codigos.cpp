@@ -300,14 +300,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCodigos() {
     codigo->OnKeyDown = [k, &p](QObject*, int& Key, Qt::KeyboardModifiers) { k->teclaCodigo(p, Key); };
     radio->OnClick = [k, &p](QObject*) { k->cliqueLayout(p); };
 
+    // The type's search button and description sit beside the type edit, in its row.
     auto* tipo = Controle<DbEdit>(p.tipo);
-    QWidget* linhaTipo = fila(folha);
+    QWidget* linhaTipo = nullptr;
+    if (auto* g = tipo ? qobject_cast<QGridLayout*>(tipo->parentWidget()->layout()) : nullptr) {
+      int r = 0, col = 0, linhas = 0, colunas = 0;
+      g->getItemPosition(g->indexOf(tipo), &r, &col, &linhas, &colunas);
+      g->removeWidget(tipo);
+      g->addWidget(tipo, r, col, 1, 1);
+      linhaTipo = fila(tipo->parentWidget());
+      g->addWidget(linhaTipo, r, col + 1, 1, std::max(1, colunas - 1));
+    } else {
+      linhaTipo = fila(folha);
+      poeNaFolha(folha, linhaTipo);
+    }
     auto* pesquisa = framework::BotaoComDica(linhaTipo, p.pesquisaTipo, QStringLiteral("..."),
                                              QStringLiteral("Pesquisa Tipo Código Barra"));
     linhaTipo->layout()->addWidget(pesquisa);
     linhaTipo->layout()->addWidget(new Label(linhaTipo, p.descricaoTipo));
     static_cast<QHBoxLayout*>(linhaTipo->layout())->addStretch(1);
-    poeNaFolha(folha, linhaTipo);
     tipo->OnExit = [this, k, &p](QObject*) {
       if (!k->forcando) TipoCodBarExit(p.tipo);
     };
@@ -361,6 +372,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveCodigos() {
     vencimento->SetDataSource(ds_);
     vencimento->SetDataField(QStringLiteral("DATA_VENCIMENTO_BOLETO"));
     hv->addWidget(vencimento);
+    // Banks whose bills demand a payment date have it here; it defaults to the bill's due date.
+    if (!c.pagamento.isEmpty()) {
+      hv->addWidget(new Label(valores, "lbl" + c.pagamento, QStringLiteral("Pagamento")));
+      auto* pagamento = new korva::ui::DbDateEdit(valores, c.pagamento);
+      pagamento->SetDataSource(ds_);
+      pagamento->SetDataField(QStringLiteral("DATA_PAGAMENTO_BOLETO"));
+      hv->addWidget(pagamento);
+    }
     hv->addWidget(new Label(valores, "lbl" + c.valor, QStringLiteral("Valor")));
     hv->addWidget(editLinha(valores, c.valor, ds_, "VALOR"));
     hv->addStretch(1);

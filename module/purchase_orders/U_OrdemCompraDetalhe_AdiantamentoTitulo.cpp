@@ -90,6 +90,9 @@ void TF_OrdemCompraDetalhe::geraTitulo() {
   auto poe = [t](const char* c, const QVariant& v) { t->FieldByName(QString::fromUtf8(c)).SetValue(v); };
   poe("CODIGO_EMPRESA", valorOrdem("Empresa"));
   poe("CODIGO_EMPRESA_LOCAL", daAdiantamento("CODIGO_EMPRESA_LOCAL"));
+  // The local company's name shows at once, as the field's exit would write it.
+  poe("RAZAO_SOCIAL_LOCAL", BuscaValor(QStringLiteral("KORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                                       QStringLiteral("CODIGO_EMPRESA"), QString(), daAdiantamento("CODIGO_EMPRESA_LOCAL")));
   auto razaoFornecedor = [fornecedor] {
     return BuscaValor(QStringLiteral("KORVA_MAT.Fornecedor"), QStringLiteral("Razao_Social"),
                       QStringLiteral("Codigo_Fornecedor"), QString(), fornecedor);
@@ -98,7 +101,7 @@ void TF_OrdemCompraDetalhe::geraTitulo() {
     poe("CODIGO_FORNECEDOR", fornecedor);
     poe("RAZAO_SOCIAL_FORNECEDOR", razaoFornecedor());
   }
-  poe("DATA_EMISSAO", DataHoraServidor());
+  poe("DATA_EMISSAO", DataHoraServidor().date().startOfDay());  // a day, as the title stores it
   poe("DATA_VENCIMENTO_ORIGINAL", daAdiantamento("Data Pagamento"));
   poe("DATA_VENCIMENTO", daAdiantamento("Data Pagamento"));
   poe("CODIGO_INDICE", 1);

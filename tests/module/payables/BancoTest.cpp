@@ -198,7 +198,13 @@ TEST_F(BancoTest, FieldRowsTakeTheNextOrderAndAColumnOfTheTitle) {
       EXPECT_EQ(prompts.asked().first().type, MsgType::Error);
     }
   }
-  d->Q_Config_Boleto->Cancel();
+  // The name is stored as the column's, upper-cased.
+  d->Q_Config_Boleto->FieldByName("NOME_CAMPO").SetAsString(QStringLiteral(" valor_documento"));
+  d->Q_Config_Boleto->FieldByName("POSICAO").SetAsInteger(10);
+  d->Q_Config_Boleto->FieldByName("TAMANHO").SetAsInteger(10);
+  d->Q_Config_Boleto->Post();
+  EXPECT_EQ(d->Q_Config_Boleto->FieldByName("NOME_CAMPO").AsString(), QStringLiteral("VALOR_DOCUMENTO"));
+  d->Q_Config_Boleto->CancelUpdates();
 }
 
 // The copy: the questions in their order, the destination's rows of the copied kinds replaced
@@ -230,6 +236,10 @@ TEST_F(BancoTest, CopyingAFieldTableReplacesTheDestinationsKindsAllOrNothing) {
   };
   const Caso casos[] = {
       {"same bank", 237, 237, true, true, {}, {"Não é permitido fazer a copia para o mesmo banco!"}, true, de237},
+      {"destination left at 0", 237, 0, true, true, {}, {"Banco Destino não Localizado! Por favor, verifique!"}, true,
+       {}},
+      {"destination not registered", 237, 998, true, true, {},
+       {"Banco Destino não Localizado! Por favor, verifique!"}, true, {}},
       {"both kinds over existing rows", 237, 1, true, true, {korva::ui::mrYes},
        {temDestino, "Copia Efetuada!"}, false, de237},
       {"the question answered No", 1, 341, true, true, {korva::ui::mrNo}, {temDestino}, true, linhas(341)},

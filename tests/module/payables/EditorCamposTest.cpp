@@ -222,6 +222,40 @@ TEST_F(DocumentoTest, AmountsFollowTheirPercentagesAndExcludeEachOther) {
     EXPECT_DOUBLE_EQ(campo("VALOR_ABERTO").AsFloat(), 250);
     lista->Q_TituloPagar->Cancel();
   }
+  // A new title in dollars takes the rates of the currency now chosen, on its emission date.
+  exec("INSERT INTO KORVA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (2, TRUNC(SYSDATE) - 10, 5.25)");
+  lista->Q_TituloPagar->Insert();
+  campo("CODIGO_INDICE").SetAsInteger(2);
+  campo("VALOR").SetAsFloat(100);
+  e->DBEdit7Exit(nullptr);
+  EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.25);
+  EXPECT_DOUBLE_EQ(campo("COTACAO_HOJE").AsFloat(), 5.25);
+  EXPECT_DOUBLE_EQ(campo("VALOR_TITULO").AsFloat(), 525);
+  lista->Q_TituloPagar->Cancel();
+}
+
+// An entry-note title takes the local company of the user's collection parameters when its own
+// is 0 or empty, and its field closes; one with a local company of its own keeps it.
+TEST_F(DocumentoTest, AnEntryNoteTitleWithoutLocalCompanyTakesTheSuggestedOne) {
+  exec("INSERT INTO KORVA_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+       "VALUES (1, USER, 2)");
+  const QString nome = scalar("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2").toString();
+  campo("ORIGEM").SetAsString(QStringLiteral("M"));
+  for (const bool vazio : {true, false}) {
+    SCOPED_TRACE(vazio ? "empty" : "0");
+    if (vazio)
+      campo("CODIGO_EMPRESA_LOCAL").Clear();
+    else
+      campo("CODIGO_EMPRESA_LOCAL").SetAsInteger(0);
+    campo("RAZAO_SOCIAL_LOCAL").Clear();
+    e->SugereEmpresaLocal();
+    EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").AsInteger(), 2);
+    EXPECT_EQ(campo("RAZAO_SOCIAL_LOCAL").AsString(), nome);
+    EXPECT_FALSE(framework::HabilitadoPelaRegra(e->DBEdit13));
+  }
+  campo("CODIGO_EMPRESA_LOCAL").SetAsInteger(1);
+  e->SugereEmpresaLocal();
+  EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
 }
 
 // A company the user may not work on is refused whether typed or searched; the search offers

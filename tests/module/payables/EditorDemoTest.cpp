@@ -145,6 +145,66 @@ TEST_F(EditorDemoTest, EveryDemoOpeningCaseShowsAsTheRulesSay) {
   }
 }
 
+// A title shown for viewing (approved or visa'd, its company allows no changes) is never
+// written: the user tabs through every control of every page and leaves with "&Sair", ready to
+// answer "Sim"; no question comes and the stored title stays as it was, even with a payee
+// whose account was never derived. Its payee field is read-only and its search disabled.
+TEST_F(EditorDemoTest, AViewedTitleIsNeverWrittenWhateverControlTheUserLeaves) {
+  exec("UPDATE KORVA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 2014, ID_CONTA_CORRENTE_ENTIDADE = NULL "
+       "WHERE SEQUENCIAL_TITULO_PAGAR = 30002");
+  auto guardado = [this](int chave) {
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT * FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K"));
+    q.ParamByName(QStringLiteral("K")).SetAsInteger(chave);
+    q.Open();
+    QStringList valores;
+    for (int i = 0; i < q.FieldCount(); ++i) valores << q.FieldAt(i).FieldName() + u'=' + q.FieldAt(i).AsString();
+    return valores;
+  };
+  for (const int chave : {30002, 30001}) {
+    SCOPED_TRACE(chave);
+    const QStringList antes = guardado(chave);
+    prompts.clear();
+    abrePorChave(*lista, chave);
+    runner.then([&](korva::ui::Form& f) {
+      EXPECT_FALSE(e->AtivaOuDesativa);
+      EXPECT_TRUE(e->edtFavorecido->ReadOnly());
+      EXPECT_FALSE(regra(e->btnFavorecido));
+      // The payee typed over as the repro did: the field is read-only, its exit writes nothing.
+      if (chave == 30001) {
+        e->edtFavorecido->setText(QStringLiteral("2014"));
+        e->edtFavorecidoExit(e->edtFavorecido);
+      }
+      for (int i = 0; i < e->PageControl1->count(); ++i) {
+        auto* pagina = qobject_cast<korva::ui::TabSheet*>(e->PageControl1->QTabWidget::widget(i));
+        if (!pagina || !e->PageControl1->TabVisible(pagina)) continue;
+        e->PageControl1->SetActivePage(pagina);
+        e->PageControl1Change(e->PageControl1);
+        QApplication::processEvents();
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+          if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+          try {
+            f.SetActiveControl(w);
+          } catch (const std::exception&) {
+          }
+        }
+      }
+      try {
+        f.SetActiveControl(nullptr);
+      } catch (const std::exception&) {
+      }
+      prompts.clear();
+      prompts.answer(korva::ui::mrYes);
+      e->B_Sair->Click();
+    });
+    const auto corridas = runner.runs().size();
+    lista->B_Altera->Click();
+    EXPECT_EQ(runner.runs().size(), corridas + 1);
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Dados alterados. Deseja gravar o registro?")));
+    EXPECT_EQ(guardado(chave), antes);
+  }
+}
+
 // "&Novo" of the list: the header filled through its searches (the bank found by a word typed
 // in lower case), the closing question answered Yes, the title stored.
 TEST_F(EditorDemoTest, ANewTitleIsFilledThroughTheSearchesAndSavedAtTheQuestion) {

@@ -312,6 +312,12 @@ TEST_F(OcorrenciasTest, TheRemarkColumnOpensTheWholeRemark) {
   });
   EXPECT_EQ(lido, longa);
   EXPECT_EQ(titulo, QStringLiteral("Observação"));
+  // The grid names each occurrence by its "Id"; the remark stays its fifth column.
+  korva::ui::DbGrid& grade = *e->DBGrid4;
+  QStringList campos;
+  for (int i = 0; i < grade.ColumnCount(); ++i) campos << grade.Column(i).FieldName + u'=' + grade.Column(i).Title;
+  EXPECT_TRUE(campos.contains(QStringLiteral("ID_HISTORICO_OCORRENCIA=Id"))) << campos.join(u'|').toStdString();
+  EXPECT_EQ(grade.Column(4).FieldName, QStringLiteral("OBSERVACAO_MOSTRAR"));
   EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 

@@ -154,16 +154,19 @@ TEST_F(ParcelasTest, DueDatesFollowTheChosenMode) {
 
 // An entry invoice's last installment takes what the invoice still lacks, when anything does;
 // the cost rows follow each installment's value, the one read last (by key) taking the
-// difference. The list reopens on the last installment, in edit.
+// difference. A forecast kept as the installments' origin takes no remainder. The list reopens
+// on the last installment, in edit.
 TEST_F(ParcelasTest, TheInvoiceRemainderAndTheCostRowsFollowTheValue) {
-  for (double total : {2500.0, 2000.0}) {
-    SCOPED_TRACE(total);
+  for (const auto& [total, origem] : {std::pair{2500.0, "M"}, std::pair{2000.0, "M"}, std::pair{2500.0, "P"}}) {
+    SCOPED_TRACE(std::to_string(total) + origem);
+    const bool resto = total == 2500.0 && QLatin1String(origem) != QLatin1String("P");
     titulo(9401, 20, false, 1, 8101, 1000);
     numero(9401, "P-1");
     exec(QStringLiteral("INSERT INTO KORVA_MAT.NOTA_ENTRADA (ID_NOTA_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL) "
                         "VALUES (9801, 9801, :t)"),
          {{QStringLiteral("t"), total}});
-    exec("UPDATE KORVA_FIN.TITULO_PAGAR SET ORIGEM = 'M', SEQUENCIAL_NOTA_ENTRADA = 9801");
+    exec(QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR SET ORIGEM = :o, SEQUENCIAL_NOTA_ENTRADA = 9801"),
+         {{QStringLiteral("o"), QString::fromLatin1(origem)}});
     // Written out of key order: the 400.00 row has the higher key, so it is read last.
     custo(9902, 9401, 400);
     custo(9901, 9401, 600);
@@ -171,12 +174,15 @@ TEST_F(ParcelasTest, TheInvoiceRemainderAndTheCostRowsFollowTheValue) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     const QStringList f = feitas();
     ASSERT_EQ(f.size(), 2);
-    EXPECT_EQ(f[0].section(u' ', 0, 1) + u' ' + f[0].section(u' ', 3), QStringLiteral("P-2 1000 M [600 400]"));
-    if (total == 2500.0) {
-      EXPECT_EQ(f[1].section(u' ', 0, 1) + u' ' + f[1].section(u' ', 3), QStringLiteral("P-3 500 M [600 -100]"));
+    EXPECT_EQ(f[0].section(u' ', 0, 1) + u' ' + f[0].section(u' ', 3),
+              QStringLiteral("P-2 1000 %1 [600 400]").arg(QLatin1String(origem)));
+    if (resto) {
+      EXPECT_EQ(f[1].section(u' ', 0, 1) + u' ' + f[1].section(u' ', 3),
+                QStringLiteral("P-3 500 %1 [600 -100]").arg(QLatin1String(origem)));
       EXPECT_EQ(mostrado, QStringLiteral("500,00"));
     } else {
-      EXPECT_EQ(f[1].section(u' ', 0, 1) + u' ' + f[1].section(u' ', 3), QStringLiteral("P-3 1000 M [600 400]"));
+      EXPECT_EQ(f[1].section(u' ', 0, 1) + u' ' + f[1].section(u' ', 3),
+                QStringLiteral("P-3 1000 %1 [600 400]").arg(QLatin1String(origem)));
     }
     const QVariant ultima = scalar("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM KORVA_FIN.TITULO_PAGAR");
     EXPECT_EQ(novo, ultima.toDouble());

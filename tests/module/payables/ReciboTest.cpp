@@ -198,6 +198,21 @@ TEST_F(ReciboTest, EachLayoutPrintsOneReceiptPerPayeeWithItsCopies) {
   EXPECT_EQ(f->DBGrid1->SelectedRows().size(), 3);
 }
 
+// A 1.000,00 title paid 600,00, whose earlier payment of 400,00 was reversed: the reversed
+// payment has left the payments, so the receipt states the 600,00 really received.
+TEST_F(ReciboTest, TheAmountReceivedIsTheNetMoneyOfTheStandingPayments) {
+  exec("UPDATE KORVA_FIN.PAGAMENTO_TITULO SET VALOR = 600, VALOR_LIQUIDO = 600 WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+  exec("INSERT INTO KORVA_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, DATA) VALUES (8501, TRUNC(SYSDATE) - 1)");
+  exec("INSERT INTO KORVA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, ID_ESTORNO_PAGAMENTO, "
+       "SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, VALOR, VALOR_LIQUIDO) VALUES (8501, 8501, 1001, 8401, 400, 400)");
+  mostra();
+  seleciona({1001});
+  const QString todo = recibo().join(u'\f');
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+  EXPECT_GE(conta(todo, QStringLiteral("600,00")), 2) << todo.toStdString();
+  EXPECT_FALSE(todo.contains(QStringLiteral("1.000,00"))) << todo.toStdString();
+}
+
 TEST_F(ReciboTest, RefusesAReceiptWithoutPaymentAndTheEmptyDate) {
   mostra();
   exec("DELETE FROM KORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = 1001");

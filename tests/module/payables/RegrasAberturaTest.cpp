@@ -25,6 +25,7 @@ struct Contexto : Leitura {
   bool listaVisivel = false;
   bool titulo = false;
   std::optional<int> alterarDistribuicao;
+  bool alteraDistribuicao = false;  // the editor's field as step 13 left it
   bool integracao = false, recno = false, pagamentos = false, tributacao = false, dataEmissao = false;
   QString situacaoArmazenada = "N";
   int dias = 10;
@@ -44,6 +45,7 @@ struct Contexto : Leitura {
   bool ListaVisivel() const override { return listaVisivel; }
   bool TituloDaLista() const override { return titulo; }
   std::optional<int> AlterarDistribuicao() const override { return alterarDistribuicao; }
+  bool AlteraDistribuicao() const override { return alteraDistribuicao; }
   bool Integracao() const override { return integracao; }
   bool RecnoArmazenado() const override { return recno; }
   QString SituacaoArmazenada() const override { return situacaoArmazenada; }
@@ -136,6 +138,13 @@ TEST_F(RegrasAberturaTest, EachOpeningCaseGivesItsControlsTheirStates) {
       {"distribution right without permission",
        [](Contexto& c) { c.situacao = "A"; c.alterarDistribuicao = 0; c.ativa = false; },
        {"b_adiciona=off", "b_exclui=off"}},
+      // Step 15 follows the field step 13 keeps, not the user's flag read again.
+      {"viewed title whose step 13 kept no distribution right",
+       [](Contexto& c) { c.config["APROVACAO_PAGAMENTO"] = 0; c.ativa = false; c.alterarDistribuicao = 1; },
+       {"b_adiciona=off", "b_modifica=off", "b_exclui=off"}},
+      {"viewed title whose step 13 kept the distribution right",
+       [](Contexto& c) { c.config["APROVACAO_PAGAMENTO"] = 0; c.ativa = false; c.alteraDistribuicao = true; },
+       {"b_adiciona=on", "b_modifica=on", "b_exclui=on"}},
       {"contract title", [](Contexto& c) { c.origem = "T"; },
        {"B_Novo=hidden", "B_Novo=off", "Novo1=hidden", "Novo1=off", "Novo1=nokey"}},
       {"entry-note title keeps its parties", [](Contexto& c) { c.origem = "M"; },

@@ -76,6 +76,7 @@ TEST_F(TitulosDemoTest, ThePurchaseOrderWindowInsertsAnAdvanceTitleAndAltersAnEx
   poe("CODIGO_ESPECIE", QStringLiteral("ADT"));
   poe("DESCRICAO_ESPECIE_TITULO", QStringLiteral("Adiantamento a Fornecedor"));
   poe("COMPRA_GADO_APROVADA", 1);
+  f->Detalhe()->AtivaOuDesativa = true;  // as the caller gives a new advance title
   f->Detalhe()->Grava();
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
   const int chave = q().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger();

@@ -113,6 +113,36 @@ TEST_F(PesquisaTest, CompanyCloseUpAfterAComparisonSearchRunsItForTheCompany) {
   }
 }
 
+// A criteria filter wraps the list in a sub-select that keeps the list's own markers: a title
+// click orders the outer statement, and closing the company list runs the search for the
+// company with the filter and the order kept; a title click on a filter without order wraps it.
+TEST_F(PesquisaTest, TitleClickAndCompanyCloseUpKeepACriteriaFilter) {
+  korva::ui::GridColumn& valor = f->DBGrid1->Column(8);
+  for (const bool ordemDoFiltro : {false, true}) {
+    SCOPED_TRACE(ordemDoFiltro ? "filter with its own order" : "filter without order");
+    f->Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), 0);
+    f->B_PesquisaClick(f->B_Pesquisa);
+    f->ULTIMO_ORDER_BY_Filtro = ordemDoFiltro ? QStringLiteral("\"NUMERO_TITULO\"") : QString();
+    f->AplicaFiltro(QStringLiteral("VALOR < 200"));
+    ASSERT_TRUE(f->Q_TituloPagar->Active());
+    EXPECT_EQ(chaves(*f->Q_TituloPagar).size(), 2);
+    f->OnCliqueTitulo(f->DBGrid1, valor);
+    ASSERT_TRUE(f->Q_TituloPagar->Active());
+    EXPECT_EQ(chaves(*f->Q_TituloPagar), (QList<int>{1001, 1003}));
+    f->Q_TituloPagar->First();
+    EXPECT_EQ(f->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger(), 1003)
+        << "the lower value first";
+    f->Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), 1);
+    f->Combo_EmpresaCloseUp(f->Combo_Empresa);
+    ASSERT_TRUE(f->Q_TituloPagar->Active());
+    EXPECT_EQ(chaves(*f->Q_TituloPagar), (QList<int>{1001}));
+    const QString texto = f->Q_TituloPagar->SQL().Text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("VALOR < 200")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORDER BY \"VALOR\"")));
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 // The state boxes: "PagFor" checks "Abertos" and "Vencidos" and unchecks "Liquidados";
 // "Liquidados" unchecks "PagFor".
 TEST_F(PesquisaTest, StateBoxesFollowEachOther) {

@@ -2,6 +2,8 @@
 // the delete rules and the alter action, whoever edits the row.
 #include <functional>
 
+#include <QScopeGuard>
+
 #include "tests/module/payables/TitulosFixture.h"
 
 namespace titulos {
@@ -126,9 +128,13 @@ TEST_F(RegrasTest, ChecksBeforePostRefuseWithTheirMessage) {
   exec("INSERT INTO KORVA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (9999, 'Fretes')");
 
   const QString inativo = QStringLiteral("ATENÇÃO: Este fornecedor está inativo !");
+  // The dates as the system shows them, whatever the process locale.
+  const QLocale localeAntes;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  auto voltaLocale = qScopeGuard([localeAntes] { QLocale::setDefault(localeAntes); });
   const QString emissao = QStringLiteral("Data de Emissão não permitida!\n Informe uma data entre %1 e %2")
-                              .arg(QLocale().toString(hoje.addDays(-5), QLocale::ShortFormat),
-                                   QLocale().toString(hoje, QLocale::ShortFormat));
+                              .arg(hoje.addDays(-5).toString(QStringLiteral("dd/MM/yyyy")),
+                                   hoje.toString(QStringLiteral("dd/MM/yyyy")));
   struct Caso {
     const char* nome;
     std::function<void()> prepara;

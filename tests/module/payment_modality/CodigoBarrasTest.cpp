@@ -304,6 +304,46 @@ TEST_F(CodigoBarrasTest, ARefusedCodeGivesItsMessageAndCutsNothing) {
   EXPECT_EQ(prompts.texts(), QStringList{kTamanhoBarra});
 }
 
+// A typed line as people write it (dots, blanks, the scanner's line end) is cut as its digits; a
+// code holding a letter is refused with its layout's check-digit message, on Enter as well as on
+// leaving the edit.
+TEST_F(CodigoBarrasTest, SeparatorsAreSetAsideAndALetterIsRefused) {
+  const QString codigo = QStringLiteral("23791100000000123451234567890123456789012345");
+  const PaginaBoleto& p = slip();
+  const QString l = linhaDe(codigo);
+  const QString escrita = l.left(5) + u'.' + l.mid(5, 5) + u' ' + l.mid(10, 5) + u'.' + l.mid(15, 6) + u' ' +
+                          l.mid(21, 5) + u'.' + l.mid(26, 6) + u' ' + l.mid(32, 1) + u' ' + l.mid(33) +
+                          QStringLiteral("\r\n");
+  EXPECT_EQ(sai(p, escrita, kLayoutLinhaDigitavel), Recusa::Nenhuma);
+  EXPECT_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 123.45);
+  EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), codigo.mid(19));
+  EXPECT_TRUE(prompts.asked().isEmpty());
+
+  QString barraComLetra = codigo;
+  barraComLetra[30] = QLatin1Char('A');
+  QString linhaComLetra = l;
+  linhaComLetra[40] = QLatin1Char('A');  // beyond the fields whose digits the line checks
+  const struct {
+    QString texto;
+    int layout;
+    QString mensagem;
+  } casos[] = {
+      {barraComLetra, kLayoutCodigoBarra,
+       QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+      {linhaComLetra, kLayoutLinhaDigitavel,
+       QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString());
+    for (bool porEnter : {true, false}) {
+      prompts.clear();
+      EXPECT_EQ(porEnter ? enter(p, c.texto, c.layout) : sai(p, c.texto, c.layout), Recusa::Codigo);
+      EXPECT_EQ(prompts.texts(), QStringList{c.mensagem});
+    }
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // "!" and an empty text change nothing; on a form the page does not check, nothing is checked
 // and a typed line is still cut when the edit is left; a text shorter than the layout's fields
 // names both lengths and writes nothing.
@@ -405,6 +445,35 @@ TEST_F(CodigoBarrasTest, AColumnNamedTwiceTakesBothPiecesAndABadValueStopsTheCut
   EXPECT_TRUE(campo("VALOR_DOCUMENTO").IsNull());
   EXPECT_TRUE(campo("MOEDA").IsNull()) << "every named column was cleared first";
   EXPECT_TRUE(grade->Active());
+}
+
+// A bar-code type without field rows for the layout (rows belong to a bank's default type)
+// cuts nothing and says so.
+TEST_F(CodigoBarrasTest, ATypeWithoutFieldRowsSaysSo) {
+  exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (998, 'SEM CAMPOS')");
+  exec("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, DESCRICAO, CODIGO_BANCO, CODIGO_BARRA_PADRAO) "
+       "VALUES (8998, 'OUTRO', 998, 0)");
+  const PaginaBoleto& p = slip("31");
+  campo("ID_TIPO_CODBAR").SetAsInteger(8998);
+  const QString codigo = QStringLiteral("23791100000000123451234567890123456789012345");
+  EXPECT_EQ(enter(p, codigo, kLayoutCodigoBarra), Recusa::Nenhuma);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Atenção! O tipo de código de barras informado não possui "
+                                                        "campos parametrizados para Código de Barra!")});
+  EXPECT_EQ(prompts.last().type, MsgType::Warning);
+  EXPECT_FALSE(cortado());
+}
+
+// A field row whose name was stored in lower case names the same column: its value piece is
+// still read as cents.
+TEST_F(CodigoBarrasTest, AFieldNameInLowerCaseNamesTheSameColumn) {
+  exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (999, 'TESTE')");
+  exec("INSERT INTO KORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, DESCRICAO, CODIGO_BANCO, CODIGO_BARRA_PADRAO) "
+       "VALUES (8999, 'TESTE', 999, 1)");
+  exec("INSERT INTO KORVA_FIN.CONFIG_BOLETO (ORDEM, CODIGO_BANCO, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO) "
+       "VALUES (1, 999, 'valor_documento', 1, 10, 'VALOR', 0)");
+  campo("ID_TIPO_CODBAR").SetAsInteger(8999);
+  SetarCodBarraBoleto(*linha, QStringLiteral("0000012345"), kLayoutCodigoBarra, *grade, SqlBoletoModelo());
+  EXPECT_DOUBLE_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 123.45);
 }
 
 // The grid: one row per field of the row's type and layout, in ORDEM order, values as the row
@@ -563,6 +632,20 @@ TEST_F(ContasTest, NoUsableDateAndRefusedCodes) {
       EXPECT_FALSE(CodBarraArrecadacaoTemVencimento(c.codigo, emissao));
     }
   }
+}
+
+// A bill's code holds digits only: 44 letters, whose check digits all count as zeros, are
+// refused; blanks, dots and hyphens are set aside and the row keeps the digits.
+TEST_F(ContasTest, ABillCodeHoldsDigitsOnly) {
+  EXPECT_THROW(SaiCodigoContas(*pagina, *linha, QString(44, QLatin1Char('A')), emissao), korva::Abort);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Atenção! Dígito Verificador não confere!")});
+  EXPECT_TRUE(campo("VALOR").IsNull());
+  const QString codigo = conta('1', '6', 12345, QStringLiteral("2030011500000000000000000"));
+  const QString escrito = codigo.left(11) + u' ' + codigo.mid(11, 11) + u'-' + codigo.mid(22, 11) + u'.' + codigo.mid(33);
+  EXPECT_EQ(SaiCodigoContas(*pagina, *linha, escrito, emissao), std::optional<bool>(true));
+  EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), codigo);
+  EXPECT_EQ(campo("VALOR").AsFloat(), 123.45);
+  EXPECT_TRUE(CodBarraArrecadacaoTemVencimento(escrito, emissao));
 }
 
 // Typing the four blocks: each is checked as it is left; the fourth gives the bar code and

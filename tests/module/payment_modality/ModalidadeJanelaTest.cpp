@@ -3,6 +3,7 @@
 // supplier write-back; opened as the editor opens it, the answers scripted.
 #include <QRadioButton>
 
+#include "module/core/Rotinas.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"
 
@@ -360,6 +361,80 @@ TEST_F(ModalidadeJanelaTest, BanrisulSaveChecks) {
   EXPECT_EQ(scalar("SELECT TIPO_CHAVE FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 9602")
                 .toString(),
             "05");
+}
+
+// On a slip page the bar-code type's search button and description sit beside the type field.
+TEST_F(ModalidadeJanelaTest, TheTypeSearchSitsBesideTheTypeField) {
+  modalidade(9601, 341, "31");
+  altera(9601, [&](Form& f) {
+    QApplication::processEvents();
+    QWidget* tipo = c("dbtTipoCodBarItau");
+    ASSERT_TRUE(tipo && tipo->isVisible());
+    const QRect campo(tipo->mapTo(&f, QPoint()), tipo->size());
+    for (const char* nome : {"psqTipoCodBarItau", "lblTipoCodBarItau"}) {
+      QWidget* w = c(nome);
+      const QRect r(w->mapTo(&f, QPoint()), w->size());
+      EXPECT_LE(std::abs(r.center().y() - campo.center().y()), 6) << nome;
+      EXPECT_GT(r.left(), campo.left()) << nome;
+    }
+  });
+}
+
+// A double click on the modality grid clicks "&Modifica" only while that button is enabled.
+TEST_F(ModalidadeJanelaTest, TheGridsDoubleClickFollowsTheModifyButton) {
+  modalidade(9601, 341, "01");
+  const auto antes = runner.runs().size();
+  e->SpeedButton2->setEnabled(false);
+  e->DBGrid3->OnDblClick(e->DBGrid3);
+  EXPECT_EQ(runner.runs().size(), antes);
+  e->SpeedButton2->setEnabled(true);
+  runner.then([&](Form& f) {
+    prompts.answer(korva::ui::mrNo);
+    f.Close();
+  });
+  e->DBGrid3->OnDblClick(e->DBGrid3);
+  EXPECT_EQ(runner.runs().size(), antes + 1);
+}
+
+// A bill ("11") on Bradesco "CNAB 240" and on Sicoob, whose posting rules demand a payment date:
+// the bill page has it, a code carrying a due date proposes that date, and the row saves.
+TEST_F(ModalidadeJanelaTest, ABillOnBradescoCnab240AndSicoobTakesItsPaymentDateAndSaves) {
+  exec("UPDATE KORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+  exec("DELETE FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 756");
+  exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME, REMESSA_PAGAMENTO_ELETRONICO, LEIAUTE_PAGFOR) "
+       "VALUES (756, 'Sicoob', 'S', 'CNAB 240')");
+  const QDate vencimento = hoje.addDays(30);
+  const QString sem = QStringLiteral("816") + QStringLiteral("00000045678") + QStringLiteral("0001") +
+                      vencimento.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("00000000000000000");
+  const QString codigo = sem.left(3) + QString::number(DigitoModulo(sem, 10)) + sem.mid(3);
+  const struct {
+    int id, banco;
+    const char *barra, *pagamento;
+  } casos[] = {{9601, 237, "edtCodBarraBradescoCtaTriComCodigoBarra", "edtDataPagamentoCtaTriComCodigoBarra"},
+               {9602, 756, "EdtCodBarraSicoobCtaTriComCodigoBarra", "EdtDataPagamentoSicoobCtaTriComCodigoBarra"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.banco);
+    modalidade(caso.id, caso.banco, "11");
+    altera(caso.id, [&](Form& f) {
+      auto* pagamento = c<korva::ui::DbDateEdit>(caso.pagamento);
+      ASSERT_TRUE(pagamento);
+      EXPECT_TRUE(sai(f, c(caso.barra), [&] { linha("CODIGO_BARRA_BOLETO").SetAsString(codigo); }));
+      EXPECT_EQ(linha("DATA_VENCIMENTO_BOLETO").AsDateTime().date(), vencimento);
+      EXPECT_EQ(linha("DATA_PAGAMENTO_BOLETO").AsDateTime().date(), vencimento);
+      EXPECT_EQ(pagamento->text(), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+      EXPECT_DOUBLE_EQ(linha("VALOR").AsFloat(), 456.78);
+      j().B_Grava->Click();
+      EXPECT_TRUE(prompts.asked().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TO_CHAR(DATA_PAGAMENTO_BOLETO, 'DD/MM/YYYY') FROM "
+                                    "KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = %1")
+                         .arg(caso.id)
+                         .toUtf8()
+                         .constData())
+                  .toString(),
+              vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 // The editor's modality page opens the window: "Ad&iciona" saves the title and adds the row

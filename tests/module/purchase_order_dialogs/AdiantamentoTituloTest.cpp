@@ -97,6 +97,11 @@ TEST_F(AdiantamentoTituloTest, GeraTituloLinksTheSavedTitleAndModificaTituloOpen
     EXPECT_EQ(e->DBText13->text(), QStringLiteral("500,00"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsInteger(), 2010);
     EXPECT_EQ(t->FieldByName(QStringLiteral("CODIGO_ESPECIE")).AsString(), QStringLiteral("ADT"));
+    // The emission date is a day, and the local company shows its name before its field is left.
+    EXPECT_EQ(t->FieldByName(QStringLiteral("DATA_EMISSAO")).AsDateTime().time(), QTime(0, 0));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("RAZAO_SOCIAL_LOCAL")).AsString(),
+              banco(QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")).toString());
+    EXPECT_FALSE(t->FieldByName(QStringLiteral("RAZAO_SOCIAL_LOCAL")).AsString().isEmpty());
     prompts->answer(korva::ui::mrNo);
     f.Close();
   });
@@ -156,6 +161,27 @@ TEST_F(AdiantamentoTituloTest, GeraTituloLinksTheSavedTitleAndModificaTituloOpen
   janela->SpeedButton7->Click();
   EXPECT_EQ(runner->runs().size(), 3);
   EXPECT_EQ(perguntas(), QStringList{QStringLiteral("Usuário não possui direitos para alterar este vencimento !")});
+}
+
+// "Ad&iciona" on the new title proposes its first modality row at the title's updated value.
+TEST_F(AdiantamentoTituloTest, TheFirstModalityRowOfTheNewTitleStartsAtItsValue) {
+  double proposto = -1;
+  runner->then([&](Form& f) {
+    TF_Titulo_Pagar_Detalhe* e = editor();
+    ASSERT_TRUE(e);
+    runner->then([&](Form& modalidade) {
+      proposto = e->Q_Titulo_Modalidade->FieldByName(QStringLiteral("VALOR")).AsFloat();
+      prompts->answer(korva::ui::mrNo);
+      modalidade.Close();
+    });
+    ASSERT_TRUE(e->SpeedButton1->isEnabled());
+    e->SpeedButton1->Click();
+    prompts->answer(korva::ui::mrNo);
+    f.Close();
+  });
+  janela->SpeedButton7->Click();
+  EXPECT_EQ(runner->runs().size(), 2);
+  EXPECT_DOUBLE_EQ(proposto, 500);
 }
 
 // Two copies on one page, the second marked "Cópia", each with the amount in words upper-cased
