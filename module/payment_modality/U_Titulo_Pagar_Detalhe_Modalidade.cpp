@@ -10,7 +10,7 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/C_PesquisaGlobal.h"
-#include "module/payables/U_Banco.h"
+#include "module/banks/U_Banco.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 #include "platform/ui/ControlExtras.h"
