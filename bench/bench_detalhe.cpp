@@ -43,7 +43,7 @@
 #include "bench/JanelaSimples.h"
 #include "bench/RawFetch.h"
 #include "bench/StoredNames.h"
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/payables/U_Titulo_Pagar.h"

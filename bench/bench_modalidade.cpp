@@ -14,7 +14,7 @@
 #include <QImage>
 #include <memory>
 
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/payables/U_Titulo_Pagar.h"

@@ -18,7 +18,7 @@
 #include "bench/BenchMain.h"
 #include "bench/RawStatement.h"
 #include "bench/TitulosBench.h"
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/payables/U_Titulo_Pagar.h"

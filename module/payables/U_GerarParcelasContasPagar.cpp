@@ -7,7 +7,7 @@
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/C_PesquisaGlobal2.h"
 #include "module/framework/CodigoPesquisa.h"
-#include "module/payables/Comum.h"
+#include "module/banks/Comum.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"

@@ -18,7 +18,7 @@
 #include "module/payables/U_Relatorio_Solicitacao_Cheque.h"
 #include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/Comum.h"
+#include "module/banks/Comum.h"
 #include "platform/db/Errors.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dispatcher.h"

@@ -7,7 +7,7 @@
 #include "module/payables/U_GerarParcelasContasPagar.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/Comum.h"
+#include "module/banks/Comum.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Prompts.h"
 

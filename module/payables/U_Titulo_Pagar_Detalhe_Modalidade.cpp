@@ -8,7 +8,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/Comum.h"
+#include "module/banks/Comum.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Errors.h"

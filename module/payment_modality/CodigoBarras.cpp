@@ -4,7 +4,7 @@
 
 #include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
-#include "module/payables/Comum.h"
+#include "module/banks/Comum.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"

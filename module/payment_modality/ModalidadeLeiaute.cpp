@@ -822,18 +822,23 @@ ControlesFavorecido ControlesDoBanco(double banco, const QString& leiaute_pagfor
   return {};
 }
 
+// Every bank page with a payee block defaults it on a new row: the Itaú, Banrisul, Safra and
+// Sofisa blocks count as the others do.
 const QStringList& ControlesRegraNome() {
-  static const QStringList c = {"pnlFavorecidoBradesco",  "pnlFavorecidoBB",  "pnlFavorecidoReal",
-                                "pnlFavorecidoSantander", "pnlFavorecidoUnb", "pnlFavorecidoCtb",
-                                "PnlFavorecidoSicoob",    "tab:TabBradesco",  "tab:TabBradescoCNAB240",
-                                "tab:TabHSBC"};
+  static const QStringList c = {"pnlFavorecidoBradesco",  "pnlFavorecidoBB",       "pnlFavorecidoReal",
+                                "pnlFavorecidoSantander", "pnlFavorecidoUnb",      "pnlFavorecidoCtb",
+                                "PnlFavorecidoSicoob",    "tab:TabBradesco",       "tab:TabBradescoCNAB240",
+                                "tab:TabHSBC",            "pnlFavorecidoItau",     "PnlBanrisulFavorecido",
+                                "PnlSafraFavorecido",     "pnlSofisaFavorecido"};
   return c;
 }
 
 const QStringList& ControlesRegraDocumento() {
-  static const QStringList c = {"tab:TabHSBC",           "tab:TabBradesco",         "pnlDadosFavorecidoBB",
-                                "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",   "pnlDadosFavorecidoCtb",
-                                "pnlFavorecidoSantander", "pnlFavorecidoBradesco",   "PnlFavorecidoSicoob"};
+  static const QStringList c = {"tab:TabHSBC",            "tab:TabBradesco",        "pnlDadosFavorecidoBB",
+                                "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",  "pnlDadosFavorecidoCtb",
+                                "pnlFavorecidoSantander", "pnlFavorecidoBradesco",  "PnlFavorecidoSicoob",
+                                "pnlDadosFavorecidoItau", "PnlBanrisulFavorecido",  "PnlSafraFavorecido",
+                                "pnlSofisaFavorecido"};
   return c;
 }
 
@@ -848,8 +853,12 @@ std::vector<Escrita> RegrasFavorecido(const Favorecido& f) {
   auto titulo = [&](const char* c) { return f.titulo.value(QString::fromLatin1(c)); };
   auto texto = [](const QVariant& v) { return vazio(v) ? QString() : v.toString(); };
 
+  // A title with a payee of its own gets it from rule 5: the supplier's name and document of
+  // rules 1 and 3 would be overwritten there, after the Itaú drawer had copied them.
+  const QVariant codigoFavorecido = titulo("CODIGO_FAVORECIDO");
+  const bool favorecidoProprio = !vazio(codigoFavorecido) && codigoFavorecido.toDouble() != 0;
   // 1. A new row's payee name is the supplier's.
-  if (f.insercao && vazio(de("RAZAO_SOCIAL_FAVORECIDO")) && f.regraNome)
+  if (f.insercao && !favorecidoProprio && vazio(de("RAZAO_SOCIAL_FAVORECIDO")) && f.regraNome)
     escreve("RAZAO_SOCIAL_FAVORECIDO", texto(titulo("RAZAO_SOCIAL_FORNECEDOR")));
   // 2. Itaú: the drawer named after the payee, the payer after the local company.
   if (f.itauVisivel) {
@@ -861,7 +870,7 @@ std::vector<Escrita> RegrasFavorecido(const Favorecido& f) {
     }
   }
   // 3. A new row's payee document is the supplier's.
-  if (f.insercao && vazio(de("CNPJ_CPF_FAVORECIDO")) && f.regraDocumento) {
+  if (f.insercao && !favorecidoProprio && vazio(de("CNPJ_CPF_FAVORECIDO")) && f.regraDocumento) {
     escreve("TIPO_PESSOA_FAVORECIDO", texto(titulo("TIPO_PESSOA_FORNECEDOR")));
     escreve("CNPJ_CPF_FAVORECIDO", texto(titulo("CGC_FORNECEDOR")));
   }
@@ -871,8 +880,7 @@ std::vector<Escrita> RegrasFavorecido(const Favorecido& f) {
     escreve("CNPJ_CPF_SACADOR", de("CNPJ_CPF_FAVORECIDO"));
   }
   // 5. A title with a payee of its own: the payee's account, document and person type.
-  const QVariant codigoFavorecido = titulo("CODIGO_FAVORECIDO");
-  if (f.insercao && !vazio(codigoFavorecido) && codigoFavorecido.toDouble() != 0) {
+  if (f.insercao && favorecidoProprio) {
     const QString tipoConta = texto(titulo("TIPO_PESSOA_FAVORECIDO_CCE"));
     escreve("TIPO_PESSOA_FAVORECIDO", tipoConta.isEmpty() ? texto(titulo("TIPO_PESSOA_FORNECEDOR")) : tipoConta);
     escreve("CNPJ_CPF_FAVORECIDO", texto(titulo("CGC_FAVORECIDO")));

@@ -70,8 +70,10 @@ bool FormasDoBanco(int banco) { return !LookupFormaDoBanco(banco).isEmpty(); }
 
 const std::vector<CaixaFgts>& CaixasFgts() {
   static const std::vector<CaixaFgts> l = {
-      {"ckPagFGTSBB", "pnlFGTSBB", "TabTributoBB"},
-      {"ckPagFGTSReal", "pnlFGTSReal", "TabTributoReal"},
+      // Banco do Brasil and Banco Real ask for FGTS on the bills page ("11"): the tax page
+      // shows only once the box is checked.
+      {"ckPagFGTSBB", "", "TabDupBancariaBB"},
+      {"ckPagFGTSReal", "", "TabDupBancariaReal"},
       {"CkBPgtoFGTSSicoob", "", "TbSTributoSicoob"},
       {"cxDBCheckBox1", "", "tabSofisaTributo"},
       {"cxDBCheckBox2", "", "tabBanrisulTributo"},

@@ -10,7 +10,7 @@
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/C_PesquisaGlobal.h"
-#include "module/payables/U_Banco.h"
+#include "module/banks/U_Banco.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 #include "platform/ui/ControlExtras.h"
@@ -239,6 +239,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender) {
   if (travadoNota_) TravaNotaEntrada(false);
   DestravaFavorecido();
   framework::Habilita(B_Novo, !SomenteLeitura());
+  // The locks hold whatever a step below does, a refusal that ends the showing included: they
+  // are taken last, on every way out.
+  const bool travaNota = !CampoTitulo("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
+  const double favorecido = CampoTitulo("CODIGO_FAVORECIDO").AsFloat();
+  auto travas = qScopeGuard([this, travaNota, favorecido] {
+    try {
+      framework::Habilita(B_AtualizaCadForn, favorecido == 0);
+      if (favorecido > 0) TravaFavorecido();
+      // A title born of an entry-note taxation is settled by the note: look, do not touch.
+      if (travaNota) TravaNotaEntrada(true);
+    } catch (const std::exception&) {
+      travadoNota_ = travaNota;
+    }
+  });
   if (!Insercao()) leiaute_pagfor = Campo("LEIAUTE_PAGFOR").AsString();
   Controle(QStringLiteral("pnlPagadorItau"))->hide();
   MostraTabBanco();
@@ -303,14 +317,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender) {
     }
   }
 
-  const double favorecido = CampoTitulo("CODIGO_FAVORECIDO").AsFloat();
-  framework::Habilita(B_AtualizaCadForn, favorecido == 0);
   AbreLeitorCodBar();
-  if (favorecido > 0) TravaFavorecido();
   NovoCodBanco = Campo("CODIGO_BANCO_FORNECEDOR").AsFloat();
-
-  // A title born of an entry-note taxation is settled by the note: look, do not touch.
-  if (!CampoTitulo("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull()) TravaNotaEntrada(true);
 }
 
 // The window serves every opening while the editor lives: what the lock changed is kept, so
@@ -396,22 +404,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaTabelaA() {
   pc->SetActivePage(pagina);
   if (l->legenda) korva::ui::SetPageCaption(pagina, u(l->legenda));
   DBEdit1->SetReadOnly(!l->valorEditavel);
-  auto* tipoDoc = Controle(QStringLiteral("AdrockRadioGroup5"));
-  auto* hora1 = Controle(QStringLiteral("AdrockDBDateTimeEdit1"));
-  auto* hora4 = Controle(QStringLiteral("AdrockDBDateTimeEdit4"));
+  // Each control goes with its caption.
+  auto mostra = [this](std::initializer_list<const char*> controles, bool on) {
+    for (const char* c : controles) Controle(QString::fromLatin1(c))->setVisible(on);
+  };
   if (m == QLatin1String("01")) {
     Campo("INSTRUCAO").Clear();
-    tipoDoc->show();
-    hora1->hide();
+    mostra({"Label45", "AdrockRadioGroup5"}, true);
+    mostra({"Label3", "AdrockDBDateTimeEdit1"}, false);
     if (Insercao()) Campo("TIPO_DOCUMENTO").SetAsString(QStringLiteral("05"));
   } else if (m == QLatin1String("05")) {
-    tipoDoc->hide();
-    hora1->show();
+    mostra({"Label45", "AdrockRadioGroup5"}, false);
+    mostra({"Label3", "AdrockDBDateTimeEdit1"}, true);
   } else if (umDe(m, {"03", "07", "08"})) {
     for (const char* g : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
       Controle(QString::fromLatin1(g))->setEnabled(true);
     AdrockRadioGroup2Click(Controle(QStringLiteral("AdrockRadioGroup2")));
-    hora4->setVisible(m != QLatin1String("03"));
+    mostra({"Label2", "AdrockDBDateTimeEdit4"}, m != QLatin1String("03"));
   } else if (m == QLatin1String("31")) {
     if (Campo("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
       SaidaBanco(*modalidade_familias::MembroDoEdit(QStringLiteral("edBanco")), Controle(QStringLiteral("edBanco")));
@@ -466,9 +475,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaTabelaB() {
   };
   for (const char* e : {"DBEdit7", "DBEdit9"}) editavel(Controle<korva::ui::DbEdit>(QString::fromLatin1(e)), l->agencia);
   for (const char* e : {"DBEdit8", "DBEdit10"}) editavel(Controle<korva::ui::DbEdit>(QString::fromLatin1(e)), l->conta);
-  Controle<korva::ui::DbRadioGroup>(QStringLiteral("AdrockDBRadioGroup5"))->SetReadOnly(!l->finalidade);
+  Controle<korva::ui::DbRadioGroup>(QStringLiteral("AdrockDBRadioGroup12"))->SetReadOnly(!l->finalidade);
   if (l->valor == 1) editavel(Controle<korva::ui::DbEdit>(QStringLiteral("DBEdit3")), true);
-  Controle(QStringLiteral("pnlInssHSBC"))->setVisible(l->inss);
+  // The same controls the payment-form list shows and hides: a form chosen later finds them.
+  for (const char* c : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"})
+    Controle(QString::fromLatin1(c))->setVisible(l->inss);
 }
 
 // ---- bank pages
@@ -840,6 +851,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* Sender) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  // A locked row is shown, never saved (whatever reaches the save: a key, "&Novo", the close).
+  if (travadoNota_) throw korva::Abort();
   const QString recusa = modalidade_regras::VerificaGravaBanrisul(
       Campo("CODIGO_BANCO_MODALIDADE").AsFloat(),
       Controle<korva::ui::DbRadioGroup>(QStringLiteral("rgpBanrisulCamaraCompensacao"))->ItemIndex(),
@@ -862,29 +875,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject*) {
     const int banco = Campo("CODIGO_BANCO_MODALIDADE").AsInteger();
     const QString m = Campo("MODALIDADE_PAGAMENTO").AsString();
     const bool bancoPix = banco == 341 || banco == 237 || banco == 41 || banco == 637;
-    if (!bancoPix || !umDe(m, {"45", "47"})) {
+    // A Banrisul PIX paid by bank data ("05") pays to the account it holds: that goes back.
+    const bool dadosBancarios = banco == 41 && Campo("TIPO_CHAVE").AsString() == QLatin1String("05");
+    if (!bancoPix || !umDe(m, {"45", "47"}) || dadosBancarios) {
       AtualizaContaFornecedor();
       return;
     }
     DBM_chave_pixExit(B_AtualizaCadForn);
-    korva::db::Query q(QStringLiteral("Data_Base"));
-    q.SQL().SetText(QStringLiteral("UPDATE %1 korva_mat.fornecedor \n"
-                                   "   SET tipo_chave = :tipo_chave, \n"
-                                   "       chave_pix  = :chave_pix \n"
-                                   " WHERE codigo_fornecedor = :fornecedor ")
-                        .arg(QString::fromLatin1(kTag)));
-    q.ParamByName(QStringLiteral("tipo_chave")).SetAsString(Campo("TIPO_CHAVE").AsString());
-    q.ParamByName(QStringLiteral("chave_pix")).SetAsString(Campo("CHAVE_PIX").AsString());
-    q.ParamByName(QStringLiteral("fornecedor")).SetAsFloat(CampoTitulo("CODIGO_FORNECEDOR").AsFloat());
-    try {
-      q.ExecSQL();
-    } catch (const korva::Abort&) {
-      throw;
-    } catch (const std::exception& e) {
-      korva::ui::MessageDlg(u("Erro ao atualizar os dados do fornecedor. (") + QString::fromUtf8(e.what()) +
-                                QLatin1Char(')'),
-                            MsgType::Error, korva::ui::mbOK);
+    // A row that holds no key (a QR code) leaves the supplier's key as it is.
+    if (!texto(Campo("CHAVE_PIX"))) {
+      korva::ui::MessageDlg(u("A modalidade não tem chave PIX: o cadastro do fornecedor não foi alterado."),
+                            MsgType::Warning, korva::ui::mbOK);
+      return;
     }
+    AtualizaFornecedor({{"tipo_chave", "Tipo Chave", Campo("TIPO_CHAVE").AsString()},
+                        {"chave_pix", "Chave PIX", Campo("CHAVE_PIX").AsString()}});
+  } catch (const korva::Abort&) {
+    throw;
   } catch (const std::exception& e) {
     korva::ui::MessageDlg(u("Não foi possível atualizar os dados no cad. do fornecedor! (") + QString::fromUtf8(e.what()) +
                               QLatin1Char(')'),
@@ -894,31 +901,64 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject*) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
-  korva::db::Query q(QStringLiteral("Data_Base"));
-  q.SQL().SetText(QStringLiteral("UPDATE %1 korva_mat.fornecedor \n"
-                                 "   SET codigo_banco = :banco, \n"
-                                 "       codigo_agencia = :agencia, \n"
-                                 "       digito_agencia = :digito_agencia, \n"
-                                 "       conta_corrente_fornecedor = :conta, \n"
-                                 "       digito_conta_corrente = :digito_conta \n"
-                                 " WHERE codigo_fornecedor = :fornecedor ")
-                      .arg(QString::fromLatin1(kTag)));
-  // Numbers must be numbers: a letter in the account fails here, before the statement runs.
-  auto numero = [](const Field& f) -> QVariant {
+  // Agencies and accounts are texts of digits: their leading zeros are part of them. A value
+  // that is not digits is refused before anything is written.
+  auto digitos = [](const Field& f) {
     const QString t = f.AsString().trimmed();
-    if (t.isEmpty()) return QVariant();
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) throw korva::Error(QStringLiteral("'%1' is not a valid floating point value").arg(t));
-    return v;
+    for (const QChar c : t)
+      if (!c.isDigit()) throw korva::Error(QStringLiteral("'%1' is not a valid number").arg(t));
+    return t;
   };
-  q.ParamByName(QStringLiteral("fornecedor")).SetValue(numero(CampoTitulo("CODIGO_FORNECEDOR")));
-  q.ParamByName(QStringLiteral("banco")).SetValue(numero(Campo("CODIGO_BANCO_FORNECEDOR")));
-  q.ParamByName(QStringLiteral("agencia")).SetValue(numero(Campo("CODIGO_AGENCIA_FORNECEDOR")));
-  q.ParamByName(QStringLiteral("conta")).SetValue(numero(Campo("CONTA_CORRENTE_FORNECEDOR")));
-  q.ParamByName(QStringLiteral("digito_agencia")).SetAsString(Campo("DIGITO_AGENCIA_FORNECEDOR").AsString());
-  q.ParamByName(QStringLiteral("digito_conta")).SetAsString(Campo("DIGITO_CONTA_FORNECEDOR").AsString());
+  const QString banco = digitos(Campo("CODIGO_BANCO_FORNECEDOR"));
+  const QString agencia = digitos(Campo("CODIGO_AGENCIA_FORNECEDOR"));
+  const QString conta = digitos(Campo("CONTA_CORRENTE_FORNECEDOR"));
+  std::vector<ColunaFornecedor> colunas;
+  // The bank registry keys its banks by number.
+  if (!banco.isEmpty()) colunas.push_back({"codigo_banco", "Banco", banco.toDouble()});
+  colunas.push_back({"codigo_agencia", "Agência", agencia});
+  colunas.push_back({"digito_agencia", "Dígito Agência", Campo("DIGITO_AGENCIA_FORNECEDOR").AsString().trimmed()});
+  colunas.push_back({"conta_corrente_fornecedor", "Conta Corrente", conta});
+  colunas.push_back({"digito_conta_corrente", "Dígito Conta", Campo("DIGITO_CONTA_FORNECEDOR").AsString().trimmed()});
+  AtualizaFornecedor(colunas);
+}
+
+// The supplier's columns the row holds (an empty value is not held) and that differ from the
+// registry are written in one statement; the box says which, from what to what.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaFornecedor(const std::vector<ColunaFornecedor>& colunas) {
+  const QVariant fornecedor = CampoTitulo("CODIGO_FORNECEDOR").AsVariant();
+  auto vazio = [](const QVariant& v) { return korva::db::isNull(v) || v.toString().trimmed().isEmpty(); };
+  auto mostra = [&](const QVariant& v) { return vazio(v) ? u("(vazio)") : v.toString(); };
+  QStringList sets, mudancas;
+  std::vector<const ColunaFornecedor*> escritas;
   try {
+    QStringList nomes;
+    for (const ColunaFornecedor& c : colunas) nomes << QString::fromLatin1(c.coluna);
+    korva::db::Query atual(QStringLiteral("Data_Base"));
+    atual.SQL().SetText(QStringLiteral("SELECT %1 %2 FROM korva_mat.fornecedor WHERE codigo_fornecedor = :fornecedor")
+                            .arg(QString::fromLatin1(kTag), nomes.join(QStringLiteral(", "))));
+    atual.ParamByName(QStringLiteral("fornecedor")).SetValue(fornecedor);
+    atual.Open();
+    if (atual.IsEmpty()) throw korva::Error(u("fornecedor %1 não encontrado").arg(mostra(fornecedor)));
+    for (const ColunaFornecedor& c : colunas) {
+      if (vazio(c.valor)) continue;
+      const Field& antes = atual.FieldByName(QString::fromLatin1(c.coluna));
+      const bool igual = c.valor.typeId() == QMetaType::Double ? !antes.IsNull() && antes.AsFloat() == c.valor.toDouble()
+                                                               : antes.AsString() == c.valor.toString();
+      if (igual) continue;
+      sets << QStringLiteral("%1 = :%1").arg(QString::fromLatin1(c.coluna));
+      mudancas << u("%1: %2 → %3").arg(u(c.legenda), mostra(antes.AsVariant()), mostra(c.valor));
+      escritas.push_back(&c);
+    }
+    if (escritas.empty()) {
+      korva::ui::MessageDlg(u("O cadastro do fornecedor já tem estes dados: nada foi alterado."), MsgType::Warning,
+                            korva::ui::mbOK);
+      return;
+    }
+    korva::db::Query q(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("UPDATE %1 korva_mat.fornecedor \n   SET %2 \n WHERE codigo_fornecedor = :fornecedor ")
+                        .arg(QString::fromLatin1(kTag), sets.join(QStringLiteral(", \n       "))));
+    for (const ColunaFornecedor* c : escritas) q.ParamByName(QString::fromLatin1(c->coluna)).SetValue(c->valor);
+    q.ParamByName(QStringLiteral("fornecedor")).SetValue(fornecedor);
     q.ExecSQL();
   } catch (const korva::Abort&) {
     throw;
@@ -927,5 +967,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
                           MsgType::Error, korva::ui::mbOK);
     return;
   }
-  korva::ui::MessageDlg(QStringLiteral("Dados atualizados!"), MsgType::Warning, korva::ui::mbOK);
+  korva::ui::MessageDlg(QStringLiteral("Dados atualizados!\n\n") + mudancas.join(QLatin1Char('\n')), MsgType::Warning,
+                        korva::ui::mbOK);
 }

@@ -54,7 +54,14 @@ public:
   // ---- routines
   void MostraTabBanco();
   void ConfiguraFormaLancamentoBrasil();
+  // "&Atualizar Fornecedor": the row's payee account (or PIX key) into the supplier's registry.
   void AtualizaContaFornecedor();
+  struct ColunaFornecedor {
+    const char* coluna;   // of KORVA_MAT.FORNECEDOR
+    const char* legenda;  // as the box names it
+    QVariant valor;       // the row's; empty: the row holds none
+  };
+  void AtualizaFornecedor(const std::vector<ColunaFornecedor>& colunas);
   void Grava() override;
   void B_GravaClick(QObject* Sender) override;
 

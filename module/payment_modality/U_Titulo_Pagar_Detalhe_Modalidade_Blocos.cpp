@@ -1,6 +1,9 @@
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "module/framework/C_Global_Form5.h"
 
@@ -48,6 +51,21 @@ BlocoBanco ConstroiBanco(QWidget* pai, const BancoFornecedor& membro, korva::db:
       botao->Click();
   };
   return b;
+}
+
+void PoeNaFolha(QWidget* folha, QWidget* w) {
+  if (auto* g = qobject_cast<QGridLayout*>(folha->layout())) {
+    int r = g->rowCount();
+    if (r > 0 && g->rowStretch(r - 1) > 0 && !g->itemAtPosition(r - 1, 0) && !g->itemAtPosition(r - 1, 1)) {
+      g->setRowStretch(r - 1, 0);
+      --r;
+    }
+    g->addWidget(w, r, 0, 1, std::max(1, g->columnCount()));
+    g->setRowStretch(r + 1, 1);
+    return;
+  }
+  QLayout* l = folha->layout() ? folha->layout() : new QVBoxLayout(folha);
+  l->addWidget(w);
 }
 
 }  // namespace modalidade_blocos

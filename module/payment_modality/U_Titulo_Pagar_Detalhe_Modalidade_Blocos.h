@@ -30,4 +30,9 @@ struct BlocoBanco {
 BlocoBanco ConstroiBanco(QWidget* pai, const modalidade_familias::BancoFornecedor& membro,
                          korva::db::DataSource* linha, const RotinaBanco& pesquisa, const RotinaBanco& saida);
 
+// A control added below what a sub-page or panel already holds: on a sheet's label-and-control
+// grid it spans the whole row and the grid's stretching last row goes below it; in any other
+// box it goes last.
+void PoeNaFolha(QWidget* folha, QWidget* w);
+
 }  // namespace modalidade_blocos

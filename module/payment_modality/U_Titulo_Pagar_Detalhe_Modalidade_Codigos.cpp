@@ -12,6 +12,7 @@
 #include "module/framework/C_PesquisaGlobal.h"
 #include "module/payment_modality/CodigoBarras.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
 #include "platform/db/Errors.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/Value.h"
@@ -34,18 +35,8 @@ const QStringList& itensLayout() {
   return itens;
 }
 
-// A row of controls at the foot of a sub-page (a label-and-control grid, or any box).
-void poeNaFolha(QWidget* folha, QWidget* w) {
-  if (auto* g = qobject_cast<QGridLayout*>(folha->layout())) {
-    const int r = g->rowCount();
-    g->setRowStretch(r - 1, 0);
-    g->addWidget(w, r, 0, 1, std::max(1, g->columnCount()));
-    g->setRowStretch(r + 1, 1);
-    return;
-  }
-  QLayout* l = folha->layout() ? folha->layout() : new QVBoxLayout(folha);
-  l->addWidget(w);
-}
+// A row of controls at the foot of a sub-page.
+void poeNaFolha(QWidget* folha, QWidget* w) { modalidade_blocos::PoeNaFolha(folha, w); }
 
 QWidget* fila(QWidget* folha) {
   auto* w = new QWidget(folha);

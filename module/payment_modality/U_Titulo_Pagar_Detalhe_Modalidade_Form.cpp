@@ -146,6 +146,13 @@ public:
     g_->addWidget(c, n_++, 1, 1, 3);
     return c;
   }
+  // A row whose caption label has a name of its own (a rule shows and hides it).
+  template <class C>
+  C* linhaRotulada(const QString& nomeRotulo, const QString& rotulo, C* c) {
+    g_->addWidget(new Label(w_, nomeRotulo, rotulo), n_, 0);
+    g_->addWidget(c, n_++, 1, 1, 3);
+    return c;
+  }
   void bloco(QWidget* c) { g_->addWidget(c, n_++, 0, 1, 4); }
   void fim() {
     g_->setRowStretch(n_, 1);
@@ -184,13 +191,13 @@ struct LinhaCodigo {
 };
 LinhaCodigo linhaCodigo(QWidget* pai, const QString& nome, const QString& rotulo, const QString& edit,
                         korva::db::DataSource* ds, const char* campo, int largura, const QString& botao,
-                        const QString& dica, QWidget* texto) {
+                        const QString& dica, QWidget* texto, const QString& nomeRotulo = {}) {
   LinhaCodigo l;
   l.linha = new QWidget(pai);
   l.linha->setObjectName(nome);
   auto* h = new QHBoxLayout(l.linha);
   h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(new Label(l.linha, "lbl" + edit, rotulo));
+  h->addWidget(new Label(l.linha, nomeRotulo.isEmpty() ? "lbl" + edit : nomeRotulo, rotulo));
   l.codigo = new DbEdit(l.linha, edit);
   l.codigo->SetDataSource(ds);
   l.codigo->SetDataField(QString::fromLatin1(campo));
@@ -492,12 +499,15 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
     DBEdit1 = valor;
     DBComboBox1 = Controle<DbComboBox>(QStringLiteral("DBComboBox1"));
     Grade* cc = grades.value(QStringLiteral("TabSheet_cc"));
-    cc->linha(QString(), grupo(cc->dono(), QStringLiteral("AdrockRadioGroup5"), QStringLiteral("Tipo de Documento"), ds_,
-                               "TIPO_DOCUMENTO", {"01", "02", "03", "04", "05"}, {"01", "02", "03", "04", "05"}));
+    // The captions the change rule shows and hides with their controls.
+    cc->linha(QString(), new Label(cc->dono(), QStringLiteral("Label45"), QStringLiteral("Tipo de Documento")));
+    cc->linha(QString(), grupo(cc->dono(), QStringLiteral("AdrockRadioGroup5"), QString(), ds_,
+                               "TIPO_DOCUMENTO", {"01", "02", "03", "04", "05"}, {"01", "02", "03", "04", "05"}))
+        ->SetColumns(5);
     auto* hora1 = new korva::ui::DbTimeEdit(cc->dono(), QStringLiteral("AdrockDBDateTimeEdit1"));
     hora1->SetDataSource(ds_);
     hora1->SetDataField(QStringLiteral("HORA_CONSULTA_SALDO"));
-    cc->linha(QStringLiteral("Hora Consulta Saldo"), hora1);
+    cc->linhaRotulada(QStringLiteral("Label3"), QStringLiteral("Hora Consulta Saldo"), hora1);
     Grade* doc = grades.value(QStringLiteral("TabSheet_doc"));
     auto* tipoDoc = doc->linha(QString(), grupo(doc->dono(), QStringLiteral("AdrockRadioGroup2"), QStringLiteral("Tipo DOC/TED"),
                                                 ds_, "CAMPO_LIVRE",
@@ -530,14 +540,14 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
     auto* hora4 = new korva::ui::DbTimeEdit(doc->dono(), QStringLiteral("AdrockDBDateTimeEdit4"));
     hora4->SetDataSource(ds_);
     hora4->SetDataField(QStringLiteral("HORA_CONSULTA_SALDO"));
-    doc->linha(QStringLiteral("Hora Consulta Saldo"), hora4);
+    doc->linhaRotulada(QStringLiteral("Label2"), QStringLiteral("Hora Consulta Saldo"), hora4);
     fin4->hide();
     tipoDoc->OnChange = [this](QObject* s) { AdrockRadioGroup2Click(s); };
     tipoDoc->OnExit = [this](QObject* s) { AdrockRadioGroup2Exit(s); };
     fin->OnExit = [this](QObject* s) { AdrockRadioGroup3Exit(s); };
     hora4->OnExit = [this](QObject* s) { AdrockDBDateTimeEdit4Exit(s); };
     Grade* op = grades.value(QStringLiteral("TabSheet_ChequeOp"));
-    op->linha(u("Instrução"), edit(op->dono(), QStringLiteral("dbeInstrucaoPagfor"), ds_, "INSTRUCAO"));
+    op->linha(u("Instrução"), edit(op->dono(), QStringLiteral("Edit1"), ds_, "INSTRUCAO"));
     Grade* dda = grades.value(QStringLiteral("TabDDA"));
     auto* painel = new Panel(dda->dono(), QStringLiteral("Panel14"));
     auto* gp = new QGridLayout(painel);
@@ -560,9 +570,11 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
     Controle<DbEdit>(QStringLiteral("DBEdit32"))->OnExit = [this](QObject* s) { DBEdit32Exit(s); };
   } else if (nome == QLatin1String("TabHSBC")) {
     Grade* cc = grades.value(QStringLiteral("TabSheet1"));
-    cc->linha(QString(), grupo(cc->dono(), QStringLiteral("AdrockDBRadioGroup5"), QStringLiteral("Finalidade"), ds_,
-                               "FINALIDADE_DOC", {QStringLiteral("Pagamento Fornecedor"), QStringLiteral("Outros")},
-                               {QStringLiteral("20"), QStringLiteral("99")}));
+    cc->linha(QString(), grupo(cc->dono(), QStringLiteral("AdrockDBRadioGroup12"),
+                               u("Tipo do Serviço / Tipo do Pagamento"), ds_, "FINALIDADE_DOC",
+                               {QStringLiteral("Pagamento Fornecedor"), QStringLiteral("Outros")},
+                               {QStringLiteral("20"), QStringLiteral("99")}))
+        ->SetColumns(2);
     auto* tipoConta = cc->linha(QString(), grupo(cc->dono(), QStringLiteral("AdrockDBRadioGroup6"), QStringLiteral("Tipo Conta"),
                                                  ds_, "TIPO_CONTA",
                                                  {QStringLiteral("1 - Conta Corrente"), u("2 - Poupança")},
@@ -573,7 +585,7 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::DescrevePagina(const PaginaBanco& p
     const LinhaCodigo inss = linhaCodigo(cc->dono(), QStringLiteral("pnlInssHSBC"), QStringLiteral("Código Pagamento INSS"),
                                          QStringLiteral("DBEdit11"), ds_, "CODIGO_PARAMETRO_PAG_INSS", 70,
                                          QStringLiteral("SpeedButton9"), QStringLiteral("Pesquisa Código Pagamento INSS"),
-                                         desc);
+                                         desc, QStringLiteral("Label17"));
     cc->bloco(inss.linha);
     inss.busca->OnClick = [this](QObject* s) { SpeedButton9Click(s); };
     inss.codigo->OnExit = [this](QObject* s) { DBEdit11Exit(s); };

@@ -5,12 +5,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/payment_modality/ModalidadeLeiaute.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
 #include "platform/ui/ControlExtras.h"
 
 using korva::ui::DbEdit;
@@ -23,22 +25,6 @@ using modalidade_leiaute::Ajuste;
 namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
-
-// A control added below what a sub-page already holds: the sheet's empty stretching last row
-// goes below it.
-void poe(QWidget* folha, QWidget* w) {
-  if (auto* g = qobject_cast<QGridLayout*>(folha->layout())) {
-    int r = g->rowCount();
-    if (r > 0 && g->rowStretch(r - 1) > 0 && !g->itemAtPosition(r - 1, 0) && !g->itemAtPosition(r - 1, 1)) {
-      g->setRowStretch(r - 1, 0);
-      --r;
-    }
-    g->addWidget(w, r, 0, 1, 4);
-    g->setRowStretch(r + 1, 1);
-  } else if (folha->layout()) {
-    folha->layout()->addWidget(w);
-  }
-}
 
 // A panel holding a caption and an edit on a column of the row.
 struct CampoPainel {
@@ -60,7 +46,7 @@ Panel* painel(QWidget* folha, const CampoPainel& c, korva::db::DataSource* ds) {
   e->SetDataSource(ds);
   e->SetDataField(QString::fromLatin1(c.coluna));
   h->addWidget(e, 1);
-  poe(folha, p);
+  modalidade_blocos::PoeNaFolha(folha, p);
   return p;
 }
 
@@ -78,7 +64,7 @@ DbRadioGroup* grupo(QWidget* folha, const QString& nome, const QString& legenda,
   g->SetItems(legendas);
   g->SetValues(valores);
   g->SetColumns(colunas);
-  poe(folha, g);
+  modalidade_blocos::PoeNaFolha(folha, g);
   return g;
 }
 
@@ -143,7 +129,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
     auto* h = new QHBoxLayout(p);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new Label(p, QStringLiteral("lblTipoDocumentoTribUnb"), QStringLiteral("Tipo Documento")));
-    poe(folha("TabTributoUnb"), p);
+    modalidade_blocos::PoeNaFolha(folha("TabTributoUnb"), p);
   }
 
   // The tax panels of CNAB 240 Bradesco and Itaú.
@@ -159,7 +145,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
     auto* codigo =
         new Panel(f, itau ? QStringLiteral("pnlCodigoPagamento") : QStringLiteral("pnlCodigoPagamentoBradesco"));
     new QHBoxLayout(codigo);
-    poe(f, codigo);
+    modalidade_blocos::PoeNaFolha(f, codigo);
     // The account captions go by the names the layout gives them.
     for (const auto& [edit, rotulo] : {std::pair{"dbAgForn", "lblAgForn"}, std::pair{"dbDigAgForn", "lblDigAgForn"},
                                        std::pair{"dbCcForn", "lblContaForn"},
@@ -204,20 +190,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
          {"Seviços", "4"},
          {"Ordem de Pagamento", "7"},
          {"Cheque Administrativo", "8"}});
+  // "5" is what a new Unibanco row starts with; the layout reaches "TED Especial" as the third.
   grupo(folha("TabCreditoCCUnb"), QStringLiteral("rgCamaraCompensacaoUnb"), u("Câmara de Compensação"), ds,
-        "CODIGO_COMPENSACAO", {{"TED Especial", "8"}}, 1);
+        "CODIGO_COMPENSACAO", {{"DOC", "5"}, {"TED", "7"}, {"TED Especial", "8"}}, 3);
+  // Banco Real's credit sub-page: its clearing chamber and service type.
+  grupo(folha("TabCreditoCCReal"), QStringLiteral("rgCamaraCompensacaoReal"), u("Câmara de Compensação"), ds,
+        "CODIGO_COMPENSACAO", {{"DOC", "700"}, {"TED", "018"}}, 2);
+  grupo(folha("TabCreditoCCReal"), QStringLiteral("rgTipoServicoReal"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        {{"Pagamento Fornecedor", "20"}, {"Pagamentos Diversos", "98"}}, 2);
   {
     auto* p = new Panel(folha("TabCreditoCCBB"), QStringLiteral("pnlTipoServPagBB"));
     auto* h = new QHBoxLayout(p);
     h->setContentsMargins(0, 0, 0, 0);
-    poe(folha("TabCreditoCCBB"), p);
+    modalidade_blocos::PoeNaFolha(folha("TabCreditoCCBB"), p);
     auto* g = grupo(p, QStringLiteral("rgTipoServicoBB"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
                     {{"Pagamento Fornecedor", "20"}}, 1);
     h->addWidget(g);
   }
-  grupo(folha("TabDupBancariaBB"), QStringLiteral("rgTipoServicoDupBB"), u("Tipo Serviço"), ds, "FINALIDADE_DOC", {});
+  grupo(folha("TabDupBancariaBB"), QStringLiteral("rgTipoServicoDupBB"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
+        servicoDup, 3);
   grupo(folha("TabDupBancariaReal"), QStringLiteral("rgTipoServicoDupReal"), u("Tipo Serviço"), ds, "FINALIDADE_DOC",
-        {});
+        servicoDup, 3);
   painel(folha("TabIpvaReal"), {"pnlParcelaIpvaReal", "", "Parcela", "", "NUMERO_PARCELA_NOTIFICACAO"}, ds);
 
   // Santander's credit panels and the title's electronic-payment remark.
@@ -225,7 +218,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
   {
     auto* p = new Panel(folha("TabCreditoCCSantander"), QStringLiteral("pnlCamaraCompensacaoSantander"));
     new QHBoxLayout(p);
-    poe(folha("TabCreditoCCSantander"), p);
+    modalidade_blocos::PoeNaFolha(folha("TabCreditoCCSantander"), p);
   }
   painel(folha("TabCreditoCCSantander"), {"pnlTipoServicoSantander", "", "Tipo Serviço", "", "FINALIDADE_DOC"}, ds);
   {
@@ -256,7 +249,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
   // The banks whose forms come from the database.
   auto* safraCamara = new Panel(folha("tabSafraContaCorrente"), QStringLiteral("pnlSafraCamaraCompensacao"));
   new QHBoxLayout(safraCamara);
-  poe(folha("tabSafraContaCorrente"), safraCamara);
+  modalidade_blocos::PoeNaFolha(folha("tabSafraContaCorrente"), safraCamara);
   for (const auto& [pagina, sufixo] : {std::pair{"tabSafraContaCorrente", ""}, std::pair{"tabSafraTitulo", "TT"}}) {
     grupo(folha(pagina), "rgSafraTipoDocumento" + QString::fromLatin1(sufixo), u("Tipo Documento"), ds,
           "TIPO_DOCUMENTO", {{"Outros", "OUT"}}, 1);
@@ -416,14 +409,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPasso(int ajuste, const QString& 
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFavorecido() {
-  // Visible as the user would see it: on the bank page shown and not hidden itself.
+  // A control belongs to the page laid out for the bank and form when every page above it has
+  // its tab shown and nothing between is hidden; which sub-page is in front, and whether the
+  // window is on screen yet, do not matter.
   auto visivel = [this](const QString& nome) {
     if (nome.startsWith(QLatin1String("tab:"))) {
       TabSheet* t = Pagina(nome.mid(4));
       return t && korva::ui::PagesOf(t)->TabVisible(t);
     }
-    QWidget* w = Controle(nome);
-    return w && w->isVisibleTo(this);
+    for (QWidget* w = Controle(nome); w; w = w->parentWidget()) {
+      if (w == this) return true;
+      if (auto* t = qobject_cast<TabSheet*>(w)) {
+        if (!korva::ui::PagesOf(t)->TabVisible(t)) return false;
+      } else if (w->isHidden() && !qobject_cast<korva::ui::PageControl*>(w->parentWidget()) &&
+                 !qobject_cast<QStackedWidget*>(w->parentWidget())) {
+        return false;
+      }
+    }
+    return false;
   };
   auto algum = [&](const QStringList& nomes) {
     return std::any_of(nomes.begin(), nomes.end(), visivel);

@@ -8,6 +8,7 @@
 #include "module/framework/C_DetailGrid5.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Blocos.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Value.h"
@@ -35,11 +36,8 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-// A control added where a page or its panel has room: at the end of the holder's layout.
-void poe(QWidget* pai, QWidget* w) {
-  if (!pai->layout()) new QHBoxLayout(pai);
-  pai->layout()->addWidget(w);
-}
+// A control added where a page or its panel has room: below what it holds.
+void poe(QWidget* pai, QWidget* w) { modalidade_blocos::PoeNaFolha(pai, w); }
 
 }  // namespace
 
@@ -144,6 +142,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveFormas() {
       poe(pai, linha);
     }
     auto* edit = Controle<DbEdit>(m.edit);
+    korva::ui::SetEditUpperCase(edit, true);
     auto* botao = Controle<SpeedButton>(m.botao);
     const CodigoPagamento* membro = &m;
     botao->OnClick = [this, membro](QObject*) { PesquisaCodigoPagamento(*membro); };
@@ -157,8 +156,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveFormas() {
   for (const modalidade_listas::PesquisaUnibanco& p : modalidade_listas::PesquisasUnibanco()) {
     if (!Controle(p.edit)) {
       const bool tipo = p.coluna == QLatin1String("TIPO_DOCUMENTO");
+      // The revenue code sits on the tax page itself: every tax form reaches it (the GPS search
+      // beside it shows for "07" alone).
       QWidget* pai = tipo ? lugar(QStringLiteral("pnlTipoDocumentoTribUnb"), QStringLiteral("TabTributoUnb"))
-                          : lugar(QStringLiteral("pnlReceitaTributoUnb"), QStringLiteral("TabTributoUnb"));
+                          : lugar(QString(), QStringLiteral("TabTributoUnb"));
       auto* linha = new QWidget(pai);
       auto* h = new QHBoxLayout(linha);
       h->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +174,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveFormas() {
       poe(pai, linha);
     }
     auto* edit = Controle<DbEdit>(p.edit);
+    korva::ui::SetEditUpperCase(edit, true);
     auto* botao = Controle<SpeedButton>(p.botao);
     const modalidade_listas::PesquisaUnibanco* membro = &p;
     botao->OnClick = [this, membro](QObject*) { PesquisaUnibanco(*membro); };
@@ -296,8 +298,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaMudancaForma(const MudancaForma& 
     else if (w)
       w->setVisible(a.ligado);
   }
-  for (const modalidade_regras::Ajuste& a : m.somenteLeitura)
-    if (QWidget* w = Controle(a.controle)) DefineEdicaoCampo(w, !a.ligado);
+  for (const modalidade_regras::Ajuste& a : m.somenteLeitura) {
+    // A choice turns read-only as a whole (the generic rule knows edits and lists only).
+    if (auto* g = Controle<DbRadioGroup>(a.controle))
+      g->SetReadOnly(a.ligado);
+    else if (QWidget* w = Controle(a.controle))
+      DefineEdicaoCampo(w, !a.ligado);
+  }
   for (const modalidade_regras::Ajuste& a : m.habilitados) framework::Habilita(Controle(a.controle), a.ligado);
   for (const QString& r : m.regras) RegraPorNome(r);
   if (m.avisoObservacao) {

@@ -344,11 +344,12 @@ SaidaChave VerificaSaidaChave(int tipo, const QString& texto) {
   if (tipo == kChaveEmail && !chave.trimmed().isEmpty() && !chave.contains(QLatin1Char('@')))
     return {false, QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."), texto};
   if (tipo == kChaveCpfCnpj) {
-    // Typing admits digits only; a pasted formatted number keeps its digits.
+    // Typing admits digits only; a pasted formatted number keeps its digits, and pasted text
+    // without the 11 or 14 digits (none at all included) is refused, not emptied.
     QString digitos;
     for (QChar c : chave)
       if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
-    if (!digitos.isEmpty() && digitos.size() != 11 && digitos.size() != 14)
+    if (!chave.trimmed().isEmpty() && digitos.size() != 11 && digitos.size() != 14)
       return {false, QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."), texto};
     chave = digitos;
   }

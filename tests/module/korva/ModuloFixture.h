@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "fixtures/TestDatabase.h"
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Form.h"

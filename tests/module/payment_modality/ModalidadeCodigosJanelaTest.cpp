@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 
 #include "module/framework/C_PesquisaGlobal.h"
-#include "module/payables/U_BancoDetalhe.h"
+#include "module/banks/U_BancoDetalhe.h"
 #include "module/payment_modality/CodigoBarras.h"
 #include "platform/ui/CtrlGrid.h"
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"

@@ -144,7 +144,7 @@ TEST_F(ModalidadeJanelaDemoTest, TheDemoRowsShowTheirPages) {
           EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
           EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").AsString(), "33021");
         }
-        if (l.id == 9004) { EXPECT_TRUE(c("pnlInssHSBC")->isVisible()); }
+        if (l.id == 9004) { EXPECT_TRUE(c("DBEdit11")->isVisible()); }
       });
     }
   });

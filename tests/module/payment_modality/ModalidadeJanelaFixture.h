@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "module/framework/AcaoPendente.h"
-#include "module/payables/U_Banco.h"
+#include "module/banks/U_Banco.h"
 #include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ControlExtras.h"

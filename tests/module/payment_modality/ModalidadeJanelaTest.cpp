@@ -133,7 +133,7 @@ TEST_F(ModalidadeJanelaTest, TheOldBradescoAndHsbcSubPagesFollowThePaymentForm) 
   });
   altera(9603, [&](Form&) {
     EXPECT_EQ(korva::ui::PageCaption(j().Pagina("TabSheet1")), "Arrecadação de Tributos Federeais");
-    EXPECT_TRUE(c("pnlInssHSBC")->isVisible());
+    EXPECT_TRUE(c("DBEdit11")->isVisible());
     EXPECT_TRUE(c<DbEdit>("DBEdit8")->ReadOnly());
   });
   altera(9604, [&](Form&) {
@@ -196,6 +196,47 @@ TEST_F(ModalidadeJanelaTest, AnEntryNoteTitleOpensLocked) {
   altera(9601, [&](Form&) {
     EXPECT_TRUE(j().B_Grava->isEnabled());
     EXPECT_FALSE(j().DBEdit2->ReadOnly());
+  });
+}
+
+// The locks hold whatever an earlier step of the showing did: a Banrisul row whose payee bank
+// no bank has refuses in the layout ("Banco do Fornecedor não Localizado!"), and still the row
+// of an entry-note title cannot be changed nor saved, and a title's own payee stays locked.
+TEST_F(ModalidadeJanelaTest, ALockHoldsWhenAnEarlierShowingStepRefuses) {
+  exec("DELETE FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 999");
+  modalidade(9601, 41, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR"), QStringLiteral(", 999"));
+  const auto recusou = [&] {
+    EXPECT_TRUE(prompts.texts().contains(QString::fromUtf8("Banco do Fornecedor não Localizado! Por favor, verifique!")))
+        << prompts.texts().join(" | ").toStdString();
+  };
+  lista->Q_TituloPagar->Edit();
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).SetAsFloat(77);
+  altera(9601, [&](Form& f) {
+    recusou();
+    for (QWidget* w : std::initializer_list<QWidget*>{j().B_Grava, j().B_Novo, j().B_AtualizaCadForn, j().SpeedButton6})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(j().DBEdit2->ReadOnly());
+    auto* valor = c<DbEdit>("edtBanrisulValor");
+    EXPECT_TRUE(valor->ReadOnly() || !valor->isEnabled());
+    // Whatever reaches the save (a key, a script) saves nothing.
+    linha("VALOR").SetAsFloat(123.45);
+    korva::ui::test::pressKey(&f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(f.ModalEnded());
+    EXPECT_THROW(j().Grava(), korva::Abort);
+  });
+  EXPECT_EQ(scalar("SELECT VALOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 9601").toDouble(),
+            100.0);
+
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).Clear();
+  lista->Q_TituloPagar->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).SetAsFloat(5);
+  altera(9601, [&](Form&) {
+    recusou();
+    for (const char* ed : {"edtBanrisulFavorecido", "edtBanrisulCnpjCpfFavorecido", "edtBanrisulAgenciaFornecedor",
+                           "edtBanrisulContaCorrenteFornecedor"})
+      EXPECT_TRUE(c<DbEdit>(ed)->ReadOnly()) << ed;
+    EXPECT_TRUE(c<korva::ui::DbRadioGroup>("rgBanrisulTipoPessoa")->ReadOnly());
+    EXPECT_FALSE(j().B_AtualizaCadForn->isEnabled());
+    EXPECT_TRUE(j().B_Grava->isEnabled());  // the payee lock leaves the rest of the row to change
   });
 }
 
@@ -312,12 +353,20 @@ TEST_F(ModalidadeJanelaTest, PixKeysAreTypedAndCheckedInTheWindow) {
     linha("CHAVE_PIX").SetAsString("123.456.789-09");
     EXPECT_TRUE(sai(f, chave));
     EXPECT_EQ(linha("CHAVE_PIX").AsString(), "12345678909");
+    // Pasted text without a digit is refused with the key's message and stays to be mended.
+    prompts.clear();
+    linha("CHAVE_PIX").SetAsString("abcdefghijk");
+    EXPECT_FALSE(sai(f, chave));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"));
+    EXPECT_EQ(linha("CHAVE_PIX").AsString(), "abcdefghijk");
   });
 }
 
 // "&Atualizar Fornecedor": an account holding a letter is refused with the warning and writes
-// nothing; a PIX transfer of bank 341 writes the key and its type only; the supplier keeps the
-// change when the row is cancelled.
+// nothing; an account is written as the text it is, leading zeros and all, only where the row
+// holds a value that differs from the registry, and the box says what changed; the supplier
+// keeps the change when the row is cancelled.
 TEST_F(ModalidadeJanelaTest, TheSupplierWriteBack) {
   modalidade(9601, 33, "01");
   altera(9601, [&](Form&) {
@@ -327,24 +376,79 @@ TEST_F(ModalidadeJanelaTest, TheSupplierWriteBack) {
     ASSERT_EQ(prompts.asked().size(), 2);
     EXPECT_TRUE(prompts.asked()[1].text.startsWith(QString::fromUtf8("Não foi possível atualizar os dados no cad. do fornecedor! (")));
     EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "98765");
-    linha("CONTA_CORRENTE_FORNECEDOR").SetAsString("24680");
     linha("CODIGO_BANCO_FORNECEDOR").SetAsFloat(33);
+    linha("CODIGO_AGENCIA_FORNECEDOR").SetAsString("0310");
+    linha("DIGITO_AGENCIA_FORNECEDOR").SetAsString("0");
+    linha("CONTA_CORRENTE_FORNECEDOR").SetAsString("0024680");
+    linha("DIGITO_CONTA_FORNECEDOR").SetAsString("4");  // as the registry has it
     prompts.clear();
     prompts.answer(korva::ui::mrYes);
     j().B_AtualizaCadForn->Click();
-    EXPECT_EQ(prompts.texts().last(), "Dados atualizados!");
+    EXPECT_EQ(prompts.texts().last(), QString::fromUtf8("Dados atualizados!\n\nBanco: 341 → 33\nAgência: 1234 → 0310\n"
+                                                        "Dígito Agência: 5 → 0\nConta Corrente: 98765 → 0024680"));
   });
-  EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "24680");
   EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 33);
+  EXPECT_EQ(fornecedor("CODIGO_AGENCIA").toString(), "0310");
+  EXPECT_EQ(fornecedor("DIGITO_AGENCIA").toString(), "0");
+  EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "0024680");
+  EXPECT_EQ(fornecedor("DIGITO_CONTA_CORRENTE").toString(), "4");
 
-  modalidade(9602, 341, "45", QStringLiteral(", TIPO_CHAVE, CHAVE_PIX"), QStringLiteral(", '03', '12345678909'"));
+  // A row without an agency leaves the supplier's; one that holds what the registry has says so.
+  modalidade(9602, 33, "01", QStringLiteral(", CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR"),
+             QStringLiteral(", 33, '0024680'"));
   altera(9602, [&](Form&) {
+    linha("CODIGO_AGENCIA_FORNECEDOR").Clear();
+    linha("DIGITO_AGENCIA_FORNECEDOR").Clear();
+    linha("DIGITO_CONTA_FORNECEDOR").Clear();
     prompts.answer(korva::ui::mrYes);
     j().B_AtualizaCadForn->Click();
+    EXPECT_EQ(prompts.texts().last(), QString::fromUtf8("O cadastro do fornecedor já tem estes dados: nada foi alterado."));
+  });
+  EXPECT_EQ(fornecedor("CODIGO_AGENCIA").toString(), "0310");
+}
+
+// The PIX forms write back what the row holds: a transfer of bank 341 its key and key type
+// (bank, agency and account untouched); a QR code, which holds no key, leaves the supplier's key
+// and says so; a Banrisul PIX paid by bank data writes its bank data and leaves the key.
+TEST_F(ModalidadeJanelaTest, ThePixWriteBackWritesWhatTheRowHolds) {
+  modalidade(9601, 341, "45", QStringLiteral(", TIPO_CHAVE, CHAVE_PIX"), QStringLiteral(", '03', '12345678909'"));
+  altera(9601, [&](Form&) {
+    prompts.answer(korva::ui::mrYes);
+    j().B_AtualizaCadForn->Click();
+    EXPECT_EQ(prompts.texts().last(),
+              QString::fromUtf8("Dados atualizados!\n\nTipo Chave: 02 → 03\nChave PIX: OLD@X.COM → 12345678909"));
   });
   EXPECT_EQ(fornecedor("TIPO_CHAVE").toString(), "03");
   EXPECT_EQ(fornecedor("CHAVE_PIX").toString(), "12345678909");
-  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 33);
+  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 341);
+  EXPECT_EQ(fornecedor("CODIGO_AGENCIA").toString(), "1234");
+
+  modalidade(9602, 341, "47", QStringLiteral(", PIX_QRCODE"), QStringLiteral(", '00020126QR'"));
+  altera(9602, [&](Form&) {
+    prompts.answer(korva::ui::mrYes);
+    EXPECT_NO_THROW(j().B_AtualizaCadForn->Click());
+    EXPECT_EQ(prompts.texts().last(),
+              QString::fromUtf8("A modalidade não tem chave PIX: o cadastro do fornecedor não foi alterado."));
+  });
+  EXPECT_EQ(fornecedor("TIPO_CHAVE").toString(), "03");
+  EXPECT_EQ(fornecedor("CHAVE_PIX").toString(), "12345678909");
+
+  modalidade(9603, 41, "45",
+             QStringLiteral(", TIPO_CHAVE, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR, "
+                            "CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR"),
+             QStringLiteral(", '05', 41, '0088', '1', '0004321', '9'"));
+  altera(9603, [&](Form&) {
+    prompts.answer(korva::ui::mrYes);
+    j().B_AtualizaCadForn->Click();
+    EXPECT_TRUE(prompts.texts().last().startsWith("Dados atualizados!")) << prompts.texts().last().toStdString();
+  });
+  EXPECT_EQ(fornecedor("CODIGO_BANCO").toInt(), 41);
+  EXPECT_EQ(fornecedor("CODIGO_AGENCIA").toString(), "0088");
+  EXPECT_EQ(fornecedor("DIGITO_AGENCIA").toString(), "1");
+  EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR").toString(), "0004321");
+  EXPECT_EQ(fornecedor("DIGITO_CONTA_CORRENTE").toString(), "9");
+  EXPECT_EQ(fornecedor("TIPO_CHAVE").toString(), "03");
+  EXPECT_EQ(fornecedor("CHAVE_PIX").toString(), "12345678909");
 }
 
 // Banrisul's save checks run before the base save: a PIX chamber with another form is refused;
@@ -674,8 +778,9 @@ TEST_F(ModalidadeJanelaTest, AWriteBackTheDatabaseRefusesLeavesTheSupplier) {
 // time they show, and so do the credit sub-pages for the clearing-chamber caption; a page that
 // does not show leaves its own alone.
 TEST_F(ModalidadeJanelaTest, PagesShowTheirRadioCaptionsInRegularType) {
-  auto* camara = new korva::ui::RadioGroup(j().Pagina("TabCreditoCCReal"), "rgCamaraCompensacaoReal",
-                                           QString::fromUtf8("Câmara de Compensação"));
+  QWidget* camara = c("rgCamaraCompensacaoReal");
+  ASSERT_NE(camara, nullptr);
+  EXPECT_EQ(camara->parentWidget(), j().Pagina("TabCreditoCCReal"));
   const auto negrito = [](QWidget* w) {
     QFont fonte = w->font();
     fonte.setBold(true);
@@ -691,7 +796,7 @@ TEST_F(ModalidadeJanelaTest, PagesShowTheirRadioCaptionsInRegularType) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.banco);
     modalidade(id, k.banco, "01");
-    for (QWidget* w : {c("rgTipoPessoaBB"), c("rgTipoPessoaReal"), static_cast<QWidget*>(camara)}) negrito(w);
+    for (QWidget* w : {c("rgTipoPessoaBB"), c("rgTipoPessoaReal"), camara}) negrito(w);
     altera(id++, [&](Form&) {
       const std::pair<QWidget*, int> grupos[] = {{c("rgTipoPessoaBB"), k.bb}, {c("rgTipoPessoaReal"), k.real},
                                                  {camara, k.camara}};

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "module/payment_modality/ModalidadeLeiaute.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.h"
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"
 
 namespace titulos {
@@ -38,29 +39,30 @@ public:
   Field& titulo(const char* nome) { return lista->Q_TituloPagar->FieldByName(QString::fromLatin1(nome)); }
 };
 
-// Every control a layout step names, for every bank page and every form it lists, is on the
-// form by that name; the bank edits whose exit rules it asks for are members of the bank
-// family. The few that the payment-form lists and the tax codes build are named here.
-TEST_F(ModalidadeLeiauteJanelaTest, EveryControlTheLayoutNamesIsOnTheForm) {
-  const QSet<QString> deOutros = {
-      // the FGTS boxes, Safra's clearing-house choice, the tax payment codes
-      "ckPagFGTSBB", "ckPagFGTSReal", "rgpSafraCamaraCompensacao", "psqCodPagGPSUnb",
-      "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento",
-      "ettBanrisulTributoCodPagamento", "lblSofisaTributoCodPagamento", "edtSofisaTributoCodPagamento",
-      "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento", "Label320", "Edt_CodigoPagamentoSicoob",
-      "SpBCodigoPagamentoSicoob", "DBText25"};
+// Every control a rule names is on the form by that name: the layout's steps for every bank
+// page and every form it lists, the change rules of every payment-form list (their targets,
+// sub-pages and the exit and click rules they ask for), the FGTS boxes' rule and the clearing
+// rules of the banks whose forms come from the database; the bank edits whose exit rules they
+// ask for are members of the bank family.
+TEST_F(ModalidadeLeiauteJanelaTest, EveryControlARuleNamesIsOnTheForm) {
   QStringList codigos = {"", "01", "03", "04", "05", "10", "11", "16", "17", "18", "19", "20", "25", "27", "30",
                          "31", "41", "43", "44", "45", "47", "50", "70", "CC", "DOC", "TED", "CHQ", "CAB", "COB"};
   for (const modalidade_regras::ListaFormas& l : modalidade_regras::ListasFormas())
     for (const auto& i : l.itens)
       if (!codigos.contains(i.codigo)) codigos << i.codigo;
+  QSet<QString> faltam;
+  const auto confere = [&](const QString& nome, const char* quem) {
+    if (!nome.isEmpty() && !j().Controle(nome)) faltam << nome + " (" + quem + ")";
+  };
+  const auto membro = [&](const QString& edit) {
+    EXPECT_NE(modalidade_familias::MembroDoEdit(edit), nullptr) << edit.toStdString();
+  };
   const struct {
     double banco;
     const char* leiaute;
   } bancos[] = {{1, "CNAB 240"},   {33, "CNAB 240"},  {237, "PAGFOR"},   {237, "CNAB 240"},
                 {341, "CNAB 240"}, {356, "CNAB 240"}, {409, "CNAB 240"}, {745, "CNAB 240"},
                 {41, "CNAB 240"},  {422, "CNAB 240"}, {637, "CNAB 240"}, {756, "CNAB 240"}};
-  QSet<QString> faltam;
   for (const auto& b : bancos)
     for (const QString& codigo : codigos)
       for (int fgts : {0, 1}) {
@@ -72,13 +74,40 @@ TEST_F(ModalidadeLeiauteJanelaTest, EveryControlTheLayoutNamesIsOnTheForm) {
         ent.bancoFornecedor = 341;
         ent.insercao = fgts == 1;
         const modalidade_leiaute::Leiaute l = modalidade_leiaute::ConfiguraTela(ent);
-        for (const QString& nome : l.Controles())
-          if (!j().Controle(nome) && !deOutros.contains(nome)) faltam << nome;
+        for (const QString& nome : l.Controles()) confere(nome, "layout");
         for (const modalidade_leiaute::Passo& p : l.passos)
-          if (p.ajuste == Ajuste::Chama && p.alvo == modalidade_leiaute::kSaidaBanco) {
-            EXPECT_NE(modalidade_familias::MembroDoEdit(p.valor.toString()), nullptr)
-                << p.valor.toString().toStdString();
+          if (p.ajuste == Ajuste::Chama && p.alvo == modalidade_leiaute::kSaidaBanco) membro(p.valor.toString());
+      }
+  for (const modalidade_regras::ListaFormas& l : modalidade_regras::ListasFormas())
+    for (const QString& codigo : codigos)
+      for (bool insercao : {false, true})
+        for (const QVariant& bancoFornecedor : {QVariant(), QVariant(399), QVariant(341)}) {
+          modalidade_regras::LinhaModalidade linha;
+          linha.insercao = insercao;
+          linha.bancoFornecedor = bancoFornecedor;
+          linha.pagamentoFgts = insercao ? 1 : 0;
+          for (const modalidade_regras::MudancaForma& m :
+               {modalidade_regras::MudaForma(l.lista, codigo, linha), modalidade_regras::MudaFgts(linha)}) {
+            confere(m.controleSubPaginas, "change rule");
+            confere(m.subPagina, "change rule");
+            for (const auto* ajustes : {&m.visiveis, &m.somenteLeitura, &m.habilitados})
+              for (const modalidade_regras::Ajuste& a : *ajustes) confere(a.controle, "change rule");
+            for (const QString& r : m.regras) {
+              if (r.endsWith(QLatin1String("Exit")))
+                membro(r.chopped(4));
+              else
+                confere(r.chopped(5), "change rule's click");  // "...Click"
+            }
           }
+        }
+  for (int banco : {41, 422, 637, 756})
+    for (const QString& codigo : codigos)
+      for (int tipoChave : {-1, 0, 4}) {
+        modalidade_regras::EstadoLimpeza estado;
+        estado.tipoChaveBanrisul = tipoChave;
+        const modalidade_regras::LimpezaCampos r = modalidade_regras::LimpaCampos(banco, codigo, estado);
+        confere(r.grupoCamara, "clearing rule");
+        for (const QString& nome : r.esvazia) confere(nome, "clearing rule");
       }
   EXPECT_TRUE(faltam.isEmpty()) << QStringList(faltam.begin(), faltam.end()).join(' ').toStdString();
   // The payee controls read after the layout are there too.
@@ -137,6 +166,36 @@ TEST_F(ModalidadeLeiauteJanelaTest, ANewRowTakesThePayeeItsPageShows) {
     EXPECT_EQ(linha("FINALIDADE_DOC").AsString(), "01");
     forma("03");
     EXPECT_FALSE(korva::ui::PagesOf(j().Pagina("TabPix"))->TabVisible(j().Pagina("TabPix")));
+  });
+}
+
+// Every bank page with a payee block gives a new row the supplier as its payee: Itaú,
+// Banrisul, Safra and Sofisa as the others.
+TEST_F(ModalidadeLeiauteJanelaTest, ANewRowOfEveryPayeePageTakesTheSupplier) {
+  for (int banco : {341, 41, 422, 637, 1}) {
+    SCOPED_TRACE(banco);
+    bancoDaNovaLinha(banco);
+    novo([&](Form&) {
+      EXPECT_EQ(linha("RAZAO_SOCIAL_FAVORECIDO").AsString(), titulo("RAZAO_SOCIAL_FORNECEDOR").AsString());
+      EXPECT_EQ(linha("CNPJ_CPF_FAVORECIDO").AsString(), titulo("CGC_FORNECEDOR").AsString());
+    });
+  }
+  EXPECT_FALSE(titulo("RAZAO_SOCIAL_FORNECEDOR").AsString().isEmpty());
+}
+
+// The tax payment-code edits take what is typed in upper case.
+TEST_F(ModalidadeLeiauteJanelaTest, TaxCodeEditsTypeInUpperCase) {
+  QStringList edits = {"dbeCodReceitaUnb", "dbeTipoDocUnb"};
+  for (const modalidade_listas::CodigoPagamento& m : modalidade_listas::CodigosPagamento()) edits << m.edit;
+  for (const QString& nome : edits)
+    EXPECT_TRUE(korva::ui::EditUpperCase(j().Controle<DbEdit>(nome))) << nome.toStdString();
+  bancoDaNovaLinha(409);
+  novo([&](Form& f) {
+    forma("07");
+    f.SetActiveControl(c("dbeTipoDocUnb"));
+    korva::ui::test::typeText(&f, "ab");
+    f.SetActiveControl(c("dbeCodReceitaUnb"));
+    EXPECT_EQ(linha("TIPO_DOCUMENTO").AsString(), "AB");
   });
 }
 

@@ -4,6 +4,8 @@
 // and Sicoob with their clearing rules; opened as the editor opens it, the answers scripted.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <tuple>
 
 #include "tests/module/payment_modality/ModalidadeJanelaFixture.h"
 
@@ -142,6 +144,70 @@ TEST_F(ModalidadeListasTest, OldBradescoAndHsbcLayTheirSubPagesOut) {
       escolhe("DBComboBox2", "Liquidação de Títulos em Carteira em outros Bancos");
       EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").AsInteger(), depois) << antes;
       EXPECT_EQ(korva::ui::PagesOf(j().Pagina("TabSheet2"))->ActivePage(), j().Pagina("TabSheet2"));
+    }
+  });
+}
+
+// What a form a user picks asks for is on screen and can be reached: HSBC's social-security
+// code after another HSBC row showed, the FGTS box of the Banco do Brasil and Banco Real bills
+// (which brings the tax page), Unibanco's revenue code with its GPS search, and the old
+// Bradesco captions that go with their fields.
+TEST_F(ModalidadeListasTest, APickedFormsFieldsCanBeReached) {
+  const auto alcanca = [&](const char* nome) {
+    QWidget* w = c(nome);
+    return w && w->isVisibleTo(&j()) && w->isEnabled();
+  };
+  modalidade(9301, 399, "01");
+  altera(9301, [&](Form&) {
+    EXPECT_FALSE(alcanca("DBEdit11"));
+    escolhe("DBComboBox2", "Arrecadação de Tributos Federais");
+    for (const char* n : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"}) EXPECT_TRUE(alcanca(n)) << n;
+    EXPECT_EQ(c<QLabel>("Label17")->text(), QString::fromUtf8("Código Pagamento INSS"));
+    EXPECT_TRUE(c<DbRadioGroup>("AdrockDBRadioGroup12")->ReadOnly());
+    escolhe("DBComboBox2", "Crédito Conta Corrente");
+    EXPECT_FALSE(c<DbRadioGroup>("AdrockDBRadioGroup12")->ReadOnly());
+    for (const char* n : {"Label17", "DBEdit11"}) EXPECT_FALSE(c(n)->isVisibleTo(&j())) << n;
+  });
+  for (const auto& [banco, lista, caixa, tributo] :
+       {std::tuple{1, "dbFormaLancamento", "ckPagFGTSBB", "TabTributoBB"},
+        std::tuple{356, "dbFormaLancamentoReal", "ckPagFGTSReal", "TabTributoReal"}}) {
+    SCOPED_TRACE(banco);
+    novoNoBanco(banco, [&](Form&) {
+      escolhe(lista, "Pagamento de Contas e Tributos com Código de Barras");
+      ASSERT_TRUE(alcanca(caixa));
+      c<DbCheckBox>(caixa)->click();
+      EXPECT_EQ(linha("PAGAMENTO_FGTS").AsString(), "1");
+      EXPECT_TRUE(korva::ui::PagesOf(j().Pagina(tributo))->TabVisible(j().Pagina(tributo)));
+      EXPECT_TRUE(alcanca(caixa));
+    });
+  }
+  novoNoBanco(409, [&](Form&) {
+    escolhe("dbFormaLancamentoUnb", "Tributo - GPS (Guia da Previdência Social)");
+    EXPECT_TRUE(alcanca("dbeCodReceitaUnb"));
+    EXPECT_TRUE(alcanca("psqCodPagGPSUnb"));
+    escolhe("dbFormaLancamentoUnb", "Tributo - DARF Normal");
+    EXPECT_TRUE(alcanca("dbeCodReceitaUnb"));
+    EXPECT_FALSE(c("psqCodPagGPSUnb")->isVisibleTo(&j()));
+  });
+  modalidade(9302, 237, "01");
+  altera(9302, [&](Form&) {
+    const struct {
+      const char* forma;
+      const char* mostra;
+      const char* esconde;
+    } casos[] = {{"Crédito Conta Corrente Real Time", "Label3", "Label45"},
+                 {"Crédito Conta Corrente", "Label45", "Label3"},
+                 {"TED STR", "Label2", ""},
+                 {"DOC - Documento Ordem de Crédito", "", "Label2"}};
+    for (const auto& k : casos) {
+      SCOPED_TRACE(k.forma);
+      escolhe("DBComboBox1", k.forma);
+      if (*k.mostra) {
+        EXPECT_TRUE(c(k.mostra)->isVisibleTo(&j()));
+      }
+      if (*k.esconde) {
+        EXPECT_FALSE(c(k.esconde)->isVisibleTo(&j()));
+      }
     }
   });
 }

@@ -216,6 +216,8 @@ TEST(ModalidadeRegrasTest, LeavingAKeyChecksItsTypeAndUpperCasesIt) {
       {kChaveCpfCnpj, "123.456.789-09", true, "12345678909", ""},          // pasted: its digits
       {kChaveCpfCnpj, "12.345.678/0001-95", true, "12345678000195", ""},
       {kChaveCpfCnpj, "123.456.789-0", false, "123.456.789-0", erroCpf},
+      {kChaveCpfCnpj, "abcdefghijk", false, "abcdefghijk", erroCpf},  // pasted, no digits: refused, kept
+      {kChaveCpfCnpj, " - ", false, " - ", erroCpf},
       {kChaveAleatoria, "abc-def", true, "ABC-DEF", ""},
       {kChaveTelefone, "+5551987654321", true, "+5551987654321", ""},
       {-1, "sem tipo", true, "SEM TIPO", ""},

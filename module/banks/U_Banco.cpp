@@ -1,9 +1,9 @@
-#include "module/payables/U_Banco.h"
+#include "module/banks/U_Banco.h"
 
 #include <QResizeEvent>
 
 #include "module/core/U_KORVA.h"
-#include "module/payables/U_BancoDetalhe.h"
+#include "module/banks/U_BancoDetalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "module/payables/U_BancoDetalheCheque.h"
+#include "module/banks/U_BancoDetalheCheque.h"
 
 #include <QFrame>
 #include <QGridLayout>

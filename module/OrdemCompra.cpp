@@ -1,4 +1,4 @@
-#include "module/core/OrdemCompra.h"
+#include "module/OrdemCompra.h"
 
 #include <QApplication>
 #include <QList>

@@ -2,11 +2,11 @@
 // default account; the slip field rows with their order and field names; the copy of a bank's
 // field table to another, all or nothing.
 #include "module/framework/C_PesquisaGlobal5.h"
-#include "module/payables/U_Banco.h"
-#include "module/payables/U_BancoConfigBoleto.h"
-#include "module/payables/U_BancoCopiaConfigBoleto.h"
-#include "module/payables/U_BancoDetalhe.h"
-#include "module/payables/U_BancoDetalheCheque.h"
+#include "module/banks/U_Banco.h"
+#include "module/banks/U_BancoConfigBoleto.h"
+#include "module/banks/U_BancoCopiaConfigBoleto.h"
+#include "module/banks/U_BancoDetalhe.h"
+#include "module/banks/U_BancoDetalheCheque.h"
 #include "platform/db/Errors.h"
 #include "platform/db/oracle/PackageRegistry.h"
 #include "tests/module/payables/TitulosFixture.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Small routines the payable-title windows share.
+// Small routines the payable-title windows, the payment-modality window and the bank registry
+// share.
 #include <QString>
 #include <QVariantMap>
 #include <memory>

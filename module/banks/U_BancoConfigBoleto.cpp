@@ -1,4 +1,4 @@
-#include "module/payables/U_BancoConfigBoleto.h"
+#include "module/banks/U_BancoConfigBoleto.h"
 
 #include <QGridLayout>
 #include <QResizeEvent>

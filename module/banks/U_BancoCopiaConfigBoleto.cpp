@@ -1,4 +1,4 @@
-#include "module/payables/U_BancoCopiaConfigBoleto.h"
+#include "module/banks/U_BancoCopiaConfigBoleto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "module/payables/U_BancoDetalhe.h"
+#include "module/banks/U_BancoDetalhe.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,9 +10,9 @@
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/CodigoPesquisa.h"
 #include "module/framework/Maiusculas.h"
-#include "module/payables/U_BancoConfigBoleto.h"
-#include "module/payables/U_BancoCopiaConfigBoleto.h"
-#include "module/payables/U_BancoDetalheCheque.h"
+#include "module/banks/U_BancoConfigBoleto.h"
+#include "module/banks/U_BancoCopiaConfigBoleto.h"
+#include "module/banks/U_BancoDetalheCheque.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
 
