@@ -1,5 +1,7 @@
 #include "platform/db/Session.h"
 
+#include "platform/db/Limits.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -1113,6 +1115,8 @@ QVariant Session::packageVariable(const QString& qualifiedName) const {
 void Session::setPackageVariable(const QString& qualifiedName, const QVariant& value) {
   impl_->packageVars.insert(oracle::normalizeName(qualifiedName), value);
 }
+
+qint64 maxValueBytes(const Session& session) { return sqlite3_limit(session.raw(), SQLITE_LIMIT_LENGTH, -1); }
 
 sqlite3* Session::raw() const { return impl_->db; }
 
