@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "module/core/U_Datamodule_Library.h"
+#include "module/core/TextoOculto.h"
 #include "module/core/U_KORVA.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -25,6 +26,34 @@ QString NomeArquivoValido(const QString& Texto) {
   return r;
 }
 
+namespace {
+
+// The name cut from the end of its base, its extension kept, until it fits both limits.
+QString Cortado(QString base, const QString& extensao) {
+  constexpr int kBytes = 255;
+  constexpr int kCaracteres = 250;
+  while (!base.isEmpty() && ((base + extensao).toUtf8().size() > kBytes || (base + extensao).size() > kCaracteres))
+    base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+  return base + extensao;
+}
+
+QString Extensao(const QString& nome) {
+  const int ponto = nome.lastIndexOf(u'.');
+  // A "extension" as long as the name is no extension: it would leave nothing to cut.
+  return ponto > 0 && nome.size() - ponto <= 16 ? nome.mid(ponto) : QString();
+}
+
+}  // namespace
+
+QString NomeArquivoLimpo(const QString& Nome) {
+  QString limpo;
+  for (const char32_t c : Nome.toUcs4())
+    if (!CaractereOculto(c)) limpo += QString::fromUcs4(&c, 1);
+  limpo = limpo.trimmed();
+  const QString extensao = Extensao(limpo);
+  return Cortado(limpo.left(limpo.size() - extensao.size()), extensao);
+}
+
 QString NomeArquivoGravado(const QString& NomeArquivo) {
   QString extensao;
   const int ponto = NomeArquivo.lastIndexOf(u'.');
@@ -36,7 +65,8 @@ QString NomeArquivoGravado(const QString& NomeArquivo) {
   base = NomeArquivoValido(base);
   for (QChar& c : extensao)
     if (c == u'/' || c.category() == QChar::Other_Control) c = u'_';
-  QString nome = base + extensao;
+  // A stored name longer than a file system takes is cut, so it still opens.
+  QString nome = Cortado(base, extensao);
   // A name that would be the folder itself, or its parent, gets a character of its own.
   if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) nome.prepend(u'_');
   return nome;

@@ -19,6 +19,10 @@ QString NomeArquivoValido(const QString& Texto);
 // kept, the rest with every copy of the extension removed and made valid. A "/" or a control
 // character that comes with the extension becomes "_", so the name never leaves its folder.
 QString NomeArquivoGravado(const QString& NomeArquivo);
+// A chosen file's name as it is stored: control characters (line feeds, escapes) and invisible
+// format characters (the right-to-left override among them) removed, and the name cut, its
+// extension kept, to what a file system takes (255 bytes) and the column holds (250 characters).
+QString NomeArquivoLimpo(const QString& Nome);
 // The name part of a stored name: what follows its last "\\", "/" or ":".
 QString ParteNome(const QString& NomeArquivo);
 // Writes the contents under that name in the folder (created when missing, 0700), replacing a

@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QGridLayout>
 #include <QResizeEvent>
 
 #include "module/framework/C_Global_Form5.h"
+#include "module/payables/U_Titulo_Pagar_Anexo_Arquivo.h"
+#include "platform/db/Database.h"
+#include "platform/db/Limits.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
@@ -70,12 +74,18 @@ void TF_Titulo_Pagar_Detalhe_Anexos::B_AnexoClick(QObject*) {
   conteudo.clear();
   if (edtDescricao->isEnabled() && edtDescricao->isVisible()) edtDescricao->setFocus();
   if (!framework::EmEdicao(*MainTable)) MainTable->Edit();
-  MainTable->FieldByName(QStringLiteral("NOME_ARQUIVO")).SetAsString(QFileInfo(caminho).fileName());
+  MainTable->FieldByName(QStringLiteral("NOME_ARQUIVO")).SetAsString(anexos::NomeArquivoLimpo(QFileInfo(caminho).fileName()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Anexos::LeArquivo() {
   if (arquivoAnexado.isEmpty()) return;
   QFile f(arquivoAnexado);
+  // A file the database cannot hold in one value is refused before it is read.
+  const qint64 limite = korva::db::maxValueBytes(MainTable->database().session());
+  if (f.size() > limite)
+    throw korva::Error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O arquivo %1 tem %2 bytes; o limite de um anexo é de %3 bytes.")
+                           .arg(QFileInfo(arquivoAnexado).fileName(), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(f.size()),
+                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite)));
   QByteArray lido;
   if (f.open(QIODevice::ReadOnly)) lido = f.readAll();
   if (!f.isOpen() || f.error() != QFileDevice::NoError)

@@ -241,7 +241,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DescreveLeiaute() {
     auto* p = new Panel(f, QStringLiteral("pnlFilialCCCtb"));
     auto* h = new QHBoxLayout(p);
     h->setContentsMargins(0, 0, 0, 0);
-    if (f->layout()) f->layout()->replaceWidget(filial, p);
+    // The layout hands back the item that held the branch row: it is ours to free.
+    if (f->layout()) delete f->layout()->replaceWidget(filial, p);
     filial->setParent(p);
     h->addWidget(filial);
   }

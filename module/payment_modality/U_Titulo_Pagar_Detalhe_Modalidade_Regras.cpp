@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "module/core/TextoOculto.h"
+
 namespace modalidade_regras {
 
 const QString kLeiauteCnab240 = QStringLiteral("CNAB 240");
@@ -341,6 +343,8 @@ TeclaChave FiltraTeclaChave(int tipo, const QString& texto, QChar tecla) {
 
 SaidaChave VerificaSaidaChave(int tipo, const QString& texto) {
   QString chave = texto;
+  if (TemCaractereOculto(chave))
+    return {false, QStringLiteral("A chave pix contém quebra de linha ou caractere de controle!\r\nFavor verificar."), texto};
   if (tipo == kChaveEmail && !chave.trimmed().isEmpty() && !chave.contains(QLatin1Char('@')))
     return {false, QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."), texto};
   if (tipo == kChaveCpfCnpj) {

@@ -15,6 +15,7 @@
 #include "module/framework/RelatorioPincel.h"
 #include "module/purchase_order_dialogs/U_ImpressaoRomaneioEmail.h"
 #include "module/purchase_order_dialogs/U_ImpressaoRomaneioPesagemEmail.h"
+#include "platform/mail/Smtp.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraDetalheRelAdiantamentoSQL.h"
 #include "module/purchase_order_dialogs/U_RelatorioRomaneioAbate.h"
 #include "module/purchase_order_dialogs/U_RomaneioPesagemLayoutI.h"
@@ -434,7 +435,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail() {
                           MsgType::Error, korva::ui::mbOK);
     return;
   }
-  const QString destinatario = campo("E_MAIL_PECUARISTA").trimmed();
+  QString destinatario = campo("E_MAIL_PECUARISTA").trimmed();
   if (destinatario.isEmpty()) {
     korva::ui::MessageDlg(u("Não existe e-mail cadastrado no cadastro do pecuarista! Verifique o e-mail configurado\r\n"
                             "nos Dados Gerais da Entidade ou então e-mail do tipo \"Pessoal\" na relação de e-mails\r\n"
@@ -442,6 +443,22 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail() {
                           MsgType::Error, korva::ui::mbOK);
     return;
   }
+  // The outbox's sender takes the addresses as they stand: a line break or another header
+  // hidden in one of them never reaches it.
+  QStringList enderecos;
+  if (!korva::mail::validAddress(remetente)) {
+    korva::ui::MessageDlg(u("O e-mail do Setor de Compras não é um endereço válido. (Cadastro Empresa -> Parâmetros "
+                            "Internet ->  E-Mail Setor Compras)"),
+                          MsgType::Error, korva::ui::mbOK);
+    return;
+  }
+  if (!korva::mail::recipients(destinatario, enderecos)) {
+    korva::ui::MessageDlg(u("O e-mail cadastrado para o pecuarista não é um endereço válido! Verifique o e-mail dos "
+                            "Dados Gerais da Entidade e os e-mails do tipo \"Pessoal\"."),
+                          MsgType::Error, korva::ui::mbOK);
+    return;
+  }
+  destinatario = enderecos.join(QLatin1Char(';'));
 
   // The files are written in a folder of this e-mail's own, removed with everything in it when
   // the e-mail is done: their bytes are in the outbox by then.

@@ -387,6 +387,7 @@ private:
   // The payable-title window for an advance: a new title, or the advance's own.
   void geraTitulo();
   void modificaTitulo();
+  void vinculaTitulo(korva::db::Dataset& a, const QVariant& adiantamento, const QVariant& chave);
   QList<QVariantMap> contasPendentes_;
   // True while "Gera Título" posts the title link: the kind and the deduction stay the row's.
   bool vinculandoTitulo_ = false;

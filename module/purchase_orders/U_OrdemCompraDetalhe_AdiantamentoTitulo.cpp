@@ -129,35 +129,60 @@ void TF_OrdemCompraDetalhe::geraTitulo() {
   editor->B_Novo->setEnabled(false);
   editor->Novo1->setEnabled(false);
   editor->DBEdit7->SetReadOnly(true);
-  editor->ShowModal();
+  // The advance is linked inside the editor's save, in the transaction that inserts the title:
+  // a failure anywhere leaves neither, so a second click never makes a second title.
+  const QVariant adiantamento = daAdiantamento("ID_ADIANTAMENTO_COMPRA_GADO");
+  const std::function<void(int)> anterior = editor->OnCommit;
+  editor->OnCommit = [this, anterior, &a, adiantamento, chave](int operacao) {
+    if (anterior) anterior(operacao);
+    if (operacao == 0) vinculaTitulo(a, adiantamento, chave);
+  };
+  {
+    auto devolve = qScopeGuard([editor, anterior] { editor->OnCommit = anterior; });
+    editor->ShowModal();
+  }
 
   if (korva::db::isNull(primeiro(QStringLiteral("SELECT 1 FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"),
-                                 {{QStringLiteral("T"), chave}})))
-    return;  // closed without saving: the advance stays unlinked
+                                 {{QStringLiteral("T"), chave}}))) {
+    // Closed without saving (or every save failed): the advance stays unlinked.
+    if (a.UpdatesPending()) a.CancelUpdates();
+    DescartaContasPendentes();
+    return;
+  }
+  a.CommitUpdates();
+  RegistraContasPendentes();
+  Ativa_Adiantamento();
+}
+
+// Links the advance to its new title and the title to its supplier advance, inside the open
+// save; nothing to do when a previous save of the same title linked it already.
+void TF_OrdemCompraDetalhe::vinculaTitulo(Dataset& a, const QVariant& adiantamento, const QVariant& chave) {
+  const QVariant ligado =
+      primeiro(QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO\n"
+                              " WHERE ID_ADIANTAMENTO_COMPRA_GADO = :A"),
+               {{QStringLiteral("A"), adiantamento}});
+  if (!korva::db::isNull(ligado) && ligado.toDouble() == chave.toDouble()) return;
   {
     vinculandoTitulo_ = true;
     auto fim = qScopeGuard([this, &a] {
       vinculandoTitulo_ = false;
       if (a.State() == korva::db::DataSetState::Edit) a.Cancel();
     });
+    if (!a.Locate(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), adiantamento))
+      throw korva::Error(QStringLiteral("Adiantamento não encontrado."));
     a.Edit();
     a.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
     a.Post();
     a.ApplyUpdates();
-    a.CommitUpdates();
   }
-  RegistraContasPendentes();
-  Ativa_Adiantamento();
   const QVariant adiantamentoFornecedor =
       primeiro(QStringLiteral("SELECT ID_ADIANTAMENTO_FORNECEDOR FROM KORVA_FIN.ADIANTAMENTO_FORNECEDOR\n"
                               " WHERE SEQUENCIAL_TITULO_PAGAR = :T"),
                {{QStringLiteral("T"), chave}});
   if (!korva::db::isNull(adiantamentoFornecedor)) {
     Query q(kBase);
-    q.SQL().SetText(QStringLiteral("BEGIN\n"
-                                   "  UPDATE KORVA_FIN.TITULO_PAGAR SET ID_ADIANTAMENTO_FORNECEDOR = :A\n"
-                                   "   WHERE SEQUENCIAL_TITULO_PAGAR = :T;\n"
-                                   "END;"));
+    q.SQL().SetText(QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR SET ID_ADIANTAMENTO_FORNECEDOR = :A\n"
+                                   " WHERE SEQUENCIAL_TITULO_PAGAR = :T"));
     q.ParamByName(QStringLiteral("A")).SetValue(adiantamentoFornecedor);
     q.ParamByName(QStringLiteral("T")).SetValue(chave);
     q.ExecSQL();

@@ -1,6 +1,7 @@
 #include <QScopeGuard>
 
 #include "module/core/CampoAtual.h"
+#include "module/core/TextoOculto.h"
 #include "module/core/U_Datamodule_Library.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
@@ -243,6 +244,8 @@ void TF_OrdemCompraDetalhe::VerificaAdiantamento(Dataset& d) {
     if (tipoChave.trimmed().isEmpty()) recusa(QStringLiteral("ATENÇÃO: Tipo Chave Pix do Favorecido não informada "));
     if (campo(d, "CHAVE_PIX").AsString().trimmed().isEmpty())
       recusa(QStringLiteral("ATENÇÃO: Chave Pix do Favorecido não informada! "));
+    if (TemCaractereOculto(campo(d, "CHAVE_PIX").AsString()))
+      recusa(QStringLiteral("ATENÇÃO: Chave Pix do Favorecido contém quebra de linha ou caractere de controle! "));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Dispatcher.h"
 #include "platform/ui/Prompts.h"
@@ -162,7 +163,11 @@ bool TF_OrdemCompraDetalhe::Cancelar(Dataset& M_Table) {
   return true;
 }
 
-// Asked first, then the transaction: no transaction waits on the user.
+// Asked first, then the work, and no transaction waits on the user or on the webhook: the
+// package's refusals are met in a transaction rolled back at once, the order is posted with no
+// transaction open (another session's save never waits on the service), and only then is the
+// approval written and committed. Should that fail once the service was told, it is told the
+// opposite, so it is not left ahead of the database. Called with no transaction open.
 bool TF_OrdemCompraDetalhe::Aprovar(Dataset& M_Table) {
   const QVariant chave = M_Table.FieldByName(kChave).AsVariant();
   const bool desfaz = situacaoDe(M_Table) == QLatin1String("AP");
@@ -170,14 +175,28 @@ bool TF_OrdemCompraDetalhe::Aprovar(Dataset& M_Table) {
 
   auto* tabela = dynamic_cast<Query*>(&M_Table);
   korva::db::Database* db = tabela ? &tabela->database() : korva::db::Database::find(kBase);
-  if (!db->InTransaction()) db->StartTransaction();
+  const char* procedimento = desfaz ? "DESFAZER_APROVAR" : "APROVAR";
+  bool postado = false;
   try {
-    chamaPacote(desfaz ? "DESFAZER_APROVAR" : "APROVAR", chave.toDouble());
-    atualizarSituacao();
+    {
+      korva::db::ScopedTransaction ensaio(*db);
+      chamaPacote(procedimento, chave.toDouble());
+      ensaio.Rollback();
+    }
     EnviaWebhookOrdemCompra(chave.toString(), desfaz ? QStringLiteral("D") : QStringLiteral("I"));
-    if (db->InTransaction()) db->Commit();
+    postado = true;
+    korva::db::ScopedTransaction transacao(*db);
+    chamaPacote(procedimento, chave.toDouble());
+    atualizarSituacao();
+    transacao.Commit();
   } catch (...) {
     if (db->InTransaction()) db->Rollback();
+    if (postado) {
+      try {
+        EnviaWebhookOrdemCompra(chave.toString(), desfaz ? QStringLiteral("I") : QStringLiteral("D"));
+      } catch (...) {
+      }
+    }
     // The row holds what the rolled-back transaction read: the stored one replaces it, so no
     // later save writes a situation the database never kept.
     try {

@@ -38,16 +38,15 @@ public:
   Stmt& operator=(const Stmt&) = delete;
 
   Stmt& bind(int i, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    bindText(stmt_, i, s.toUtf8());
     return *this;
   }
   Stmt& bind(int i, const QByteArray& b) {
-    sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    bindBlob(stmt_, i, b);
     return *this;
   }
   Stmt& bind(int i, qint64 v) {
-    sqlite3_bind_int64(stmt_, i, v);
+    checkBind(stmt_, sqlite3_bind_int64(stmt_, i, v));
     return *this;
   }
   // True while a row is available.
@@ -875,6 +874,30 @@ QString firstWord(const QString& sql) {
 }
 
 }  // namespace
+
+void checkBind(sqlite3_stmt* st, int rc, qint64 bytes) {
+  if (rc == SQLITE_OK) return;
+  sqlite3* db = sqlite3_db_handle(st);
+  if (rc == SQLITE_TOOBIG) {
+    const qint64 limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+    throw DatabaseError(QStringLiteral("Value of %1 bytes refused: the database takes at most %2 bytes in one value")
+                            .arg(bytes < 0 ? QStringLiteral("more") : QString::number(bytes))
+                            .arg(limit));
+  }
+  if (rc == SQLITE_RANGE) throw DatabaseError(1006, QStringLiteral("bind variable does not exist"));
+  throwSqliteError(rc, {db, {}});
+}
+
+void bindText(sqlite3_stmt* st, int i, const QByteArray& utf8) {
+  checkBind(st, sqlite3_bind_text64(st, i, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8),
+            utf8.size());
+}
+
+void bindBlob(sqlite3_stmt* st, int i, const QByteArray& bytes) {
+  checkBind(st, sqlite3_bind_blob64(st, i, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT),
+            bytes.size());
+}
 
 void throwSqliteError(int rc, const FailureContext& ctx) {
   const QString msg = ctx.db ? QString::fromUtf8(sqlite3_errmsg(ctx.db)) : QString::fromUtf8(sqlite3_errstr(rc));

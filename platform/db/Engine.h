@@ -140,6 +140,14 @@ struct FailureContext {
 
 // Throws the DatabaseError for the connection's last error (rc is the result code).
 [[noreturn]] void throwSqliteError(int rc, const FailureContext& ctx);
+// Raises the failure of a sqlite3_bind_* call (rc is what it returned; bytes the length of
+// the bound text or blob): a value longer than the engine takes is refused with the limit
+// named, never stored as NULL.
+void checkBind(sqlite3_stmt* st, int rc, qint64 bytes = -1);
+// Binds text or bytes whatever their length (the 32-bit length of sqlite3_bind_text would
+// wrap above 2 GB) and raises a failure.
+void bindText(sqlite3_stmt* st, int i, const QByteArray& utf8);
+void bindBlob(sqlite3_stmt* st, int i, const QByteArray& bytes);
 // Parses "ORA-nnnnn: text" / "PLS-nnnnn: text"; false when the text has another shape.
 bool parseOracleText(const QString& text, int& code, QString& prefix, QString& message);
 

@@ -1,5 +1,7 @@
 #include "platform/db/Session.h"
 
+#include "platform/db/Limits.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -234,9 +236,15 @@ void dropNotNull(sqlite3* db, const QString& schema, const QString& table, const
     const QByteArray b = bound.toUtf8();
     QString v;
     if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
-      if (!bound.isNull()) sqlite3_bind_text(st, 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW)
+      const int brc = bound.isNull() ? SQLITE_OK
+                                     : sqlite3_bind_text64(st, 1, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                                           SQLITE_TRANSIENT, SQLITE_UTF8);
+      const int rc = brc == SQLITE_OK ? sqlite3_step(st) : brc;
+      if (rc == SQLITE_ROW)
         v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) engine::throwSqliteError(rc, {db, sql});
+      return v;
     }
     sqlite3_finalize(st);
     return v;
@@ -258,9 +266,10 @@ void dropNotNull(sqlite3* db, const QString& schema, const QString& table, const
     const QByteArray a = altered.toUtf8(), n = stored.toUtf8();
     int rc = sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, a.constData(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+      engine::bindText(st, 1, a);
+      engine::bindText(st, 2, n);
+      rc = sqlite3_step(st);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_OK) engine::throwSqliteError(rc, {db, QString::fromUtf8(q)});
@@ -458,14 +467,17 @@ struct Session::Impl {
     if (gen == seenTableGeneration) return;
     const auto defs = state->sessionTables();
     auto present = [&](const QString& name) {
+      static const char* const kSql = "SELECT 1 FROM temp.sqlite_master WHERE type IN ('table', 'view') AND name=?1";
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master WHERE type IN ('table', 'view') AND name=?1", -1, &st,
-                         nullptr);
-      const QByteArray u = name.toUtf8();
-      sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-      const bool found = sqlite3_step(st) == SQLITE_ROW;
+      int rc = sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        const QByteArray u = name.toUtf8();
+        rc = sqlite3_bind_text64(st, 1, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+      }
       sqlite3_finalize(st);
-      return found;
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) engine::throwSqliteError(rc, {db, QString::fromLatin1(kSql)});
+      return rc == SQLITE_ROW;
     };
     auto nameOf = [](const engine::SessionTableDef& def) {
       return def.schema.isEmpty() ? def.table : def.schema + u'$' + def.table;
@@ -582,25 +594,28 @@ struct Session::Impl {
     return v;
   }
 
-  static void bindText(sqlite3_stmt* st, int i, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-  }
+  static void bindText(sqlite3_stmt* st, int i, const QString& s) { engine::bindText(st, i, s.toUtf8()); }
 
+  // Every failure to bind is raised: a value the engine does not take must not travel as NULL.
   static void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     if (isNull(v)) {
-      sqlite3_bind_null(st, i);
+      engine::checkBind(st, sqlite3_bind_null(st, i));
       return;
     }
+    bindSet(st, i, v);
+  }
+
+  static void bindSet(sqlite3_stmt* st, int i, const QVariant& v) {
+    auto check = [st](int rc) { engine::checkBind(st, rc); };
     switch (v.typeId()) {
       case QMetaType::Bool:
-        sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+        check(sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0));
         break;
       case QMetaType::Int:
-        sqlite3_bind_int64(st, i, *static_cast<const int*>(v.constData()));
+        check(sqlite3_bind_int64(st, i, *static_cast<const int*>(v.constData())));
         break;
       case QMetaType::LongLong:
-        sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(v.constData()));
+        check(sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(v.constData())));
         break;
       case QMetaType::UInt:
       case QMetaType::ULongLong:
@@ -611,7 +626,7 @@ struct Session::Impl {
       case QMetaType::Char:
       case QMetaType::SChar:
       case QMetaType::UChar:
-        sqlite3_bind_int64(st, i, v.toLongLong());
+        check(sqlite3_bind_int64(st, i, v.toLongLong()));
         break;
       case QMetaType::Double:
       case QMetaType::Float: {
@@ -619,26 +634,25 @@ struct Session::Impl {
         // its plain digits ('5'), as Oracle's conversion of the text to a number matches it.
         const double d = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
         if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-          sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+          check(sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d)));
         else
-          sqlite3_bind_double(st, i, d);
+          check(sqlite3_bind_double(st, i, d));
         break;
       }
       case QMetaType::QDateTime:
         if (v.toDateTime().isValid())
           bindText(st, i, dateToText(v.toDateTime()));
         else
-          sqlite3_bind_null(st, i);
+          check(sqlite3_bind_null(st, i));
         break;
       case QMetaType::QDate:
         if (v.toDate().isValid())
           bindText(st, i, dateToText(QDateTime(v.toDate(), QTime(0, 0))));
         else
-          sqlite3_bind_null(st, i);
+          check(sqlite3_bind_null(st, i));
         break;
       case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        engine::bindBlob(st, i, v.toByteArray());
         break;
       }
       default:
@@ -702,12 +716,14 @@ Session* Session::open(const DatabaseLocation& location, const ConnectParams& pa
   sqlite3_busy_timeout(d.db, 5000);
   for (const QString& schema : schemasWithOwnFile()) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.db, "ATTACH ?1 AS ?2", -1, &st, nullptr);
+    int arc = sqlite3_prepare_v2(d.db, "ATTACH ?1 AS ?2", -1, &st, nullptr);
     const QByteArray file = state->ownFile(schema).toUtf8();
     const QByteArray name = schema.toUtf8();
-    sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const int arc = sqlite3_step(st);
+    if (arc == SQLITE_OK) arc = sqlite3_bind_text64(st, 1, file.constData(), static_cast<sqlite3_uint64>(file.size()),
+                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (arc == SQLITE_OK) arc = sqlite3_bind_text64(st, 2, name.constData(), static_cast<sqlite3_uint64>(name.size()),
+                                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (arc == SQLITE_OK) arc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (arc != SQLITE_DONE) engine::throwSqliteError(arc, {d.db, {}});
   }
@@ -784,11 +800,14 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
       const QString home = qualified ? schemaDatabase(schema) : QStringLiteral("main");
       sqlite3_stmt* st = nullptr;
       const QByteArray q = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = ?1").arg(quoteIdent(home)).toUtf8();
-      sqlite3_prepare_v2(d.db, q.constData(), -1, &st, nullptr);
+      int trc = sqlite3_prepare_v2(d.db, q.constData(), -1, &st, nullptr);
       const QByteArray u = (qualified ? schema.toUpper() + u'$' + view.toUpper() : view).toUtf8();
-      sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-      const bool taken = sqlite3_step(st) == SQLITE_ROW;
+      if (trc == SQLITE_OK)
+        trc = sqlite3_bind_text64(st, 1, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      if (trc == SQLITE_OK) trc = sqlite3_step(st);
       sqlite3_finalize(st);
+      if (trc != SQLITE_ROW && trc != SQLITE_DONE) engine::throwSqliteError(trc, {d.db, QString::fromUtf8(q)});
+      const bool taken = trc == SQLITE_ROW;
       if (taken) throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
       const bool declared = d.state->isSessionTable(schema, view);
       d.state->addSessionTable({schema, view, rw->sql, true});  // the same text again is no error
@@ -885,6 +904,7 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
   const RowReader reader(st);
   bool delivered = false;
   int restarts = 0;
+  bool lockRestarted = false;
   const bool ownTransaction = result.isQuery && rw->callsFunctions && d.autocommit();
   if (ownTransaction) d.beginOwn();
   try {
@@ -897,10 +917,19 @@ ExecResult Session::execute(const QString& sql, ParamAccess* params, ResultSink*
         continue;
       }
       if (rc == SQLITE_DONE) break;
-      if (!ownTransaction && sqlite3_extended_errcode(d.db) == SQLITE_BUSY_SNAPSHOT && !delivered && restarts++ < 3 &&
+      const int ext = sqlite3_extended_errcode(d.db);
+      // A transaction that holds a read snapshot does not wait for a file another session is
+      // writing (SQLite calls no busy handler there): only a transaction that starts with the
+      // write does. So one that has only read so far begins afresh at its first write and
+      // waits for the lock like a single statement.
+      const bool lockedOut = (ext & 0xff) == SQLITE_BUSY && ext != SQLITE_BUSY_SNAPSHOT && !lockRestarted &&
+                             sqlite3_txn_state(d.db, nullptr) == SQLITE_TXN_READ;
+      if (!ownTransaction && (ext == SQLITE_BUSY_SNAPSHOT || lockedOut) && !delivered && restarts++ < 3 &&
           d.onlyReadSoFar(st)) {
-        // Another session committed to a schema this transaction had only read: as Oracle reads
-        // committed data statement by statement, begin the transaction afresh and write.
+        // Another session committed to a schema this transaction had only read (or holds its
+        // write lock): as Oracle reads committed data statement by statement, begin the
+        // transaction afresh and write.
+        if (lockedOut) lockRestarted = true;
         sqlite3_reset(st);
         d.execRaw(QStringLiteral("ROLLBACK"));
         d.reopenAfterEnd();
@@ -1086,6 +1115,8 @@ QVariant Session::packageVariable(const QString& qualifiedName) const {
 void Session::setPackageVariable(const QString& qualifiedName, const QVariant& value) {
   impl_->packageVars.insert(oracle::normalizeName(qualifiedName), value);
 }
+
+qint64 maxValueBytes(const Session& session) { return sqlite3_limit(session.raw(), SQLITE_LIMIT_LENGTH, -1); }
 
 sqlite3* Session::raw() const { return impl_->db; }
 

@@ -69,8 +69,8 @@ private:
   void step(int distance);
 
   Link link_;
-  QWidget* content_;
-  DbEdit* edit_;
+  QWidget* content_ = nullptr;
+  DbEdit* edit_ = nullptr;  // set after setWidget, whose event filter already sees the panels' events
   std::vector<PanelWidgets> panels_;
   QString descriptionField_, valueField_;
   int panelHeight_ = 26;

@@ -42,6 +42,37 @@ TEST(AnexoArquivoTest, StoredNamesBecomeFileNamesInsideTheFolder) {
   }
 }
 
+// A chosen file's name is stored without what hides its real name (line feeds, escapes, a
+// right-to-left override) and cut, its extension kept, to what a file system takes; a stored
+// name longer than that still becomes a file name that opens.
+TEST(AnexoArquivoTest, ChosenNamesAreCleanedAndCutToWhatAFileSystemTakes) {
+  const struct {
+    const char* escolhido;
+    const char* armazenado;
+  } casos[] = {
+      {"nota\r\nfiscal.pdf", "notafiscal.pdf"},
+      {"\x1b[31mvermelho.txt", "[31mvermelho.txt"},
+      {"fatura\u202Efdp.exe", "faturafdp.exe"},
+      {"  boleto.pdf  ", "boleto.pdf"},
+      {"recibo.pdf", "recibo.pdf"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escolhido);
+    EXPECT_EQ(anexos::NomeArquivoLimpo(QString::fromUtf8(c.escolhido)), QString::fromUtf8(c.armazenado));
+  }
+  const QString longo = QString(300, u'ç') + QStringLiteral(".pdf");  // 604 bytes
+  const QString limpo = anexos::NomeArquivoLimpo(longo);
+  EXPECT_EQ(limpo, QString(125, u'ç') + QStringLiteral(".pdf"));
+  EXPECT_LE(limpo.toUtf8().size(), 255);
+
+  QTemporaryDir pasta;
+  const QString gravado = anexos::NomeArquivoGravado(longo);
+  EXPECT_LE(gravado.toUtf8().size(), 255);
+  EXPECT_TRUE(gravado.endsWith(QStringLiteral(".pdf")));
+  const QString caminho = anexos::GravaArquivo(pasta.path(), gravado, QByteArray("conteúdo"));
+  EXPECT_TRUE(QFileInfo::exists(caminho));
+}
+
 TEST(AnexoArquivoTest, TheFileIsWrittenWholeForItsOwnerOnly) {
   QTemporaryDir raiz;
   const QString pasta = QDir(raiz.path()).filePath(QStringLiteral("MORVELAN"));

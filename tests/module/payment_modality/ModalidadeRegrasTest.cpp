@@ -199,6 +199,7 @@ TEST(ModalidadeRegrasTest, KeysAreTypedWithinTheirTypesFilterAndTelephonesGetThe
 TEST(ModalidadeRegrasTest, LeavingAKeyChecksItsTypeAndUpperCasesIt) {
   const char* erroEmail = "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
   const char* erroCpf = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
+  const char* erroOculto = "A chave pix contém quebra de linha ou caractere de controle!\r\nFavor verificar.";
   const struct {
     int tipo;
     const char* texto;
@@ -221,6 +222,11 @@ TEST(ModalidadeRegrasTest, LeavingAKeyChecksItsTypeAndUpperCasesIt) {
       {kChaveAleatoria, "abc-def", true, "ABC-DEF", ""},
       {kChaveTelefone, "+5551987654321", true, "+5551987654321", ""},
       {-1, "sem tipo", true, "SEM TIPO", ""},
+      // A line break, an escape or a right-to-left override hides what the key says: refused.
+      {kChaveAleatoria, "abc-def\r\nxyz", false, "abc-def\r\nxyz", erroOculto},
+      {kChaveEmail, "fulano@exemplo.com\x1b[2J", false, "fulano@exemplo.com\x1b[2J", erroOculto},
+      {kChaveTelefone, "+55519876\u202e4321", false, "+55519876\u202e4321", erroOculto},
+      {kChaveCpfCnpj, "12345678909\n", false, "12345678909\n", erroOculto},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "module/core/U_KORVA.h"
@@ -12,12 +13,19 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_order_dialogs/U_RAdiantamentoRecibo.h"
 #include "platform/report/Output.h"
+#include "fixtures/FaultVfs.h"
+#include "platform/ui/Dispatcher.h"
 #include "tests/module/purchase_order_dialogs/AdiantamentosFixture.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
 namespace {
 
 using korva::db::DataSetState;
+using korva::test::FaultVfs;
+
+// Every connection of this program goes through the fault-injecting files (disarmed they only
+// pass through), so a save can be made to fail at any of its writes.
+const bool kArquivosComFalhas = (FaultVfs::install(), true);
 using korva::ui::Form;
 
 class AdiantamentoTituloTest : public AdiantamentosFixture {
@@ -182,6 +190,55 @@ TEST_F(AdiantamentoTituloTest, TheFirstModalityRowOfTheNewTitleStartsAtItsValue)
   janela->SpeedButton7->Click();
   EXPECT_EQ(runner->runs().size(), 2);
   EXPECT_DOUBLE_EQ(proposto, 500);
+}
+
+// The title and its link to the advance commit together: whichever write of the click fails
+// (opening the editor, saving, linking), the database holds both or neither, and the click that
+// meets no failure saves exactly one title, linked.
+TEST_F(AdiantamentoTituloTest, GeraTituloCommitsTheTitleAndItsLinkTogether) {
+  ASSERT_TRUE(kArquivosComFalhas);
+  QStringList erros;
+  korva::ui::setExceptionHandler([&](std::exception_ptr e) { erros << korva::ui::exceptionText(e); });
+  auto semHandler = qScopeGuard([] { korva::ui::setExceptionHandler({}); });
+  auto gravaEFecha = [&](Form& f) {
+    korva::ui::dispatch([&] { editor()->B_Grava->Click(); });
+    if (f.isVisible()) {
+      prompts->answer(korva::ui::mrNo);
+      f.Close();
+    }
+  };
+  bool completou = false;
+  bool passoPendente = false;  // a step the last click did not use (the editor never opened)
+  int falhas = 0;
+  for (int falhaEm = 1; falhaEm < 300 && !completou; ++falhaEm) {
+    SCOPED_TRACE(falhaEm);
+    erros.clear();
+    if (!passoPendente) runner->then(gravaEFecha);
+    const qsizetype rodadas = runner->runs().size();
+    FaultVfs::failAt(falhaEm);
+    korva::ui::dispatch([&] { janela->SpeedButton7->Click(); });
+    completou = !FaultVfs::struck();
+    FaultVfs::disarm();
+    passoPendente = runner->runs().size() == rodadas;
+    const QVariant ligado = tituloDoAdiantamento();
+    if (titulos() == 0) {
+      EXPECT_TRUE(ligado.isNull());
+      EXPECT_FALSE(completou);
+      ++falhas;
+    } else {
+      ASSERT_EQ(titulos(), 1);
+      EXPECT_EQ(ligado, banco("SELECT SEQUENCIAL_TITULO_PAGAR FROM KORVA_FIN.TITULO_PAGAR WHERE ORIGEM = 'A' AND "
+                              "NUMERO_TITULO = '42'"))
+          << erros.join(u'\n').toStdString();
+      if (!ligado.isNull()) break;  // linked: the next click would open it, not make another
+    }
+  }
+  EXPECT_GE(falhas, 3);
+  EXPECT_EQ(titulos(), 1);
+  EXPECT_FALSE(tituloDoAdiantamento().isNull());
+  janela->Ativa_Adiantamento();
+  ASSERT_TRUE(adiantamentos()->Locate(QStringLiteral("ID_ADIANTAMENTO_COMPRA_GADO"), kAdiantamento));
+  EXPECT_EQ(janela->SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
 }
 
 // Two copies on one page, the second marked "Cópia", each with the amount in words upper-cased

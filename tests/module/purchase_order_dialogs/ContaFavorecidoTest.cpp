@@ -171,27 +171,34 @@ TEST_F(ContaFavorecidoTest, LeavingDropsTheRowAndDeletingAsksFirst) {
 // A database failure while the account is checked reaches the caller (the error window in the
 // running module) and nothing is saved, in both dialogs.
 TEST_F(ContaFavorecidoTest, AFailureOfTheInactiveAccountCheckSavesNothing) {
-  sql("ALTER TABLE KORVA_FIN.CONTA_CORRENTE_ENTIDADE RENAME TO CONTA_CORRENTE_ENTIDADE_FORA");
-  // The list of the order's accounts cannot be read again either: the click fails as a whole.
+  const QString fora = QStringLiteral("ALTER TABLE KORVA_FIN.CONTA_CORRENTE_ENTIDADE RENAME TO CONTA_CORRENTE_ENTIDADE_FORA");
+  const QString volta = QStringLiteral("ALTER TABLE KORVA_FIN.CONTA_CORRENTE_ENTIDADE_FORA RENAME TO CONTA_CORRENTE_ENTIDADE");
+  // The table goes once each dialog is open, so the failure meets the save's check. The list
+  // of the order's accounts cannot be read again either: the click fails as a whole.
   EXPECT_ANY_THROW(inclui([&](TF_OrdemCompraContaFavorecido& d) {
     poeConta({{"CODIGO_BANCO", 237.0}, {"agencia", QStringLiteral("1")}, {"conta", QStringLiteral("2")}});
+    sql(fora);
     EXPECT_ANY_THROW(d.B_GravaClick(d.B_Grava));
     EXPECT_EQ(contasOrdem()->State(), DataSetState::Insert);
   }));
+  ASSERT_EQ(runner->runs().size(), 1);  // the dialog opened and its step ran
+  sql(volta);
   EXPECT_EQ(acertos(), 0);
   runner->then([&](Form& f) {
     auto& d = dynamic_cast<TF_OrdemCompraAdiantamento&>(f);
     contaCompleta();
+    sql(fora);
     EXPECT_ANY_THROW(d.B_GravaClick(d.B_Grava));
+    sql(volta);
     EXPECT_EQ(adiantamentos()->State(), DataSetState::Insert);
     adiantamentos()->Cancel();
   });
   janela->SpeedButton18->Click();
+  EXPECT_EQ(runner->runs().size(), 2);
   EXPECT_EQ(banco(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
                       .arg(kOrdem))
                 .toInt(),
             0);
-  sql("ALTER TABLE KORVA_FIN.CONTA_CORRENTE_ENTIDADE_FORA RENAME TO CONTA_CORRENTE_ENTIDADE");
 }
 
 }  // namespace

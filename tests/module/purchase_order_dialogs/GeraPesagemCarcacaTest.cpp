@@ -4,13 +4,19 @@
 // there are included, another lot's weighings spared), and an undo that spares the scale's.
 #include <cmath>
 
+#include "fixtures/FaultVfs.h"
 #include "module/core/NumEdit.h"
 #include "module/purchase_order_dialogs/LotesDialogosFixture.h"
 #include "module/purchase_order_dialogs/U_GeraPesagemCarcaca.h"
 
 namespace {
 
+using korva::test::FaultVfs;
 using korva::ui::Form;
+
+// Every connection of this program goes through the fault-injecting files (disarmed they only
+// pass through), so a generation can be made to fail at any of its writes.
+const bool kArquivosComFalhas = (FaultVfs::install(), true);
 
 const QString kUltrapassa = QString::fromUtf8("Valor ultrapassa a Quantidade de Cabeças existente no Lote!");
 const QString kConcluido = QString::fromUtf8("Processamento Concluído com Sucesso! ");
@@ -167,6 +173,40 @@ TEST_F(GeraPesagemCarcacaTest, OverwriteOnlyTheLotsOwnWeighings) {
             QStringLiteral("S,S"));
   EXPECT_EQ(pesagens(kLote, "CARCACA1 || '-' || CARCACA2"), QStringLiteral("1-2,3-4"));
   EXPECT_EQ(pesagens(9002, "PESO1 || '/' || ID_QUALIDADE_CARCACA"), QStringLiteral("100/1"));
+}
+
+// Each head is written and committed on its own: a write failing midway leaves the heads written
+// so far. Appending the heads still missing then completes the lot, every side number once.
+TEST_F(GeraPesagemCarcacaTest, ARerunAfterAFailureMidwayCompletesTheLotWithoutDuplicates) {
+  ASSERT_TRUE(kArquivosComFalhas);
+  auto& f = mostra(20, 300, 1);
+  auto conta = [&] { return banco("SELECT COUNT(1) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = 9001").toInt(); };
+  int escritas = 0;
+  for (int falhaEm : {10, 20, 40, 80, 160}) {
+    sql("DELETE FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = 9001");
+    prompts->clear();
+    prompts->answer(korva::ui::mrYes);
+    FaultVfs::failAt(falhaEm);
+    EXPECT_ANY_THROW(f.B_Sair->Click());
+    const bool falhou = FaultVfs::struck();
+    FaultVfs::disarm();
+    escritas = conta();
+    if (falhou && escritas > 0 && escritas < 20) break;
+  }
+  ASSERT_GT(escritas, 0);
+  ASSERT_LT(escritas, 20);
+
+  prompts->clear();
+  f.NumEdit1->SetValue(20 - escritas);
+  prompts->answer(korva::ui::mrYes);
+  prompts->answer(korva::ui::mrNo);  // append
+  f.B_Sair->Click();
+  EXPECT_EQ(prompts->texts(), (QStringList{kGerar, kSubstituir, kConcluido}));
+  EXPECT_EQ(conta(), 20);
+  EXPECT_EQ(banco("SELECT COUNT(DISTINCT CARCACA1) || '/' || COUNT(DISTINCT CARCACA2) || '/' || MIN(CARCACA1) || '-' || "
+                  "MAX(CARCACA2) FROM KORVA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = 9001")
+                .toString(),
+            QStringLiteral("20/20/1-40"));
 }
 
 // Missing parameters write nothing and leave the undo off. Esc closes the dialog: the

@@ -520,6 +520,16 @@ TEST_F(RelatorioAcertoEmailTest, MissingSenderOrRancherAddressQueuesNothing) {
        "UPDATE KORVA.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = 'acertos@frigorifico-demo.com.br'; "
        "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 1602 WHERE ID_ORDEM_COMPRA_GADO = 1600",
        "Não existe e-mail cadastrado no cadastro do pecuarista!"},
+      {"rancher address hiding a header",
+       "UPDATE KORVA.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = 'acertos@frigorifico-demo.com.br'; "
+       "UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 1601 WHERE ID_ORDEM_COMPRA_GADO = 1600; "
+       "UPDATE KORVA_VEN.ENTIDADE SET E_MAIL = 'pecuarista@fazenda.com.br' || CHR(13) || CHR(10) || "
+       "'Bcc: copia@fora.example' WHERE ID_ENTIDADE = 1601",
+       "O e-mail cadastrado para o pecuarista não é um endereço válido!"},
+      {"sender address hiding a header",
+       "UPDATE KORVA.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = 'acertos@frigorifico-demo.com.br' || CHR(10) || "
+       "'Bcc: copia@fora.example'",
+       "O e-mail do Setor de Compras não é um endereço válido."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -2,8 +2,13 @@
 // (each a package call read back into the list's row), the closing refusals, the approval's
 // re-authentication and transaction, opening an order for modification and the hidden billing
 // view.
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <functional>
+#include <thread>
 
 #include "fixtures/FakeHttpPeer.h"
 #include "fixtures/TestDatabase.h"
@@ -577,6 +582,55 @@ TEST_F(OrdemCompraSituacaoTest, ApprovalPostsToTheWebhookAndAFailedPostRollsItBa
     janela->Free();
     lista->Free();
   }
+}
+
+// No other session's save waits on the webhook: while the service hangs, another session
+// writes an order row at once; the approval ends at the call's time-out with nothing stored.
+TEST_F(OrdemCompraSituacaoTest, AnotherSessionSavesWhileTheApprovalWaitsOnAHangingWebhook) {
+  using korva::test::FakeHttpReply;
+  korva::test::FakeHttpPeer peer;
+  korva::test::WebhookFixture::configura(db, peer.url());
+  qputenv("KORVA_WEBHOOK_TIMEOUT", "1500");
+  auto volta = qScopeGuard([] { qunsetenv("KORVA_WEBHOOK_TIMEOUT"); });
+  peer.script(FakeHttpReply::hang());
+  Dataset& linha = ordemEm("FE");
+  korva::db::Session& outra = db.openSession();
+  sqlite3_busy_timeout(outra.raw(), 500);
+  std::string erroDaOutra = "(não rodou)";
+  qint64 esperou = -1;
+  std::thread outraSessao([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the approval is in its call
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+      ParamMap p{{QStringLiteral("o"), kOrdem}};
+      outra.execute(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'outra sessão' "
+                                   "WHERE ID_ORDEM_COMPRA_GADO = :o"),
+                    &p);
+      erroDaOutra.clear();
+    } catch (const std::exception& e) {
+      erroDaOutra = e.what();
+    }
+    esperou = relogio.elapsed();
+  });
+  espiao->answer(mrYes);
+  QString erro;
+  try {
+    janela->Aprovar(linha);
+  } catch (const korva::Error& e) {
+    erro = e.text();
+  }
+  outraSessao.join();
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks"))) << erro.toStdString();
+  EXPECT_EQ(erroDaOutra, "");
+  EXPECT_LT(esperou, 400);
+  EXPECT_FALSE(korva::db::Database::find(QStringLiteral("Data_Base"))->InTransaction());
+  EXPECT_EQ(armazenada(), QStringLiteral("FE"));
+  EXPECT_EQ(naLinha(), QStringLiteral("FE"));
+  EXPECT_EQ(banco(QStringLiteral("SELECT OBSERVACAO FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = %1")
+                      .arg(kOrdem))
+                .toString(),
+            QStringLiteral("outra sessão"));
 }
 
 // --- modification

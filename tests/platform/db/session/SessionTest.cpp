@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Engine.h"
@@ -201,6 +203,31 @@ TEST(Session, BindingAndReadingValues) {
   EXPECT_EQ(count(s, QStringLiteral("KORVA.V")), 1.0);
 }
 
+// A value longer than the engine takes is refused with the limit named, not stored as NULL
+// (the limit is lowered on this connection so the test needs no gigabyte).
+TEST(Session, ValueAboveTheLengthLimitIsRefusedNamingTheLimit) {
+  TestDatabase db(TestDatabase::bare());
+  Session& s = db.session();
+  s.execute(QStringLiteral("CREATE TABLE KORVA.ANEXO (ID NUMBER, B BLOB, T VARCHAR2(4000))"));
+  EXPECT_EQ(sqlite3_limit(s.raw(), SQLITE_LIMIT_LENGTH, -1), 1000000000);  // the default a 1,000,000,001-byte file exceeds
+  sqlite3_limit(s.raw(), SQLITE_LIMIT_LENGTH, 1000);
+  const struct {
+    const char* name;
+    QVariant value;
+  } cases[] = {{"bytes", QByteArray(1001, 'x')}, {"text", QString(1001, u'x')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParamMap p{{QStringLiteral("v"), c.value}};
+    const QString column = c.value.typeId() == QMetaType::QByteArray ? QStringLiteral("B") : QStringLiteral("T");
+    EXPECT_EQ(errorText([&] { s.execute(QStringLiteral("INSERT INTO KORVA.ANEXO (ID, %1) VALUES (1, :v)").arg(column), &p); }),
+              QStringLiteral("Value of 1001 bytes refused: the database takes at most 1000 bytes in one value"));
+  }
+  EXPECT_EQ(count(s, QStringLiteral("KORVA.ANEXO")), 0.0);
+  ParamMap fits{{QStringLiteral("v"), QByteArray(900, 'x')}};  // the whole row must fit, too
+  s.execute(QStringLiteral("INSERT INTO KORVA.ANEXO (ID, B) VALUES (1, :v)"), &fits);
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT LENGTH(B) FROM KORVA.ANEXO")).toDouble(), 900.0);
+}
+
 TEST(Session, TextBoundToADeclaredDateOrNumberTravelsAsThatType) {
   TestDatabase db(TestDatabase::bare());
   struct Typed : ParamAccess {
@@ -332,6 +359,56 @@ TEST(Session, LockHeldByAnotherSessionIsResourceBusy) {
   EXPECT_EQ(errorText([&] { b.execute(QStringLiteral("INSERT INTO KORVA.T VALUES (2)")); }),
             QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"));
   a.rollback();
+}
+
+// A transaction that reads before it writes waits for another session's write lock as a
+// single statement does (up to the busy time-out), instead of failing at once.
+TEST(Session, ReadThenWriteTransactionWaitsForAnotherSessionsLock) {
+  for (bool onDisk : {false, true}) {
+    SCOPED_TRACE(onDisk ? "disk" : "memory");
+    TestDatabase db(TestDatabase::bare(onDisk));
+    Session& a = db.session();
+    Session& b = db.openSession();
+    a.execute(QStringLiteral("CREATE TABLE KORVA_FIN.TITULO (ID NUMBER, VALOR NUMBER)"));
+    a.execute(QStringLiteral("INSERT INTO KORVA_FIN.TITULO VALUES (1, 10)"));
+
+    // b holds the shared file's write lock for 0.7 s, then commits.
+    b.startTransaction();
+    b.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO SET VALOR = 20 WHERE ID = 1"));
+    std::thread holder([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      b.commit();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    a.startTransaction();
+    EXPECT_EQ(a.scalar(QStringLiteral("SELECT VALOR FROM KORVA_FIN.TITULO WHERE ID = 1")).toDouble(), 10.0);
+    std::string error;
+    try {
+      a.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO SET VALOR = VALOR + 1 WHERE ID = 1"));
+      a.commit();
+    } catch (const std::exception& e) {
+      error = e.what();
+      a.rollback();
+    }
+    holder.join();
+    EXPECT_EQ(error, "");
+    EXPECT_GE(waited.elapsed(), 500);
+    EXPECT_EQ(count(a, QStringLiteral("KORVA_FIN.TITULO WHERE VALOR = 21")), 1.0);  // b's change counted
+
+    // The wait is bounded: a lock that is not released ends in ORA-00054 after the time-out.
+    b.startTransaction();
+    b.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO SET VALOR = 30 WHERE ID = 1"));
+    sqlite3_busy_timeout(a.raw(), 200);
+    a.startTransaction();
+    a.scalar(QStringLiteral("SELECT VALOR FROM KORVA_FIN.TITULO WHERE ID = 1"));
+    waited.restart();
+    EXPECT_EQ(errorText([&] { a.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO SET VALOR = 0 WHERE ID = 1")); }),
+              QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"));
+    EXPECT_GE(waited.elapsed(), 150);
+    a.rollback();
+    b.rollback();
+  }
 }
 
 TEST(Session, IdentityAndServerClock) {

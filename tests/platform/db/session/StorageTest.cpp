@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "fixtures/FaultVfs.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
@@ -22,6 +23,7 @@
 
 using namespace korva;
 using namespace korva::db;
+using korva::test::FaultVfs;
 using korva::test::TestDatabase;
 using korva::test::errorText;
 
@@ -184,67 +186,6 @@ TEST(Storage, PasswordsAreKeptAsPbkdf2WithTheirRoundCount) {
 
 namespace {
 
-// A VFS over the default one that ends the process just before the Nth write or sync once
-// armed: the files are left as a kill -9 at that moment leaves them.
-struct CrashVfs {
-  static constexpr int kKilled = 77;
-  static inline sqlite3_vfs* base = nullptr;
-  static inline sqlite3_vfs vfs{};
-  static inline sqlite3_io_methods methods{};
-  static inline int countdown = -1;  // disarmed
-
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-  };
-  static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-  static void tick() {
-    if (countdown > 0 && --countdown == 0) ::_exit(kKilled);
-  }
-
-  static void install() {
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.zName = "korva-crash";
-    vfs.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
-    vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-      File* file = reinterpret_cast<File*>(f);
-      file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-      const int rc = base->xOpen(base, name, file->real, flags, outFlags);
-      file->base.pMethods = rc == SQLITE_OK && file->real->pMethods ? &methods : nullptr;
-      return rc;
-    };
-    methods.iVersion = 3;
-    methods.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
-    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-      tick();
-      return real(f)->pMethods->xWrite(real(f), b, n, o);
-    };
-    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); };
-    methods.xSync = [](sqlite3_file* f, int flags) {
-      tick();
-      return real(f)->pMethods->xSync(real(f), flags);
-    };
-    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); };
-    methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-    methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
-    methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
-    methods.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
-      return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, p);
-    };
-    methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); };
-    methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-    methods.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
-    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };
-    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); };
-    sqlite3_vfs_register(&vfs, 1);
-  }
-};
-
 // Runs f in a child process (which never returns here); its exit status, -1 when it died otherwise.
 int inChild(const std::function<int()>& f) {
   const pid_t pid = ::fork();
@@ -301,10 +242,10 @@ TEST(Storage, SaveAcrossSchemasSurvivesAKillWholeOrNotAtAll) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
       const int status = inChild([&] {
-        CrashVfs::install();
+        FaultVfs::install();
         Session* s = Session::open(location, user);
         ParamMap p{{QStringLiteral("texto"), filler}};
-        CrashVfs::countdown = killAt;
+        FaultVfs::killAt(killAt);
         s->startTransaction();
         for (const QString& schema : c.schemas) {
           s->execute(QStringLiteral("INSERT INTO %1.T VALUES (2, :texto)").arg(schema), &p);
@@ -313,8 +254,8 @@ TEST(Storage, SaveAcrossSchemasSurvivesAKillWholeOrNotAtAll) {
         s->commit();
         return 0;
       });
-      ASSERT_TRUE(status == 0 || status == CrashVfs::kKilled) << "kill point " << killAt << ": status " << status;
-      if (status == CrashVfs::kKilled) ++kills;
+      ASSERT_TRUE(status == 0 || status == FaultVfs::kKilled) << "kill point " << killAt << ": status " << status;
+      if (status == FaultVfs::kKilled) ++kills;
 
       // Every file of the location, as the next session would find them.
       RawFile file(dir.filePath(QStringLiteral("SCHEMAS.db")));
