@@ -6,10 +6,33 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 
 namespace bench {
+
+// A smoke run (KORVA_BENCH_SMOKE=1, as CTest runs every benchmark): each benchmark runs one
+// short iteration after its fill, to show that the fill and the statements still run; its
+// times mean nothing, and a benchmark that stops with an error fails the program.
+inline bool smokeRun() {
+  const char* v = std::getenv("KORVA_BENCH_SMOKE");
+  return v && *v && *v != '0';
+}
+// A benchmark's least measuring time, or next to none in a smoke run.
+inline double minTime(double seconds) { return smokeRun() ? 1e-6 : seconds; }
+// A benchmark's fixed iteration count, or one in a smoke run.
+inline int iterations(int n) { return smokeRun() ? 1 : n; }
+
+// The console's report, remembering whether a benchmark stopped with an error.
+class CheckingReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) failed = failed || r.error_occurred;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  bool failed = false;
+};
 
 // Runs raw and ours one after the other in every iteration and reports their mean times in
 // milliseconds (microseconds with perMicro) and the ratio ours / raw.
@@ -38,7 +61,13 @@ int runBenchmarks(int argc, char** argv, const char* program, const std::functio
   benchmark::Initialize(&argc, argv);
   int result = 0;
   try {
-    benchmark::RunSpecifiedBenchmarks();
+    if (smokeRun()) {
+      CheckingReporter reporter;
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      if (reporter.failed) result = 1;
+    } else {
+      benchmark::RunSpecifiedBenchmarks();
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
     result = 1;

@@ -14,7 +14,8 @@ struct ConnectionCatalog : korva::db::oracle::Catalog {
   sqlite3* db;
   explicit ConnectionCatalog(sqlite3* d) : db(d) {}
   bool isSessionTable(const QString& schema, const QString& table) const override {
-    const QByteArray name = korva::db::oracle::sessionTableName(schema, table).toUtf8();
+    // The name in temp's catalog: SCHEMA$TABLE, without the database and the quotes.
+    const QByteArray name = (schema.toUpper() + u'$' + table.toUpper()).toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);

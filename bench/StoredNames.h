@@ -37,4 +37,28 @@ inline void exec(sqlite3* db, const char* sql) {
   }
 }
 
+// A fill takes keys no other row has: ends the benchmark, naming the table and the range, when
+// a row (one of the demo's) already has a key in [first, last].
+inline void requireFreeKeys(sqlite3* db, const char* table, const char* column, qint64 first, qint64 last) {
+  const QByteArray sql = storedNames(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 BETWEEN ?1 AND ?2")
+                                         .arg(QLatin1String(column), QLatin1String(table))
+                                         .toUtf8()
+                                         .constData());
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    fprintf(stderr, "fill check failed: %s\n%s\n", sqlite3_errmsg(db), sql.constData());
+    std::abort();
+  }
+  sqlite3_bind_int64(st, 1, first);
+  sqlite3_bind_int64(st, 2, last);
+  const bool taken = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL;
+  const qint64 key = taken ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_finalize(st);
+  if (taken) {
+    fprintf(stderr, "fill keys taken: %s.%s %lld is in the fill's range %lld..%lld\n", table, column,
+            static_cast<long long>(key), static_cast<long long>(first), static_cast<long long>(last));
+    std::abort();
+  }
+}
+
 }  // namespace bench

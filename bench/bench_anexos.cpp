@@ -117,7 +117,7 @@ void AnexoRatio(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AnexoRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(AnexoRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 int main(int argc, char** argv) {
   return bench::runBenchmarks<QCoreApplication>(argc, argv, "bench_anexos", [] { g_bancada.reset(); });

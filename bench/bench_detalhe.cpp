@@ -83,8 +83,20 @@ struct BenchDatabase : bench::ThrowawayDatabase {
     korva::suite::upgrade(*session);
     korva::suite::loadDemoData(*session, QStringLiteral("BENCH"), QStringLiteral("BENCH_CONSULTA"));
 
-    // Filled in SQLite's own dialect on the session's connection: the fill is not measured.
+    // Filled in SQLite's own dialect on the session's connection: the fill is not measured. Its
+    // keys are its own: the demo's rows keep theirs (below 2,000,000; the items' from 10,000,000).
     sqlite3* db = session->raw();
+    const struct {
+      const char* table;
+      const char* key;
+      qint64 first, last;
+    } chaves[] = {{"KORVA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_COMPRA_GADO", 100000, 159999},
+                  {"KORVA_PEC.ITEM_ORDEM_COMPRA_GADO", "ID_ITEM_ORDEM_COMPRA_GADO", 10100000, 10200019},
+                  {"KORVA_PEC.ADIANTAMENTO_COMPRA_GADO", "ID_ADIANTAMENTO_COMPRA_GADO", 100000, 300039},
+                  {"KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA", "ID_FORMA_PAGAMEN_ORDEM_COMPRA", 100000, 600011},
+                  {"KORVA_PEC.LOTE_ABATE", "ID_LOTE_ABATE", 400000, 500299},
+                  {"KORVA_PEC.LOTE_ABATE_PRECO", "ID_LOTE_ABATE_PRECO", 1600000, 4002399}};
+    for (const auto& c : chaves) bench::requireFreeKeys(db, c.table, c.key, c.first, c.last);
     exec(db, "BEGIN");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
@@ -105,20 +117,20 @@ struct BenchDatabase : bench::ThrowawayDatabase {
     exec(db,
          "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
          "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) "
-         "SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 1, 1, CABECA, 17, 300 FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO <> 132000");
+         "SELECT 10000000 + ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 1, 1, CABECA, 17, 300 FROM KORVA_PEC.ORDEM_COMPRA_GADO "
+         "WHERE ID_ORDEM_COMPRA_GADO BETWEEN 100000 AND 159999 AND ID_ORDEM_COMPRA_GADO <> 132000");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
          "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
          "ID_ESPECIE_GADO, ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) "
-         "SELECT 200000 + i, 132000, 1 + i % 2, 1 + i % 4, 30, 16 + i % 5, 280 + i FROM n");
+         "SELECT 10200000 + i, 132000, 1 + i % 2, 1 + i % 4, 30, 16 + i % 5, 280 + i FROM n");
     exec(db,
          "INSERT INTO KORVA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
          "DATA_PAGAMENTO, VALOR, TIPO, FAVORECIDO, CNPJ_CPF_FAVORECIDO, TIPO_PESSOA_FAVORECIDO, CODIGO_BANCO, AGENCIA, "
          "CONTA_CORRENTE, TIPO_CONTA, DEDUZ_ACERTO_FINAL, CODIGO_EMPENHO, CODIGO_EMPRESA_LOCAL) "
          "SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, DATA_COMPRA, 1000, 'COMPRA', 'Favorecido', "
          "'52998224725', 'F', 1, '1010', '50070', 1, 1, 1101, 1 FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO % 4 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
+         "WHERE ID_ORDEM_COMPRA_GADO BETWEEN 100000 AND 159999 AND ID_ORDEM_COMPRA_GADO % 4 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
          "INSERT INTO KORVA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
@@ -133,7 +145,7 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "CODIGO_FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA, "
          "CAIXA_DISPONIVEL) "
          "SELECT ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 1, 3, 'VI', DATA_ABATE, 100, 50000, 0 "
-         "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO <> 132000");
+         "FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO BETWEEN 100000 AND 159999 AND ID_ORDEM_COMPRA_GADO <> 132000");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 11) "
          "INSERT INTO KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO, "
@@ -147,7 +159,7 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "HABILITADO_UE, SITUACAO) "
          "SELECT 300000 + ID_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, 'A', 1, 1, DATA_ABATE, 0, 'A' "
          "FROM KORVA_PEC.ORDEM_COMPRA_GADO "
-         "WHERE ID_ORDEM_COMPRA_GADO >= 100000 AND ID_ORDEM_COMPRA_GADO % 2 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
+         "WHERE ID_ORDEM_COMPRA_GADO BETWEEN 100000 AND 159999 AND ID_ORDEM_COMPRA_GADO % 2 = 0 AND ID_ORDEM_COMPRA_GADO <> 132000");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
          "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE, SEQUENCIA, DATA, "
@@ -350,7 +362,7 @@ void StatementsRatio(benchmark::State& state) {
   state.counters["statements"] = static_cast<double>(b.instrucoes.size());
   state.counters["rows"] = static_cast<double>(linhas);
 }
-BENCHMARK(StatementsRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(StatementsRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 void WindowRatio(benchmark::State& state) {
   Bancada& b = bancada();
@@ -404,7 +416,7 @@ void WindowRatio(benchmark::State& state) {
   state.counters["grids"] = static_cast<double>(b.forma.grades.size());
   state.counters["pages"] = static_cast<double>(b.forma.recipientes - 1);
 }
-BENCHMARK(WindowRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(WindowRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 

@@ -152,7 +152,7 @@ void EditorRatio(benchmark::State& state) {
   state.counters["grids"] = static_cast<double>(b.forma.grades.size());
   state.counters["pages"] = static_cast<double>(b.forma.recipientes - 1);
 }
-BENCHMARK(EditorRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(EditorRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 

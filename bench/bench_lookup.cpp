@@ -141,7 +141,7 @@ void LookupFunctionRatio(benchmark::State& state) {
       });
   sqlite3_finalize(raw);
 }
-BENCHMARK(LookupFunctionRatio)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LookupFunctionRatio)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace
 

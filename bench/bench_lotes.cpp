@@ -57,7 +57,21 @@ struct BenchDatabase : bench::ThrowawayDatabase {
   BenchDatabase() : ThrowawayDatabase(QStringLiteral("Bench"), [] { korva::suite::registerPackages(); }) {
     korva::suite::upgrade(*session);
     korva::suite::loadDemoData(*session, QStringLiteral("BENCH"), QStringLiteral("BENCH_CONSULTA"));
+    // The fill's keys are its own (the demo's stay below 2,000,000); its selections read its own rows only.
     sqlite3* db = session->raw();
+    const struct {
+      const char* table;
+      const char* key;
+      qint64 first, last;
+    } chaves[] = {{"KORVA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_COMPRA_GADO", 100000, 124999},
+                  {"KORVA_PEC.ITEM_ORDEM_COMPRA_GADO", "ID_ITEM_ORDEM_COMPRA_GADO", 200001, 250000},
+                  {"KORVA_PEC.LOTE_ABATE", "ID_LOTE_ABATE", 300000, 349999},
+                  {"KORVA_PEC.LOTE_ABATE_PRECO", "ID_LOTE_ABATE_PRECO", 1000000, 1999999},
+                  {"KORVA_PEC.CARCACA_PESAGEM", "ID_CARCACA_PESAGEM", 5000000, 5999999},
+                  {"KORVA_PEC.ACERTO", "ID_ACERTO", 300000, 349999},
+                  {"KORVA_PEC.ACERTO_NOTA_FISCAL", "ID_NOTA_ENTRADA", 300000, 349999},
+                  {"KORVA_MAT.TRIBUTACAO_ENTRADA", "ID_TRIBUTACAO_ENTRADA", 600000, 699999}};
+    for (const auto& c : chaves) bench::requireFreeKeys(db, c.table, c.key, c.first, c.last);
     exec(db, "BEGIN");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 24999) "
@@ -73,7 +87,7 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
          "ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) "
          "SELECT 2 * ID_ORDEM_COMPRA_GADO + E.E, ID_ORDEM_COMPRA_GADO, E.E, 20, 17, 290 + 5 * E.E "
-         "FROM KORVA_PEC.ORDEM_COMPRA_GADO, (SELECT 1 E UNION ALL SELECT 2) E WHERE ID_ORDEM_COMPRA_GADO >= 100000");
+         "FROM KORVA_PEC.ORDEM_COMPRA_GADO, (SELECT 1 E UNION ALL SELECT 2) E WHERE ID_ORDEM_COMPRA_GADO BETWEEN 100000 AND 124999");
     exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49999) "
          "INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE, SEQUENCIA, DATA, "
@@ -108,21 +122,21 @@ struct BenchDatabase : bench::ThrowawayDatabase {
          "INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, ENCERRADO, CANCELADO, SITUACAO_ACERTO, "
          "VALOR_ADIANTAMENTO, VALOR_DESPESAS, VALOR_FUNRURAL) "
          "SELECT ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, 1, ID_LOTE_ABATE % 10 = 0, 'E', 100, 35.5, "
-         "CASE WHEN ID_LOTE_ABATE % 3 = 0 THEN 0 ELSE 212.4 END FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE >= 300000");
+         "CASE WHEN ID_LOTE_ABATE % 3 = 0 THEN 0 ELSE 212.4 END FROM KORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE BETWEEN 300000 AND 349999");
     exec(db,
          "INSERT INTO KORVA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) "
-         "SELECT ID_ACERTO, ID_ACERTO FROM KORVA_PEC.ACERTO WHERE ID_ACERTO >= 300000");
+         "SELECT ID_ACERTO, ID_ACERTO FROM KORVA_PEC.ACERTO WHERE ID_ACERTO BETWEEN 300000 AND 349999");
     exec(db,
          "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) "
          "SELECT ID_ACERTO, ID_ACERTO, CASE WHEN ID_ACERTO % 13 = 0 THEN 'C' ELSE 'N' END FROM KORVA_PEC.ACERTO "
-         "WHERE ID_ACERTO >= 300000");
+         "WHERE ID_ACERTO BETWEEN 300000 AND 349999");
     exec(db, "COMMIT");
     exec(db, "BEGIN");
     exec(db,
          "INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (ID_TRIBUTACAO_ENTRADA, ID_NOTA_ENTRADA, TIPO_TRIBUTACAO, "
          "TIPO_IMPOSTO, IMPOSTO_CREDITADO) "
          "SELECT 2 * ID_NOTA_ENTRADA + T.T, ID_NOTA_ENTRADA, 1, CASE T.T WHEN 0 THEN 5 ELSE 11 END, 10.25 + T.T "
-         "FROM KORVA_PEC.ACERTO_NOTA_FISCAL, (SELECT 0 T UNION ALL SELECT 1) T WHERE ID_ACERTO >= 300000");
+         "FROM KORVA_PEC.ACERTO_NOTA_FISCAL, (SELECT 0 T UNION ALL SELECT 1) T WHERE ID_ACERTO BETWEEN 300000 AND 349999");
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
   }
@@ -397,7 +411,7 @@ void RewrittenRatio(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(b.nossa(*l)); }, true);
 }
-BENCHMARK(RewrittenRatio)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(RewrittenRatio)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(3.0));
 
 void NativeRatio(benchmark::State& state) {
   Bancada& b = bancada();
@@ -412,7 +426,7 @@ void NativeRatio(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(b.nossa(*l)); }, true);
 }
-BENCHMARK(NativeRatio)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(NativeRatio)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 

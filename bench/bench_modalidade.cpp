@@ -128,7 +128,7 @@ void ModalidadeRatio(benchmark::State& state) {
   state.counters["controls"] = controles;
   state.counters["pages"] = static_cast<double>(b.forma.recipientes - 1);
 }
-BENCHMARK(ModalidadeRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ModalidadeRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 

@@ -171,7 +171,7 @@ void MainTableOpenRatio(benchmark::State& state) {
       });
   state.counters["rows"] = linhas;
 }
-BENCHMARK(MainTableOpenRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(MainTableOpenRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 

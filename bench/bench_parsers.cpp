@@ -104,14 +104,14 @@ void RewriteRatio(benchmark::State& state) {
       },
       [](const QString& sql) { benchmark::DoNotOptimize(oracle::rewrite(sql, catalog)); });
 }
-BENCHMARK(RewriteRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RewriteRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 void BlockParseRatio(benchmark::State& state) {
   ratio(
       state, [](int n, int) { return block(n); },
       [](const QString& text) { benchmark::DoNotOptimize(oracle::plsql::parse(text)); });
 }
-BENCHMARK(BlockParseRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BlockParseRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 void FilterRatio(benchmark::State& state) {
   static const QStringList campos{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("DATA")};
@@ -119,7 +119,7 @@ void FilterRatio(benchmark::State& state) {
       state, [](int n, int) { return condition(n); },
       [](const QString& text) { benchmark::DoNotOptimize(framework::VerificaCondicao(text, campos)); });
 }
-BENCHMARK(FilterRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FilterRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace
 

@@ -132,7 +132,7 @@ void FillAndPaintRatio(benchmark::State& state) {
   state.counters["table_ms"] = tableMs / n;
   state.counters["ratio"] = plannerMs / tableMs;
 }
-BENCHMARK(FillAndPaintRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FillAndPaintRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 void ScrollRepaint(benchmark::State& state) {
   PlannerSetup p(1500);
@@ -146,7 +146,7 @@ void ScrollRepaint(benchmark::State& state) {
   }
   if (p.planner.ItemCount() != 1500) std::abort();
 }
-BENCHMARK(ScrollRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScrollRepaint)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace
 

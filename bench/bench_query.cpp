@@ -95,7 +95,7 @@ void FetchRatio(benchmark::State& state) {
       });
   if (q.RecordCount() != 0) std::abort();
 }
-BENCHMARK(FetchRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FetchRatio)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 // A list statement of the shape the windows use (about 2 KB).
 QString listStatement() {
@@ -177,7 +177,7 @@ void PrepareRatio(benchmark::State& state) {
       true);
   state.counters["sql_bytes"] = oracleSql.toUtf8().size();
 }
-BENCHMARK(PrepareRatio)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(PrepareRatio)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace
 

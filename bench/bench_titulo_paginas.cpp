@@ -233,7 +233,7 @@ void PaginasRatio(benchmark::State& state) {
   state.counters["ratio"] = nossoUs / cruUs;
   state.counters["payments"] = static_cast<double>(linhas) / n;
 }
-BENCHMARK(PaginasRatio)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(PaginasRatio)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace
 

@@ -127,7 +127,7 @@ void OpenByKeyRatio(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(b.abrePorChave(chave)); }, true);
 }
-BENCHMARK(OpenByKeyRatio)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(OpenByKeyRatio)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
 
 void FirstSearchRatio(benchmark::State& state) {
   Bancada& b = bancada(static_cast<int>(state.range(0)));
@@ -142,7 +142,7 @@ void FirstSearchRatio(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(b.primeiraPesquisa()); });
   state.counters["rows"] = static_cast<double>(b.q().RecordCount());
 }
-BENCHMARK(FirstSearchRatio)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(FirstSearchRatio)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 }  // namespace
 
