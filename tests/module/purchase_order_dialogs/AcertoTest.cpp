@@ -136,8 +136,8 @@ TEST_F(AcertoTest, ListsTheCurrentSettlementsAndLines) {
   EXPECT_EQ(campo(d->Q_FormaPagamento, "VALOR").DisplayText(), QStringLiteral("29.172,00"));
 }
 
-// The value is the percentage of the net value rounded half to even to the cent; a value
-// already there is not recomputed.
+// The value is the percentage of the net value rounded half away from zero to the cent, as the
+// column stores it (12.5 % of 0.20 is 0.025: 0.03); a value already there is not recomputed.
 TEST_F(AcertoTest, PercentageProposesTheValue) {
   TF_AcertoDetalhe& d = detalhe();
   TF_AcertoDetalheItem& f = linha(d, true);
@@ -146,7 +146,7 @@ TEST_F(AcertoTest, PercentageProposesTheValue) {
     QVariant antes;
     double valor;
   } casos[] = {
-      {30, 10000, QVariant(), 3000},  {12.5, 0.20, QVariant(), 0.02}, {37.5, 0.20, QVariant(), 0.08},
+      {30, 10000, QVariant(), 3000},  {12.5, 0.20, QVariant(), 0.03}, {37.5, 0.20, QVariant(), 0.08},
       {37.5, 0.20, 0.0, 0.08},        {50, 10000, 123.45, 123.45},
   };
   for (const auto& c : casos) {
