@@ -13,7 +13,6 @@
 #include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_Global_Form5.h"
 #include "module/framework/CriaConsulta.h"
-#include "module/framework/RegistroAlterado.h"
 #include "module/payables/U_Titulo_PagarSQL.h"
 #include "module/payables/U_Titulo_Pagar_DataPagamentoSQL.h"
 #include "module/payables/U_Relatorio_Solicitacao_Cheque.h"
@@ -154,7 +153,6 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner) {
   UpdateSQL1->InsertSQL().SetText(TituloPagarSQL::Insere());
   UpdateSQL1->ModifySQL().SetText(TituloPagarSQL::Altera());
   UpdateSQL1->DeleteSQL().SetText(TituloPagarSQL::Exclui());
-  UpdateSQL1->SetConflictText(framework::TextoRegistroAlterado());
   Q_TituloPagar->SetCachedUpdates(true);
   Q_TituloPagar->SetUpdateObject(UpdateSQL1);
   ownedDsTitulo_ = std::make_unique<korva::db::DataSource>(Q_TituloPagar);

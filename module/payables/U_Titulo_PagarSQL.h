@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/db/UpdateSql.h"
-
 namespace TituloPagarSQL {
 
 // The 23 optional blocks of the list, in the order the criteria step switches them off.
@@ -295,7 +293,6 @@ inline QString Altera() {
   int n = 0;
   const Coluna* c = Colunas(n);
   QStringList sets;
-  std::vector<korva::db::UpdateSql::WrittenColumn> escritas;
   for (int i = 0; i < n; ++i) {
     if (!c[i].altera) continue;
     const QString nome = QLatin1String(c[i].nome);
@@ -304,12 +301,9 @@ inline QString Altera() {
     QString valor = c[i].valor ? QString::fromLatin1(c[i].valor).arg(bind) : bind;
     if (nome == u"VALOR_FECHAMENTO_CAMBIO") valor = QStringLiteral("NVL(%1, 0)").arg(bind);
     sets << nome + QStringLiteral(" = ") + valor;
-    escritas.push_back({nome, bind, valor});
   }
-  // A title another user saved since it was read is not overwritten: the save changes no row.
   return QStringLiteral("UPDATE /*PRG #4043*/ KORVA_FIN.TITULO_PAGAR SET\n  ") + sets.join(QStringLiteral(",\n  ")) +
-         QStringLiteral("\nWHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR\n   AND ") +
-         korva::db::UpdateSql::UnchangedSinceRead(escritas);
+         QStringLiteral("\nWHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
 }
 
 // The title's child rows go with it (their keys cascade).

@@ -121,26 +121,7 @@ void UpdateSql::applyValues(Dataset& ds, UpdateKind kind, const QVariant* values
   if (st.onlyComments) return;
   RowParams params(ds, values, oldValues);
   const ExecResult r = ds.updateSession().execute(sql, &params);
-  if (r.rowsAffected == 0 && st.plainDml)
-    throw DatabaseError(conflictText_.isEmpty() ? QStringLiteral("Update failed") : conflictText_);
-}
-
-QString UpdateSql::UnchangedSinceRead(const std::vector<WrittenColumn>& columns) {
-  QStringList conditions;
-  for (const WrittenColumn& c : columns) {
-    // :X -> :OLD_X, :"X" -> :"OLD_X"
-    const QString old = c.bind.startsWith(QLatin1String(":\""))
-                            ? QStringLiteral(":\"OLD_") + c.bind.mid(2)
-                            : QStringLiteral(":OLD_") + c.bind.mid(1);
-    QStringList accepted{old};
-    if (!c.written.isEmpty() && c.written != c.bind) accepted << QString(c.written).replace(c.bind, old) << c.written;
-    else accepted << c.bind;
-    QStringList decode{c.column};
-    for (const QString& a : accepted) decode << a << QStringLiteral("1");
-    // DECODE matches NULL with NULL, as a plain comparison does not.
-    conditions << QStringLiteral("DECODE(%1, 0) = 1").arg(decode.join(QStringLiteral(", ")));
-  }
-  return conditions.join(QStringLiteral("\n   AND "));
+  if (r.rowsAffected == 0 && st.plainDml) throw DatabaseError(QStringLiteral("Update failed"));
 }
 
 }  // namespace korva::db

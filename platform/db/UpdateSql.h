@@ -7,7 +7,6 @@
 // INSERT/UPDATE/DELETE/MERGE that changes no row fails with "Update failed" (the row changed
 // or vanished under us); blocks are not checked.
 #include <QString>
-#include <vector>
 
 #include "platform/db/SqlLines.h"
 
@@ -29,21 +28,6 @@ public:
   SqlLines& SQL(UpdateKind kind);
 
   Dataset* DataSet() const { return dataset_; }
-
-  // A column a modify statement writes: its name, the bind of its new value (":VALOR",
-  // ":\"Número Ordem Compra\"") and the expression written (empty: the bind as it is).
-  struct WrittenColumn {
-    QString column;
-    QString bind;
-    QString written;
-  };
-  // The condition (to AND into a modify statement's WHERE) that keeps a save from overwriting
-  // what another session committed since the row was read: every written column still holds
-  // the value read (its :OLD_ bind, also as the statement would have written it) or the value
-  // the statement writes now. A row changed otherwise matches nothing, and the save is refused.
-  static QString UnchangedSinceRead(const std::vector<WrittenColumn>& columns);
-  // The text of the refusal when a plain statement changes no row ("Update failed" when empty).
-  void SetConflictText(const QString& text) { conflictText_ = text; }
   // Runs the statement of kind for the dataset's current record.
   void Apply(UpdateKind kind);
 
@@ -55,7 +39,6 @@ private:
   friend class Dataset;
   Dataset* dataset_ = nullptr;
   SqlLines insert_, modify_, delete_;
-  QString conflictText_;
   // Per kind (Modify, Insert, Delete): the text last applied and what it is.
   struct Statement {
     QString text;

@@ -2,7 +2,6 @@
 // question and its answers, a save that fails at the question, the refusals of "&Grava" and
 // "&Novo" saving and opening the next title.
 #include "module/framework/AcaoPendente.h"
-#include "module/framework/RegistroAlterado.h"
 #include "platform/db/Errors.h"
 #include "tests/module/payables/TitulosFixture.h"
 
@@ -151,51 +150,6 @@ TEST_F(GravacaoTest, NewSavesInsertsAndOpensTheNextTitle) {
   EXPECT_EQ(lista->Q_TituloPagar->State(), DataSetState::Edit);
   EXPECT_FALSE(lista->Q_TituloPagar->UpdatesPending());
   EXPECT_EQ(armazenado("NUMERO_TITULO"), QStringLiteral("GRAVAR"));
-}
-
-// A save does not overwrite what another user saved since the title was read: it is refused
-// with the text that says so and the other user's remark and due date stay. Saves with no one
-// in between go on one after the other, also over the columns the save writes as 0 (fine,
-// interest) or as a whole day.
-TEST_F(GravacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChangeStays) {
-  korva::db::Session& outro = db.openSession();
-  lista->Q_TituloPagar->Edit();
-  campo("VALOR").SetAsFloat(150);
-  campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(hoje.addDays(30), QTime(15, 45)));
-  e->Gravar(lista->Q_TituloPagar);
-  campo("VALOR").SetAsFloat(160);
-  e->Gravar(lista->Q_TituloPagar);
-  EXPECT_EQ(armazenado("VALOR"), QStringLiteral("160"));
-  EXPECT_EQ(armazenado("MULTA"), QStringLiteral("0"));
-  lista->Q_TituloPagar->Cancel();
-
-  const QDateTime vencimentoDoOutro = hoje.addDays(45).startOfDay();
-  runner.then([&](korva::ui::Form& f) {
-    korva::db::ParamMap p{{QStringLiteral("v"), vencimentoDoOutro}};
-    outro.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR SET OBSERVACAO = 'do outro', DATA_VENCIMENTO = :v "
-                                 "WHERE SEQUENCIAL_TITULO_PAGAR = 9301"),
-                  &p);
-    campo("VALOR").SetAsFloat(170);
-    clica(e->B_Grava);
-    EXPECT_TRUE(f.isVisible());
-    prompts.answer(korva::ui::mrNo);
-    f.Close();
-  });
-  lista->B_Altera->Click();
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_EQ(errors.first(), framework::TextoRegistroAlterado());
-  EXPECT_EQ(armazenado("VALOR"), QStringLiteral("160"));
-  EXPECT_EQ(armazenado("OBSERVACAO"), QStringLiteral("do outro"));
-  EXPECT_EQ(armazenado("DATA_VENCIMENTO"), vencimentoDoOutro.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-
-  // Reopened, the title saves over the other user's change.
-  errors.clear();
-  abrePorChave(*lista, 9301);
-  lista->Q_TituloPagar->Edit();
-  campo("VALOR").SetAsFloat(170);
-  e->Gravar(lista->Q_TituloPagar);
-  EXPECT_EQ(armazenado("VALOR"), QStringLiteral("170"));
-  EXPECT_EQ(armazenado("OBSERVACAO"), QStringLiteral("do outro"));
 }
 
 }  // namespace
