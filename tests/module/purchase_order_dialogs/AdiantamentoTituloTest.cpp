@@ -290,8 +290,9 @@ TEST_F(AdiantamentoTituloTest, TheReceiptsHeaderCaptionsFitTheirBoxes) {
     auto* e = dynamic_cast<korva::report::TextElement*>(recibo.ppRelatorio->FindElement(QString::fromLatin1(nome)));
     ASSERT_NE(e, nullptr);
     auto* rotulo = dynamic_cast<korva::report::Label*>(e);
-    if (rotulo)
+    if (rotulo) {
       EXPECT_LE(QFontMetricsF(e->Font, &desenho).horizontalAdvance(rotulo->Caption), e->Width) << e->Width;
+    }
     EXPECT_GE(e->Left, fimAnterior);
     fimAnterior = e->Left + e->Width;
   }

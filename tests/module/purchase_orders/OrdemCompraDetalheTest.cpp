@@ -957,12 +957,13 @@ TEST_F(OrdemCompraDetalheTest, ModificationAndDailyCashBlocksRunOnlyWhenTheirCon
     QVariant novaModificacao;  // written while open; invalid: left as shown
     bool modifica;             // opened for modification in the window
     int alcada;
-    // Reprocessing: the close's, and the header checks' of the save made before it.
+    // Reprocessing: the close's (no save comes before it: the modification key is not a
+    // column the row's save writes, so closing asks nothing).
     int aprovacoes, reprocessos;
   } casos[] = {
-      {"unchanged modification", 55, QVariant(), true, 1, 0, 2},
+      {"unchanged modification", 55, QVariant(), true, 1, 0, 1},
       {"new modification", 54, 9, false, 1, 1, 0},
-      {"new modification under the daily cash", 54, 11, true, 1, 1, 2},
+      {"new modification under the daily cash", 54, 11, true, 1, 1, 1},
       {"daily cash off", 54, 13, true, 0, 1, 0},
   };
   abreLista();

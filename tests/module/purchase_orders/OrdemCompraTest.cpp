@@ -182,6 +182,10 @@ TEST_F(OrdemCompraTest, ListsTheLinesOrdersOfThe29DaysAroundTheBaseDateAndApplie
   db.session().execute(QStringLiteral("INSERT INTO KORVA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (1, 3)"));
   db.session().execute(QStringLiteral(
       "INSERT INTO KORVA_MAT.NOTA_ENTRADA (ID_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES (1, 777)"));
+  // Supplier 777 is entity 12: the invoice's rancher is that entity.
+  db.session().execute(QStringLiteral("DELETE FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR IN (777, 778)"));
+  db.session().execute(QStringLiteral(
+      "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (777, 12, 'Rancher 12')"));
   db.session().execute(QStringLiteral(
       "INSERT INTO KORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, ID_NOTA_ENTRADA, TIPO_NOTA) VALUES (1, 1, 'E')"));
 
@@ -210,8 +214,9 @@ TEST_F(OrdemCompraTest, ListsTheLinesOrdersOfThe29DaysAroundTheBaseDateAndApplie
       {"species", {{"ID_ESPECIE_GADO", 2}}, {9}},
       {"owner", {{"PROPRIETARIO", 11}}, {9}},
       {"invoice of any supplier", {{"PROPRIETARIO_NOTA", 1}}, {3}},
-      {"invoice of the supplier", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 777}}, {3}},
-      {"invoice of another supplier", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 778}}, {}},
+      {"invoice of the rancher as supplier", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 12}}, {3}},
+      {"the supplier's code is no rancher", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 777}}, {}},
+      {"invoice of another rancher", {{"PROPRIETARIO_NOTA", 1}, {"PROPRIETARIO", 11}}, {}},
   };
   for (const auto& c : casos) {
     abreEm(kBase);
