@@ -140,7 +140,7 @@ QByteArray derivePasswordKey(const QString& password, const QByteArray& salt, in
 // ---------------------------------------------------------------------------------------
 // LocationState
 
-LocationState::LocationState(const DatabaseLocation& location) : location_(location) {
+LocationState::LocationState(const DatabaseLocation& location, const QString& templateFolder) : location_(location) {
   if (location.isMemory()) {
     // RAM-backed when there is room (container defaults are often small), else the temp folder.
     const QStorageInfo shm(QStringLiteral("/dev/shm"));
@@ -161,9 +161,13 @@ LocationState::LocationState(const DatabaseLocation& location) : location_(locat
     // A new database: its folder is its owner's alone.
     QDir().mkpath(folder_);
     ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    if (!templateFolder.isEmpty()) copyTemplate(templateFolder);
+  } else if (!templateFolder.isEmpty()) {
+    throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
   }
   prepareSchemaFiles();
   openCatalog(catalogFile);
+  if (!templateFolder.isEmpty()) watchTemplateCopy();
   if (location.isMemory()) exec("PRAGMA synchronous=OFF");
   loadSessionTables();
   Stmt v(catalog_, "PRAGMA data_version");
@@ -247,12 +251,164 @@ void LocationState::refresh() {
   if (!std::equal(before.begin(), before.end(), sessionTables_.begin(), sessionTables_.end(), same)) ++generation_;
 }
 
-LocationState::~LocationState() { sqlite3_close_v2(catalog_); }
+LocationState::~LocationState() {
+  sqlite3_close_v2(templateWatch_);
+  sqlite3_close_v2(catalog_);
+}
 
 QString LocationState::mainFile() const { return QDir(folder_).filePath(QLatin1String(kMainFile)); }
 
 QString LocationState::ownFile(const QString& schema) const {
   return QDir(folder_).filePath(schema + QStringLiteral(".db"));
+}
+
+QString LocationState::catalogFile() const { return QDir(folder_).filePath(QLatin1String(kCatalogFile)); }
+
+namespace {
+
+// Every file of a location by its name in the folder, the shared schema file first and the
+// catalog last.
+QStringList locationFileNames() {
+  QStringList names{QLatin1String(kMainFile)};
+  for (const QString& s : schemasWithOwnFile()) names << s + QStringLiteral(".db");
+  names << QLatin1String(kCatalogFile);
+  return names;
+}
+
+void execOn(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) throwSqliteError(rc, {db, QString::fromUtf8(sql)});
+}
+
+sqlite3* openReadOnly(const QString& file) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+// Copies database `srcName` of src over database `destName` of dest, page by page, in one
+// write transaction of dest (other connections see the new contents at their next read).
+void backupDatabase(sqlite3* dest, const char* destName, sqlite3* src) {
+  sqlite3_backup* b = sqlite3_backup_init(dest, destName, src, "main");
+  if (!b) throwSqliteError(sqlite3_errcode(dest), {dest, {}});
+  const int rc = sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) throwSqliteError(rc, {dest, {}});
+}
+
+}  // namespace
+
+void LocationState::copyTemplate(const QString& templateFolder) {
+  for (const QString& name : locationFileNames()) {
+    QFile from(QDir(templateFolder).filePath(name));
+    if (!from.open(QIODevice::ReadOnly))
+      throw DatabaseError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+    const QString path = QDir(folder_).filePath(name);
+    createPrivateFile(path);
+    QFile to(path);
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(from.readAll()) != from.size() || !to.flush())
+      throw DatabaseError(600, QStringLiteral("internal error code, arguments: [template copy]"));
+    to.close();
+    // A template is kept in rollback-journal mode; a location is in write-ahead-log mode.
+    sqlite3* db = openPlain(path);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw DatabaseError(600, QStringLiteral("internal error code, arguments: [template copy]"));
+  }
+}
+
+void LocationState::watchTemplateCopy() {
+  templateWatch_ = openPlain(mainFile());
+  for (const QString& schema : schemasWithOwnFile()) {
+    Stmt attach(templateWatch_, "ATTACH ?1 AS ?2");
+    attach.bind(1, ownFile(schema)).bind(2, schema);
+    attach.step();
+  }
+  templateDataVersions_.clear();
+  QStringList names{QStringLiteral("main")};
+  names << schemasWithOwnFile();
+  for (const QString& name : names) {
+    Stmt v(templateWatch_, QByteArray("PRAGMA \"" + name.toUtf8() + "\".data_version").constData());
+    templateDataVersions_.push_back(v.step() ? v.int64(0) : -1);
+  }
+}
+
+bool LocationState::templateCopyUntouched() {
+  if (!templateWatch_) return false;
+  QStringList names{QStringLiteral("main")};
+  names << schemasWithOwnFile();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    Stmt v(templateWatch_, QByteArray("PRAGMA \"" + names[i].toUtf8() + "\".data_version").constData());
+    if (!v.step() || v.int64(0) != templateDataVersions_[size_t(i)]) return false;
+  }
+  return true;
+}
+
+bool LocationState::overlayTemplate(const QString& templateFolder) {
+  std::lock_guard lock(catalogMutex());
+  if (!templateCopyUntouched()) return false;
+  const QDir dir(templateFolder);
+  // The schema files, page by page: the sessions open on them read the new rows at their next
+  // statement (the copy changes the schema version, so they also read the schema again).
+  QStringList dbNames{QStringLiteral("main")};
+  dbNames << schemasWithOwnFile();
+  const QStringList files = locationFileNames();
+  for (qsizetype i = 0; i < dbNames.size(); ++i) {
+    sqlite3* src = openReadOnly(dir.filePath(files[i]));
+    try {
+      backupDatabase(templateWatch_, dbNames[i].toUtf8().constData(), src);
+    } catch (...) {
+      sqlite3_close(src);
+      throw;
+    }
+    sqlite3_close(src);
+  }
+  // The catalog: sequences never go back, declarations are added; users stay as they are.
+  sqlite3* tpl = openReadOnly(dir.filePath(QLatin1String(kCatalogFile)));
+  bool declared = false;
+  exec("BEGIN IMMEDIATE");
+  try {
+    Stmt seq(tpl, "SELECT NAME, NEXT_VALUE, INCREMENT_BY FROM SEQUENCES");
+    while (seq.step()) {
+      Stmt up(catalog_,
+              "INSERT INTO SEQUENCES(NAME, NEXT_VALUE, INCREMENT_BY) VALUES(?1, ?2, ?3) ON CONFLICT(NAME) DO UPDATE SET "
+              "NEXT_VALUE = CASE WHEN INCREMENT_BY < 0 THEN min(NEXT_VALUE, excluded.NEXT_VALUE) "
+              "ELSE max(NEXT_VALUE, excluded.NEXT_VALUE) END");
+      up.bind(1, seq.text(0)).bind(2, seq.int64(1)).bind(3, seq.int64(2));
+      up.step();
+    }
+    Stmt decl(tpl, "SELECT SCHEMA_NAME, TABLE_NAME, CREATE_SQL, IS_VIEW FROM SESSION_TABLES ORDER BY rowid");
+    while (decl.step()) {
+      Stmt ins(catalog_,
+               "INSERT OR IGNORE INTO SESSION_TABLES(SCHEMA_NAME, TABLE_NAME, CREATE_SQL, IS_VIEW) VALUES(?1, ?2, ?3, ?4)");
+      ins.bind(1, decl.text(0)).bind(2, decl.text(1)).bind(3, decl.text(2)).bind(4, decl.int64(3));
+      ins.step();
+      declared = declared || sqlite3_changes(catalog_) > 0;
+    }
+    exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(catalog_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(tpl);
+    throw;
+  }
+  sqlite3_close(tpl);
+  if (declared) {
+    loadSessionTables();
+    ++generation_;
+  }
+  // Once only: the location is no longer a template's copy.
+  sqlite3_close_v2(templateWatch_);
+  templateWatch_ = nullptr;
+  return true;
 }
 
 void LocationState::exec(const char* sql) {
@@ -456,6 +612,51 @@ void dropMemoryLocation(const DatabaseLocation& location) {
   if (!location.isMemory()) return;
   std::lock_guard lock(catalogMutex());
   locations().remove(locationKey(location));
+}
+
+void saveTemplate(const DatabaseLocation& location, const QString& folder) {
+  auto state = locationState(location);
+  std::lock_guard lock(catalogMutex());
+  QDir().mkpath(folder);
+  ::chmod(QFile::encodeName(folder).constData(), 0700);
+  const QStringList names = locationFileNames();
+  QStringList sources{state->mainFile()};
+  for (const QString& s : schemasWithOwnFile()) sources << state->ownFile(s);
+  sources << state->catalogFile();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString target = QDir(folder).filePath(names[i]);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
+    createPrivateFile(target);
+    sqlite3* src = openPlain(sources[i]);
+    sqlite3* dest = openPlain(target);
+    try {
+      backupDatabase(dest, "main", src);
+      execOn(dest, "PRAGMA journal_mode=DELETE");
+      if (names[i] == QLatin1String(kCatalogFile)) {
+        // No user leaves its location: their rows are removed and their pages wiped.
+        execOn(dest, "PRAGMA secure_delete=ON");
+        execOn(dest, "DELETE FROM USERS");
+        execOn(dest, "VACUUM");
+      }
+    } catch (...) {
+      sqlite3_close(src);
+      sqlite3_close(dest);
+      throw;
+    }
+    sqlite3_close(src);
+    sqlite3_close(dest);
+  }
+}
+
+void createFromTemplate(const DatabaseLocation& location, const QString& templateFolder) {
+  std::lock_guard lock(catalogMutex());
+  const QString key = locationKey(location);
+  if (locations().contains(key)) throw DatabaseError(955, QStringLiteral("name is already used by an existing object"));
+  locations().insert(key, std::make_shared<LocationState>(location, templateFolder));
+}
+
+bool overlayTemplate(const DatabaseLocation& location, const QString& templateFolder) {
+  return locationState(location)->overlayTemplate(templateFolder);
 }
 
 void registerSession(Session* s) {

@@ -35,7 +35,8 @@ QByteArray derivePasswordKey(const QString& password, const QByteArray& salt, in
 // transaction of theirs is open, as write-ahead logging allows.
 class LocationState {
 public:
-  explicit LocationState(const DatabaseLocation& location);
+  // A location whose files start as copies of a template's (saveTemplate) when templateFolder is given.
+  explicit LocationState(const DatabaseLocation& location, const QString& templateFolder = {});
   ~LocationState();
   LocationState(const LocationState&) = delete;
   LocationState& operator=(const LocationState&) = delete;
@@ -45,6 +46,8 @@ public:
   QString mainFile() const;
   // The file of a schema kept apart (schemasWithOwnFile()), attached under the schema's name.
   QString ownFile(const QString& schema) const;
+  // The engine's catalog (users, sequences, session-private declarations).
+  QString catalogFile() const;
   bool isMemory() const { return location_.isMemory(); }
 
   // Users. checkUser returns the user id or -1 when the name/password pair is unknown.
@@ -73,11 +76,20 @@ public:
   // Picks up session tables another process declared in the catalog since it was read.
   void refresh();
 
+  // Replaces the schema files' contents with another template's and takes its sequences
+  // and session-private declarations, when the location was made from a template and no
+  // connection has committed to its schema files since. Returns false, changing nothing,
+  // otherwise.
+  bool overlayTemplate(const QString& templateFolder);
+
 private:
   void exec(const char* sql);
   void loadSessionTables();
   void openCatalog(const QString& file);
   void prepareSchemaFiles();
+  void copyTemplate(const QString& templateFolder);
+  void watchTemplateCopy();
+  bool templateCopyUntouched();
 
   DatabaseLocation location_;
   std::unique_ptr<QTemporaryDir> memoryDir_;
@@ -86,6 +98,10 @@ private:
   std::vector<SessionTableDef> sessionTables_;  // guarded by the process-wide catalog mutex
   std::atomic<quint64> generation_{1};
   qint64 catalogDataVersion_ = 0;
+  // A connection on the schema files of a location made from a template, and their data
+  // versions then: a commit by any other connection changes them.
+  sqlite3* templateWatch_ = nullptr;
+  std::vector<qint64> templateDataVersions_;
 };
 
 // The state of a location, created on first use and kept for the life of the process
@@ -93,6 +109,18 @@ private:
 std::shared_ptr<LocationState> locationState(const DatabaseLocation& location);
 // Forgets an in-memory location once its last session has closed (test fixtures).
 void dropMemoryLocation(const DatabaseLocation& location);
+
+// Templates: a location's files saved once and copied into new locations, so that many
+// throw-away databases (test fixtures) need not each run the same scripts. A template holds
+// the schema files and the catalog's sequences and session-private declarations, never its
+// users (no password hash leaves its location); its files are in rollback-journal mode, so
+// any number of processes may read them at once without writing beside them.
+void saveTemplate(const DatabaseLocation& location, const QString& folder);
+// A new location whose files start as copies of a template's; the location must not be in
+// use in this process, and a folder on disk must hold no database yet.
+void createFromTemplate(const DatabaseLocation& location, const QString& templateFolder);
+// LocationState::overlayTemplate on a location (false when it is not made from a template).
+bool overlayTemplate(const DatabaseLocation& location, const QString& templateFolder);
 
 // Live sessions, for handle checks.
 void registerSession(Session* s);

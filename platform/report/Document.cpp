@@ -5,6 +5,11 @@
 
 namespace korva::report {
 
+QFont textFont(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 QString Document::pageFieldText(const DrawOp& op, int index) const {
   switch (op.pageField) {
     case DrawOp::PageNumber: return op.text + QString::number(index + 1);
@@ -44,7 +49,7 @@ void Document::paintPage(QPainter& p, int index, const QRectF& target) const {
     switch (op.kind) {
       case DrawOp::Text: {
         if (op.background.isValid()) p.fillRect(op.rect, op.background);
-        QFont f = op.font;
+        QFont f = textFont(op.font);
         if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * fontFactor);
         p.setFont(f);
         p.setPen(op.color);

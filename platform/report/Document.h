@@ -31,6 +31,12 @@ struct DrawOp {
   PageField pageField = None;
 };
 
+// The font a report's text is measured and painted with: the designed one, its letters kept
+// apart. Shaping would join "fi" or "fl" into one ligature glyph where the machine maps the
+// family to a font that has them, and a PDF's text layer would then hold the ligature's
+// code point (U+FB01) instead of the letters: a search for "fins" would miss it.
+QFont textFont(QFont font);
+
 struct Page {
   std::vector<DrawOp> ops;
 };

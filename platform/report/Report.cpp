@@ -265,7 +265,7 @@ void TextElement::layout(Generator& g, double x, double y, double) {
   op.font = Font;
   double w = Width;
   if (AutoSize && !WordWrap) {
-    QFontMetricsF fm(Font, const_cast<QPaintDevice*>(designDevice()));
+    QFontMetricsF fm(textFont(Font), const_cast<QPaintDevice*>(designDevice()));
     w = std::max(w, fm.horizontalAdvance(op.text) + 1);
   }
   double h = Height;
@@ -279,7 +279,7 @@ void TextElement::layout(Generator& g, double x, double y, double) {
 
 double TextElement::neededHeight() {
   if (!WordWrap) return Top + Height;
-  QFontMetricsF fm(Font, const_cast<QPaintDevice*>(designDevice()));
+  QFontMetricsF fm(textFont(Font), const_cast<QPaintDevice*>(designDevice()));
   const QRectF r = fm.boundingRect(QRectF(0, 0, Width, 1e6), alignFlags(Align) | Qt::TextWordWrap, Text());
   return Top + std::max(Height, r.height());
 }

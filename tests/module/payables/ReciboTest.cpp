@@ -97,8 +97,6 @@ public:
       const QString pdf = QDir(pasta.path()).filePath(QStringLiteral("recibo.pdf"));
       korva::report::printToPdf(preview.ppViewer1->document(), pdf);
       paginas = korva::report::test::pdfPages(pdf);
-      // The PDF's ligatures read back as their letters.
-      for (QString& p : paginas) p.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
       preview.B_Sair->Click();
     });
     clica(f->B_Recibo);

@@ -238,6 +238,35 @@ TEST(Report, StretchingBandGrowsToItsWrappedText) {
   EXPECT_GE(afterTop, memoBottom - 1e-6);
 }
 
+// DejaVu Sans has "fi" and "fl" ligatures (fontconfig maps Arial to it where no metric
+// replacement is installed): the PDF's text layer still holds the letters printed, wrapped or not.
+TEST(Report, PdfTextHoldsTheLettersPrintedNotLigatures) {
+  Report r;
+  Band* title = r.AddBand(BandKind::Title, "T", 120);
+  const QString frase = QStringLiteral("DECLARO, para os devidos fins de direito, Frigorífico fluxo");
+  double top = 0;
+  for (const char* family : {"DejaVu Sans", "Arial"}) {
+    auto* l = place<Label>(title, QStringLiteral("L%1").arg(QLatin1String(family)), 0, 700);
+    l->Font = QFont(QLatin1String(family), 11);
+    l->Caption = frase;
+    l->Top = top;
+    l->Height = 20;
+    top += 30;
+  }
+  auto* wrapped = place<Label>(title, "Quebrado", 0, 90);
+  wrapped->Top = top;
+  wrapped->Height = 60;
+  wrapped->WordWrap = true;
+  wrapped->Caption = QStringLiteral("fins fluxo fins");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ligaduras.pdf");
+  printToPdf(r.Generate(), file);
+  const QString text = korva::report::test::pdfText(file);
+  EXPECT_EQ(text.count(frase), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xFB01)) || text.contains(QChar(0xFB02))) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("fins")), 4) << text.toStdString();
+}
+
 TEST(Report, PdfToAnUnwritablePathFails) {
   Report r;
   r.AddBand(BandKind::Title, "T", 20);

@@ -1,10 +1,14 @@
 // The suite's database: schema creation and upgrade, the stand-in packages, the demo.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "fixtures/TestDatabase.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/oracle/PackageRegistry.h"
@@ -29,7 +33,76 @@ int errorCode(const std::function<void()>& f) {
 const char* const kTables[] = {"KORVA.VERSAO_ESQUEMA", "KORVA.KORVA_SESSION", "KORVA.CLAUSULA_IN", "KORVA.LOG_KORVA",
                                "KORVA.CONFIG_KORVA",   "KORVA.DIREITO_USUARIO", "KORVA_FIS.EMPRESA", "KORVA_VEN.ENTIDADE"};
 
+// Every row of a query, its columns as text (blobs in hex), one line a row.
+QStringList rowsOf(sqlite3* db, const QString& sql) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+    return {QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db))};
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    QStringList row;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      if (sqlite3_column_type(st, c) == SQLITE_BLOB)
+        row << QString::fromLatin1(
+                   QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)).toHex());
+      else
+        row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    }
+    out << row.join(u'|');
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+// What a location holds, one entry per schema object (its definition and a digest of its
+// rows), its users with their ids, and its catalog's sequences and session-private tables.
+QStringList contents(const TestDatabase& db) {
+  sqlite3* raw = db.session().raw();
+  QStringList out;
+  QStringList files{QStringLiteral("main")};
+  files << schemasWithOwnFile();
+  for (const QString& file : files) {
+    for (const QString& object :
+         rowsOf(raw, QStringLiteral("SELECT type, name, sql FROM \"%1\".sqlite_master ORDER BY name").arg(file))) {
+      const QString name = object.section(u'|', 1, 1);
+      QString digest;
+      if (object.startsWith(u"table|")) {
+        const QStringList rows = rowsOf(raw, QStringLiteral("SELECT * FROM \"%1\".\"%2\" ORDER BY rowid").arg(file, name));
+        digest = QStringLiteral(" %1 rows %2").arg(rows.size()).arg(QString::fromLatin1(
+                     QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex()));
+      }
+      out << file + u'.' + object + digest;
+    }
+  }
+  out << rowsOf(raw, QStringLiteral("SELECT USERNAME, USER_ID FROM ALL_USERS ORDER BY USER_ID"));
+  sqlite3* catalog = nullptr;
+  sqlite3_open_v2(engine::locationState(db.location())->catalogFile().toUtf8().constData(), &catalog,
+                  SQLITE_OPEN_READONLY, nullptr);
+  out << rowsOf(catalog, QStringLiteral("SELECT * FROM SEQUENCES ORDER BY NAME"));
+  out << rowsOf(catalog, QStringLiteral("SELECT * FROM SESSION_TABLES ORDER BY SCHEMA_NAME, TABLE_NAME"));
+  sqlite3_close(catalog);
+  return out;
+}
+
 }  // namespace
+
+// The fixture copies the schema and the demo rows from templates made once: a copy holds what
+// the scripts make (a stale or incomplete template would show here).
+TEST(SuiteDatabase, TheFixturesTemplatesHoldWhatTheScriptsMake) {
+  TestDatabase copied;
+  copied.loadDemoData();
+  EXPECT_TRUE(copied.madeFromTemplates());
+  TestDatabase scripted(TestDatabase::bare());
+  suite::registerPackages();
+  suite::upgrade(scripted.session());
+  scripted.createUser(QString::fromLatin1(TestDatabase::kLimitedUser));
+  suite::loadDemoData(scripted.session(), QString::fromLatin1(TestDatabase::kUser),
+                      QString::fromLatin1(TestDatabase::kLimitedUser));
+  const QStringList a = contents(copied);
+  const QStringList b = contents(scripted);
+  EXPECT_GT(a.size(), 100);
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) EXPECT_EQ(a.value(i), b.value(i));
+}
 
 TEST(SuiteDatabase, FreshDatabaseHasEveryTableAtTheLatestVersion) {
   TestDatabase db;
