@@ -420,7 +420,9 @@ public:
 
   // ---- mouse: each returns true when it took the event (the view's own handling then stays out)
 
-  // After the view's own press: a move refused or redirected leaves the click's cell selected.
+  // After the view's own press or key: a move refused or redirected leaves the cell it aimed at
+  // selected (the view selects it after announcing the move), so the cursor's cell takes the
+  // highlight back.
   void selectCurrent() const {
     if (view_->selectionMode() != QAbstractItemView::SingleSelection) return;  // rows picked together stay the user's
     QItemSelectionModel* sel = view_->selectionModel();
@@ -637,6 +639,11 @@ void DbGrid::mousePressEvent(QMouseEvent* e) {
   if (controlMousePress()) support_->press(e);
 }
 
+void DbGrid::keyPressEvent(QKeyEvent* e) {
+  ControlBase<QTableView>::keyPressEvent(e);
+  support_->selectCurrent();
+}
+
 void DbGrid::mouseMoveEvent(QMouseEvent* e) {
   if (!support_->move(e)) ControlBase<QTableView>::mouseMoveEvent(e);
 }
@@ -808,6 +815,7 @@ protected:
       return support->enterNext();
     }
     QTableView::keyPressEvent(e);
+    support->selectCurrent();
   }
   // Enter in an editor writes its value, then moves on as Enter does (when the grid goes to its
   // next cell on Enter); a refused value keeps the cursor in its cell (Tab and Enter alike).

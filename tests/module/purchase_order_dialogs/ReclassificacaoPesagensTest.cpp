@@ -3,6 +3,8 @@
 // checks, the confirmation keeping the lot's closing as it was, the five refusals of the dead
 // counts, and closing a lot through the dead-animals dialog.
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include "module/purchase_order_dialogs/LotesDialogosFixture.h"
@@ -141,6 +143,19 @@ TEST_F(ReclassificacaoPesagensTest, EmptyLookupCellsAreRefused) {
     EXPECT_EQ(prompts->texts(), c.texto ? QStringList{QString::fromUtf8(c.texto)} : QStringList{});
     corrige(2, {{c.campo, 1}});
   }
+  // Left by a key: the cursor and the highlight stay on the refused cell.
+  QTableView* t = f.CXG_Pesagens->table();
+  ASSERT_TRUE(f.Q_Pesagens->Locate(QStringLiteral("ID_CARCACA_PESAGEM"), 2));
+  const QModelIndex especie = t->model()->index(f.Q_Pesagens->CurrentRow(), f.colEspecie);
+  t->setCurrentIndex(especie);
+  corrige(2, {{"ESPECIE_A", QVariant()}});
+  prompts->clear();
+  QKeyEvent direita(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(t, &direita);
+  EXPECT_EQ(prompts->texts(), QStringList{QString::fromUtf8(casos[0].texto)});
+  EXPECT_EQ(t->currentIndex(), especie);
+  EXPECT_EQ(t->selectionModel()->selectedIndexes(), QModelIndexList{especie});
+  corrige(2, {{"ESPECIE_A", 1}});
   // A value that is not in its list is not taken.
   QVariant v = 99;
   EXPECT_THROW(f.CXG_Pesagens->Column(f.colEspecie).OnValidate(f.CXG_Pesagens, f.CXG_Pesagens->Column(f.colEspecie), v),

@@ -1,7 +1,10 @@
 // The lots page at work on an order of the list: the lot switch and the buttons it enables, the
 // price edit mode after logging in again with its column rules, the recalculations of a row, the
 // checks before a price row is stored, the live-weight negotiation and the schedule's guard.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSet>
+#include <QTableView>
 #include <functional>
 
 #include "fixtures/TestDatabase.h"
@@ -554,6 +557,26 @@ TEST_F(OrdemCompraLotesPrecosTest, SettledHeadsMayReachTheLotsHeadsButNotPassThe
   EXPECT_EQ(armazenado("QUANTIDADE_ACERTO", 101).toDouble(), 6);
 }
 
+// Typed in the grid and refused as the user leaves the row: the cursor and the highlight stay
+// on the refused row, in its "Qtde" cell.
+TEST_F(OrdemCompraLotesPrecosTest, ARowRefusedForItsHeadsStaysHighlighted) {
+  lotes();
+  modoEdicao();
+  QTableView* t = janela->cxGrid1DBBandedTableView1->table();
+  const QModelIndex cabecas = t->model()->index(0, janela->cxGrid1DBBandedTableView1QUANTIDADE_ACERTO);
+  t->setCurrentIndex(cabecas);
+  ASSERT_TRUE(t->model()->setData(cabecas, QStringLiteral("7"), Qt::EditRole));
+  prompts->clear();
+  QKeyEvent abaixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(t, &abaixo);
+  EXPECT_EQ(prompts->texts(), QStringList{u("Quantidade maior que a permitida! ")});
+  EXPECT_EQ(precos()->CurrentRow(), 0);
+  EXPECT_EQ(precos()->State(), DataSetState::Edit);
+  EXPECT_EQ(t->currentIndex(), cabecas);
+  EXPECT_EQ(t->selectionModel()->selectedIndexes(), QModelIndexList{cabecas});
+  precos()->Cancel();
+}
+
 TEST_F(OrdemCompraLotesPrecosTest, AChangedUnitPriceNeedsAReasonWhereTheCompanyAsksForOne) {
   sql("UPDATE KORVA_PEC.PARAMETROS SET UTILIZA_MOTIVO_RECLASSIFICACAO = 1 WHERE CODIGO_EMPRESA = 1");
   reabre(janela->Q_Parametros);
@@ -808,3 +831,4 @@ TEST_F(OrdemCompraLotesPrecosTest, TheLotButtonsOpenTheirDialogsAndShowWhatTheyW
 }
 
 }  // namespace
+

@@ -4,7 +4,8 @@
 // button cells, columns changed at run time, the events around a typed value; Enter, edit
 // masks, posting at once, column rules per row, cell clicks, the selected rows' look,
 // multi-select (both grids), pictures a draw event puts in a cell, mouse-up over cells and
-// titles, band widths, and changes held back between BeginUpdate and EndUpdate.
+// titles, band widths, changes held back between BeginUpdate and EndUpdate, and the highlight
+// staying on a row whose post is refused.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -584,6 +585,49 @@ TEST_F(GridsTest, ARefusedTypedValueKeepsTheCursorInItsCell) {
   keyInEditor(t, Qt::Key_Tab);
   EXPECT_EQ(ds.FieldByName("OBS").AsString(), "ok");
   EXPECT_EQ(t->currentIndex().column(), 2);
+}
+
+// A row whose post is refused keeps the cursor, and the highlight stays with it on that row,
+// whichever way the user tried to leave it: a key, a click, or the editor's own keys.
+TEST_F(GridsTest, ARowWhosePostIsRefusedKeepsItsHighlight) {
+  ds.BeforePost = [](korva::db::Dataset&) { throw korva::Abort(); };
+  auto check = [&](QTableView* t, const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(t->currentIndex().row(), 0);
+    EXPECT_EQ(t->selectionModel()->selectedIndexes(), QModelIndexList{t->currentIndex()});
+  };
+  auto tries = [&](QTableView* t) {
+    QAbstractItemModel* m = t->model();
+    t->setCurrentIndex(m->index(0, 3));
+    ds.Edit();
+    ds.FieldByName("OBS").SetAsString("x");
+    key(t, Qt::Key_Down);
+    check(t, "down");
+    click(t, cellCentre(t, 2, 3));
+    check(t, "click");
+    t->edit(m->index(0, 3));
+    editorOf(t)->selectAll();
+    typeInto(editorOf(t), "y");
+    keyInEditor(t, Qt::Key_Down);
+    check(t, "down in the editor");
+    EXPECT_EQ(ds.FieldByName("OBS").AsString(), "y");
+    ds.Cancel();
+  };
+  {
+    GridView view(&host, "cxGrid1");
+    view.SetDataSource(&src);
+    for (const char* f : {"LOTE", "PESO", "PAGO", "OBS"}) view.AddColumn(f);
+    view.resize(400, 200);
+    host.show();
+    tries(view.table());
+  }
+  DbGrid grid(&host, "DBGrid1");
+  grid.SetDataSource(&src);
+  grid.resize(400, 200);
+  ds.First();
+  tries(&grid);
 }
 
 TEST_F(GridsTest, TheCellEditorTypesThroughTheColumnsMask) {
