@@ -22,9 +22,6 @@ TF_Preview::TF_Preview(QWidget* owner) : Form(owner) {
   ToolBar1 = new ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
   B_Sair = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
   B_Imprime = framework::BotaoComDica(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-  ToolBar1->AddControl(B_Sair);
-  ToolBar1->AddControl(B_Imprime);
-  ToolBar1->setMinimumWidth(160);
 
   Panel_Paginacao = new Panel(Panel_ToolBar, QStringLiteral("Panel_Paginacao"));
   auto* pagLayout = new QHBoxLayout(Panel_Paginacao);

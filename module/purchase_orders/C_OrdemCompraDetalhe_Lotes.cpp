@@ -159,7 +159,8 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   cxGrid1DBBandedTableView1CLASSIFICACAO = coluna(p, "CLASSIFICACAO", "Clas.", 80, true);
   cxGrid1DBBandedTableView1DESCONTO_CLASSIFICACAO = coluna(p, "DESCONTO_CLASSIFICACAO", "Desc", 50);
   cxGrid1DBBandedTableView1UNIDADE_DESCONTO = coluna(p, "UNIDADE_DESCONTO", " ", 28);
-  cxGrid1DBBandedTableView1TIPIFICACAO = coluna(p, "TIPIFICACAO", "Tipif.", 45, true);
+  // Wide enough for its three letters beside the search button every row shows.
+  cxGrid1DBBandedTableView1TIPIFICACAO = coluna(p, "TIPIFICACAO", "Tipif.", 70, true);
   cxGrid1DBBandedTableView1DESCONTO = coluna(p, "DESCONTO", "Desc(%)", 60);
   cxGrid1DBBandedTableView1DESCRICAO = coluna(p, "DESCRICAO", "Qualid", 60, true);
   cxGrid1DBBandedTableView1DESC_IDADE = coluna(p, "DESC_IDADE", "Idade", 60);

@@ -199,6 +199,7 @@ void TF_OrdemCompraDetalhe::ConfiguraMonitoramento() {
   listaPropriedades(*this, 25);
   PageControl2->SetTabVisible(tabMonitoramento, true);
   reabreMonitoramento(*this);
+  for (korva::ui::GridView* g : {grdSolicitacao, grdMonitoramento}) g->ApplyStyleSheet(QStringLiteral("Windows Standard"));
 }
 
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {

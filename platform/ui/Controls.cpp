@@ -124,6 +124,9 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
 ToolBar::ToolBar(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
 
 void ToolBar::AddControl(QWidget* w) {
+  // A button made on the bar is on it already: added again it would leave a gap of its own
+  // width before it and push the buttons after it out of the bar.
+  if (controls_.contains(w)) return;
   int x = 0;
   for (const auto& c : controls_)
     if (c && c->isVisibleTo(this)) x = std::max(x, c->x() + c->width());
@@ -131,7 +134,9 @@ void ToolBar::AddControl(QWidget* w) {
   w->move(x, 0);
   if (height() > 0) w->resize(w->width(), height());
   controls_.append(w);
+  // The bar keeps room for all of each control, whatever a layout would give it.
   setMinimumWidth(std::max(minimumWidth(), x + w->width()));
+  setMinimumHeight(std::max(minimumHeight(), w->height()));
 }
 
 TabSheet::TabSheet(PageControl* pages, const QString& name, const QString& caption) : QWidget(pages) {

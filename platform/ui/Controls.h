@@ -81,6 +81,8 @@ class ToolBar : public QWidget {
   Q_OBJECT
 public:
   ToolBar(QWidget* parent, const QString& name);
+  // Puts the control after the bar's last visible one; a control already on the bar (a button
+  // made with the bar as its parent joins it at once) stays where it is.
   void AddControl(QWidget* w);
   int ControlCount() const { return controls_.size(); }
   QWidget* Controls(int i) const { return controls_.value(i); }

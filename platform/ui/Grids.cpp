@@ -1001,6 +1001,14 @@ GridView::~GridView() { delete support_; }
 
 CellStyle GridView::CellStyleAt(int viewRow, int column) { return support_->style(proxy_->index(viewRow, column)); }
 
+QRect GridView::CellTextRect(int viewRow, int column) const {
+  const QModelIndex i = proxy_->index(viewRow, column);
+  QRect cell = table_->visualRect(i);
+  const QRect button = support_->buttonRect(i, cell);
+  if (!button.isEmpty()) cell.setRight(button.left() - 1);
+  return cell;
+}
+
 void GridView::SetDataSource(db::DataSource* ds) {
   model_->setDataSource(ds);
   model_->reset();
@@ -1144,6 +1152,23 @@ void GridView::SetFocusedColumn(int column) {
   syncing_ = true;
   table_->setCurrentIndex(proxy_->index(cur.row(), column));
   syncing_ = false;
+}
+
+bool GridView::ApplyStyleSheet(const QString& name) {
+  if (name != QLatin1String("Windows Standard")) return false;
+  // The system's colours, the same whether the grid has the focus or not; the titles, bands
+  // and footer take the palette's button colours from the grid.
+  const QPalette sistema = QApplication::palette();
+  QPalette p = palette();
+  for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive})
+    for (const QPalette::ColorRole papel : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText,
+                                           QPalette::Button, QPalette::ButtonText})
+      p.setColor(grupo, papel, sistema.color(QPalette::Active, papel));
+  for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive})
+    p.setColor(grupo, QPalette::AlternateBase, sistema.color(QPalette::Active, QPalette::Base));
+  setPalette(p);
+  styleSheet_ = name;
+  return true;
 }
 
 int GridView::DatasetRow(int viewRow) const {

@@ -286,6 +286,14 @@ public:
   // How the cell at a view row is painted: the column's static look, then OnCustomDrawCell
   // (which is told the dataset row).
   CellStyle CellStyleAt(int viewRow, int column);
+  // The part of the cell at a view row its text is painted in: the cell less its button.
+  QRect CellTextRect(int viewRow, int column) const;
+  // A style sheet of the grid suite, by its name. "Windows Standard": cells in the window
+  // colours, titles, bands and footer in the button colours, and the focused cell in the
+  // highlight colours also while the grid has no focus. A name the platform does not know
+  // changes nothing (false).
+  bool ApplyStyleSheet(const QString& name);
+  QString StyleSheetName() const { return styleSheet_; }
   ~GridView() override;
 
 private:
@@ -303,6 +311,7 @@ private:
   QList<Band> bands_;
   QList<QString> sums_;
   bool syncing_ = false;
+  QString styleSheet_;
   DatasetModel* model_;
   QSortFilterProxyModel* proxy_;
   QTableView* table_;

@@ -219,6 +219,29 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, FunruralFollowsTheRancher) {
   EXPECT_FALSE(janela->DBCheckBox4->isHidden());
 }
 
+// The person type that decides is the rancher's own, the one the Funrural rate reads, not his
+// entity's: where they differ, the rancher's wins.
+TEST_F(OrdemCompraCabecalhoPesquisaTest, FunruralFollowsTheRanchersOwnPersonType) {
+  sql(QStringLiteral("UPDATE KORVA_PEC.PECUARISTA SET DESTACA_FUNRURAL = 1 WHERE ID_ENTIDADE IN (11, 12)"));
+  sql(QStringLiteral("UPDATE KORVA_PEC.PECUARISTA SET TIPO_PESSOA = 'J' WHERE ID_ENTIDADE = 12"));
+  sql(QStringLiteral("UPDATE KORVA_VEN.ENTIDADE SET TIPO_ENTIDADE = 'F' WHERE ID_ENTIDADE = 12"));
+  sql(QStringLiteral("UPDATE KORVA_PEC.PECUARISTA SET TIPO_PESSOA = 'F' WHERE ID_ENTIDADE = 11"));
+  sql(QStringLiteral("UPDATE KORVA_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = 11"));
+  edita(105);
+  const struct {
+    int codigo;
+    int antes;
+    int depois;
+  } casos[] = {{2012, 0, 1}, {2011, 1, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    campo("Funrural").SetAsInteger(c.antes);
+    campo("Código Pecuarista").SetAsInteger(c.codigo);
+    janela->DBEdit2Exit(janela->DBEdit2);
+    EXPECT_EQ(campo("Funrural").AsInteger(), c.depois);
+  }
+}
+
 // Slaughter by third parties needs the rancher's warehouse (code 0 skips the check); with it,
 // the responsible defaults to the rancher.
 TEST_F(OrdemCompraCabecalhoPesquisaTest, ThirdPartySlaughterOnTheRancherExit) {
@@ -571,11 +594,14 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, ReceivingOrderLinkAndItsRefusals) {
 }
 
 // The negotiation data: the agent follows the caller; rancher, farm and responsible follow the
-// slaughter schedule whatever the caller says.
+// slaughter schedule whatever the caller says, and the advances' panel the other way round.
 TEST_F(OrdemCompraCabecalhoPesquisaTest, NegotiationDataFollowTheCallerAndTheClosedSchedule) {
   edita(105);
   using framework::HabilitadoPelaRegra;
+  janela->liberaDadosNegociacao(true);
+  EXPECT_FALSE(HabilitadoPelaRegra(janela->Panel_Adiantamento));
   janela->liberaDadosNegociacao(false);
+  EXPECT_FALSE(HabilitadoPelaRegra(janela->Panel_Adiantamento));
   EXPECT_FALSE(HabilitadoPelaRegra(janela->DBEdit1));
   EXPECT_FALSE(HabilitadoPelaRegra(janela->b_moeda));
   EXPECT_TRUE(HabilitadoPelaRegra(janela->DBEdit2));
@@ -597,6 +623,9 @@ TEST_F(OrdemCompraCabecalhoPesquisaTest, NegotiationDataFollowTheCallerAndTheClo
     EXPECT_FALSE(HabilitadoPelaRegra(c)) << c->objectName().toStdString();
   EXPECT_EQ(janela->DBEdit3->Color(), korva::ui::clMenu());
   EXPECT_EQ(janela->DBEdit1->Color(), korva::ui::clWindow());
+  EXPECT_TRUE(HabilitadoPelaRegra(janela->Panel_Adiantamento));
+  janela->liberaDadosNegociacao(false);
+  EXPECT_TRUE(HabilitadoPelaRegra(janela->Panel_Adiantamento));
 }
 
 // Future-market negotiation: on, a blank situation becomes pending; the label's colour follows

@@ -160,6 +160,24 @@ TEST_F(OrdemCompraDetalheMonitoramentoTest, AnOpenRequestOfTheChosenFarmIsConsul
   }
 }
 
+// The request and monitoring grids take the grid suite's "Windows Standard" style sheet when
+// the page is set up: the focused request stays highlighted while the focus is elsewhere.
+TEST_F(OrdemCompraDetalheMonitoramentoTest, TheMonitoringGridsTakeTheWindowsStandardStyleSheet) {
+  linhas({{7, 2, "41"}});
+  janelaSobre(106);
+  for (korva::ui::GridView* g : {janela->grdSolicitacao, janela->grdMonitoramento})
+    EXPECT_TRUE(g->StyleSheetName().isEmpty());
+  janela->MainTable = lista->MainTable;
+  janela->ConfiguraMonitoramento();
+  for (korva::ui::GridView* g : {janela->grdSolicitacao, janela->grdMonitoramento}) {
+    SCOPED_TRACE(g->objectName().toStdString());
+    EXPECT_EQ(g->StyleSheetName(), QStringLiteral("Windows Standard"));
+    const QPalette p = g->table()->palette();
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::HighlightedText), p.color(QPalette::Active, QPalette::HighlightedText));
+  }
+}
+
 // A new request of the order's two farms starts on the order's own farm, whatever the names'
 // order in the list.
 TEST_F(OrdemCompraDetalheMonitoramentoTest, TheRequestDialogStartsOnTheOrdersOwnFarm) {

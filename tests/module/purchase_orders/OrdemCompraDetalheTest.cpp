@@ -831,6 +831,32 @@ TEST_F(OrdemCompraDetalheTest, CloseAsksOnlyWithChangesYesSavesNoDropsAndCancelK
   EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("CABECA")).AsInteger(), 77);
 }
 
+// Showing an order checks only its rancher's relationship: an inactive rancher, or a slaughter
+// by third parties without the rancher's stock warehouse, is told of nothing, and the steps
+// after the check run (the discount-table page here).
+TEST_F(OrdemCompraDetalheTest, ShowingAnOrderChecksOnlyItsRanchersRelationship) {
+  abreLista();
+  parametros("CONTROLE_DESCONTO = 1");
+  sql("UPDATE KORVA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 10");
+  ordem(61, "PE");
+  ordem(62, "PE", QStringLiteral("ID_ENTIDADE_PROPRIETARIO = 11, TIPO_ABATE = 'T'"));
+  lista->B_Localiza->Click();
+  for (const int o : {61, 62}) {
+    SCOPED_TRACE(o);
+    prompts->clear();
+    bool mostrouTabela = false;
+    QString pecuarista;
+    altera(o, [&](Detalhe& d) {
+      mostrouTabela = d.pageControlItens->TabVisible(d.tabTabelaDesconto) && d.Q_TabelaDesconto->Active();
+      pecuarista = d.MainTable->FieldByName(QStringLiteral("Pecuarista")).AsString();
+      d.Close();
+    });
+    EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mostrouTabela);
+    EXPECT_FALSE(pecuarista.isEmpty());
+  }
+}
+
 // Showing an order writes only what the window shows it with (the provisional description of
 // its situation and the like): closing it untouched asks nothing, whatever its situation, and
 // the demo's orders alike.

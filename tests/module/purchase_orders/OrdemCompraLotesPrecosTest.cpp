@@ -2,6 +2,8 @@
 // price edit mode after logging in again with its column rules, the recalculations of a row, the
 // checks before a price row is stored, the live-weight negotiation and the schedule's guard.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QSet>
 #include <QTableView>
@@ -555,6 +557,26 @@ TEST_F(OrdemCompraLotesPrecosTest, SettledHeadsMayReachTheLotsHeadsButNotPassThe
     }
   }
   EXPECT_EQ(armazenado("QUANTIDADE_ACERTO", 101).toDouble(), 6);
+}
+
+// "Tipif." shows its three letters beside its search button, on every row.
+TEST_F(OrdemCompraLotesPrecosTest, TheTypificationShowsBesideItsSearchButton) {
+  sql("UPDATE KORVA_PEC.TIPIFICACAO_GADO SET DESCRICAO = 'Macho castrado' WHERE ID_TIPIFICACAO_GADO = 1");
+  sql("UPDATE KORVA_PEC.TIPIFICACAO_GADO SET DESCRICAO = 'Fêmea' WHERE ID_TIPIFICACAO_GADO = 2");
+  sql("UPDATE KORVA_PEC.LOTE_ABATE_PRECO SET ID_TIPIFICACAO_GADO = 2 WHERE ID_LOTE_ABATE_PRECO = 102");
+  lotes();
+  korva::ui::GridView* g = janela->cxGrid1DBBandedTableView1;
+  QTableView* t = g->table();
+  const int coluna = janela->cxGrid1DBBandedTableView1TIPIFICACAO;
+  ASSERT_TRUE(g->Column(coluna).ButtonColumn);
+  const int margens = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  QStringList vistos;
+  for (int linha = 0; linha < t->model()->rowCount(); ++linha) {
+    const QString texto = t->model()->data(t->model()->index(linha, coluna), Qt::DisplayRole).toString();
+    vistos << texto;
+    EXPECT_LE(t->fontMetrics().horizontalAdvance(texto) + margens, g->CellTextRect(linha, coluna).width()) << texto.toStdString();
+  }
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("Mac"), u("Fêm")}));
 }
 
 // Typed in the grid and refused as the user leaves the row: the cursor and the highlight stay

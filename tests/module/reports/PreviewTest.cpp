@@ -148,3 +148,21 @@ TEST(Preview, PageDownWalksEveryPageTopToBottomAndPageUpComesBackFromTheBottom) 
   f->Execute(r.report);
   f->Free();
 }
+// At its opening size "Sair" and "Imprime" lie wholly inside their bar and the window.
+TEST(Preview, TheToolBarsButtonsLieWhollyInsideTheWindowAtItsOpening) {
+  reports_test::Desk desk;
+  ThreePages r;
+  auto* f = new TF_Preview();
+  desk.runner.then([&](Form&) {
+    QApplication::processEvents();
+    for (QWidget* b : {static_cast<QWidget*>(f->B_Sair), static_cast<QWidget*>(f->B_Imprime)}) {
+      SCOPED_TRACE(b->objectName().toStdString());
+      EXPECT_TRUE(b->isVisible());
+      for (QWidget* w = b->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << w->objectName().toStdString();
+    }
+    EXPECT_LE(f->B_Sair->geometry().right(), f->B_Imprime->x());
+  });
+  f->Execute(r.report);
+  f->Free();
+}

@@ -247,3 +247,19 @@ TEST(ProgressBarTest, EveryStepIsPaintedAtOnce) {
 }
 
 }  // namespace
+
+// Buttons made on a bar join it in order; adding one of them again leaves it where it is, so no
+// gap opens before it and the next button follows it at once. The bar keeps room for them.
+TEST(ToolBarTest, AButtonAddedAgainStaysWhereItIs) {
+  QWidget host;
+  ToolBar bar(&host, "ToolBar1");
+  auto* sair = new SpeedButton(&bar, "B_Sair", "&Sair");
+  bar.AddControl(sair);
+  auto* imprime = new SpeedButton(&bar, "B_Imprime", "&Imprime");
+  bar.AddControl(imprime);
+  EXPECT_EQ(bar.ControlCount(), 2);
+  EXPECT_EQ(sair->x(), 0);
+  EXPECT_EQ(imprime->x(), sair->width());
+  EXPECT_EQ(bar.minimumWidth(), sair->width() + imprime->width());
+  EXPECT_EQ(bar.minimumHeight(), sair->height());
+}

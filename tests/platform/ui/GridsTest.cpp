@@ -630,6 +630,25 @@ TEST_F(GridsTest, ARowWhosePostIsRefusedKeepsItsHighlight) {
   tries(&grid);
 }
 
+// A named style sheet of the grid suite: "Windows Standard" paints with the system's colours,
+// the selection alike with and without the focus; an unknown name changes nothing.
+TEST_F(GridsTest, AGridTakesTheWindowsStandardStyleSheetByName) {
+  GridView view(&host, "cxGrid1");
+  view.SetDataSource(&src);
+  const QPalette antes = view.table()->palette();
+  EXPECT_FALSE(view.ApplyStyleSheet("Outro"));
+  EXPECT_TRUE(view.StyleSheetName().isEmpty());
+  EXPECT_EQ(view.table()->palette(), antes);
+  EXPECT_TRUE(view.ApplyStyleSheet("Windows Standard"));
+  EXPECT_EQ(view.StyleSheetName(), "Windows Standard");
+  const QPalette sistema = QApplication::palette();
+  for (QWidget* w : {static_cast<QWidget*>(view.table()), static_cast<QWidget*>(view.table()->horizontalHeader())})
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+      for (const QPalette::ColorRole r : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText,
+                                         QPalette::Button, QPalette::ButtonText})
+        EXPECT_EQ(w->palette().color(g, r), sistema.color(QPalette::Active, r)) << int(g) << '/' << int(r);
+}
+
 TEST_F(GridsTest, TheCellEditorTypesThroughTheColumnsMask) {
   MemDataset d{{{"DATA", FieldType::DateTime}, {"CPF", FieldType::String, 14}, {"VALOR", FieldType::Float},
                 {"COD", FieldType::String, 10}},
