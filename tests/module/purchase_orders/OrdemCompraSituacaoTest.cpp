@@ -636,7 +636,8 @@ TEST_F(OrdemCompraSituacaoTest, AnotherSessionSavesWhileTheApprovalWaitsOnAHangi
 
 // A save of the order does not overwrite what another user saved since it was read: it is
 // refused with the text that says so, nothing of it is written, and the other user's remark
-// stays. Saves with no one in between follow each other; read again, the order saves.
+// stays. Saves with no one in between follow each other, also after the closing's own write to
+// the order; read again, the order saves.
 TEST_F(OrdemCompraSituacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChangeStays) {
   korva::db::Session& outra = db.openSession();
   auto muda = [&](const char* texto) {
@@ -670,11 +671,20 @@ TEST_F(OrdemCompraSituacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChan
 
   janela->Free();
   lista->Free();
-  ordemEm("PE");
+  Dataset& linha = ordemEm("PE");
   muda("terceira");
   EXPECT_EQ(grava(), QString());
   EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("terceira"));
   EXPECT_EQ(daOrdem("OBSERVACAO").toString(), u("outra sessão"));
+
+  // The closing's package writes the order before the row is saved with it: no conflict, and
+  // the next save follows.
+  espiao->answer(mrYes);
+  EXPECT_TRUE(janela->Fechar(linha));
+  EXPECT_EQ(armazenada(), QStringLiteral("FE"));
+  muda("quarta");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("quarta"));
 }
 
 // --- modification
