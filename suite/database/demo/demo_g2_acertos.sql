@@ -1,8 +1,8 @@
--- The settlement viewer: order 1200 of company 1 (farm 1 of rancher 10), slaughtered in two lots,
--- with two current settlements ('C') and their payment lines, and one settlement of another
--- situation that the viewer does not list. Commitments of group 1, the unified chart's ledger
--- accounts of companies 1 and 2 (company 1 is a branch of company 2), the order's producer invoices
--- and the entry invoice's withheld taxes.
+-- The settlement viewer: order 1200 of company 1 (farm 1 of rancher 10), calculated, slaughtered
+-- in two priced lots, with two current settlements ('C') and their payment lines, and one
+-- settlement of another situation that the viewer does not list. Commitments of group 1, the
+-- unified chart's ledger accounts of companies 1 and 2 (company 1 is a branch of company 2), the
+-- order's producer invoices and the entry invoice's withheld taxes.
 
 UPDATE KORVA.CONFIG_KORVA SET GRUPO_EMPENHO = 1;
 UPDATE KORVA_PEC.PROPRIEDADE_RURAL SET INSCRICAO_PRODUTOR = '13.100.200-' || ID_PROPRIEDADE_RURAL;
@@ -33,7 +33,7 @@ INSERT INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, I
   DATA_EMISSAO, DATA_EMBARQUE, DATA_ABATE, SITUACAO, CODIGO_INDICE, ID_ENTIDADE_PROPRIETARIO, ID_ENTIDADE_ACESSOR,
   ID_PROPRIEDADE_RURAL, CABECA, PESO_MORTO, FUNRURAL_LIVRE, TIPO_FRETE, CODIGO_FUNCIONARIO, ID_DESTINO_ABATE,
   COMPRA_TRANSFERENCIA, VALOR_TOTAL)
-VALUES (1200, 1, 1, TRUNC(SYSDATE) - 49, TRUNC(SYSDATE) - 49, TRUNC(SYSDATE) - 46, TRUNC(SYSDATE) - 45, 'FE', 1, 10, 20,
+VALUES (1200, 1, 1, TRUNC(SYSDATE) - 49, TRUNC(SYSDATE) - 49, TRUNC(SYSDATE) - 46, TRUNC(SYSDATE) - 45, 'AC', 1, 10, 20,
   1, 40, 1, 0, 'C', 1, 1, 0, 100000);
 INSERT INTO KORVA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO,
   ID_RACA, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO)
@@ -42,6 +42,20 @@ INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LO
 VALUES (1200000, 1200, 1, 1, TRUNC(SYSDATE) - 45, 'A');
 INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE, SEQUENCIA, DATA, SITUACAO)
 VALUES (1200001, 1200, 2, 2, TRUNC(SYSDATE) - 45, 'A');
+-- The order is calculated: both lots closed, released for billing and priced, each settlement's
+-- gross amount its lot's total at 300 per arroba (3000 kg and 2000 kg of carcasses), so the
+-- detail window's settlement button opens the viewer.
+UPDATE KORVA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = TRUNC(SYSDATE) - 45, USUARIO_ENCERRAMENTO = 'DEMO',
+  DATA_LIBERACAO_FAT = TRUNC(SYSDATE) - 44
+WHERE ID_ORDEM_COMPRA_GADO = 1200;
+INSERT INTO KORVA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_CLASSIFICACAO_PESAGEM,
+  ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, ID_ESPECIE_GADO, QUANTIDADE, QUANTIDADE_ACERTO, PESO, PESO_LIQUIDO,
+  DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, VALOR_UNITARIO, VALOR_UNITARIO_ORIGINAL, ID_ESPECIE_GADO_NOTA,
+  ESPECIE_PAUTA, VALOR_DESCONTO_FUNRURAL, RASTREADO, ID_LINHA_ABATE, ID_DESTINO_ABATE)
+SELECT L.ID_LOTE_ABATE, L.ID_LOTE_ABATE, 'M', 2, 1, 1, 1, DECODE(L.NUMERO_LOTE, 1, 12, 8), DECODE(L.NUMERO_LOTE, 1, 12, 8),
+  DECODE(L.NUMERO_LOTE, 1, 3000, 2000), DECODE(L.NUMERO_LOTE, 1, 3000, 2000), 0, 0, 100, 300, 300, 1, 1,
+  DECODE(L.NUMERO_LOTE, 1, 1380, 920), 0, 1, 1
+FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = 1200;
 
 INSERT INTO KORVA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO_NOTA,
   ID_PROPRIEDADE_RURAL, ID_ENTIDADE) VALUES (1200000, 1200, 5502, 1, 10);
