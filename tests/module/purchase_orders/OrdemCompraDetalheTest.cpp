@@ -372,6 +372,11 @@ TEST_F(OrdemCompraDetalheTest, TheDemoReachesTheSettlementViewerFromItsCalculate
   altera(1200, {[&](korva::ui::Form& f) {
                   Detalhe& d = D(f);
                   EXPECT_TRUE(HabilitadoPelaRegra(d.btnAcerto));
+                  d.PageControl2->SetActivePage(d.TabSheet12);
+                  d.pgContratos->SetActivePage(d.TabSheet4);
+                  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/passeio_ordem_compra"));
+                  QDir().mkpath(pasta);
+                  EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/detalhe_lotes_1200.png")));
                   d.btnAcerto->Click();
                 },
                 [&](korva::ui::Form& f) {
@@ -382,6 +387,9 @@ TEST_F(OrdemCompraDetalheTest, TheDemoReachesTheSettlementViewerFromItsCalculate
                   EXPECT_EQ(coluna(v.MainTable, "VALOR_FUNRURAL"), (QList<QVariant>{1380.0, 920.0}));
                   EXPECT_EQ(coluna(v.MainTable, "VALOR_ADIANTAMENTO"), (QList<QVariant>{10000.0, 0.0}));
                   EXPECT_EQ(coluna(v.MainTable, "Valor Total"), (QList<QVariant>{48620.0, 39080.0}));
+                  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/passeio_ordem_compra"));
+                  QDir().mkpath(pasta);
+                  EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/acerto_1200.png")));
                   f.SetModalResult(korva::ui::mrCancel);
                 }});
   EXPECT_TRUE(visto);

@@ -706,8 +706,8 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
     EXPECT_TRUE(agora.startsWith(QStringLiteral("1/"))) << agora.toStdString();
     EXPECT_NE(agora, antes);
   };
-  // The order as the user sees it chosen: its planner item clicked.
-  auto escolhe = [&](int id) {
+  // The order as the user sees it chosen: its planner item clicked (twice: the detail window).
+  auto escolhe = [&](int id, bool duplo = false) {
     auto* planner = lista->DBPlanner2;
     int item = -1;
     for (int i = 0; i < planner->ItemCount(); ++i)
@@ -715,11 +715,14 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
     ASSERT_GE(item, 0) << id;
     QWidget* vp = planner->viewport();
     const QPoint em = planner->ItemRect(item).center();
-    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QList<QEvent::Type> tipos{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (duplo) tipos << QEvent::MouseButtonDblClick << QEvent::MouseButtonRelease;
+    for (const QEvent::Type tipo : tipos) {
       QMouseEvent e(tipo, QPointF(em), QPointF(vp->mapToGlobal(em)), Qt::LeftButton,
-                    tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(vp, &e);
     }
+    if (duplo) return;
     ASSERT_TRUE(lista->OrdemSelecionada());
     ASSERT_EQ(naLinha("Número Ordem Compra"), QString::number(id));
   };
@@ -805,8 +808,7 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
     EXPECT_EQ(daOrdem(472, "SITUACAO").toString(), QStringLiteral("PE"));
     naOrdem(472);
 
-    // From the detail window of the order chosen in the same list.
-    escolhe(471);
+    // From the detail window of the order opened by a double click in the same list.
     bool visto = false;
     runner->then([&](korva::ui::Form& f) {
       auto& d = dynamic_cast<TF_OrdemCompraDetalhe&>(f);
@@ -862,8 +864,9 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
       sobre471();
       d.B_Sair->Click();
     });
-    lista->B_Altera->Click();
+    escolhe(471, true);
     EXPECT_TRUE(visto);
+    naOrdem(471);
     EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
     // Nothing was written on the other orders of the list.
     EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO <> 471").toInt(),

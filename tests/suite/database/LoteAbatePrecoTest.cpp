@@ -374,21 +374,22 @@ TEST(LoteAbateDemo, WeighedLotsCarcassRowsAreTheirWeighingsGroups) {
                 .toInt(),
             38);
 
-  // Every lot the demo weighed for its lot prices agrees with its weighings group by group:
+  // Every lot the demo weighed for its lot prices (those two, the open lot of order 114 and the
+  // settled lots of order 1200) agrees with its weighings group by group:
   // heads, gross weight, the typification's discount and the net weight it leaves.
   const QString grupos = QStringLiteral(
       "SELECT CP.ID_LOTE_ABATE L, CP.ID_ESPECIE_GADO E, CP.ID_CLASSIFICACAO_PESAGEM C, CP.ID_TIPIFICACAO_GADO T,"
       "       CP.ID_QUALIDADE_CARCACA Q, COUNT(*) N, SUM(CP.PESO1 + CP.PESO2) P, MAX(NVL(TG.DESCONTO, 0)) D"
       "  FROM KORVA_PEC.CARCACA_PESAGEM CP"
       "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TG ON TG.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO"
-      " WHERE CP.ID_LOTE_ABATE IN (1102, 1103, 1114)"
+      " WHERE CP.ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001)"
       " GROUP BY CP.ID_LOTE_ABATE, CP.ID_ESPECIE_GADO, CP.ID_CLASSIFICACAO_PESAGEM, CP.ID_TIPIFICACAO_GADO,"
       "          CP.ID_QUALIDADE_CARCACA");
   const QString linhasM = QStringLiteral(
       "SELECT ID_LOTE_ABATE L, ID_ESPECIE_GADO E, ID_CLASSIFICACAO_PESAGEM C, ID_TIPIFICACAO_GADO T,"
       "       ID_QUALIDADE_CARCACA Q, QUANTIDADE N, PESO P, DESCONTO D, PESO_LIQUIDO PL"
       "  FROM KORVA_PEC.LOTE_ABATE_PRECO"
-      " WHERE ID_LOTE_ABATE IN (1102, 1103, 1114) AND TIPO_PESO = 'M' AND ID_LOTE_ABATE_PRECO_CONDENACAO IS NULL");
+      " WHERE ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001) AND TIPO_PESO = 'M' AND ID_LOTE_ABATE_PRECO_CONDENACAO IS NULL");
   EXPECT_GT(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(grupos)).toInt(), 8);
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) G WHERE NOT EXISTS (SELECT 1 FROM (%2) M WHERE M.L = G.L"
                                     " AND M.E = G.E AND M.C = G.C AND M.T = G.T AND M.Q = G.Q AND M.N = G.N"
@@ -399,6 +400,29 @@ TEST(LoteAbateDemo, WeighedLotsCarcassRowsAreTheirWeighingsGroups) {
             0);
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(linhasM)).toInt(),
             s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(grupos)).toInt());
+}
+
+// Company 1 buys by the arroba, so the demo's lot rows are priced per arroba at their item's
+// price (a row's total is its net kg / 15 x the price). Order 120 (38 heads at 295): its lighter
+// half, 19 heads of 255 kg, is 4845 / 15 x 295 = 95,285.00.
+TEST(LoteAbateDemo, LotRowsArePricedPerArrobaAsTheCompanyBuys) {
+  TestDatabase db;
+  db.loadDemoData();
+  Session& s = db.session();
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(1) FROM DUAL")).toString(),
+            QStringLiteral("@"));
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE_PRECO P"
+                                    " JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE"
+                                    " JOIN KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I ON I.ID_ORDEM_COMPRA_GADO ="
+                                    " L.ID_ORDEM_COMPRA_GADO AND I.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO"
+                                    " WHERE L.ID_LOTE_ABATE BETWEEN 1000 AND 1399 AND P.VALOR_UNITARIO_ORIGINAL <> I.VALOR_ARROBA"))
+                .toInt(),
+            0);
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT QUANTIDADE || ' ' || PESO_LIQUIDO || ' ' || VALOR_UNITARIO || ' ' ||"
+                                    " ROUND(PESO_LIQUIDO / 15 * VALOR_UNITARIO, 2) FROM KORVA_PEC.LOTE_ABATE_PRECO"
+                                    " WHERE ID_LOTE_ABATE_PRECO = 2240"))
+                .toString(),
+            QStringLiteral("19 4845 295 95285"));
 }
 
 }  // namespace
