@@ -755,6 +755,7 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
     ASSERT_TRUE(pesquisa);
     pesquisa->CheckBox2->SetChecked(false);
     pesquisa->CheckBox3->SetChecked(false);
+    pesquisa->PageControl1->SetActivePage(pesquisa->TabSheet3);
     foto(pesquisa, QStringLiteral("pesquisa_") + sufixo);
     pesquisa->SpeedButton1->Click();
     for (const QVariant& situacao : coluna(lista->MainTable, "Situação")) ASSERT_EQ(situacao.toString(), QStringLiteral("PE"));
