@@ -682,8 +682,9 @@ TEST_F(OrdemCompraSituacaoListaTest, AnOrderLeavingAFilteredListKeepsEveryWriteO
 
 // The demo walk in the three window languages, as a user goes: the search with only "Pendentes"
 // checked, then close, approve, undo and cancel, first from the list, then from the detail
-// window opened on the chosen order. Every write lands on that order (closing stamps, approval
-// history, the approval attachment) and the windows stay on it. Pictures in artefatos/.
+// window opened on the chosen order. Every write lands on that order (closing stamps, the reason
+// for a price above the table, approval history, the approval attachment) and the windows stay
+// on it. Pictures in artefatos/.
 TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilteredListInEveryLanguage) {
   auto& idioma = korva::ui::LanguageDispatcher::main();
   auto volta = qScopeGuard([&] { idioma.SetActiveLanguage(korva::ui::Portuguese); });
@@ -795,6 +796,26 @@ TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilter
     EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
     EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("PE"));
     naOrdem(471);
+
+    // Order 474's item stands above the table's margin: its closing keeps the reason typed.
+    escolhe(474);
+    const QString anexo474 = anexo(474);
+    prompts->answer(korva::ui::mrYes);
+    runner->then([](korva::ui::Form& f) {
+      auto& j = dynamic_cast<TF_OrdemCompraJustificativaPreco&>(f);
+      j.MemoJustificativa->SetText(QStringLiteral("Lote de qualidade superior"));
+      j.B_Sair->Click();
+    });
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(474, "SITUACAO || ' ' || JUSTIFICATIVA_ACIMA_TABELA").toString(),
+              QStringLiteral("FE Lote de qualidade superior"));
+    fechadaHoje(474);
+    anexoNovo(474, anexo474);
+    naOrdem(474);
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(474, "SITUACAO").toString(), QStringLiteral("PE"));
+    naOrdem(474);
 
     escolhe(472);
     prompts->answer(korva::ui::mrYes);
