@@ -740,6 +740,38 @@ TEST_F(OrdemCompraDetalheTest, PickingTheLiveWeightPerLotPageReopensItsNegotiati
   });
 }
 
+// Company 2 of the demo negotiates live weight per lot: order 1700's lot shows its farm weight
+// (6000 kg), the negotiated yield (53 %) and the carcasses' 12 x 260 = 3120 kg, a real yield of
+// 3120 / 6000 = 52 %. A farm weight of 6240 kg gives 3120 / 6240 = 50 % and the lot's live row
+// 6240 kg at 53 %: 3307.2 kg net.
+TEST_F(OrdemCompraDetalheTest, TheDemoNegotiatesLiveWeightPerLotOnCompanyTwosOrder) {
+  abreLista();
+  emit lista->DBLookupComboBox1->activated(2);  // company 2's line
+  listaSobreAbate(1700);
+  altera(1700, [&](Detalhe& d) {
+    ASSERT_TRUE(d.PageControl1->TabVisible(d.TabPesoVivoLote));
+    EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivo));
+    escolhe(d.PageControl1, d.TabPesoVivoLote);
+    Query* n = d.Q_LoteAbateNegociacao;
+    ASSERT_EQ(coluna(n, "ID_LOTE_ABATE"), QList<QVariant>{1700000.0});
+    EXPECT_EQ((QList<double>{numero(n, "peso_fazenda"), numero(n, "rendimento_negociado"), numero(n, "peso_abate"),
+                             numero(n, "rendimento")}),
+              (QList<double>{6000, 53, 3120, 52}));
+    d.bNegociacaoPesoVivoLote->Click();
+    ASSERT_EQ(n->State(), DataSetState::Edit);
+    n->FieldByName(QStringLiteral("peso_fazenda")).SetAsFloat(6240);
+    n->Post();
+    EXPECT_EQ(numero(n, "rendimento"), 50);
+    d.MainTable->Cancel();
+  });
+  EXPECT_EQ(banco("SELECT PESO_FAZENDA || ' ' || RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE "
+                  "WHERE ID_LOTE_ABATE = 1700000").toString(),
+            QStringLiteral("6240 53"));
+  EXPECT_EQ(banco("SELECT QUANTIDADE || ' ' || PESO || ' ' || PERCENTUAL_APROVEITAMENTO || ' ' || ROUND(PESO_LIQUIDO, 2) "
+                  "FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 1700000 AND TIPO_PESO = 'V'").toString(),
+            QStringLiteral("12 6240 53 3307,2"));
+}
+
 // --- toolbar
 
 // "Gravar e fechar" writes the child rows still being edited or inserted along with the order.

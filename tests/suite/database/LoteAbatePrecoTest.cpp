@@ -374,22 +374,22 @@ TEST(LoteAbateDemo, WeighedLotsCarcassRowsAreTheirWeighingsGroups) {
                 .toInt(),
             38);
 
-  // Every lot the demo weighed for its lot prices (those two, the open lot of order 114 and the
-  // settled lots of order 1200) agrees with its weighings group by group:
+  // Every lot the demo weighed for its lot prices (those two, the open live-weight lots of orders
+  // 114 and 1700 and the settled lots of order 1200) agrees with its weighings group by group:
   // heads, gross weight, the typification's discount and the net weight it leaves.
   const QString grupos = QStringLiteral(
       "SELECT CP.ID_LOTE_ABATE L, CP.ID_ESPECIE_GADO E, CP.ID_CLASSIFICACAO_PESAGEM C, CP.ID_TIPIFICACAO_GADO T,"
       "       CP.ID_QUALIDADE_CARCACA Q, COUNT(*) N, SUM(CP.PESO1 + CP.PESO2) P, MAX(NVL(TG.DESCONTO, 0)) D"
       "  FROM KORVA_PEC.CARCACA_PESAGEM CP"
       "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TG ON TG.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO"
-      " WHERE CP.ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001)"
+      " WHERE CP.ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001, 1700000)"
       " GROUP BY CP.ID_LOTE_ABATE, CP.ID_ESPECIE_GADO, CP.ID_CLASSIFICACAO_PESAGEM, CP.ID_TIPIFICACAO_GADO,"
       "          CP.ID_QUALIDADE_CARCACA");
   const QString linhasM = QStringLiteral(
       "SELECT ID_LOTE_ABATE L, ID_ESPECIE_GADO E, ID_CLASSIFICACAO_PESAGEM C, ID_TIPIFICACAO_GADO T,"
       "       ID_QUALIDADE_CARCACA Q, QUANTIDADE N, PESO P, DESCONTO D, PESO_LIQUIDO PL"
       "  FROM KORVA_PEC.LOTE_ABATE_PRECO"
-      " WHERE ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001) AND TIPO_PESO = 'M' AND ID_LOTE_ABATE_PRECO_CONDENACAO IS NULL");
+      " WHERE ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001, 1700000) AND TIPO_PESO = 'M' AND ID_LOTE_ABATE_PRECO_CONDENACAO IS NULL");
   EXPECT_GT(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(grupos)).toInt(), 8);
   EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) G WHERE NOT EXISTS (SELECT 1 FROM (%2) M WHERE M.L = G.L"
                                     " AND M.E = G.E AND M.C = G.C AND M.T = G.T AND M.Q = G.Q AND M.N = G.N"
