@@ -154,5 +154,7 @@ double ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfUp(V
 
 int ComparaValor(int Casas, double A, double B) { return korva::db::compareAtScale(A, B, Casas); }
 
+int SinalValor(int Casas, double Valor) { return korva::db::compareAtScale(Valor, 0, Casas); }
+
 bool CompraPorArroba(const QString& UnidadeCompra) { return UnidadeCompra.trimmed() == QLatin1String("@"); }
 double DivisorUnidadeCompra(const QString& UnidadeCompra) { return CompraPorArroba(UnidadeCompra) ? 15.0 : 1.0; }
