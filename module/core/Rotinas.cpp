@@ -156,5 +156,8 @@ int ComparaValor(int Casas, double A, double B) { return korva::db::compareAtSca
 
 int SinalValor(int Casas, double Valor) { return korva::db::compareAtScale(Valor, 0, Casas); }
 
+double SomaValor(double A, double B) { return korva::db::decimalSum(A, B); }
+double SubtraiValor(double A, double B) { return korva::db::decimalSum(A, -B); }
+
 bool CompraPorArroba(const QString& UnidadeCompra) { return UnidadeCompra.trimmed() == QLatin1String("@"); }
 double DivisorUnidadeCompra(const QString& UnidadeCompra) { return CompraPorArroba(UnidadeCompra) ? 15.0 : 1.0; }

@@ -150,15 +150,11 @@ QString sqlAtualizaModalidade(bool insere) {
 }
 
 double dec(double v) { return korva::db::decimalValue(v); }
-// Sums and differences of amounts as decimals: a difference of nearly equal amounts keeps its
-// last digits (95.285 - 95.28 is 0.005, which is a cent at the column's scale).
-double mais(double a, double b) { return korva::db::decimalSum(a, b); }
-double menos(double a, double b) { return korva::db::decimalSum(a, -b); }
 
 // The title's rows still to pay, from the open totals statement: all not rejected less those paid.
 double linhasAPagar(Dataset& totais) {
-  return menos(totais.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(),
-               totais.FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat());
+  return SubtraiValor(totais.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(),
+                      totais.FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat());
 }
 
 // A code compared as a number: empty or not numeric counts as 0.
@@ -215,7 +211,7 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
   auto positivo = [&](const char* c, int casas = kCasasValor) { return SinalValor(casas, valor(c)) > 0; };
   const double abatimento = valor("ABATIMENTO");
   double total = valor("VALOR");
-  if (positivo("ABATIMENTO")) total = menos(total, abatimento);
+  if (positivo("ABATIMENTO")) total = SubtraiValor(total, abatimento);
 
   const Field& original = Campo("DATA_VENCIMENTO_ORIGINAL");
   const QDate vencimentoOriginal = original.IsNull() ? QDate() : original.AsDateTime().date();
@@ -240,12 +236,12 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
   if (vencimentoOriginal.isValid() && vencimentoOriginal > hoje && positivo("DESCONTO_DIARIO"))
     descontoDiario = dec(valor("DESCONTO_DIARIO") * hoje.daysTo(vencimentoOriginal));
 
-  total = mais(mais(mais(total, multa), mora), juros);
+  total = SomaValor(SomaValor(SomaValor(total, multa), mora), juros);
   if (!positivo("ABATIMENTO"))
-    total = menos(menos(total, desconto), descontoDiario);
+    total = SubtraiValor(SubtraiValor(total, desconto), descontoDiario);
   else
-    total = menos(total, sinal(desconto) > 0 ? desconto : descontoDiario);
-  return mais(total, valor("TAXA_BOLETO"));
+    total = SubtraiValor(total, sinal(desconto) > 0 ? desconto : descontoDiario);
+  return SomaValor(total, valor("TAXA_BOLETO"));
 }
 
 // Payments not tied to a modality row: reversals subtract.
@@ -265,7 +261,8 @@ double TF_Titulo_Pagar_Detalhe::TotalBaixasSemModalidade() {
   Q_Baixa->DisableControls();
   for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next()) {
     const double bruto = Q_Baixa->FieldByName(QStringLiteral("VALOR_BRUTO")).AsFloat();
-    total = Q_Baixa->FieldByName(QStringLiteral("ESTORNO")).AsFloat() != 0 ? menos(total, bruto) : mais(total, bruto);
+    const bool estorno = Q_Baixa->FieldByName(QStringLiteral("ESTORNO")).AsFloat() != 0;
+    total = estorno ? SubtraiValor(total, bruto) : SomaValor(total, bruto);
   }
   Q_Baixa->GotoBookmark(onde);
   Q_Baixa->EnableControls();
@@ -292,12 +289,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& d) {
     Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetAsDateTime(DataHoraServidor().date().startOfDay());
     Q_Baixa->Open();
   }
-  const double descoberto = menos(aberto, pago);
+  const double descoberto = SubtraiValor(aberto, pago);
   const bool temLinhas = !d.IsEmpty();
-  const double lancado = temLinhas ? menos(d.FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat(),
-                                           d.FieldByName(QStringLiteral("VALOR_TOTAL_REJEITADO")).AsFloat())
+  const double lancado = temLinhas ? SubtraiValor(d.FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat(),
+                                                  d.FieldByName(QStringLiteral("VALOR_TOTAL_REJEITADO")).AsFloat())
                                    : 0;
-  const double carteira = menos(descoberto, lancado);
+  const double carteira = SubtraiValor(descoberto, lancado);
   framework::Habilita(SpeedButton1, sinal(carteira) > 0);
 
   if (Campo("DATA_BAIXA").IsNull() && (!temLinhas || sinal(descoberto) > 0) && !SomenteVisualizacao()) {
@@ -332,7 +329,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& d) {
   Q_Total_Modalidade->Close();
   Q_Total_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
   Q_Total_Modalidade->Open();
-  campo("VALOR").SetAsFloat(menos(Campo("VALOR_ATUALIZADO").AsFloat(), linhasAPagar(*Q_Total_Modalidade)));
+  campo("VALOR").SetAsFloat(SubtraiValor(Campo("VALOR_ATUALIZADO").AsFloat(), linhasAPagar(*Q_Total_Modalidade)));
 
   Query q(QStringLiteral("Data_Base"));
   q.SQL().SetText(QStringLiteral(
@@ -440,9 +437,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   double linhas = linhasAPagar(*Q_Total_Modalidade);
   const double valor = campo("VALOR").AsFloat();
   if (d.State() == DataSetState::Edit)
-    linhas = mais(menos(linhas, campo("VALOR").OldValue().toDouble()), valor);
+    linhas = SomaValor(SubtraiValor(linhas, campo("VALOR").OldValue().toDouble()), valor);
   else if (d.State() == DataSetState::Insert)
-    linhas = mais(linhas, valor);
+    linhas = SomaValor(linhas, valor);
   // The modality window, when it shows the row, puts the focus where the refusal points.
   auto focaNaJanela = [](QWidget* w) {
     if (F_Titulo_Pagar_Detalhe_Modalidade && F_Titulo_Pagar_Detalhe_Modalidade->isVisible() && w && w->isEnabled() &&

@@ -695,9 +695,9 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
   }
   if (valorOrdem("Peso Morto").toInt() == 0) {
     const double peso = numeroDe(p, "PESO");
-    const double bruto = dec(peso - dec(peso * numeroDe(p, "DESCONTO EFETUADO") / 100));
+    const double bruto = SubtraiValor(peso, dec(peso * numeroDe(p, "DESCONTO EFETUADO") / 100));
     campo("PESO_LIQUIDO").SetAsFloat(
-        dec(dec(bruto * numeroDe(p, "PERCENTUAL_APROVEITAMENTO") / 100) - numeroDe(p, "DESCONTO_PESO")));
+        SubtraiValor(dec(bruto * numeroDe(p, "PERCENTUAL_APROVEITAMENTO") / 100), numeroDe(p, "DESCONTO_PESO")));
   }
   campo("TOTAL").SetAsFloat(totalDaLinha());
   reabreTotalLoteAbatePreco();
@@ -720,9 +720,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
                                  ? numeroDe(p, "VALOR_BONUS")
                                  : dec(numeroDe(p, "VALOR_BONUS") * original / 100);
         campo("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
-        const double calculado =
-            dec(dec(original - ArredondaValor(kCasasValor, dec(numeroDe(p, "DESCONTO") * original / 100))) +
-                ArredondaValor(kCasasValor, bonus));
+        const double desconto = ArredondaValor(kCasasValor, dec(numeroDe(p, "DESCONTO") * original / 100));
+        const double calculado = SomaValor(SubtraiValor(original, desconto), ArredondaValor(kCasasValor, bonus));
         campo("UNITARIO_CALCULADO").SetAsFloat(calculado);
         if (nota && SinalValor(kCasasPreco, numeroDe(p, "VALOR_UNITARIO")) == 0) campo("VALOR_UNITARIO").SetAsFloat(calculado);
       }
@@ -869,7 +868,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
   }
   const double fazenda = numeroDe(n, "peso_fazenda");
   auto sinal = [](double peso) { return SinalValor(kCasasPeso, peso); };
-  const double liquido = sinal(fazenda) > 0 ? dec(fazenda - numeroDe(n, "desconto_quilos")) : 0;
+  const double liquido = sinal(fazenda) > 0 ? SubtraiValor(fazenda, numeroDe(n, "desconto_quilos")) : 0;
   campo("peso_fazenda_liquido").SetAsFloat(liquido);
   const double abate = numeroDe(n, "peso_abate");
   campo("rendimento").SetAsFloat(sinal(fazenda) > 0 && sinal(abate) > 0 && sinal(liquido) != 0
@@ -972,7 +971,7 @@ void TF_OrdemCompraDetalhe::btnAddContratoClick(QObject*) {
       throw korva::Abort();
     }
   }
-  const double restante = dec(pesoAbateArroba() - pesoHedgeDaOrdem(chave));
+  const double restante = SubtraiValor(pesoAbateArroba(), pesoHedgeDaOrdem(chave));
 
   const QVariant escolhido = F_PesquisaGlobal5->Open(
       kContratosHedgeDisponiveis, 1, 2, 3, pgWordSearch, QString(),
@@ -1201,7 +1200,7 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
   if (valorOrdem("Peso Morto").toInt() != 1) {
     const double peso = numeroDe(p, "PESO");
     const double desconto = SinalValor(kCasasTaxa, efetuado) > 0 ? efetuado : numeroDe(p, "DESCONTO");
-    liquido.SetAsFloat(SinalValor(kCasasTaxa, desconto) > 0 ? dec(peso - dec(peso * desconto / 100)) : peso);
+    liquido.SetAsFloat(SinalValor(kCasasTaxa, desconto) > 0 ? SubtraiValor(peso, dec(peso * desconto / 100)) : peso);
   } else {
     Query* b = Q_BuscaPeso;
     b->Close();
@@ -1211,10 +1210,10 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
     b->Open();
     if (!b->IsEmpty() && p.State() == DataSetState::Edit) {
       const double soma = numeroDe(*b, "PESO");
-      liquido.SetAsFloat(SinalValor(kCasasTaxa, efetuado) != 0 ? dec(soma - dec(soma * efetuado / 100)) : soma);
+      liquido.SetAsFloat(SinalValor(kCasasTaxa, efetuado) != 0 ? SubtraiValor(soma, dec(soma * efetuado / 100)) : soma);
     }
   }
-  liquido.SetAsFloat(dec(liquido.AsFloat() - numeroDe(p, "DESCONTO_PESO")));
+  liquido.SetAsFloat(SubtraiValor(liquido.AsFloat(), numeroDe(p, "DESCONTO_PESO")));
 }
 
 // The slaughter schedule creates the first lot of an order only before its cattle arrive.
@@ -1312,13 +1311,13 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   poe("PESO_APLICADO_CONTRATO", pesoContrato);
   poe("MEDIA_HEDGE", mediaHedge);
 
-  const double pesoIndicadores = dec(pesoAbateArroba() - pesoContrato);
+  const double pesoIndicadores = SubtraiValor(pesoAbateArroba(), pesoContrato);
   poe("PESO_APLICADO_INDICADORES", pesoIndicadores);
 
-  const double pesoTotal = dec(pesoContrato + pesoIndicadores);
+  const double pesoTotal = SomaValor(pesoContrato, pesoIndicadores);
   const double base =
       SinalValor(kCasasPeso, pesoTotal) != 0
-          ? dec(dec(dec(mediaIndicadores * pesoIndicadores) + dec(mediaHedge * pesoContrato)) / pesoTotal)
+          ? dec(SomaValor(dec(mediaIndicadores * pesoIndicadores), dec(mediaHedge * pesoContrato)) / pesoTotal)
           : 0.0;
   poe("VALOR_BASE_MACHO", base);
 
@@ -1336,7 +1335,7 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   // The settlement value carries the contract's term adjustment whatever the payment form.
   const double ajuste =
       tipoAjuste.toString() == QLatin1String("P") ? dec(dec(ajusteContrato * base) / 100) : ajusteContrato;
-  poe("VALOR_FAT_ACERTO", dec(dec(base + ajuste) + dec(dec(base * funrural) / 100)));
+  poe("VALOR_FAT_ACERTO", SomaValor(SomaValor(base, ajuste), dec(dec(base * funrural) / 100)));
 }
 
 // The contract in force for the order's farm on its slaughter date (the list's dataset).
