@@ -43,7 +43,10 @@ protected:
     F_OrdemCompraDetalhe = janela;
     abre(janela->Q_LoteAbatePreco,
          {{"ID_LOTE_ABATE", lote}, {"ID_ORDEM_COMPRA_GADO", lote - 1000}, {"CODIGO_EMPRESA", 1}, {"ADIANTAMENTO", 0}});
-    const int preco = 2 * lote;
+    const int preco = banco(QStringLiteral("SELECT MIN(ID_LOTE_ABATE_PRECO) FROM KORVA_PEC.LOTE_ABATE_PRECO "
+                                           "WHERE ID_LOTE_ABATE = %1 AND TIPO_PESO = 'M'")
+                                .arg(lote))
+                          .toInt();
     EXPECT_TRUE(janela->Q_LoteAbatePreco->Locate(QStringLiteral("ID_LOTE_ABATE_PRECO"), preco));
     return preco;
   }

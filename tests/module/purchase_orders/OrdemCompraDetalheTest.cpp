@@ -13,6 +13,7 @@
 
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
+#include "module/purchase_order_dialogs/U_Acerto.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -360,6 +361,45 @@ TEST_F(OrdemCompraDetalheTest, SettlementButtonByCompleteLotPricesAndTheOrdersSe
   });
 }
 
+// The demo installation bills its orders: calculated order 1200 has complete lot prices and
+// settlements without an entry note in its invoices, so its settlement button is enabled and
+// opens its two current settlements: 3000 kg at 300 per arroba (60,000.00) less 2.3 % Funrural
+// (1,380.00) and the 10,000.00 advance, and 2000 kg (40,000.00) less 920.00.
+TEST_F(OrdemCompraDetalheTest, TheDemoReachesTheSettlementViewerFromItsCalculatedOrder) {
+  EXPECT_EQ(banco("SELECT GERA_FATURAMENTO_ORDEM_COMPRA FROM KORVA.CONFIG_KORVA").toInt(), 1);
+  listaSobreAbate(1200);
+  bool visto = false;
+  altera(1200, {[&](korva::ui::Form& f) {
+                  Detalhe& d = D(f);
+                  EXPECT_TRUE(HabilitadoPelaRegra(d.btnAcerto));
+                  d.PageControl2->SetActivePage(d.TabSheet12);
+                  d.pgContratos->SetActivePage(d.TabSheet4);
+                  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/passeio_ordem_compra"));
+                  QDir().mkpath(pasta);
+                  EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/detalhe_lotes_1200.png")));
+                  d.btnAcerto->Click();
+                },
+                [&](korva::ui::Form& f) {
+                  auto& v = dynamic_cast<TF_Acerto&>(f);
+                  visto = true;
+                  EXPECT_EQ(coluna(v.MainTable, "ID_ACERTO"), (QList<QVariant>{1200000.0, 1200001.0}));
+                  EXPECT_EQ(coluna(v.MainTable, "VALOR_BRUTO"), (QList<QVariant>{60000.0, 40000.0}));
+                  EXPECT_EQ(coluna(v.MainTable, "VALOR_FUNRURAL"), (QList<QVariant>{1380.0, 920.0}));
+                  EXPECT_EQ(coluna(v.MainTable, "VALOR_ADIANTAMENTO"), (QList<QVariant>{10000.0, 0.0}));
+                  EXPECT_EQ(coluna(v.MainTable, "Valor Total"), (QList<QVariant>{48620.0, 39080.0}));
+                  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/passeio_ordem_compra"));
+                  QDir().mkpath(pasta);
+                  EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/acerto_1200.png")));
+                  f.SetModalResult(korva::ui::mrCancel);
+                }});
+  EXPECT_TRUE(visto);
+  // The lots' priced totals are the settlements' gross amounts.
+  EXPECT_EQ(banco("SELECT ROUND(SUM(PESO_LIQUIDO * VALOR_UNITARIO / 15), 2) FROM KORVA_PEC.LOTE_ABATE_PRECO P JOIN "
+                  "KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE WHERE L.ID_ORDEM_COMPRA_GADO = 1200")
+                .toDouble(),
+            100000.0);
+}
+
 // --- show
 
 TEST_F(OrdemCompraDetalheTest, ShowingAnOrderSavesItWithTheStoredSituationAlsoWhenTheSaveFails) {
@@ -537,7 +577,9 @@ TEST_F(OrdemCompraDetalheTest, ItemsMayBeAddedToAnApprovedOrReceivedOrderOnlyUnd
   });
 }
 
+// An installation that does not bill its purchase orders.
 TEST_F(OrdemCompraDetalheTest, AnOrderInAClosedSettlementOpensReadOnlyButCanBeLeft) {
+  sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET GERA_FATURAMENTO_ORDEM_COMPRA = 0"));
   ordem(48, "AC");
   sql(QStringLiteral("INSERT INTO KORVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, ORIGEM, NUMERO_LOTE) "
                      "VALUES (4801, 48, 'M', 1)"));
@@ -696,6 +738,38 @@ TEST_F(OrdemCompraDetalheTest, PickingTheLiveWeightPerLotPageReopensItsNegotiati
     EXPECT_EQ(coluna(d.Q_LoteAbateNegociacao, "ID_LOTE_ABATE"), (QList<QVariant>{3501.0, 3502.0}));
     d.MainTable->Cancel();
   });
+}
+
+// Company 2 of the demo negotiates live weight per lot: order 1700's lot shows its farm weight
+// (6000 kg), the negotiated yield (53 %) and the carcasses' 12 x 260 = 3120 kg, a real yield of
+// 3120 / 6000 = 52 %. A farm weight of 6240 kg gives 3120 / 6240 = 50 % and the lot's live row
+// 6240 kg at 53 %: 3307.2 kg net.
+TEST_F(OrdemCompraDetalheTest, TheDemoNegotiatesLiveWeightPerLotOnCompanyTwosOrder) {
+  abreLista();
+  emit lista->DBLookupComboBox1->activated(2);  // company 2's line
+  listaSobreAbate(1700);
+  altera(1700, [&](Detalhe& d) {
+    ASSERT_TRUE(d.PageControl1->TabVisible(d.TabPesoVivoLote));
+    EXPECT_FALSE(d.PageControl1->TabVisible(d.TabPesoVivo));
+    escolhe(d.PageControl1, d.TabPesoVivoLote);
+    Query* n = d.Q_LoteAbateNegociacao;
+    ASSERT_EQ(coluna(n, "ID_LOTE_ABATE"), QList<QVariant>{1700000.0});
+    EXPECT_EQ((QList<double>{numero(n, "peso_fazenda"), numero(n, "rendimento_negociado"), numero(n, "peso_abate"),
+                             numero(n, "rendimento")}),
+              (QList<double>{6000, 53, 3120, 52}));
+    d.bNegociacaoPesoVivoLote->Click();
+    ASSERT_EQ(n->State(), DataSetState::Edit);
+    n->FieldByName(QStringLiteral("peso_fazenda")).SetAsFloat(6240);
+    n->Post();
+    EXPECT_EQ(numero(n, "rendimento"), 50);
+    d.MainTable->Cancel();
+  });
+  EXPECT_EQ(banco("SELECT PESO_FAZENDA || ' ' || RENDIMENTO_NEGOCIADO FROM KORVA_PEC.LOTE_ABATE "
+                  "WHERE ID_LOTE_ABATE = 1700000").toString(),
+            QStringLiteral("6240 53"));
+  EXPECT_EQ(banco("SELECT QUANTIDADE || ' ' || PESO || ' ' || PERCENTUAL_APROVEITAMENTO || ' ' || ROUND(PESO_LIQUIDO, 2) "
+                  "FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 1700000 AND TIPO_PESO = 'V'").toString(),
+            QStringLiteral("12 6240 53 3307,2"));
 }
 
 // --- toolbar
@@ -1052,7 +1126,9 @@ TEST_F(OrdemCompraDetalheTest, ListChecksOfTheSlaughterScheduleAndOfReleasedCarc
   EXPECT_FALSE(lista->VerificaExisteAbate());
   sql(QStringLiteral("UPDATE KORVA_PEC.CARCACA_PESAGEM SET LIBERADO_ENTRADA = 1"));
   EXPECT_TRUE(lista->VerificaExisteAbate());
-  // With the schedule closed, the rancher and farm stay as they are.
+  // With the schedule closed, an installation that does not bill its purchase orders keeps the
+  // rancher and farm as they are.
+  sql(QStringLiteral("UPDATE KORVA.CONFIG_KORVA SET GERA_FATURAMENTO_ORDEM_COMPRA = 0"));
   altera(57, [&](Detalhe& d) {
     EXPECT_FALSE(HabilitadoPelaRegra(d.DBEdit2));
     EXPECT_FALSE(HabilitadoPelaRegra(d.SpeedButton10));

@@ -2,16 +2,22 @@
 // and the day's cash, the finished transport plan, the justification of prices above the
 // table, the automatic approval, the approval history, and the guard of the detail window's
 // editors.
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScopeGuard>
 
 #include "fixtures/TestDatabase.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_Login.h"
 #include "module/purchase_order_dialogs/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_order_dialogs/U_OrdemCompraJustificativaPreco.h"
+#include "module/purchase_order_dialogs/U_OrdemCompraPesquisa.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
+#include "platform/ui/Language.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
 
 namespace {
@@ -724,6 +730,223 @@ TEST_F(OrdemCompraSituacaoListaTest, AnOrderLeavingAFilteredListKeepsEveryWriteO
       EXPECT_TRUE(historico(id + 1).isEmpty());
       lista->Free();
     }
+  }
+}
+
+// The demo walk in the three window languages, as a user goes: the search with only "Pendentes"
+// checked, then close, approve, undo and cancel, first from the list, then from the detail
+// window opened on the chosen order. Every write lands on that order (closing stamps, the reason
+// for a price above the table, approval history, the approval attachment) and the windows stay
+// on it. Pictures in artefatos/.
+TEST_F(OrdemCompraSituacaoListaTest, DemoWalkClosesApprovesAndCancelsFromAFilteredListInEveryLanguage) {
+  auto& idioma = korva::ui::LanguageDispatcher::main();
+  auto volta = qScopeGuard([&] { idioma.SetActiveLanguage(korva::ui::Portuguese); });
+  const QString pasta = QDir::current().absoluteFilePath(QStringLiteral("artefatos/passeio_ordem_compra"));
+  QDir().mkpath(pasta);
+  const QDate hoje = QDate::currentDate();
+  auto foto = [&](QWidget* w, const QString& nome) {
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2.png").arg(pasta, nome))) << nome.toStdString();
+  };
+  // The order's approval attachment, replaced at every closing: "rows/key of the newest".
+  auto anexo = [&](int id) {
+    return banco(QStringLiteral("SELECT COUNT(*) || '/' || MAX(ID_WORKFLOW_ANEXO) FROM KORVA_GER.WORKFLOW_ANEXO "
+                                "WHERE ID_TABELA_BASE = 8 AND CHAVE = %1")
+                     .arg(id))
+        .toString();
+  };
+  auto anexoNovo = [&](int id, const QString& antes) {
+    const QString agora = anexo(id);
+    EXPECT_TRUE(agora.startsWith(QStringLiteral("1/"))) << agora.toStdString();
+    EXPECT_NE(agora, antes);
+  };
+  // The order as the user sees it chosen: its planner item clicked (twice: the detail window).
+  auto escolhe = [&](int id, bool duplo = false) {
+    auto* planner = lista->DBPlanner2;
+    int item = -1;
+    for (int i = 0; i < planner->ItemCount(); ++i)
+      if (planner->Item(i).ItemKey.toInt() == id) item = i;
+    ASSERT_GE(item, 0) << id;
+    QWidget* vp = planner->viewport();
+    const QPoint em = planner->ItemRect(item).center();
+    QList<QEvent::Type> tipos{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (duplo) tipos << QEvent::MouseButtonDblClick << QEvent::MouseButtonRelease;
+    for (const QEvent::Type tipo : tipos) {
+      QMouseEvent e(tipo, QPointF(em), QPointF(vp->mapToGlobal(em)), Qt::LeftButton,
+                    tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(vp, &e);
+    }
+    if (duplo) return;
+    ASSERT_TRUE(lista->OrdemSelecionada());
+    ASSERT_EQ(naLinha("Número Ordem Compra"), QString::number(id));
+  };
+  auto naOrdem = [&](int id) {
+    EXPECT_TRUE(lista->OrdemSelecionada());
+    EXPECT_EQ(naLinha("Número Ordem Compra"), QString::number(id));
+  };
+  auto fechadaHoje = [&](int id) {
+    EXPECT_EQ(daOrdem(id, "USUARIO_FECHAMENTO || TO_CHAR(DATA_FECHAMENTO, ' DD/MM/YYYY')").toString(),
+              QStringLiteral("TESTE ") + hoje.toString(QStringLiteral("dd/MM/yyyy")));
+  };
+  auto justifica = [&](const QString& texto) {
+    runner->then([texto](korva::ui::Form& f) {
+      auto& j = dynamic_cast<TF_JustificativaOrdemCompraGado&>(f);
+      j.DBMemo1->setPlainText(texto);
+      j.B_Sair->Click();
+    });
+  };
+
+  QStringList historicoEsperado;
+  for (const auto& [lingua, nome] : {std::pair{korva::ui::Portuguese, "pt"}, std::pair{korva::ui::Spanish, "es"},
+                                     std::pair{korva::ui::English, "en"}}) {
+    SCOPED_TRACE(nome);
+    const QString sufixo = QString::fromLatin1(nome);
+    idioma.SetActiveLanguage(lingua);
+    abreLista();
+    lista->resize(1280, 720);
+    lista->B_Pesquisa_Principal->Click();
+    QPointer<TF_OrdemCompraPesquisa> pesquisa = F_OrdemCompraPesquisa;
+    ASSERT_TRUE(pesquisa);
+    pesquisa->CheckBox2->SetChecked(false);
+    pesquisa->CheckBox3->SetChecked(false);
+    pesquisa->PageControl1->SetActivePage(pesquisa->TabSheet3);
+    foto(pesquisa, QStringLiteral("pesquisa_") + sufixo);
+    pesquisa->SpeedButton1->Click();
+    for (const QVariant& situacao : coluna(lista->MainTable, "Situação")) ASSERT_EQ(situacao.toString(), QStringLiteral("PE"));
+
+    // From the list: close, approve, undo both, cancel and undo.
+    escolhe(471);
+    const QString anexoAntes = anexo(471);
+    prompts->clear();
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+    fechadaHoje(471);
+    anexoNovo(471, anexoAntes);
+    naOrdem(471);
+    EXPECT_EQ(naLinha("Situação"), QStringLiteral("FE"));
+    foto(lista, QStringLiteral("lista_fechada_") + sufixo);
+
+    autentica(QStringLiteral("TESTE"), senhaSessao());
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+    EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("AP"));
+    historicoEsperado << QStringLiteral("AP");
+    EXPECT_EQ(historico(471), historicoEsperado);
+    naOrdem(471);
+    foto(lista, QStringLiteral("lista_aprovada_") + sufixo);
+
+    autentica(QStringLiteral("TESTE"), senhaSessao());
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton4Click(lista->SpeedButton4); }));
+    EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+    historicoEsperado << QStringLiteral("CA");
+    EXPECT_EQ(historico(471), historicoEsperado);
+    fechadaHoje(471);
+    naOrdem(471);
+
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("PE"));
+    naOrdem(471);
+
+    // Order 474's item stands above the table's margin: its closing keeps the reason typed.
+    escolhe(474);
+    const QString anexo474 = anexo(474);
+    prompts->answer(korva::ui::mrYes);
+    runner->then([](korva::ui::Form& f) {
+      auto& j = dynamic_cast<TF_OrdemCompraJustificativaPreco&>(f);
+      j.MemoJustificativa->SetText(QStringLiteral("Lote de qualidade superior"));
+      j.B_Sair->Click();
+    });
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(474, "SITUACAO || ' ' || JUSTIFICATIVA_ACIMA_TABELA").toString(),
+              QStringLiteral("FE Lote de qualidade superior"));
+    fechadaHoje(474);
+    anexoNovo(474, anexo474);
+    naOrdem(474);
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton1Click(lista->SpeedButton1); }));
+    EXPECT_EQ(daOrdem(474, "SITUACAO").toString(), QStringLiteral("PE"));
+    naOrdem(474);
+
+    escolhe(472);
+    prompts->answer(korva::ui::mrYes);
+    justifica(QStringLiteral("Pecuarista desistiu da venda"));
+    EXPECT_TRUE(clica([&] { lista->SpeedButton2Click(lista->SpeedButton2); }));
+    EXPECT_EQ(daOrdem(472, "SITUACAO || ' ' || JUSTIFICATIVA_CANCELAMENTO").toString(),
+              QStringLiteral("CA Pecuarista desistiu da venda"));
+    naOrdem(472);
+    foto(lista, QStringLiteral("lista_cancelada_") + sufixo);
+    prompts->answer(korva::ui::mrYes);
+    EXPECT_TRUE(clica([&] { lista->SpeedButton2Click(lista->SpeedButton2); }));
+    EXPECT_EQ(daOrdem(472, "SITUACAO").toString(), QStringLiteral("PE"));
+    naOrdem(472);
+
+    // From the detail window of the order opened by a double click in the same list.
+    bool visto = false;
+    runner->then([&](korva::ui::Form& f) {
+      auto& d = dynamic_cast<TF_OrdemCompraDetalhe&>(f);
+      visto = true;
+      auto sobre471 = [&] {
+        EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 471);
+        EXPECT_EQ(d.DBTextNumero->text(), QStringLiteral("471"));
+        EXPECT_EQ(d.Q_Item_Ordem_Compra_Gado->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).AsInteger(), 471);
+      };
+      foto(&f, QStringLiteral("detalhe_pendente_") + sufixo);
+      const QString antes = anexo(471);
+      prompts->answer(korva::ui::mrYes);
+      d.SpeedButton25->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+      fechadaHoje(471);
+      anexoNovo(471, antes);
+      sobre471();
+      foto(&f, QStringLiteral("detalhe_fechada_") + sufixo);
+
+      autentica(QStringLiteral("TESTE"), senhaSessao());
+      prompts->answer(korva::ui::mrYes);
+      d.SpeedButton38->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("AP"));
+      historicoEsperado << QStringLiteral("AP");
+      EXPECT_EQ(historico(471), historicoEsperado);
+      sobre471();
+      foto(&f, QStringLiteral("detalhe_aprovada_") + sufixo);
+
+      autentica(QStringLiteral("TESTE"), senhaSessao());
+      prompts->answer(korva::ui::mrYes);
+      d.SpeedButton38->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("FE"));
+      historicoEsperado << QStringLiteral("CA");
+      EXPECT_EQ(historico(471), historicoEsperado);
+      fechadaHoje(471);
+      sobre471();
+
+      prompts->answer(korva::ui::mrYes);
+      d.SpeedButton25->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("PE"));
+      sobre471();
+
+      prompts->answer(korva::ui::mrYes);
+      justifica(QStringLiteral("Frete indisponível"));
+      d.SpeedButton28->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO || ' ' || JUSTIFICATIVA_CANCELAMENTO").toString(),
+                QString::fromUtf8("CA Frete indisponível"));
+      sobre471();
+      foto(&f, QStringLiteral("detalhe_cancelada_") + sufixo);
+      prompts->answer(korva::ui::mrYes);
+      d.SpeedButton28->Click();
+      EXPECT_EQ(daOrdem(471, "SITUACAO").toString(), QStringLiteral("PE"));
+      sobre471();
+      d.B_Sair->Click();
+    });
+    escolhe(471, true);
+    EXPECT_TRUE(visto);
+    naOrdem(471);
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull());
+    // Nothing was written on the other orders of the list.
+    EXPECT_EQ(banco("SELECT COUNT(*) FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO <> 471").toInt(),
+              0);
+    lista->Free();
   }
 }
 

@@ -341,4 +341,88 @@ TEST(LoteAbateDemo, LotsOfTheLastTenDaysInEveryState) {
   Session::close(s);
 }
 
+// Demo lot 1102 (order 102: 38 heads in its pens, 295 per arroba, one condemned carcass) has
+// the carcass rows its weighings give. Head n weighs 131 + (7n mod 20) and 131 + (11n mod 20)
+// kg, class 1 up to 270 kg and class 2 above, quality 1 for even n and 2 for odd n, head 5
+// condemned (typification 3, discount 100 %). Class 1 holds heads 6, 20 and 26 (270 + 262 + 270
+// = 802 kg); class 2 the other 35: the 16 even ones weigh 4536 kg, the 18 odd ones besides head 5
+// 5064 kg, head 5 itself 146 + 146 = 292 kg, all of it discounted.
+TEST(LoteAbateDemo, WeighedLotsCarcassRowsAreTheirWeighingsGroups) {
+  TestDatabase db;
+  db.loadDemoData();
+  Session& s = db.session();
+  QStringList linhas;
+  struct Sink : ResultSink {
+    QStringList* out;
+    void columns(const std::vector<ColumnInfo>&) override {}
+    void row(const RowReader& r) override {
+      QStringList campos;
+      for (int i = 0; i < r.columnCount(); ++i) campos << r.value(i).toString();
+      *out << campos.join(QLatin1Char(' '));
+    }
+  } sink;
+  sink.out = &linhas;
+  s.execute(QStringLiteral("SELECT ID_CLASSIFICACAO_PESAGEM || '/' || ID_TIPIFICACAO_GADO || '/' || ID_QUALIDADE_CARCACA,"
+                           " QUANTIDADE, QUANTIDADE_ACERTO, PESO, DESCONTO, NVL(DESCONTO_PESO, 0), PESO_LIQUIDO,"
+                           " VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA"
+                           " FROM KORVA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = 1102 AND TIPO_PESO = 'M'"
+                           " ORDER BY ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA"),
+            nullptr, &sink);
+  EXPECT_EQ(linhas, (QStringList{"1/1/1 3 3 802 0 0 802 295 295 1 1", "2/1/1 16 16 4536 0 0 4536 295 295 1 1",
+                                 "2/1/2 18 18 5064 0 0 5064 295 295 1 1", "2/3/2 1 1 292 100 0 0 295 295 1 1"}));
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT SUM(QUANTIDADE) FROM KORVA_PEC.LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = 1102"))
+                .toInt(),
+            38);
+
+  // Every lot the demo weighed for its lot prices (those two, the open live-weight lots of orders
+  // 114 and 1700 and the settled lots of order 1200) agrees with its weighings group by group:
+  // heads, gross weight, the typification's discount and the net weight it leaves.
+  const QString grupos = QStringLiteral(
+      "SELECT CP.ID_LOTE_ABATE L, CP.ID_ESPECIE_GADO E, CP.ID_CLASSIFICACAO_PESAGEM C, CP.ID_TIPIFICACAO_GADO T,"
+      "       CP.ID_QUALIDADE_CARCACA Q, COUNT(*) N, SUM(CP.PESO1 + CP.PESO2) P, MAX(NVL(TG.DESCONTO, 0)) D"
+      "  FROM KORVA_PEC.CARCACA_PESAGEM CP"
+      "  LEFT JOIN KORVA_PEC.TIPIFICACAO_GADO TG ON TG.ID_TIPIFICACAO_GADO = CP.ID_TIPIFICACAO_GADO"
+      " WHERE CP.ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001, 1700000)"
+      " GROUP BY CP.ID_LOTE_ABATE, CP.ID_ESPECIE_GADO, CP.ID_CLASSIFICACAO_PESAGEM, CP.ID_TIPIFICACAO_GADO,"
+      "          CP.ID_QUALIDADE_CARCACA");
+  const QString linhasM = QStringLiteral(
+      "SELECT ID_LOTE_ABATE L, ID_ESPECIE_GADO E, ID_CLASSIFICACAO_PESAGEM C, ID_TIPIFICACAO_GADO T,"
+      "       ID_QUALIDADE_CARCACA Q, QUANTIDADE N, PESO P, DESCONTO D, PESO_LIQUIDO PL"
+      "  FROM KORVA_PEC.LOTE_ABATE_PRECO"
+      " WHERE ID_LOTE_ABATE IN (1102, 1103, 1114, 1200000, 1200001, 1700000) AND TIPO_PESO = 'M' AND ID_LOTE_ABATE_PRECO_CONDENACAO IS NULL");
+  EXPECT_GT(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(grupos)).toInt(), 8);
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) G WHERE NOT EXISTS (SELECT 1 FROM (%2) M WHERE M.L = G.L"
+                                    " AND M.E = G.E AND M.C = G.C AND M.T = G.T AND M.Q = G.Q AND M.N = G.N"
+                                    " AND ROUND(M.P, 2) = ROUND(G.P, 2) AND M.D = G.D"
+                                    " AND ROUND(M.PL, 2) = ROUND(G.P - G.P * G.D / 100, 2))")
+                         .arg(grupos, linhasM))
+                .toInt(),
+            0);
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(linhasM)).toInt(),
+            s.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(grupos)).toInt());
+}
+
+// Company 1 buys by the arroba, so the demo's lot rows are priced per arroba at their item's
+// price (a row's total is its net kg / 15 x the price). Order 120 (38 heads at 295): its lighter
+// half, 19 heads of 255 kg, is 4845 / 15 x 295 = 95,285.00.
+TEST(LoteAbateDemo, LotRowsArePricedPerArrobaAsTheCompanyBuys) {
+  TestDatabase db;
+  db.loadDemoData();
+  Session& s = db.session();
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT KORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(1) FROM DUAL")).toString(),
+            QStringLiteral("@"));
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE_PRECO P"
+                                    " JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE"
+                                    " JOIN KORVA_PEC.ITEM_ORDEM_COMPRA_GADO I ON I.ID_ORDEM_COMPRA_GADO ="
+                                    " L.ID_ORDEM_COMPRA_GADO AND I.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO"
+                                    " WHERE L.ID_LOTE_ABATE BETWEEN 1000 AND 1399 AND P.VALOR_UNITARIO_ORIGINAL <> I.VALOR_ARROBA"))
+                .toInt(),
+            0);
+  EXPECT_EQ(s.scalar(QStringLiteral("SELECT QUANTIDADE || ' ' || PESO_LIQUIDO || ' ' || VALOR_UNITARIO || ' ' ||"
+                                    " ROUND(PESO_LIQUIDO / 15 * VALOR_UNITARIO, 2) FROM KORVA_PEC.LOTE_ABATE_PRECO"
+                                    " WHERE ID_LOTE_ABATE_PRECO = 2240"))
+                .toString(),
+            QStringLiteral("19 4845 295 95285"));
+}
+
 }  // namespace
