@@ -443,7 +443,8 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
     if (c.permissao)
       sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'TESTE')"));
     sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
-    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20 WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20, DATA_APROVACAO = TRUNC(SYSDATE) "
+        "- 9, USUARIO_APROVACAO = 'OUTRO' WHERE ID_ORDEM_COMPRA_GADO = 100");
     ordemEm(c.de, true);
     espiao->clear();
     espiao->answer(mrYes);
@@ -469,6 +470,20 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
       if (desfaz) {
         EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime().date(), hoje());
         EXPECT_EQ(naLinha("USUARIO_FECHAMENTO"), QStringLiteral("TESTE"));
+      }
+      // The database stamps the approval and its undo clears the stamps; the dates panel
+      // shows what is stored.
+      if (desfaz) {
+        EXPECT_TRUE(daOrdem("DATA_APROVACAO").isNull());
+        EXPECT_TRUE(daOrdem("USUARIO_APROVACAO").isNull());
+        EXPECT_TRUE(janela->DBTextAprovacao->text().isEmpty());
+        EXPECT_TRUE(janela->DBTextUsuarioAprovacao->text().isEmpty());
+      } else {
+        EXPECT_EQ(daOrdem("DATA_APROVACAO").toDateTime().date(), hoje());
+        EXPECT_EQ(daOrdem("USUARIO_APROVACAO").toString(), QStringLiteral("TESTE"));
+        EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_APROVACAO")).AsDateTime().date(), hoje());
+        EXPECT_EQ(janela->DBTextUsuarioAprovacao->text(), QStringLiteral("TESTE"));
+        EXPECT_FALSE(janela->DBTextAprovacao->text().isEmpty());
       }
     } else {
       EXPECT_EQ(espiao->last().text, c.recusa);
