@@ -419,6 +419,41 @@ TEST_F(OrdemCompraSituacaoTest, CancelButtonCancelsWithAReasonAndThenUndoesTheCa
   EXPECT_EQ(linha.State(), DataSetState::Edit);
 }
 
+// Under approval control a cancelled order keeps its participants whichever way it got there
+// (opened cancelled, or cancelled after its closing was undone in the window); undoing the
+// cancellation frees them again.
+TEST_F(OrdemCompraSituacaoTest, CancellingLocksTheParticipantsAsOpeningACancelledOrderDoes) {
+  sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1, ATIVA_ALCADA_COMPRA = 0 WHERE CODIGO_EMPRESA = 1");
+  auto participantes = [&] {
+    return QList<QObject*>{janela->DBEdit1, janela->SpeedButton12, janela->DBEdit2, janela->SpeedButton9,
+                           janela->DBEdit3, janela->SpeedButton10};
+  };
+  auto livres = [&](bool esperado, const char* onde) {
+    for (QObject* c : participantes())
+      EXPECT_EQ(framework::HabilitadoPelaRegra(c), esperado) << onde << " " << c->objectName().toStdString();
+  };
+  ordemEm("CA", true);
+  livres(false, "opened cancelled");
+  janela->Free();
+  lista->Free();
+
+  ordemEm("FE", true);
+  livres(false, "opened closed");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "closing undone");
+  espiao->answer(mrYes);
+  justifica(QStringLiteral("Pecuarista desistiu"));
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("CA"));
+  livres(false, "cancelled");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "cancellation undone");
+}
+
 // --- approving
 
 TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisApprovalPermission) {
