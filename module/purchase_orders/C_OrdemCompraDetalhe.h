@@ -430,8 +430,6 @@ public:
   void DescreveDadosLotes();             // the datasets of the lots, prices and settlements
   void DescreveDadosContratos();         // the datasets of the contract page
   void DescreveDadosImpressao();         // the datasets of the slaughter-list prints
-  // Widens the lot columns narrower than their titles.
-  void AjustaTitulosLotes();
 
   // --- "Acerto": lots
   QGroupBox* GroupBoxLotes;  // "Lotes"

@@ -51,6 +51,19 @@ int coluna(GridView* g, const char* campo, const char* titulo, int largura, bool
   return i;
 }
 
+// Widens the columns narrower than their titles.
+void tituloInteiro(GridView* g) {
+  QFont negrito = g->table()->horizontalHeader()->font();
+  negrito.setBold(true);  // the titles of selected rows' columns are drawn bold
+  const QFontMetrics fm(negrito);
+  const int margem = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
+  for (int i = 0; i < g->ColumnCount(); ++i) {
+    GridColumn& c = g->Column(i);
+    c.Width = std::max(c.Width, fm.horizontalAdvance(c.Title) + margem);
+  }
+  g->RefreshColumns();
+}
+
 }  // namespace
 
 void TCF_OrdemCompraDetalhe::DescreveLotes() {
@@ -94,7 +107,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   // The lots are read, not typed: the cursor may stand on any column, so it starts on the
   // first and the grid opens scrolled to its left edge.
   for (int i = 0; i < g->ColumnCount(); ++i) g->Column(i).Focusable = true;
-  AjustaTitulosLotes();
+  tituloInteiro(g);
   g->SetMultiSelect(true);
   lotes->addWidget(g, 1);
 
@@ -275,19 +288,6 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   totais->addWidget(DBMemoObservacaoAcerto, 1, 5, 2, 1);
   totais->setColumnStretch(5, 1);
   precos->addWidget(PanelTotaisLote);
-}
-
-void TCF_OrdemCompraDetalhe::AjustaTitulosLotes() {
-  GridView* g = cxGrid2DBTableView1;
-  QFont negrito = g->table()->horizontalHeader()->font();
-  negrito.setBold(true);  // the titles of selected rows' columns are drawn bold
-  const QFontMetrics fm(negrito);
-  const int margem = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
-  for (int i = 0; i < g->ColumnCount(); ++i) {
-    GridColumn& c = g->Column(i);
-    c.Width = std::max(c.Width, fm.horizontalAdvance(c.Title) + margem);
-  }
-  g->RefreshColumns();
 }
 
 void TCF_OrdemCompraDetalhe::DescrevePaginaPrecoContratual() {

@@ -649,7 +649,7 @@ void TF_OrdemCompraDetalhe::mostraBonus() {
   mostra(DBCheckBox5, bonus);
   cxGrid2DBTableView1->Column(cxGrid2DBTableView1HABILITADO_UE).Visible = bonus;
   cxGrid2DBTableView1->Column(cxGrid2DBTableView1ESPECIE).Width = bonus ? 54 : 154;
-  AjustaTitulosLotes();
+  cxGrid2DBTableView1->RefreshColumns();
   for (QWidget* w : {static_cast<QWidget*>(Panel3), static_cast<QWidget*>(lblBonusFidelidade),
                      static_cast<QWidget*>(DBTextBonusFidelidade), static_cast<QWidget*>(lblBonusUE),
                      static_cast<QWidget*>(DBTextBonusUE), static_cast<QWidget*>(lblBonusQualidade),
