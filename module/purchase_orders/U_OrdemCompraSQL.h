@@ -123,7 +123,7 @@ inline QString ListaOrdens() {
     << QStringLiteral("       C.ID_CONTRATO_MP id_contrato_mp,")
     << QStringLiteral("       C.LIBERADO_PARA_ACERTO liberado_para_acerto, C.USUARIO_LIBERACAO_ACERTO, C.DATA_LIBERACAO_ACERTO,")
     << QStringLiteral("       C.PESO_APLICADO_CONTRATO, C.VALOR_BASE_MACHO, C.PERCENTUAL_ACRESCIMO_FUNRURAL, C.AJUSTE_MACHO_PRAZO,")
-    << QStringLiteral("       C.TIPO_AJUSTE_MACHO_PRAZO,")
+    << QStringLiteral("       C.TIPO_AJUSTE_MACHO_PRAZO, C.VERSAO_REGISTRO, C.VERSAO_REGISTRO_ANTERIOR,")
     << QStringLiteral("       MP.DIAS_MEDIA_INDICADORES dias_media_indicadores, MP.DATA_VIGENCIA_INICIAL data_vigencia_inicial,")
     << QStringLiteral("       MP.DATA_VIGENCIA_FINAL data_vigencia_final")
     << QStringLiteral("  FROM KORVA_PEC.ORDEM_COMPRA_GADO C")

@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Dispatcher.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
@@ -681,6 +682,59 @@ TEST_F(OrdemCompraSituacaoTest, AnotherSessionSavesWhileTheApprovalWaitsOnAHangi
                       .arg(kOrdem))
                 .toString(),
             QStringLiteral("outra sessão"));
+}
+
+// A save of the order does not overwrite what another user saved since it was read: it is
+// refused with the text that says so, nothing of it is written, and the other user's remark
+// stays. Saves with no one in between follow each other, also after the closing's own write to
+// the order; read again, the order saves.
+TEST_F(OrdemCompraSituacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChangeStays) {
+  korva::db::Session& outra = db.openSession();
+  auto muda = [&](const char* texto) {
+    Dataset& linha = *lista->MainTable;
+    if (linha.State() == DataSetState::Browse) linha.Edit();
+    linha.FieldByName(u("Observação Recebimento")).SetAsString(u(texto));
+  };
+  auto grava = [&] {
+    try {
+      janela->Grava();
+    } catch (const korva::Error& e) {
+      return e.text();
+    }
+    return QString();
+  };
+  ordemEm("PE");
+  muda("primeira");
+  EXPECT_EQ(grava(), QString());
+  muda("segunda");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("segunda"));
+
+  ParamMap p{{QStringLiteral("o"), kOrdem}};
+  outra.execute(u("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'outra sessão' WHERE ID_ORDEM_COMPRA_GADO = :o"),
+                &p);
+  muda("terceira");
+  EXPECT_EQ(grava(), korva::db::rowVersionConflictText());
+  EXPECT_FALSE(korva::db::Database::find(QStringLiteral("Data_Base"))->InTransaction());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("segunda"));
+  EXPECT_EQ(daOrdem("OBSERVACAO").toString(), u("outra sessão"));
+
+  janela->Free();
+  lista->Free();
+  Dataset& linha = ordemEm("PE");
+  muda("terceira");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("terceira"));
+  EXPECT_EQ(daOrdem("OBSERVACAO").toString(), u("outra sessão"));
+
+  // The closing's package writes the order before the row is saved with it: no conflict, and
+  // the next save follows.
+  espiao->answer(mrYes);
+  EXPECT_TRUE(janela->Fechar(linha));
+  EXPECT_EQ(armazenada(), QStringLiteral("FE"));
+  muda("quarta");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("quarta"));
 }
 
 // --- modification
