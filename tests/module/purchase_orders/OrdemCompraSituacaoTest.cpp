@@ -420,6 +420,41 @@ TEST_F(OrdemCompraSituacaoTest, CancelButtonCancelsWithAReasonAndThenUndoesTheCa
   EXPECT_EQ(linha.State(), DataSetState::Edit);
 }
 
+// Under approval control a cancelled order keeps its participants whichever way it got there
+// (opened cancelled, or cancelled after its closing was undone in the window); undoing the
+// cancellation frees them again.
+TEST_F(OrdemCompraSituacaoTest, CancellingLocksTheParticipantsAsOpeningACancelledOrderDoes) {
+  sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1, ATIVA_ALCADA_COMPRA = 0 WHERE CODIGO_EMPRESA = 1");
+  auto participantes = [&] {
+    return QList<QObject*>{janela->DBEdit1, janela->SpeedButton12, janela->DBEdit2, janela->SpeedButton9,
+                           janela->DBEdit3, janela->SpeedButton10};
+  };
+  auto livres = [&](bool esperado, const char* onde) {
+    for (QObject* c : participantes())
+      EXPECT_EQ(framework::HabilitadoPelaRegra(c), esperado) << onde << " " << c->objectName().toStdString();
+  };
+  ordemEm("CA", true);
+  livres(false, "opened cancelled");
+  janela->Free();
+  lista->Free();
+
+  ordemEm("FE", true);
+  livres(false, "opened closed");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "closing undone");
+  espiao->answer(mrYes);
+  justifica(QStringLiteral("Pecuarista desistiu"));
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("CA"));
+  livres(false, "cancelled");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "cancellation undone");
+}
+
 // --- approving
 
 TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisApprovalPermission) {
@@ -444,7 +479,8 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
     if (c.permissao)
       sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'TESTE')"));
     sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
-    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20 WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20, DATA_APROVACAO = TRUNC(SYSDATE) "
+        "- 9, USUARIO_APROVACAO = 'OUTRO' WHERE ID_ORDEM_COMPRA_GADO = 100");
     ordemEm(c.de, true);
     espiao->clear();
     espiao->answer(mrYes);
@@ -470,6 +506,20 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
       if (desfaz) {
         EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime().date(), hoje());
         EXPECT_EQ(naLinha("USUARIO_FECHAMENTO"), QStringLiteral("TESTE"));
+      }
+      // The database stamps the approval and its undo clears the stamps; the dates panel
+      // shows what is stored.
+      if (desfaz) {
+        EXPECT_TRUE(daOrdem("DATA_APROVACAO").isNull());
+        EXPECT_TRUE(daOrdem("USUARIO_APROVACAO").isNull());
+        EXPECT_TRUE(janela->DBTextAprovacao->text().isEmpty());
+        EXPECT_TRUE(janela->DBTextUsuarioAprovacao->text().isEmpty());
+      } else {
+        EXPECT_EQ(daOrdem("DATA_APROVACAO").toDateTime().date(), hoje());
+        EXPECT_EQ(daOrdem("USUARIO_APROVACAO").toString(), QStringLiteral("TESTE"));
+        EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_APROVACAO")).AsDateTime().date(), hoje());
+        EXPECT_EQ(janela->DBTextUsuarioAprovacao->text(), QStringLiteral("TESTE"));
+        EXPECT_FALSE(janela->DBTextAprovacao->text().isEmpty());
       }
     } else {
       EXPECT_EQ(espiao->last().text, c.recusa);
