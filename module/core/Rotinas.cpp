@@ -154,5 +154,10 @@ double ArredondaValor(int Casas, double Valor) { return korva::db::roundHalfUp(V
 
 int ComparaValor(int Casas, double A, double B) { return korva::db::compareAtScale(A, B, Casas); }
 
+int SinalValor(int Casas, double Valor) { return korva::db::compareAtScale(Valor, 0, Casas); }
+
+double SomaValor(double A, double B) { return korva::db::decimalSum(A, B); }
+double SubtraiValor(double A, double B) { return korva::db::decimalSum(A, -B); }
+
 bool CompraPorArroba(const QString& UnidadeCompra) { return UnidadeCompra.trimmed() == QLatin1String("@"); }
 double DivisorUnidadeCompra(const QString& UnidadeCompra) { return CompraPorArroba(UnidadeCompra) ? 15.0 : 1.0; }

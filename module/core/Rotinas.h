@@ -48,6 +48,14 @@ double ArredondaValor(int Casas, double Valor);
 // Amounts, prices, weights and rates compared at their column's scale (each rounded half away
 // from zero to Casas first), never as the binary doubles that carry them: -1, 0 or 1.
 int ComparaValor(int Casas, double A, double B);
+// The sign of an amount at its column's scale (ComparaValor against 0): a remainder below the
+// scale's last unit, as binary sums leave, is 0.
+int SinalValor(int Casas, double Valor);
+// Sums and differences of amounts, prices and weights as the decimals they stand for (the
+// platform's decimalSum): 95.285 - 95.28 is 0.005, a cent at two places, where the binary
+// difference 0.00499999999999545 would round to 0.00.
+double SomaValor(double A, double B);
+double SubtraiValor(double A, double B);
 // The scales the module compares at: money amounts, unit prices, weights, percentage rates.
 inline constexpr int kCasasValor = 2;
 inline constexpr int kCasasPreco = 4;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "module/framework/C_Global_Form5.h"
@@ -323,7 +324,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject*) {
     // The invoice's remainder goes to the last installment of any origin but a forecast.
     if (origemParcela != QLatin1String("P") && i == parcelas && !korva::db::isNull(nota)) {
       const double resto = RestoNota(nota);
-      if (resto > 0) {
+      if (SinalValor(kCasasValor, resto) > 0) {
         valorParcela = resto;
         Label7->setText(Field::formatFloat(QStringLiteral(",0.00"), resto));
       }

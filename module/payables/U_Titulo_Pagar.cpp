@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include "module/framework/BotaoBarra.h"
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_Global_Form5.h"
@@ -648,7 +649,7 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject*) {
   d.AbreRecibo(porData);
   d.AbrePagamento(d.Q_Recibo->IsEmpty() ? QVariant()
                                         : d.Q_Recibo->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsVariant());
-  if (d.Q_Pagamento->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat() <= 0)
+  if (SinalValor(kCasasValor, d.Q_Pagamento->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat()) <= 0)
     payables::Recusa(QStringLiteral("Não existe pagamento para o título ") +
                      q.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString() + QStringLiteral("!"));
   d.Visualiza(*relatorio);
@@ -881,7 +882,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
   Q_Ocorrencias->Open();
   const double abatimento = Q_Ocorrencias->FieldAt(0).AsFloat();
   Q_Ocorrencias->Close();
-  if (campo(d, "ABATIMENTO").AsFloat() != abatimento || campo(d, "ABATIMENTO").IsNull())
+  if (ComparaValor(kCasasValor, campo(d, "ABATIMENTO").AsFloat(), abatimento) != 0 || campo(d, "ABATIMENTO").IsNull())
     campo(d, "ABATIMENTO").SetAsFloat(abatimento);
 
   auto permitida = [this](const QVariant& empresa) {
@@ -897,7 +898,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& d) {
   if (!permitida(campo(d, "CODIGO_EMPRESA_LOCAL").AsVariant()))
     payables::Recusa(QStringLiteral("Local de Cobrança não permitido para este usuário! "), MsgType::Error);
 
-  if (campo(d, "DESCONTO").AsFloat() != 0 && campo(d, "DATA_DESCONTO").IsNull()) {
+  if (SinalValor(kCasasTaxa, campo(d, "DESCONTO").AsFloat()) != 0 && campo(d, "DATA_DESCONTO").IsNull()) {
     korva::ui::MessageDlg(QStringLiteral("Foi informado Desconto para este Título mas não foi informado a Data Limite do "
                                          "Desconto. Por favor, verifique!"),
                           MsgType::Error, korva::ui::mbOK);

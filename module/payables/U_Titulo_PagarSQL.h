@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/RowVersion.h"
+
 namespace TituloPagarSQL {
 
 // The 23 optional blocks of the list, in the order the criteria step switches them off.
@@ -302,8 +304,10 @@ inline QString Altera() {
     if (nome == u"VALOR_FECHAMENTO_CAMBIO") valor = QStringLiteral("NVL(%1, 0)").arg(bind);
     sets << nome + QStringLiteral(" = ") + valor;
   }
+  // A title another session saved since the editor read it is not overwritten: the save is refused.
   return QStringLiteral("UPDATE /*PRG #4043*/ KORVA_FIN.TITULO_PAGAR SET\n  ") + sets.join(QStringLiteral(",\n  ")) +
-         QStringLiteral("\nWHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
+         QStringLiteral("\nWHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR\n  AND ") +
+         korva::db::rowVersionCondition(QStringLiteral("VERSAO_REGISTRO"));
 }
 
 // The title's child rows go with it (their keys cascade).

@@ -3,6 +3,7 @@
 // an apportionment table gives, and the check that the rows add up to the title's value.
 #include <QScopeGuard>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/U_AcertoDetalheItem.h"
@@ -183,7 +184,7 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*) {
   ReabreTotalCusto();
   const bool totais = !Q_Total_Custo->IsEmpty();
   const double falta = ADistribuir();
-  if (!totais || falta > 0)
+  if (!totais || SinalValor(kCasasValor, falta) > 0)
     korva::ui::MessageDlg(QStringLiteral("Atenção! Faltam ") + korva::db::Field::floatToText(falta) +
                               QStringLiteral(" a serem distribuídos na apuração dos custos!!!"),
                           MsgType::Warning, korva::ui::mbOK);
@@ -472,7 +473,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*) {
 
 // The title's kind may require the split to add up to its value, to the cent.
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
-  if (!AtivaOuDesativa || !MainTable || Campo("VALOR").AsFloat() == 0) return;
+  if (!AtivaOuDesativa || !MainTable || SinalValor(kCasasValor, Campo("VALOR").AsFloat()) == 0) return;
   if (BuscaValor(QStringLiteral("KORVA_FIN.ESPECIE_TITULO"), QStringLiteral("OBRIGATORIO_RATEIO_CUSTO_PAGAR"),
                  QStringLiteral("CODIGO_ESPECIE"), {}, Campo("CODIGO_ESPECIE").AsVariant())
           .toInt() != 1)
@@ -483,10 +484,10 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
                {{QStringLiteral("T"), Campo("SEQUENCIAL_TITULO_PAGAR").AsVariant()}})
           ->FieldAt(0)
           .AsFloat();
+  if (ComparaValor(kCasasValor, soma, Campo("VALOR").AsFloat()) == 0) return;
   const QString mascara = QStringLiteral("##,###,###,##0.00");
   const QString rateio = Field::formatFloat(mascara, soma);
   const QString valor = Field::formatFloat(mascara, Campo("VALOR").AsFloat());
-  if (rateio == valor) return;
   EditaLinha();
   payables::Recusa(QStringLiteral("O total do rateio custo ( ") + rateio + QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
              valor + QStringLiteral(" ) !"),

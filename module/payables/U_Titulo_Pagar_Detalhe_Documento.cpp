@@ -3,6 +3,7 @@
 // the re-read of the title after its occurrences.
 #include <QScopeGuard>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/C_EntryGrid2.h"
@@ -28,7 +29,9 @@ const QString kBase = QStringLiteral("Data_Base");
 
 void aviso(const QString& texto, MsgType tipo) { korva::ui::MessageDlg(texto, tipo, korva::ui::mbOK); }
 
-bool zero(const Field& f) { return f.IsNull() || f.AsFloat() == 0; }
+// An amount that is empty or 0 at its column's scale (cents; the discount to four decimals).
+bool zero(const Field& f, int casas = kCasasValor) { return f.IsNull() || SinalValor(casas, f.AsFloat()) == 0; }
+bool positivo(const Field& f, int casas = kCasasValor) { return SinalValor(casas, f.AsFloat()) > 0; }
 int configInteiro(const char* coluna) {
   const QVariant v = LeValorConfig(QString::fromLatin1(coluna));
   return korva::db::isNull(v) ? 0 : v.toInt();
@@ -438,14 +441,14 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(QObject*) {
-  if (Campo("JUROS_MULTA").AsFloat() > 0 && EmEdicao())
+  if (positivo(Campo("JUROS_MULTA")) && EmEdicao())
     Campo("MULTA").SetAsFloat(korva::db::decimalValue(Campo("JUROS_MULTA").AsFloat() * Campo("VALOR").AsFloat() / 100));
   Calcula_Valor_Liquido();
 }
 
 void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(QObject*) {
   if (!EmEdicao()) return;
-  if (Campo("JUROS_MORA").AsFloat() > 0)
+  if (positivo(Campo("JUROS_MORA")))
     Campo("MORA_DIARIA")
         .SetAsFloat(korva::db::decimalValue(Campo("JUROS_MORA").AsFloat() * Campo("VALOR").AsFloat() / 100));
   if (!zero(Campo("MORA_DIARIA")) && !zero(Campo("VALOR_JUROS"))) Campo("VALOR_JUROS").SetAsFloat(0);
@@ -471,7 +474,7 @@ void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(QObject*) {
 // A discount and a daily discount exclude each other; a discount has its kind and last day.
 void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(QObject*) {
   if (!EmEdicao()) return;
-  if (!zero(Campo("DESCONTO"))) {
+  if (!zero(Campo("DESCONTO"), kCasasTaxa)) {
     framework::Habilita(DBDateEdit4, true);
     framework::Habilita(DBComboBox1, true);
     DBComboBox1->SetColor(korva::ui::clWindow());
@@ -489,7 +492,7 @@ void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject*) {
   if (!EmEdicao()) return;
-  if (!zero(Campo("DESCONTO"))) {
+  if (!zero(Campo("DESCONTO"), kCasasTaxa)) {
     framework::Habilita(DBDateEdit4, true);
     Foca(DBDateEdit4);
     if (!zero(Campo("DESCONTO_DIARIO"))) Campo("DESCONTO_DIARIO").SetAsFloat(0);
@@ -503,7 +506,7 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(QObject*) {
   if (!EmEdicao()) return;
-  if (Campo("DESCONTO_DIARIO").AsFloat() > 0 && Campo("DESCONTO").AsFloat() > 0) {
+  if (positivo(Campo("DESCONTO_DIARIO")) && positivo(Campo("DESCONTO"), kCasasTaxa)) {
     Campo("DESCONTO").SetAsFloat(0);
     Campo("DATA_DESCONTO").Clear();
   }
@@ -601,6 +604,8 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
     Label32->setVisible(notas);
     PageControl1->SetTabVisible(TabSheet6, notas);
   });
+  // Every column the title's save writes comes back with the title's version: what the
+  // occurrence changed is the editor's now, and its next save is no overwrite of it.
   auto lido = payables::AbreConsulta(QStringLiteral(
       "SELECT /*PRG #4043*/ T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_OBJETO_CUSTO, T.CODIGO_EMPENHO, T.CODIGO_FORNECEDOR,\n"
       "       T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, T.VALOR, T.NUMERO_TITULO, T.MULTA,\n"
@@ -621,7 +626,8 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
       "       T.VALOR_FECHAMENTO_CAMBIO, T.COMPRA_GADO_APROVADA, T.ID_INTEGRACAO_CONTABIL, T.ID_BOLETIM_OCORRENCIA_DEV,\n"
       "       T.ID_BOLETIM_OCORRENCIA_GNRE, T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_FAVORECIDO, T.ID_CTE_VIAGEM,\n"
       "       T.TITULO_ICMS_FRETE, T.ID_ADIANTAMENTO_FORNECEDOR, T.PAGAMENTO_ANTECIPADO_LIBERADO, T.SEQUENCIAL_ROMANEIO,\n"
-      "       T.OBSERVACAO_PAGFOR, E.CODIGO_ESPECIE,\n"
+      "       T.OBSERVACAO_PAGFOR, T.ID_CONTA_CORRENTE_ENTIDADE, T.ID_CONTRATO_CAMBIO, T.ID_ORDEM_VENDA,\n"
+      "       T.VERSAO_REGISTRO, T.VERSAO_REGISTRO_ANTERIOR, E.CODIGO_ESPECIE,\n"
       "       KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_LIQUIDO,\n"
       "       KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO\n"
       "  FROM KORVA_FIN.ESPECIE_TITULO E, KORVA_FIN.TITULO_PAGAR T\n"

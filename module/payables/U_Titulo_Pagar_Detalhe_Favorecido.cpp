@@ -1,5 +1,6 @@
 // The payee page of the payable-title editor and the sales-order field of its "Documento"
 // page, over the list window's title row; and the page change of the editor.
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/CodigoPesquisa.h"
@@ -126,7 +127,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
     }
     // A viewed title keeps the rate it was read with: only a row being changed takes it.
     if (Field* aberto = MainTable->FindField(QStringLiteral("VALOR_ABERTO"));
-        aberto && !aberto->IsNull() && aberto->AsFloat() == 0 && EmEdicao())
+        aberto && !aberto->IsNull() && SinalValor(kCasasValor, aberto->AsFloat()) == 0 && EmEdicao())
       Campo("COTACAO_HOJE").SetAsFloat(0);
   }
   if (pagina == tbFavorecido) RotuloMascaraFavorecido(Campo("TIPO_PESSOA_FAVORECIDO_CCE").AsString());

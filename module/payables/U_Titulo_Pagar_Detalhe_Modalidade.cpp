@@ -151,6 +151,12 @@ QString sqlAtualizaModalidade(bool insere) {
 
 double dec(double v) { return korva::db::decimalValue(v); }
 
+// The title's rows still to pay, from the open totals statement: all not rejected less those paid.
+double linhasAPagar(Dataset& totais) {
+  return SubtraiValor(totais.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(),
+                      totais.FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat());
+}
+
 // A code compared as a number: empty or not numeric counts as 0.
 int numero(const Field& f) { return f.AsString().trimmed().toInt(); }
 
@@ -162,8 +168,8 @@ bool umDe(int valor, std::initializer_list<int> codigos) {
 
 bool vazio(const Field& f) { return f.AsString().trimmed().isEmpty(); }
 
-// Money compared as its text with two decimals.
-double duasCasas(double v) { return korva::db::roundHalfUp(v, 2); }
+// Amounts of the title and its rows, signed at the money columns' scale.
+int sinal(double v) { return SinalValor(kCasasValor, v); }
 
 }  // namespace
 
@@ -201,9 +207,11 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
   if (!Campo("DATA_BAIXA").IsNull()) return 0;
   const QDate hoje = DataHoraLocal().date();
   auto valor = [this](const char* c) { return Campo(c).AsFloat(); };
+  // "Positive" at the column's scale: the discount (an amount or a rate) is kept to four decimals.
+  auto positivo = [&](const char* c, int casas = kCasasValor) { return SinalValor(casas, valor(c)) > 0; };
   const double abatimento = valor("ABATIMENTO");
   double total = valor("VALOR");
-  if (abatimento > 0) total = dec(total - abatimento);
+  if (positivo("ABATIMENTO")) total = SubtraiValor(total, abatimento);
 
   const Field& original = Campo("DATA_VENCIMENTO_ORIGINAL");
   const QDate vencimentoOriginal = original.IsNull() ? QDate() : original.AsDateTime().date();
@@ -215,25 +223,25 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAberto() {
     if (vencimento.dayOfWeek() == Qt::Sunday) vencimento = vencimento.addDays(1);
   }
   const bool vencido = vencimento.isValid() && hoje > vencimento;
-  const double multa = vencido && valor("MULTA") > 0 ? valor("MULTA") : 0;
-  const double mora = vencido && valor("MORA_DIARIA") > 0 ? dec(vencimento.daysTo(hoje) * valor("MORA_DIARIA")) : 0;
-  const double juros = valor("VALOR_JUROS") > 0 ? valor("VALOR_JUROS") : 0;
+  const double multa = vencido && positivo("MULTA") ? valor("MULTA") : 0;
+  const double mora = vencido && positivo("MORA_DIARIA") ? dec(vencimento.daysTo(hoje) * valor("MORA_DIARIA")) : 0;
+  const double juros = positivo("VALOR_JUROS") ? valor("VALOR_JUROS") : 0;
 
   double desconto = 0;
   const Field& dataDesconto = Campo("DATA_DESCONTO");
-  if (!dataDesconto.IsNull() && dataDesconto.AsDateTime().date() >= hoje && valor("DESCONTO") > 0)
+  if (!dataDesconto.IsNull() && dataDesconto.AsDateTime().date() >= hoje && positivo("DESCONTO", kCasasTaxa))
     desconto = Campo("DESC_TIPO_DESCONTO").AsString() == QLatin1String("%") ? dec(valor("DESCONTO") / 100 * valor("VALOR"))
                                                                               : valor("DESCONTO");
   double descontoDiario = 0;
-  if (vencimentoOriginal.isValid() && vencimentoOriginal > hoje && valor("DESCONTO_DIARIO") > 0)
+  if (vencimentoOriginal.isValid() && vencimentoOriginal > hoje && positivo("DESCONTO_DIARIO"))
     descontoDiario = dec(valor("DESCONTO_DIARIO") * hoje.daysTo(vencimentoOriginal));
 
-  total = dec(dec(dec(total + multa) + mora) + juros);
-  if (abatimento <= 0)
-    total = dec(dec(total - desconto) - descontoDiario);
+  total = SomaValor(SomaValor(SomaValor(total, multa), mora), juros);
+  if (!positivo("ABATIMENTO"))
+    total = SubtraiValor(SubtraiValor(total, desconto), descontoDiario);
   else
-    total = dec(total - (desconto > 0 ? desconto : descontoDiario));
-  return dec(total + valor("TAXA_BOLETO"));
+    total = SubtraiValor(total, sinal(desconto) > 0 ? desconto : descontoDiario);
+  return SomaValor(total, valor("TAXA_BOLETO"));
 }
 
 // Payments not tied to a modality row: reversals subtract.
@@ -253,7 +261,8 @@ double TF_Titulo_Pagar_Detalhe::TotalBaixasSemModalidade() {
   Q_Baixa->DisableControls();
   for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next()) {
     const double bruto = Q_Baixa->FieldByName(QStringLiteral("VALOR_BRUTO")).AsFloat();
-    total = dec(Q_Baixa->FieldByName(QStringLiteral("ESTORNO")).AsFloat() != 0 ? total - bruto : total + bruto);
+    const bool estorno = Q_Baixa->FieldByName(QStringLiteral("ESTORNO")).AsFloat() != 0;
+    total = estorno ? SubtraiValor(total, bruto) : SomaValor(total, bruto);
   }
   Q_Baixa->GotoBookmark(onde);
   Q_Baixa->EnableControls();
@@ -280,18 +289,19 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& d) {
     Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetAsDateTime(DataHoraServidor().date().startOfDay());
     Q_Baixa->Open();
   }
-  const double descoberto = dec(aberto - pago);
+  const double descoberto = SubtraiValor(aberto, pago);
   const bool temLinhas = !d.IsEmpty();
-  const double lancado = temLinhas ? dec(d.FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat() -
-                                         d.FieldByName(QStringLiteral("VALOR_TOTAL_REJEITADO")).AsFloat())
+  const double lancado = temLinhas ? SubtraiValor(d.FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat(),
+                                                  d.FieldByName(QStringLiteral("VALOR_TOTAL_REJEITADO")).AsFloat())
                                    : 0;
-  const double carteira = dec(descoberto - lancado);
-  framework::Habilita(SpeedButton1, carteira > 0);
+  const double carteira = SubtraiValor(descoberto, lancado);
+  framework::Habilita(SpeedButton1, sinal(carteira) > 0);
 
-  if (Campo("DATA_BAIXA").IsNull() && (!temLinhas || descoberto > 0) && !SomenteVisualizacao()) {
+  if (Campo("DATA_BAIXA").IsNull() && (!temLinhas || sinal(descoberto) > 0) && !SomenteVisualizacao()) {
     EditaLinha();
     const double novo = temLinhas ? carteira : descoberto;
-    Campo("VALOR_CARTEIRA").SetAsFloat(novo < 0 ? 0 : novo);
+    // Kept as the column stores it: what is left below half a cent is nothing left.
+    Campo("VALOR_CARTEIRA").SetAsFloat(sinal(novo) < 0 ? 0 : ArredondaValor(kCasasValor, novo));
     Calcula_Valor_Liquido();
     if (MainTable->State() == DataSetState::Edit) {
       Grava();
@@ -319,9 +329,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& d) {
   Q_Total_Modalidade->Close();
   Q_Total_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
   Q_Total_Modalidade->Open();
-  const double lancado = dec(Q_Total_Modalidade->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat() -
-                             Q_Total_Modalidade->FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat());
-  campo("VALOR").SetAsFloat(dec(Campo("VALOR_ATUALIZADO").AsFloat() - lancado));
+  campo("VALOR").SetAsFloat(SubtraiValor(Campo("VALOR_ATUALIZADO").AsFloat(), linhasAPagar(*Q_Total_Modalidade)));
 
   Query q(QStringLiteral("Data_Base"));
   q.SQL().SetText(QStringLiteral(
@@ -426,13 +434,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
   Q_Total_Modalidade->Close();
   Q_Total_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
   Q_Total_Modalidade->Open();
-  double linhas = dec(Q_Total_Modalidade->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat() -
-                      Q_Total_Modalidade->FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat());
+  double linhas = linhasAPagar(*Q_Total_Modalidade);
   const double valor = campo("VALOR").AsFloat();
   if (d.State() == DataSetState::Edit)
-    linhas = dec(dec(linhas - campo("VALOR").OldValue().toDouble()) + valor);
+    linhas = SomaValor(SubtraiValor(linhas, campo("VALOR").OldValue().toDouble()), valor);
   else if (d.State() == DataSetState::Insert)
-    linhas = dec(linhas + valor);
+    linhas = SomaValor(linhas, valor);
   // The modality window, when it shows the row, puts the focus where the refusal points.
   auto focaNaJanela = [](QWidget* w) {
     if (F_Titulo_Pagar_Detalhe_Modalidade && F_Titulo_Pagar_Detalhe_Modalidade->isVisible() && w && w->isEnabled() &&
@@ -444,12 +451,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& d) {
     payables::Recusa(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
   }
 
-  // 6: a slip's value must be one of the title's amounts.
-  const double documentoBoleto = duasCasas(campo("VALOR_DOCUMENTO").AsFloat());
+  // 6: a slip's value must be one of the title's amounts, each taken to the cent.
+  const double documentoBoleto = campo("VALOR_DOCUMENTO").AsFloat();
+  auto difere = [&](const char* c) { return ComparaValor(kCasasValor, documentoBoleto, Campo(c).AsFloat()) != 0; };
   if ((vazio(campo("CODIGO_BANCO_FORNECEDOR")) || numero(campo("CODIGO_BANCO_FORNECEDOR")) != 33) &&
-      documentoBoleto > 0 && documentoBoleto != duasCasas(Campo("VALOR").AsFloat()) &&
-      documentoBoleto != duasCasas(Campo("VALOR_ABERTO").AsFloat()) &&
-      documentoBoleto != duasCasas(Campo("VALOR_ATUALIZADO").AsFloat())) {
+      sinal(documentoBoleto) > 0 && difere("VALOR") && difere("VALOR_ABERTO") && difere("VALOR_ATUALIZADO")) {
     if (F_Titulo_Pagar_Detalhe_Modalidade) focaNaJanela(F_Titulo_Pagar_Detalhe_Modalidade->DBComboBox1);
     payables::Recusa(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                           "Verifique!"));
@@ -531,7 +537,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*) {
     EditaLinha();
     // A title new in this showing has no updated value yet: the stored title's is read before
     // the first row is proposed from it.
-    if (Campo("VALOR_ATUALIZADO").IsNull() || Campo("VALOR_ATUALIZADO").AsFloat() == 0) Calcula_Valor_Liquido();
+    if (Campo("VALOR_ATUALIZADO").IsNull() || sinal(Campo("VALOR_ATUALIZADO").AsFloat()) == 0) Calcula_Valor_Liquido();
     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
     EditaLinha();
   }

@@ -3,6 +3,7 @@
 // history. Every dataset here is read only and is reopened with the title.
 #include <QScopeGuard>
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/framework/RelatorioPincel.h"
@@ -555,7 +556,7 @@ void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {
   // Fields already empty are left alone: the row gains no change to be asked about at closing.
   korva::db::Field& data = Campo("DATA_FECHAMENTO_CAMBIO");
   korva::db::Field& valor = Campo("VALOR_FECHAMENTO_CAMBIO");
-  if (data.IsNull() && (valor.IsNull() || valor.AsFloat() == 0)) return;
+  if (data.IsNull() && (valor.IsNull() || SinalValor(kCasasTaxa, valor.AsFloat()) == 0)) return;
   EditaLinha();
   data.Clear();
   valor.SetAsFloat(0);

@@ -33,6 +33,7 @@ const char* const kContaDaEmpresa =
     "                                                WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))\n"
     "                  AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)\n";
 
+// A code that is empty or 0 (codes are whole numbers).
 bool nuloOuZero(const korva::db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
 
 }  // namespace
@@ -156,16 +157,16 @@ void TF_AcertoDetalheItem::DBEdit1Exit(QObject*) {
                                                         QStringLiteral("CODIGO_EMPENHO"), QString(), empenho));
 }
 
-// The percentage of the settlement's net value, rounded half to even to the cent; a value
-// already there is kept.
+// The percentage of the settlement's net value, rounded half away from zero to the cent; a value
+// already there (not 0 at the cent) is kept.
 void TF_AcertoDetalheItem::DBEdit3Exit(QObject*) {
   if (!MainTable) return;
   korva::db::Field& valor = MainTable->FieldByName(QStringLiteral("VALOR"));
-  if (!nuloOuZero(valor)) return;
+  if (!valor.IsNull() && SinalValor(kCasasValor, valor.AsFloat()) != 0) return;
   const korva::db::Field& percentagem = MainTable->FieldByName(QStringLiteral("PERCENTAGEM"));
   if (percentagem.IsNull()) return;
   const double liquido = acerto("VALOR_LIQUIDO").toDouble();
-  valor.SetAsFloat(ArredondaValor(2, korva::db::decimalValue(percentagem.AsFloat() * liquido / 100)));
+  valor.SetAsFloat(ArredondaValor(kCasasValor, korva::db::decimalValue(percentagem.AsFloat() * liquido / 100)));
 }
 
 void TF_AcertoDetalheItem::SpeedButton1Click(QObject*) {

@@ -60,6 +60,8 @@ QList<double> lotesEscolhidos() {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 double numero(const Dataset& d, const char* campo) { return d.FieldByName(u(campo)).AsFloat(); }
+// The lots have Fundesa when its amount is above 0 at the cent: it prints in Fundepec's place.
+bool temFundesa(const Dataset& d) { return SinalValor(kCasasValor, numero(d, "VALOR_FUNDESA")) > 0; }
 QString texto(const Dataset& d, const char* campo) { return d.FieldByName(u(campo)).AsString(); }
 
 // Binds the values a query names; values it does not name are left out.
@@ -644,8 +646,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioA() {
   };
   // Fundesa, when the lots have it, prints in Fundepec's place.
   linhas[QStringLiteral("Fundepec")].second->OnGetText = [d] {
-    const double fundesa = numero(*d, "VALOR_FUNDESA");
-    return dinheiro(fundesa > 0 ? fundesa : numero(*d, "VALOR_FUNDEPEC"));
+    return dinheiro(numero(*d, temFundesa(*d) ? "VALOR_FUNDESA" : "VALOR_FUNDEPEC"));
   };
   Label* rotuloLiquido = nullptr;
   CalcText* liquido = linhaResumo(s, QStringLiteral("ppResumoValorLiquido"), rotuloLiquido, u("Valor Líquido"), 0, ly + 4,
@@ -671,7 +672,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioA() {
         numero(*Q_Parametros, "DIGITA_FUNRURAL_ORDEM_COMPRA") == 1 ? QStringLiteral("Descontos") : QStringLiteral("Despesas");
     linha("Funrural").first->Caption = texto(*Q_Parametros, "DESCRICAO_FUNRURAL");
     linha("Fundepec").first->Caption =
-        numero(*d, "VALOR_FUNDESA") > 0 ? QStringLiteral("Fundesa") : texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEPEC");
+        temFundesa(*d) ? QStringLiteral("Fundesa") : texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEPEC");
     linha("Fundeinfra").first->Caption = texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEINFRA");
     const bool inss = numero(*Q_Parametros, "IMPRIME_INSS") == 1;
     linha("Funrural").first->Visible = linha("Funrural").second->Visible = inss;
@@ -829,7 +830,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::descreveRelatorioB(bool contrato) {
     fetos->Visible = !Q_PesagemFeto->IsEmpty();
     linhas.at(QStringLiteral("Funrural")).first->Caption = texto(*Q_Parametros, "DESCRICAO_FUNRURAL");
     linhas.at(QStringLiteral("Fundepec")).first->Caption =
-        numero(*d, "VALOR_FUNDESA") > 0 ? QStringLiteral("Fundesa") : texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEPEC");
+        temFundesa(*d) ? QStringLiteral("Fundesa") : texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEPEC");
     linhas.at(QStringLiteral("Fundeinfra")).first->Caption = texto(*Q_Parametros, "DESCRICAO_CAMPO_FUNDEINFRA");
     const bool c = LayoutAcerto() == u"C";
     notas->Visible = valorNotas->Visible = diferenca->Visible = c;

@@ -1,5 +1,6 @@
 #include "module/purchase_order_dialogs/U_OrdemCompraItens.h"
 
+#include "module/core/Rotinas.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -128,7 +129,7 @@ void TF_OrdemCompraItens::DBEdit1Exit(QObject*) {
   descricao.SetAsString(nome);
 
   Field& aliquota = MainTable->FieldByName(QStringLiteral("ALIQUOTA_COMISSAO"));
-  if (Comissao.utiliza == 1 && (aliquota.IsNull() || aliquota.AsFloat() == 0) && detalhe())
+  if (Comissao.utiliza == 1 && (aliquota.IsNull() || SinalValor(kCasasTaxa, aliquota.AsFloat()) == 0) && detalhe())
     aliquota.SetAsFloat(detalhe()->aliquotaComissaoEspecie(Comissao.idEspecieComissao, codigo.AsInteger()));
 
   if (precoTravado()) {

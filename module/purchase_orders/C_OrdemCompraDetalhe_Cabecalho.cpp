@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "module/framework/AcaoPendente.h"
@@ -46,6 +48,32 @@ DbEdit* edita(QWidget* pai, const char* nome, const QString& campo, int largura 
 
 DbText* texto(QWidget* pai, const char* nome, const QString& campo) {
   return ligado(new DbText(pai, QString::fromLatin1(nome)), linhaDaLista(), campo);
+}
+
+// A name that gives way to its neighbours: whole where the header has room, else cut with an
+// ellipsis, and whole in its hint.
+class TextoCortado : public DbText {
+public:
+  using DbText::DbText;
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("MMM…")), DbText::minimumSizeHint().height()};
+  }
+
+protected:
+  void loadFromField() override {
+    DbText::loadFromField();
+    setToolTip(text());
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = contentsRect();
+    style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+  }
+};
+
+DbText* cortado(QWidget* pai, const char* objeto, const QString& campo) {
+  return ligado(new TextoCortado(pai, QString::fromLatin1(objeto)), linhaDaLista(), campo);
 }
 
 // A search button beside a code control; it never takes the focus.
@@ -121,39 +149,45 @@ void TCF_OrdemCompraDetalhe::DescrevePainelCabecalho() {
   Label_Assessor = rotulo(Panel25, "Label_Assessor", QStringLiteral("Assessor"));
   DBEdit1 = edita(Panel25, "DBEdit1", QStringLiteral("Código Assessor"));
   SpeedButton12 = busca(Panel25, "SpeedButton12", QStringLiteral("Pesquisar Assessor Pecuário"));
-  DBText3 = texto(Panel25, "DBText3", QStringLiteral("Assessor Pecuário"));
+  DBText3 = cortado(Panel25, "DBText3", QStringLiteral("Assessor Pecuário"));
   g->addWidget(Label_Assessor, 0, 0);
   g->addWidget(DBEdit1, 0, 1);
   g->addWidget(SpeedButton12, 0, 2);
-  g->addWidget(DBText3, 0, 3, 1, 5);
+  g->addWidget(DBText3, 0, 3, 1, 2);
 
   Label_Pecuarista = rotulo(Panel25, "Label_Pecuarista", QStringLiteral("Pecuarista"));
   DBEdit2 = edita(Panel25, "DBEdit2", QStringLiteral("Código Pecuarista"));
   SpeedButton9 = busca(Panel25, "SpeedButton9", QStringLiteral("Pesquisar Pecuarista"));
-  DBText4 = texto(Panel25, "DBText4", QStringLiteral("Pecuarista"));
+  DBText4 = cortado(Panel25, "DBText4", QStringLiteral("Pecuarista"));
   DBTextPrevidencia = texto(Panel25, "DBTextPrevidencia", QStringLiteral("PREVIDENCIA"));
   g->addWidget(Label_Pecuarista, 1, 0);
   g->addWidget(DBEdit2, 1, 1);
   g->addWidget(SpeedButton9, 1, 2);
-  g->addWidget(DBText4, 1, 3, 1, 3);
-  g->addWidget(DBTextPrevidencia, 1, 6, 1, 2);
+  // The rancher's social-security class follows his name, which gives way to it.
+  auto* pecuarista = linha();
+  pecuarista->addWidget(DBText4);
+  pecuarista->addWidget(DBTextPrevidencia);
+  pecuarista->addStretch(1);
+  g->addLayout(pecuarista, 1, 3, 1, 2);
 
   Label_Propriedade = rotulo(Panel25, "Label_Propriedade", QStringLiteral("Propriedade"));
   DBEdit3 = edita(Panel25, "DBEdit3", QStringLiteral("ID_PROPRIEDADE_RURAL"));
   SpeedButton10 = busca(Panel25, "SpeedButton10", QStringLiteral("Pesquisar Propriedade Rural"));
-  DBTextPropriedade = texto(Panel25, "DBTextPropriedade", QStringLiteral("Propriedade Rural"));
+  DBTextPropriedade = cortado(Panel25, "DBTextPropriedade", QStringLiteral("Propriedade Rural"));
   g->addWidget(Label_Propriedade, 2, 0);
   g->addWidget(DBEdit3, 2, 1);
   g->addWidget(SpeedButton10, 2, 2);
-  g->addWidget(DBTextPropriedade, 2, 3, 1, 5);
+  g->addWidget(DBTextPropriedade, 2, 3, 1, 2);
 
-  // City, UF and the distances of the farm; CAR number and coordinates below them.
+  // City and UF of the farm, its distances, its CAR number and coordinates, one line each,
+  // beside the route.
   auto par = [this](const char* nomeRotulo, const QString& legenda, const char* nomeTexto, const QString& campo,
-                    Label*& r, DbText*& t) {
+                    Label*& r, DbText*& t, bool corta = false) {
     r = rotulo(Panel25, nomeRotulo, legenda);
-    t = texto(Panel25, nomeTexto, campo);
+    t = corta ? cortado(Panel25, nomeTexto, campo) : texto(Panel25, nomeTexto, campo);
   };
-  par("Label_Cidade", QStringLiteral("Cidade"), "DBTextCidade", QStringLiteral("cidade"), Label_Cidade, DBTextCidade);
+  par("Label_Cidade", QStringLiteral("Cidade"), "DBTextCidade", QStringLiteral("cidade"), Label_Cidade, DBTextCidade,
+      true);
   par("Label_UF", QStringLiteral("UF"), "DBTextUF", QStringLiteral("UF"), Label_UF, DBTextUF);
   par("Label_DistanciaAsfalto", QStringLiteral("Asfalto"), "DBTextDistanciaAsfalto", QStringLiteral("Distância Asfalto"),
       Label_DistanciaAsfalto, DBTextDistanciaAsfalto);
@@ -166,20 +200,18 @@ void TCF_OrdemCompraDetalhe::DescrevePainelCabecalho() {
       DBTextLatitude);
   par("Label_Longitude", QStringLiteral("Longitude"), "DBTextLongitude", QStringLiteral("LONGITUDE"), Label_Longitude,
       DBTextLongitude);
-  auto* lugar = linha();
-  for (QWidget* w : std::initializer_list<QWidget*>{Label_Cidade, DBTextCidade, Label_UF, DBTextUF,
-                                                    Label_DistanciaAsfalto, DBTextDistanciaAsfalto,
-                                                    Label_DistanciaTerra, DBTextDistanciaTerra, Label_DistanciaTotal,
-                                                    DBTextDistanciaTotal})
-    lugar->addWidget(w);
-  lugar->addStretch(1);
-  g->addLayout(lugar, 3, 0, 1, 8);
-  auto* car = linha();
-  for (QWidget* w : std::initializer_list<QWidget*>{lblCar, DBTextCar, Label_Latitude, DBTextLatitude,
-                                                    Label_Longitude, DBTextLongitude})
-    car->addWidget(w);
-  car->addStretch(1);
-  g->addLayout(car, 4, 0, 1, 8);
+  const QList<QWidget*> linhas[] = {
+      {Label_Cidade, DBTextCidade, Label_UF, DBTextUF},
+      {Label_DistanciaAsfalto, DBTextDistanciaAsfalto, Label_DistanciaTerra, DBTextDistanciaTerra,
+       Label_DistanciaTotal, DBTextDistanciaTotal},
+      {lblCar, DBTextCar, Label_Latitude, DBTextLatitude, Label_Longitude, DBTextLongitude}};
+  int fila = 3;
+  for (const auto& ws : linhas) {
+    auto* l = linha();
+    for (QWidget* w : ws) l->addWidget(w);
+    l->addStretch(1);
+    g->addLayout(l, fila++, 0, 1, 4);
+  }
 
   // Slaughter by third parties: the person responsible for the slaughter.
   PNL_ResponsavelAbate = new Panel(Panel25, QStringLiteral("PNL_ResponsavelAbate"));
@@ -188,21 +220,23 @@ void TCF_OrdemCompraDetalhe::DescrevePainelCabecalho() {
   Label_ResponsavelAbate = rotulo(PNL_ResponsavelAbate, "Label_ResponsavelAbate", QStringLiteral("Resp. Abate"));
   DBEDT_ResponsavelAbate = edita(PNL_ResponsavelAbate, "DBEDT_ResponsavelAbate", QStringLiteral("CODIGO_RESPONSAVEL_ABATE"));
   BTN_ResponsavelAbate = busca(PNL_ResponsavelAbate, "BTN_ResponsavelAbate", QStringLiteral("Pesquisar Responsável Abate"));
-  DBTextResponsavelAbate = texto(PNL_ResponsavelAbate, "DBTextResponsavelAbate", QStringLiteral("RESPONSAVEL_ABATE"));
+  DBTextResponsavelAbate = cortado(PNL_ResponsavelAbate, "DBTextResponsavelAbate", QStringLiteral("RESPONSAVEL_ABATE"));
   resp->addWidget(Label_ResponsavelAbate);
   resp->addWidget(DBEDT_ResponsavelAbate);
   resp->addWidget(BTN_ResponsavelAbate);
   resp->addWidget(DBTextResponsavelAbate, 1);
-  g->addWidget(PNL_ResponsavelAbate, 5, 0, 1, 8);
+  g->addWidget(PNL_ResponsavelAbate, 6, 0, 1, 4);
 
   Label_Roteiro = rotulo(Panel25, "Label_Roteiro", QStringLiteral("Roteiro"));
   cxDBRoteiro = ligado(new DbMemo(Panel25, QStringLiteral("cxDBRoteiro")), DS_PropriedadeRural, QStringLiteral("ROTEIRO"));
   cxDBRoteiro->SetReadOnly(true);
   cxDBRoteiro->setMaximumHeight(54);
-  g->addWidget(Label_Roteiro, 0, 8);
-  g->addWidget(cxDBRoteiro, 1, 8, 5, 1);
-  g->setColumnStretch(5, 1);
-  g->setColumnStretch(8, 1);
+  // Room for a few words a line.
+  cxDBRoteiro->setMinimumWidth(150);
+  g->addWidget(Label_Roteiro, 3, 4);
+  g->addWidget(cxDBRoteiro, 4, 4, 3, 1);
+  g->setColumnStretch(3, 1);
+  g->setColumnStretch(4, 1);
 
   // Number, buyer and dates.
   auto* lado = new QVBoxLayout;
@@ -223,7 +257,7 @@ void TCF_OrdemCompraDetalhe::DescrevePainelCabecalho() {
   Label_Comprador = rotulo(Panel5, "Label_Comprador", QStringLiteral("Comprador"));
   DBEdit7 = edita(Panel5, "DBEdit7", QStringLiteral("Código Funcionário"), 60);
   SpeedButton14 = busca(Panel5, "SpeedButton14", QStringLiteral("Pesquisar Comprador"));
-  DBText26 = texto(Panel5, "DBText26", QStringLiteral("Comprador Ordem Compra"));
+  DBText26 = cortado(Panel5, "DBText26", QStringLiteral("Comprador Ordem Compra"));
   comprador->addWidget(Label_Comprador);
   comprador->addWidget(DBEdit7);
   comprador->addWidget(SpeedButton14);
@@ -238,13 +272,13 @@ void TCF_OrdemCompraDetalhe::DescrevePainelCabecalho() {
   DBTextAbertura = texto(Panel64, "DBTextAbertura", QStringLiteral("Data"));
   Label_Fechamento = rotulo(Panel64, "Label_Fechamento", QStringLiteral("Fechamento"));
   DBTextFechamento = texto(Panel64, "DBTextFechamento", QStringLiteral("DATA_FECHAMENTO"));
-  DBTextUsuarioFechamento = texto(Panel64, "DBTextUsuarioFechamento", QStringLiteral("USUARIO_FECHAMENTO"));
+  DBTextUsuarioFechamento = cortado(Panel64, "DBTextUsuarioFechamento", QStringLiteral("USUARIO_FECHAMENTO"));
   Label_Situacao = rotulo(Panel64, "Label_Situacao", QStringLiteral("Situação"));
   DBTextSituacao = texto(Panel64, "DBTextSituacao", QStringLiteral("Descrição Situação"));
   negrito(DBTextSituacao);
   Label_Aprovacao = rotulo(Panel64, "Label_Aprovacao", QStringLiteral("Aprovação"));
   DBTextAprovacao = texto(Panel64, "DBTextAprovacao", QStringLiteral("DATA_APROVACAO"));
-  DBTextUsuarioAprovacao = texto(Panel64, "DBTextUsuarioAprovacao", QStringLiteral("USUARIO_APROVACAO"));
+  DBTextUsuarioAprovacao = cortado(Panel64, "DBTextUsuarioAprovacao", QStringLiteral("USUARIO_APROVACAO"));
   lblValidadeOc = rotulo(Panel64, "lblValidadeOc", QStringLiteral("Validade"));
   DBTextValidade = texto(Panel64, "DBTextValidade", QStringLiteral("DATA_VALIDADE"));
   datas->addWidget(Label_Abertura, 0, 0);

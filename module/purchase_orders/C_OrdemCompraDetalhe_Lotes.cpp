@@ -3,6 +3,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -47,6 +51,19 @@ int coluna(GridView* g, const char* campo, const char* titulo, int largura, bool
   return i;
 }
 
+// Widens the columns narrower than their titles.
+void tituloInteiro(GridView* g) {
+  QFont negrito = g->table()->horizontalHeader()->font();
+  negrito.setBold(true);  // the titles of selected rows' columns are drawn bold
+  const QFontMetrics fm(negrito);
+  const int margem = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
+  for (int i = 0; i < g->ColumnCount(); ++i) {
+    GridColumn& c = g->Column(i);
+    c.Width = std::max(c.Width, fm.horizontalAdvance(c.Title) + margem);
+  }
+  g->RefreshColumns();
+}
+
 }  // namespace
 
 void TCF_OrdemCompraDetalhe::DescreveLotes() {
@@ -87,7 +104,10 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   g->Column(cxGrid2DBTableView1ID_LOTE_ABATE).Visible = false;
   cxGrid2DBTableView1SITUACAO_LOTE_ABATE = coluna(g, "SITUACAO_LOTE_ABATE", "Situação  Faturamento", 60);
   g->Column(cxGrid2DBTableView1SITUACAO_LOTE_ABATE).Visible = false;
-  g->RefreshColumns();
+  // The lots are read, not typed: the cursor may stand on any column, so it starts on the
+  // first and the grid opens scrolled to its left edge.
+  for (int i = 0; i < g->ColumnCount(); ++i) g->Column(i).Focusable = true;
+  tituloInteiro(g);
   g->SetMultiSelect(true);
   lotes->addWidget(g, 1);
 
@@ -128,7 +148,7 @@ void TCF_OrdemCompraDetalhe::DescrevePaginaAcerto() {
   SpeedButton2 = botao(PanelBotoesPreco, "SpeedButton2", QStringLiteral("Pesagem"), QStringLiteral("Gera Pesagem das Carcaças"));
   SpeedButton3 = botao(PanelBotoesPreco, "SpeedButton3", QStringLiteral("Romaneio"), QStringLiteral("Imprime Romaneio de Abate"));
   SpeedButton4 = botao(PanelBotoesPreco, "SpeedButton4", QStringLiteral("Classificação"), QStringLiteral("Alterar Classificação"));
-  SpeedButton5 = botao(PanelBotoesPreco, "SpeedButton5", QStringLiteral("Acerto"), QStringLiteral("Imprimir Acerto"));
+  SpeedButton5 = botao(PanelBotoesPreco, "SpeedButton5", QStringLiteral("Imprimir Acerto"), QStringLiteral("Imprimir Acerto"));
   btnAcerto = botao(PanelBotoesPreco, "btnAcerto", QStringLiteral("Acerto"), QStringLiteral("Acerto"));
   btnAcerto->setEnabled(false);
   b_LiberaFaturamento = botao(PanelBotoesPreco, "b_LiberaFaturamento", QStringLiteral("Faturamento"),

@@ -18,6 +18,7 @@
 #include "module/core/U_KORVA.h"
 #include "module/framework/C_DetailGrid5.h"
 #include "platform/db/Field.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/Value.h"
 #include "platform/report/Report.h"
@@ -139,8 +140,10 @@ void defineAtualizacao(korva::db::UpdateSql& upd) {
       valores << campo;
     }
   }
+  // An order another session saved since the window read it is not overwritten: the save is refused.
   upd.ModifySQL().SetText(QStringLiteral("UPDATE /*PRG# 3356*/ KORVA_PEC.ORDEM_COMPRA_GADO SET\n") + sets.join(QStringLiteral(",\n")) +
-                          QStringLiteral("\n WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\""));
+                          QStringLiteral("\n WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"\n   AND ") +
+                          korva::db::rowVersionCondition(QStringLiteral("VERSAO_REGISTRO")));
   upd.InsertSQL().SetText(QStringLiteral("INSERT /*PRG# 3356*/ INTO KORVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ") +
                           colunas.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (:\"Número Ordem Compra\", ") +
                           valores.join(QStringLiteral(", ")) + QLatin1Char(')'));

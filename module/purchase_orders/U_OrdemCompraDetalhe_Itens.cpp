@@ -530,7 +530,7 @@ void TF_OrdemCompraDetalhe::CalculaParcela() {
   d->FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).SetAsFloat(caixa);
   d->FieldByName(QStringLiteral("VALOR_PARCELA")).SetAsFloat(valor);
   d->FieldByName(QStringLiteral("STATUS_CX"))
-      .SetAsString(caixa >= valor ? QStringLiteral("OK") : QStringLiteral("Excedido"));
+      .SetAsString(ComparaValor(kCasasValor, caixa, valor) >= 0 ? QStringLiteral("OK") : QStringLiteral("Excedido"));
 }
 
 // Every installment follows the order's current total. All rows are rewritten in one

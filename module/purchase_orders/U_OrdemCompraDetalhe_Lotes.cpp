@@ -597,14 +597,14 @@ double TF_OrdemCompraDetalhe::totalDaLinha() {
   const Dataset& p = *Q_LoteAbatePreco;
   const double valor = dec(numeroDe(p, "PESO_LIQUIDO") * numeroDe(p, "VALOR_UNITARIO"));
   const QString unidade = F_OrdemCompra ? valorDe(*F_OrdemCompra->Q_Parametro_Compra, "UNIDADE_COMPRA").toString() : QString();
-  return ArredondaValor(2, dec(valor / DivisorUnidadeCompra(unidade)));
+  return ArredondaValor(kCasasValor, dec(valor / DivisorUnidadeCompra(unidade)));
 }
 
 // A weight or discount that changes resets the settled heads to the row's heads.
 void TF_OrdemCompraDetalhe::trocaPesoOuDesconto(const char* campo, const QVariant& valor) {
   if (!EmEdicao(Q_LoteAbatePreco)) return;
   Dataset& p = *Q_LoteAbatePreco;
-  if (valor.toDouble() != numeroDe(p, campo) || nuloEm(p, campo) != korva::db::isNull(valor)) {
+  if (ComparaValor(kCasasPeso, valor.toDouble(), numeroDe(p, campo)) != 0 || nuloEm(p, campo) != korva::db::isNull(valor)) {
     p.FieldByName(QString::fromUtf8(campo)).SetValue(valor);
     reabreTotalLoteAbatePreco();
     quantidade_inicial = numeroDe(*Q_TotalLoteAbatePreco, "QUANTIDADE_TOTAL");
@@ -695,9 +695,9 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
   }
   if (valorOrdem("Peso Morto").toInt() == 0) {
     const double peso = numeroDe(p, "PESO");
-    const double bruto = dec(peso - dec(peso * numeroDe(p, "DESCONTO EFETUADO") / 100));
+    const double bruto = SubtraiValor(peso, dec(peso * numeroDe(p, "DESCONTO EFETUADO") / 100));
     campo("PESO_LIQUIDO").SetAsFloat(
-        dec(dec(bruto * numeroDe(p, "PERCENTUAL_APROVEITAMENTO") / 100) - numeroDe(p, "DESCONTO_PESO")));
+        SubtraiValor(dec(bruto * numeroDe(p, "PERCENTUAL_APROVEITAMENTO") / 100), numeroDe(p, "DESCONTO_PESO")));
   }
   campo("TOTAL").SetAsFloat(totalDaLinha());
   reabreTotalLoteAbatePreco();
@@ -720,10 +720,10 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
                                  ? numeroDe(p, "VALOR_BONUS")
                                  : dec(numeroDe(p, "VALOR_BONUS") * original / 100);
         campo("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
-        const double calculado = dec(dec(original - ArredondaValor(2, dec(numeroDe(p, "DESCONTO") * original / 100))) +
-                                     ArredondaValor(2, bonus));
+        const double desconto = ArredondaValor(kCasasValor, dec(numeroDe(p, "DESCONTO") * original / 100));
+        const double calculado = SomaValor(SubtraiValor(original, desconto), ArredondaValor(kCasasValor, bonus));
         campo("UNITARIO_CALCULADO").SetAsFloat(calculado);
-        if (nota && numeroDe(p, "VALOR_UNITARIO") == 0) campo("VALOR_UNITARIO").SetAsFloat(calculado);
+        if (nota && SinalValor(kCasasPreco, numeroDe(p, "VALOR_UNITARIO")) == 0) campo("VALOR_UNITARIO").SetAsFloat(calculado);
       }
     }
   }
@@ -755,7 +755,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost(Dataset& DataSet) {
                             numeroDe(*Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO") == 1);
   const QVariant antigo = campo("VALOR_UNITARIO").OldValue();
   if (exigeMotivo && (korva::db::isNull(antigo) != campo("VALOR_UNITARIO").IsNull() ||
-                      antigo.toDouble() != numeroDe(p, "VALOR_UNITARIO"))) {
+                      ComparaValor(kCasasPreco, antigo.toDouble(), numeroDe(p, "VALOR_UNITARIO")) != 0)) {
     auto* dialogo = korva::ui::Form::Create<TF_OrdemCompraDetalheJustificativa>(this);
     F_OrdemCompraDetalheJustificativa = dialogo;
     auto libera = qScopeGuard([dialogo] { dialogo->Free(); });
@@ -846,11 +846,13 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterOpen(Dataset& DataSet) {
 void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
   Dataset& n = DataSet;
   auto campo = [&n](const char* nome) -> korva::db::Field& { return n.FieldByName(QString::fromUtf8(nome)); };
-  // An edit that changes neither figure is dropped; a new negotiated yield alone is kept.
+  // An edit that changes neither figure (a weight and a rate, at their four decimals) is dropped;
+  // a new negotiated yield alone is kept.
   auto igual = [&campo](const char* nome) {
     const korva::db::Field& f = campo(nome);
     const QVariant antigo = f.OldValue();
-    return f.IsNull() == korva::db::isNull(antigo) && (f.IsNull() || f.AsFloat() == antigo.toDouble());
+    return f.IsNull() == korva::db::isNull(antigo) &&
+           (f.IsNull() || ComparaValor(kCasasPeso, f.AsFloat(), antigo.toDouble()) == 0);
   };
   if (n.State() == DataSetState::Edit && igual("peso_fazenda") && igual("rendimento_negociado")) {
     n.Cancel();
@@ -865,10 +867,11 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(Dataset& DataSet) {
     throw korva::Abort();
   }
   const double fazenda = numeroDe(n, "peso_fazenda");
-  const double liquido = fazenda > 0 ? dec(fazenda - numeroDe(n, "desconto_quilos")) : 0;
+  auto sinal = [](double peso) { return SinalValor(kCasasPeso, peso); };
+  const double liquido = sinal(fazenda) > 0 ? SubtraiValor(fazenda, numeroDe(n, "desconto_quilos")) : 0;
   campo("peso_fazenda_liquido").SetAsFloat(liquido);
   const double abate = numeroDe(n, "peso_abate");
-  campo("rendimento").SetAsFloat(fazenda > 0 && abate > 0 && liquido != 0
+  campo("rendimento").SetAsFloat(sinal(fazenda) > 0 && sinal(abate) > 0 && sinal(liquido) != 0
                                      ? korva::db::roundHalfUp(dec(dec(abate / liquido) * 100), 2)
                                      : 0);
 }
@@ -968,7 +971,7 @@ void TF_OrdemCompraDetalhe::btnAddContratoClick(QObject*) {
       throw korva::Abort();
     }
   }
-  const double restante = dec(pesoAbateArroba() - pesoHedgeDaOrdem(chave));
+  const double restante = SubtraiValor(pesoAbateArroba(), pesoHedgeDaOrdem(chave));
 
   const QVariant escolhido = F_PesquisaGlobal5->Open(
       kContratosHedgeDisponiveis, 1, 2, 3, pgWordSearch, QString(),
@@ -1147,7 +1150,7 @@ bool TF_OrdemCompraDetalhe::AgruparPorIdade() {
 // The row's Funrural when the company types it on the order: its total at the rancher's rate
 // (2.3 % when none is known); else what the row holds.
 double TF_OrdemCompraDetalhe::ValorFunruralPreco() {
-  const double taxa = v_aliquota_funrural <= 0 ? 0.023 : dec(v_aliquota_funrural / 100);
+  const double taxa = SinalValor(kCasasTaxa, v_aliquota_funrural) <= 0 ? 0.023 : dec(v_aliquota_funrural / 100);
   const double digita = escalar(QStringLiteral(" SELECT /*PRG# 3362*/ digita_funrural_ordem_compra \n"
                                                "   FROM KORVA_PEC.parametros \n  WHERE codigo_empresa = :empresa "),
                                 {{QStringLiteral("empresa"), valorOrdem("Empresa")}});
@@ -1196,8 +1199,8 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
   const double efetuado = numeroDe(p, "DESCONTO EFETUADO");
   if (valorOrdem("Peso Morto").toInt() != 1) {
     const double peso = numeroDe(p, "PESO");
-    const double desconto = efetuado > 0 ? efetuado : numeroDe(p, "DESCONTO");
-    liquido.SetAsFloat(desconto > 0 ? dec(peso - dec(peso * desconto / 100)) : peso);
+    const double desconto = SinalValor(kCasasTaxa, efetuado) > 0 ? efetuado : numeroDe(p, "DESCONTO");
+    liquido.SetAsFloat(SinalValor(kCasasTaxa, desconto) > 0 ? SubtraiValor(peso, dec(peso * desconto / 100)) : peso);
   } else {
     Query* b = Q_BuscaPeso;
     b->Close();
@@ -1207,10 +1210,10 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido() {
     b->Open();
     if (!b->IsEmpty() && p.State() == DataSetState::Edit) {
       const double soma = numeroDe(*b, "PESO");
-      liquido.SetAsFloat(efetuado != 0 ? dec(soma - dec(soma * efetuado / 100)) : soma);
+      liquido.SetAsFloat(SinalValor(kCasasTaxa, efetuado) != 0 ? SubtraiValor(soma, dec(soma * efetuado / 100)) : soma);
     }
   }
-  liquido.SetAsFloat(dec(liquido.AsFloat() - numeroDe(p, "DESCONTO_PESO")));
+  liquido.SetAsFloat(SubtraiValor(liquido.AsFloat(), numeroDe(p, "DESCONTO_PESO")));
 }
 
 // The slaughter schedule creates the first lot of an order only before its cattle arrive.
@@ -1308,13 +1311,13 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   poe("PESO_APLICADO_CONTRATO", pesoContrato);
   poe("MEDIA_HEDGE", mediaHedge);
 
-  const double pesoIndicadores = dec(pesoAbateArroba() - pesoContrato);
+  const double pesoIndicadores = SubtraiValor(pesoAbateArroba(), pesoContrato);
   poe("PESO_APLICADO_INDICADORES", pesoIndicadores);
 
-  const double pesoTotal = dec(pesoContrato + pesoIndicadores);
+  const double pesoTotal = SomaValor(pesoContrato, pesoIndicadores);
   const double base =
-      pesoTotal != 0
-          ? dec(dec(dec(mediaIndicadores * pesoIndicadores) + dec(mediaHedge * pesoContrato)) / pesoTotal)
+      SinalValor(kCasasPeso, pesoTotal) != 0
+          ? dec(SomaValor(dec(mediaIndicadores * pesoIndicadores), dec(mediaHedge * pesoContrato)) / pesoTotal)
           : 0.0;
   poe("VALOR_BASE_MACHO", base);
 
@@ -1332,7 +1335,7 @@ void TF_OrdemCompraDetalhe::atualizaPrecosContratos() {
   // The settlement value carries the contract's term adjustment whatever the payment form.
   const double ajuste =
       tipoAjuste.toString() == QLatin1String("P") ? dec(dec(ajusteContrato * base) / 100) : ajusteContrato;
-  poe("VALOR_FAT_ACERTO", dec(dec(base + ajuste) + dec(dec(base * funrural) / 100)));
+  poe("VALOR_FAT_ACERTO", SomaValor(SomaValor(base, ajuste), dec(dec(base * funrural) / 100)));
 }
 
 // The contract in force for the order's farm on its slaughter date (the list's dataset).

@@ -343,7 +343,16 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(QObject*) {
   }
   Dataset* t = ordemAtual();
   if (!temLinha(t)) return;
-  if (Cancelar(*t)) AtivaBotoes(t);
+  if (Cancelar(*t)) {
+    AtivaBotoes(t);
+    // A cancelled order is locked as it is when opened; its undo frees the participants as
+    // undoing a closing does.
+    const QString situacao = situacaoDe(*t);
+    if (situacao == QLatin1String("CA"))
+      travaAprovacaoAoMostrar();
+    else if (situacao == QLatin1String("PE"))
+      HabilitaEntidadesOrdem(true);
+  }
   BloqueiaItensAlcada();
 }
 

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+// An installment beyond the day's cash, both taken to the cent: installments are stored
+// unrounded, so 12345.6751 is within a cash of 12345.68 (the grid's STATUS_CX and the closing).
+#define SQL_PARCELA_EXCEDE_CAIXA(parcela, caixa) "ROUND(NVL(" parcela ", 0), 2) > ROUND(NVL(" caixa ", 0), 2)"
+
 namespace OrdemCompraSQL {
 
 // The CPF or CNPJ of the rancher reduced to its digits: every character that is no digit
@@ -123,7 +127,7 @@ inline QString ListaOrdens() {
     << QStringLiteral("       C.ID_CONTRATO_MP id_contrato_mp,")
     << QStringLiteral("       C.LIBERADO_PARA_ACERTO liberado_para_acerto, C.USUARIO_LIBERACAO_ACERTO, C.DATA_LIBERACAO_ACERTO,")
     << QStringLiteral("       C.PESO_APLICADO_CONTRATO, C.VALOR_BASE_MACHO, C.PERCENTUAL_ACRESCIMO_FUNRURAL, C.AJUSTE_MACHO_PRAZO,")
-    << QStringLiteral("       C.TIPO_AJUSTE_MACHO_PRAZO,")
+    << QStringLiteral("       C.TIPO_AJUSTE_MACHO_PRAZO, C.VERSAO_REGISTRO, C.VERSAO_REGISTRO_ANTERIOR,")
     << QStringLiteral("       MP.DIAS_MEDIA_INDICADORES dias_media_indicadores, MP.DATA_VIGENCIA_INICIAL data_vigencia_inicial,")
     << QStringLiteral("       MP.DATA_VIGENCIA_FINAL data_vigencia_final")
     << QStringLiteral("  FROM KORVA_PEC.ORDEM_COMPRA_GADO C")
@@ -206,7 +210,7 @@ inline QString FormaPagamento() {
       "              FROM KORVA_PEC.ALCADA_COMPRA_DIARIA A\n"
       "             WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
       "               AND A.DATA = P.DATA), 0) CAIXA_DISPONIVEL,\n"
-      "       CASE WHEN NVL(P.VALOR_PARCELA, 0) <= NVL(P.CAIXA_DISPONIVEL, 0) THEN 'OK' ELSE 'Excedido' END STATUS_CX\n"
+      "       CASE WHEN " SQL_PARCELA_EXCEDE_CAIXA("P.VALOR_PARCELA", "P.CAIXA_DISPONIVEL") " THEN 'Excedido' ELSE 'OK' END STATUS_CX\n"
       "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P\n"
       "  LEFT JOIN KORVA_MAT.FORMA_PAGAMENTO F ON F.CODIGO_FORMA_PAGAMENTO = P.CODIGO_FORMA_PAGAMENTO\n"
       "  LEFT JOIN KORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_TITULO\n"

@@ -4,6 +4,7 @@
 #include "module/core/Rotinas.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraSQL.h"
 
 #include <QScopeGuard>
 
@@ -298,7 +299,7 @@ void TF_OrdemCompra::validaFormaPagamento(double id_ordem_compra) {
   parcelas.SQL().SetText(QStringLiteral(
       "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA,\n"
       "       NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DISPONIVEL_DIA,\n"
-      "       CASE WHEN NVL(F.VALOR_PARCELA, 0) > NVL(F.CAIXA_DISPONIVEL, 0) THEN 'Excedido' ELSE 'OK' END STATUS\n"
+      "       CASE WHEN " SQL_PARCELA_EXCEDE_CAIXA("F.VALOR_PARCELA", "F.CAIXA_DISPONIVEL") " THEN 'Excedido' ELSE 'OK' END STATUS\n"
       "  FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F\n"
       "  LEFT JOIN KORVA_PEC.ALCADA_COMPRA_DIARIA A\n"
       "    ON A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"

@@ -1,5 +1,6 @@
 #include "platform/db/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,15 @@ double decimalValue(double value) {
 double roundHalfUp(double value, int places) { return roundDigits(value, places, Mode::HalfUp); }
 double roundHalfEven(double value, int places) { return roundDigits(value, places, Mode::HalfEven); }
 double truncateDecimal(double value, int places) { return roundDigits(value, places, Mode::Truncate); }
+
+double decimalSum(double a, double b) {
+  const double sum = a + b;
+  const double larger = std::max(std::fabs(a), std::fabs(b));
+  if (!std::isfinite(sum) || larger == 0 || larger >= 1e15) return decimalValue(sum);
+  // The operands carry digits down to 10^(exponent - 14); so does their exact sum.
+  const int exponent = static_cast<int>(std::floor(std::log10(larger)));
+  return roundHalfUp(sum, 14 - exponent);
+}
 
 int compareAtScale(double a, double b, int places) {
   const double x = roundHalfUp(a, places), y = roundHalfUp(b, places);

@@ -23,6 +23,12 @@ double truncateDecimal(double value, int places);
 // (0.1 + 0.2 -> 0.3).
 double decimalValue(double value);
 
+// a + b as the decimal numbers the two stand for: the binary result rounded at the last of the 15
+// significant digits of the larger operand, so 95.285 - 95.28 is 0.005 (the double difference is
+// 0.00499999999999545, which rounds to 0.00 at two places) and 0.1 + 0.2 is 0.3. A difference
+// goes through it as decimalSum(a, -b).
+double decimalSum(double a, double b);
+
 // Compares two amounts at a column's scale: each is first rounded half away from zero to places,
 // so 14.10 + 0.20 and 14.30 are equal at 2 places although their doubles differ. -1, 0 or 1.
 int compareAtScale(double a, double b, int places);

@@ -12,6 +12,7 @@
 #include <QSysInfo>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/db/Engine.h"
@@ -355,6 +356,12 @@ struct Session::Impl {
   oracle::sql::Nls nls = oracle::sql::defaultNls();
 
   bool explicitTx = false;
+  // Transaction ids (DBMS_TRANSACTION.LOCAL_TRANSACTION_ID): the session's random token, a
+  // point and a count of its transactions. transactionId is the explicit transaction's, made
+  // when first asked for; it ends with the transaction.
+  QString sessionToken = QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, u'0');
+  quint64 transactions = 0;
+  QString transactionId;
   int blockDepth = 0;
   QStringList savepoints;  // open savepoints, outermost first
 
@@ -734,6 +741,24 @@ Session* Session::open(const DatabaseLocation& location, const ConnectParams& pa
   // Session-private tables live in temp, in memory as Oracle keeps them out of the datafiles.
   d.execRaw(QStringLiteral("PRAGMA temp_store = MEMORY"));
   d.execRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+  static std::once_flag transactionIdFunction;
+  std::call_once(transactionIdFunction, [] {
+    // Oracle's own package function: the same id for every call of one transaction, from its
+    // first statement to its commit or rollback. A statement outside an explicit transaction
+    // is a transaction of its own: each call gets a new id. An id is the session's random
+    // token (16 hexadecimal digits), a point and the transaction's number in the session, so
+    // no two transactions of any session or process share one, and the first 17 characters
+    // tell the session.
+    const oracle::Function id = [](oracle::CallContext& c) -> QVariant {
+      Impl& t = c.session.impl();
+      auto fresh = [&t] { return t.sessionToken + u'.' + QString::number(++t.transactions); };
+      if (!t.explicitTx) return fresh();
+      if (t.transactionId.isEmpty()) t.transactionId = fresh();
+      return t.transactionId;
+    };
+    for (const char* name : {"DBMS_TRANSACTION.LOCAL_TRANSACTION_ID", "SYS.DBMS_TRANSACTION.LOCAL_TRANSACTION_ID"})
+      oracle::PackageRegistry::instance().addFunction(QString::fromLatin1(name), id);
+  });
   oracle::registerFunctions(d.db, s.get());
   installCatalogueViews(d.db, state.get());
   d.syncSessionTables();
@@ -990,12 +1015,14 @@ void Session::startTransaction() {
   Impl& d = *impl_;
   if (d.explicitTx) return;
   if (d.autocommit()) d.execRaw(QStringLiteral("BEGIN"));
+  d.transactionId.clear();
   d.explicitTx = true;
 }
 
 void Session::commit() {
   Impl& d = *impl_;
   if (!d.autocommit()) d.execRaw(QStringLiteral("COMMIT"));
+  d.transactionId.clear();
   if (d.blockDepth > 0 || !d.savepoints.isEmpty()) {
     d.reopenAfterEnd();
   } else {
@@ -1006,6 +1033,7 @@ void Session::commit() {
 void Session::rollback() {
   Impl& d = *impl_;
   if (!d.autocommit()) d.execRaw(QStringLiteral("ROLLBACK"));
+  d.transactionId.clear();
   // DDL of session tables may have been undone with it: check them again.
   d.seenTableGeneration = 0;
   if (d.blockDepth > 0 || !d.savepoints.isEmpty()) {

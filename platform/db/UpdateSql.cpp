@@ -1,7 +1,10 @@
 #include "platform/db/UpdateSql.h"
 
+#include <QRegularExpression>
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/oracle/Lexer.h"
 
 namespace korva::db {
@@ -81,7 +84,30 @@ bool isPlainDml(const QString& sql) {
   return false;
 }
 
+const QString kTransactionId = QStringLiteral("DBMS_TRANSACTION.LOCAL_TRANSACTION_ID()");
+
 }  // namespace
+
+QString rowVersionCondition(const QString& column) {
+  return QStringLiteral("DECODE(%1, :OLD_%1, 1, DECODE(SUBSTR(%1, 1, 17), SUBSTR(%2, 1, 17), "
+                        "DECODE(%1_ANTERIOR, DECODE(SUBSTR(:OLD_%1, 1, 17), SUBSTR(%2, 1, 17), :OLD_%1_ANTERIOR, "
+                        ":OLD_%1), 1, 0), 0)) = 1")
+      .arg(column, kTransactionId);
+}
+
+bool hasRowVersionCondition(const QString& sql) {
+  if (!sql.contains(kTransactionId, Qt::CaseInsensitive)) return false;
+  static const QRegularExpression condition(
+      QStringLiteral("DECODE\\(\\s*(\\w+)\\s*,\\s*:OLD_\\1\\s*,\\s*1\\s*,\\s*DECODE\\(\\s*SUBSTR\\(\\s*\\1\\s*,"),
+      QRegularExpression::CaseInsensitiveOption);
+  return condition.match(sql).hasMatch();
+}
+
+QString rowVersionConflictText() {
+  return QStringLiteral(
+      "Registro alterado por outro usuário desde que foi aberto. Feche e abra o registro novamente e refaça a "
+      "alteração.");
+}
 
 UpdateSql::UpdateSql() = default;
 
@@ -121,7 +147,11 @@ void UpdateSql::applyValues(Dataset& ds, UpdateKind kind, const QVariant* values
   if (st.onlyComments) return;
   RowParams params(ds, values, oldValues);
   const ExecResult r = ds.updateSession().execute(sql, &params);
-  if (r.rowsAffected == 0 && st.plainDml) throw DatabaseError(QStringLiteral("Update failed"));
+  if (r.rowsAffected == 0 && st.plainDml) {
+    // A modify that checks the row's version found the row changed by another session.
+    const bool guarded = kind == UpdateKind::Modify && hasRowVersionCondition(sql);
+    throw DatabaseError(guarded ? rowVersionConflictText() : QStringLiteral("Update failed"));
+  }
 }
 
 }  // namespace korva::db

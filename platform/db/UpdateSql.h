@@ -5,7 +5,8 @@
 // case-insensitively; a name that matches no field is left unbound (the engine refuses the
 // statement). A statement that holds only comments executes nothing. A plain
 // INSERT/UPDATE/DELETE/MERGE that changes no row fails with "Update failed" (the row changed
-// or vanished under us); blocks are not checked.
+// or vanished under us), a modify that checks the row's version (RowVersion.h) with the text
+// that another user changed the row; blocks are not checked.
 #include <QString>
 
 #include "platform/db/SqlLines.h"

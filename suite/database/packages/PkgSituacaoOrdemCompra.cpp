@@ -34,6 +34,8 @@ struct Transicao {
   bool negado;
   const char* para;
   const char* recusa;
+  // Further columns the change writes, as ", COLUMN = value" pairs.
+  const char* tambem = "";
 };
 
 void registra(const Transicao& t) {
@@ -45,12 +47,8 @@ void registra(const Transicao& t) {
         const bool esta = atual == QLatin1String(t.de);
         if (esta == t.negado) throw db::DatabaseError(20001, QString::fromUtf8(t.recusa));
         db::ParamMap p{{QStringLiteral("o"), ordem}, {QStringLiteral("s"), QString::fromLatin1(t.para)}};
-        // A new approval ends the order's modification.
-        const bool aprova = QLatin1String(t.procedimento) == QLatin1String("APROVAR");
-        c.session.execute(aprova ? QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s, "
-                                                  "ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :o")
-                                 : QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s "
-                                                  "WHERE ID_ORDEM_COMPRA_GADO = :o"),
+        c.session.execute(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s") +
+                              QString::fromLatin1(t.tambem) + QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :o"),
                           &p);
       });
 }
@@ -93,8 +91,12 @@ void registerPkgSituacaoOrdemCompra() {
   static const Transicao transicoes[] = {
       {"FECHAR", "PE", false, "FE", "Somente uma ordem de compra pendente pode ser fechada."},
       {"DESFAZER_FECHAR", "FE", false, "PE", "A ordem de compra não está fechada."},
-      {"APROVAR", "FE", false, "AP", "Somente uma ordem de compra fechada pode ser aprovada."},
-      {"DESFAZER_APROVAR", "AP", false, "FE", "A ordem de compra não está aprovada."},
+      // The approval is stamped here, never by the client; a new approval ends the order's
+      // modification, and its undo clears the stamps as undoing a closing clears the closing's.
+      {"APROVAR", "FE", false, "AP", "Somente uma ordem de compra fechada pode ser aprovada.",
+       ", DATA_APROVACAO = SYSDATE, USUARIO_APROVACAO = USER, ID_MODIFICA_OC = NULL"},
+      {"DESFAZER_APROVAR", "AP", false, "FE", "A ordem de compra não está aprovada.",
+       ", DATA_APROVACAO = NULL, USUARIO_APROVACAO = NULL"},
       {"CANCELAR", "CA", true, "CA", "A ordem de compra já está cancelada."},
       {"DESFAZER_CANCELAR", "CA", false, "PE", "A ordem de compra não está cancelada."},
   };

@@ -972,3 +972,25 @@ SELECT C.CODIGO FINALIDADE_TED, C.DESCRICAO DESCRICAO_FINALIDADE_TED, C.CODIGO_B
 -- (reader window)
 
 -- (end of version 15)
+
+-- version 16
+-- A title's version: the id of the transaction that last changed it (its first 17 characters
+-- name the session), and the version it held before the session that wrote it last began
+-- writing it (the last version another session left). The trigger writes both on every update.
+-- A save of the title editor writes the title only while it still holds the version the window
+-- read, or when the window's own session changed it last and nobody else since the window read
+-- it: it never overwrites what another session saved since.
+ALTER TABLE KORVA_FIN.TITULO_PAGAR ADD VERSAO_REGISTRO VARCHAR2(40);
+ALTER TABLE KORVA_FIN.TITULO_PAGAR ADD VERSAO_REGISTRO_ANTERIOR VARCHAR2(40);
+CREATE TRIGGER KORVA_FIN.TG_TITULO_PAGAR_VERSAO AFTER UPDATE ON KORVA_FIN.TITULO_PAGAR
+FOR EACH ROW WHEN NEW.VERSAO_REGISTRO IS OLD.VERSAO_REGISTRO
+BEGIN
+  UPDATE KORVA_FIN.TITULO_PAGAR
+     SET VERSAO_REGISTRO_ANTERIOR = CASE WHEN SUBSTR(OLD.VERSAO_REGISTRO, 1, 17) =
+                                              SUBSTR(DBMS_TRANSACTION.LOCAL_TRANSACTION_ID(), 1, 17)
+                                         THEN VERSAO_REGISTRO_ANTERIOR ELSE OLD.VERSAO_REGISTRO END,
+         VERSAO_REGISTRO = DBMS_TRANSACTION.LOCAL_TRANSACTION_ID()
+   WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR;
+END;
+
+-- (end of version 16)

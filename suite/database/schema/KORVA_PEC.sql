@@ -1388,3 +1388,25 @@ ALTER TABLE KORVA_PEC.PARAMETROS ADD EMPENHO_ADIANTAMENTO_ICMS NUMBER;
 -- (reader window)
 
 -- (end of version 15)
+
+-- version 16
+-- An order's version: the id of the transaction that last changed it (its first 17 characters
+-- name the session), and the version it held before the session that wrote it last began
+-- writing it (the last version another session left). The trigger writes both on every update.
+-- A save of the order windows writes the order only while it still holds the version the window
+-- read, or when the window's own session changed it last and nobody else since the window read
+-- it: it never overwrites what another session saved since.
+ALTER TABLE KORVA_PEC.ORDEM_COMPRA_GADO ADD VERSAO_REGISTRO VARCHAR2(40);
+ALTER TABLE KORVA_PEC.ORDEM_COMPRA_GADO ADD VERSAO_REGISTRO_ANTERIOR VARCHAR2(40);
+CREATE TRIGGER KORVA_PEC.TG_ORDEM_COMPRA_GADO_VERSAO AFTER UPDATE ON KORVA_PEC.ORDEM_COMPRA_GADO
+FOR EACH ROW WHEN NEW.VERSAO_REGISTRO IS OLD.VERSAO_REGISTRO
+BEGIN
+  UPDATE KORVA_PEC.ORDEM_COMPRA_GADO
+     SET VERSAO_REGISTRO_ANTERIOR = CASE WHEN SUBSTR(OLD.VERSAO_REGISTRO, 1, 17) =
+                                              SUBSTR(DBMS_TRANSACTION.LOCAL_TRANSACTION_ID(), 1, 17)
+                                         THEN VERSAO_REGISTRO_ANTERIOR ELSE OLD.VERSAO_REGISTRO END,
+         VERSAO_REGISTRO = DBMS_TRANSACTION.LOCAL_TRANSACTION_ID()
+   WHERE ID_ORDEM_COMPRA_GADO = NEW.ID_ORDEM_COMPRA_GADO;
+END;
+
+-- (end of version 16)

@@ -3,6 +3,7 @@
 // "&Novo" saving and opening the next title.
 #include "module/framework/AcaoPendente.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowVersion.h"
 #include "tests/module/payables/TitulosFixture.h"
 
 namespace titulos {
@@ -150,6 +151,53 @@ TEST_F(GravacaoTest, NewSavesInsertsAndOpensTheNextTitle) {
   EXPECT_EQ(lista->Q_TituloPagar->State(), DataSetState::Edit);
   EXPECT_FALSE(lista->Q_TituloPagar->UpdatesPending());
   EXPECT_EQ(armazenado("NUMERO_TITULO"), QStringLiteral("GRAVAR"));
+}
+
+
+// A save does not overwrite what another user saved since the title was read: it is refused
+// with the text that says so, nothing of it is written, and the other user's remark and due
+// date stay. Saves with no one in between go on one after the other, also over the columns
+// the save writes as 0 (fine, interest) or as a whole day; reopened, the title saves again.
+TEST_F(GravacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChangeStays) {
+  korva::db::Session& outro = db.openSession();
+  const QDateTime vencimentoDoOutro = hoje.addDays(45).startOfDay();
+  auto valor = [&](double v) {
+    if (lista->Q_TituloPagar->State() == DataSetState::Browse) lista->Q_TituloPagar->Edit();
+    campo("VALOR").SetAsFloat(v);
+  };
+  TitulosTest::noEditor(*lista, [&] {
+    valor(150);
+    campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(hoje.addDays(30), QTime(15, 45)));
+    clica(e->B_Grava);
+    valor(160);
+    clica(e->B_Grava);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(armazenado("VALOR"), QStringLiteral("160"));
+    EXPECT_EQ(armazenado("MULTA"), QStringLiteral("0"));
+
+    korva::db::ParamMap p{{QStringLiteral("v"), vencimentoDoOutro}};
+    outro.execute(QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR SET OBSERVACAO = 'do outro', DATA_VENCIMENTO = :v "
+                                 "WHERE SEQUENCIAL_TITULO_PAGAR = 9301"),
+                  &p);
+    valor(170);
+    clica(e->B_Grava);
+  });
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors.first(), korva::db::rowVersionConflictText());
+  EXPECT_FALSE(db.session().inTransaction());
+  EXPECT_EQ(armazenado("VALOR"), QStringLiteral("160"));
+  EXPECT_EQ(armazenado("OBSERVACAO"), QStringLiteral("do outro"));
+  EXPECT_EQ(armazenado("DATA_VENCIMENTO"), vencimentoDoOutro.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+
+  errors.clear();
+  abrePorChave(*lista, 9301);
+  TitulosTest::noEditor(*lista, [&] {
+    valor(170);
+    clica(e->B_Grava);
+  });
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  EXPECT_EQ(armazenado("VALOR"), QStringLiteral("170"));
+  EXPECT_EQ(armazenado("OBSERVACAO"), QStringLiteral("do outro"));
 }
 
 }  // namespace

@@ -170,25 +170,38 @@ TEST_F(OcorrenciasTest, TheTypeDecidesTheComplementAndWhetherTheRowSaves) {
 }
 
 // A saved "U" row writes its complement into the title's number in the database, and the editor
-// shows it once it re-read the title.
+// shows it once it re-read the title. The editor's own saves around its occurrences are no
+// overwrite of another user's change: each of them saves.
 TEST_F(OcorrenciasTest, ANumberWrittenByTheOccurrenceShowsInTheEditor) {
   QString mostrado;
-  noEditor([&] {
-    runner.then([&](korva::ui::Form&) {
+  auto adiciona = [&](const QString& numero) {
+    runner.then([&, numero](korva::ui::Form&) {
       TF_Titulo_Pagar_Detalhe_Ocorrencia& d = *F_Titulo_Pagar_Detalhe_Ocorrencia;
       e->Q_HistoricoOcorrencia->FieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR")).SetAsInteger(8802);
       d.DBEdit1Exit(nullptr);
-      digita(d, QStringLiteral("NF-123"));
+      digita(d, numero);
       clica(d.B_Grava);
     });
     clica(e->b_add_ocorrencia);
+  };
+  auto valor = [&](double v) {
+    lista->Q_TituloPagar->FieldByName(QStringLiteral("VALOR")).SetAsFloat(v);
+    e->Grava();
+  };
+  noEditor([&] {
+    valor(110);
+    adiciona(QStringLiteral("NF-123"));
     mostrado = lista->Q_TituloPagar->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
     EXPECT_EQ(e->Q_HistoricoOcorrencia->RecordCount(), 1);
+    valor(120);
+    adiciona(QStringLiteral("NF-124"));
+    valor(130);
   });
   EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
   EXPECT_EQ(mostrado, QStringLiteral("NF-123"));
-  EXPECT_EQ(scalar("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9401").toString(),
-            QStringLiteral("NF-123"));
+  EXPECT_EQ(scalar("SELECT NUMERO_TITULO || ' ' || VALOR FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9401")
+                .toString(),
+            QStringLiteral("NF-124 130"));
 }
 
 // A type the user may not use is left out of the search, refused when typed, when posted and

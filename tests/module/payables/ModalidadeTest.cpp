@@ -78,6 +78,12 @@ public:
           {QStringLiteral("k"), tipo},
           {QStringLiteral("m"), modal}});
   }
+  // A discount of percentual % of the value up to the title's due date.
+  void descontoPercentual(double percentual) {
+    exec(QStringLiteral("UPDATE KORVA_FIN.TITULO_PAGAR SET DESCONTO = :d, TIPO_DESCONTO = 'P', "
+                        "DATA_DESCONTO = DATA_VENCIMENTO WHERE SEQUENCIAL_TITULO_PAGAR = 9401"),
+         {{QStringLiteral("d"), percentual}});
+  }
   double carteiraGravada(int chave) {
     return scalar(QStringLiteral("SELECT VALOR_CARTEIRA FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k"),
                   {{QStringLiteral("k"), chave}})
@@ -176,6 +182,16 @@ TEST_F(ModalidadeTest, OpenValueFollowsDueDateChargesAndDiscounts) {
          t.campo("DESCONTO_DIARIO").SetAsFloat(2);
        },
        1000},
+      // A rebate the cent column keeps as 0.00 is no rebate: both discounts count.
+      {"rebate below half a cent", terca,
+       [&](ModalidadeTest& t) {
+         t.campo("ABATIMENTO").SetAsFloat(0.004);
+         t.campo("DESCONTO").SetAsFloat(50);
+         t.campo("DESC_TIPO_DESCONTO").SetAsString("$");
+         t.campo("DATA_DESCONTO").SetValue(data(terca));
+         t.campo("DESCONTO_DIARIO").SetAsFloat(2);
+       },
+       940},
       {"cents stay exact", terca,
        [](ModalidadeTest& t) {
          t.campo("VALOR").SetAsFloat(0.3);
@@ -250,6 +266,21 @@ TEST_F(ModalidadeTest, UncoveredAmountFollowsRowsPaymentsAndRejections) {
        },
        800, false},
       {"rows above the open value: 0", 1000, [](ModalidadeTest& t) { t.modalidade(9501, 9401, 1200); }, 0, true},
+      // Open values to the tenth of a cent (a percentage discount): what is left is taken at the
+      // cent, as the column keeps it. 100.00 less 4.996 % is 95.004: 0.004 over a row of 95.00
+      // is nothing left; 100.30 less 5 % is 95.285: 0.005 over a row of 95.28 is a cent.
+      {"less than half a cent left: nothing", 100,
+       [](ModalidadeTest& t) {
+         t.descontoPercentual(4.996);
+         t.modalidade(9501, 9401, 95.00);
+       },
+       0, true},
+      {"half a cent left: a cent", 100.30,
+       [](ModalidadeTest& t) {
+         t.descontoPercentual(5);
+         t.modalidade(9501, 9401, 95.28);
+       },
+       0.01, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -143,6 +143,7 @@ TEST_F(ParcelasTest, DueDatesFollowTheChosenMode) {
       d.cxDateEdit1->SetDate(c.base);
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_FALSE(avisos.isEmpty());
     EXPECT_EQ(avisos.last(), QStringLiteral("Parcelas geradas com sucesso !"));
     QStringList vencimentos;
     for (const QString& f : feitas()) vencimentos << f.section(u' ', 2, 2);
@@ -238,6 +239,7 @@ TEST_F(ParcelasTest, AStopKeepsTheInstallmentsMadeBeforeIt) {
       d.EditEmpresaLocal->SetText(QString::fromUtf8(c.empresa));
       d.cxDateEdit2->SetDate(c.emissao);
     });
+    ASSERT_FALSE(avisos.isEmpty());
     EXPECT_EQ(avisos.last(), QString::fromUtf8(c.aviso));
     EXPECT_EQ(novo, 0);
     EXPECT_EQ(reaberto, 9401);
@@ -249,6 +251,7 @@ TEST_F(ParcelasTest, AStopKeepsTheInstallmentsMadeBeforeIt) {
     d.EditEmpresaLocal->SetText(QStringLiteral("2"));
     d.cxDateEdit2->SetDate(QDate(2025, 3, 1));
   });
+  ASSERT_FALSE(avisos.isEmpty());
   EXPECT_EQ(avisos.last(), QStringLiteral("Parcelas geradas com sucesso !"));
   EXPECT_EQ(scalar("SELECT ORIGEM || ' ' || CODIGO_EMPRESA_LOCAL || ' ' || TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
                    "FROM KORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'P-2'")

@@ -11,11 +11,13 @@
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include "module/core/U_Erro.h"
 #include "module/core/U_KORVA.h"
 #include "module/framework/AcaoPendente.h"
 #include "module/purchase_order_dialogs/U_Acerto.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Field.h"
 #include "platform/db/Value.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
@@ -405,24 +407,39 @@ TEST_F(OrdemCompraDetalheTest, TheDemoReachesTheSettlementViewerFromItsCalculate
 TEST_F(OrdemCompraDetalheTest, ShowingAnOrderSavesItWithTheStoredSituationAlsoWhenTheSaveFails) {
   ordem(44, "PE");
   auto* l = abreLista<ListaComRecusa>();
-  sql(QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE', CABECA = 31 WHERE ID_ORDEM_COMPRA_GADO = 44"));
   altera(44, [&](Detalhe& d) {
     EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
-    EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("FE"));
-    EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Descrição Situação")).AsString(), QStringLiteral("Fechado"));
+    EXPECT_EQ(d.MainTable->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("PE"));
     EXPECT_FALSE(d.MainTable->UpdatesPending());
     EXPECT_FALSE(d.v_atualizando_situacao);
   });
   EXPECT_EQ(l->atualizandoSituacao, QList<bool>{true});
-  // Saved at once: the row the list had (30 heads) went back with the stored situation.
   EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO || CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 44"))
                 .toString(),
-            QStringLiteral("FE30"));
+            QStringLiteral("PE30"));
+
+  // Another session closed the order and changed its heads after the list read it: the stored
+  // situation goes into the row, and the save is refused, as it would put the list's 30 heads
+  // back over the 31 stored.
+  db.openSession().execute(
+      QStringLiteral("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE', CABECA = 31 WHERE ID_ORDEM_COMPRA_GADO = 44"));
+  altera(44, {[](korva::ui::Form& f) {
+                EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), korva::db::rowVersionConflictText());
+                f.SetModalResult(korva::ui::mrOk);
+              },
+              [&](korva::ui::Form& f) {
+                EXPECT_EQ(D(f).MainTable->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("FE"));
+                EXPECT_FALSE(D(f).v_atualizando_situacao);
+              }});
+  EXPECT_EQ(l->atualizandoSituacao.size(), 2);
+  EXPECT_EQ(banco(QStringLiteral("SELECT SITUACAO || CABECA FROM KORVA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 44"))
+                .toString(),
+            QStringLiteral("FE31"));
 
   l->recusa = true;
   prompts->clear();
   altera(44, {fechaErro(), [&](korva::ui::Form& f) { EXPECT_FALSE(D(f).v_atualizando_situacao); }});
-  EXPECT_EQ(l->atualizandoSituacao.size(), 2);
+  EXPECT_EQ(l->atualizandoSituacao.size(), 3);
   l->recusa = false;
 }
 

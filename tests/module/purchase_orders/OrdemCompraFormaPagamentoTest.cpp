@@ -377,6 +377,32 @@ TEST_F(FormaPagamentoTest, InstallmentValueAgainstTheDaysCash) {
   EXPECT_FALSE(grade->CellStyleAt(0, Detalhe::view_FormaPagamentoCodigo).FontColor.isValid());
 }
 
+// The installment is stored unrounded but weighed against the day's cash at the cent, as typed
+// and as read back: 12.3456749 % of 100,000.00 is 12,345.6749, which is 12,345.67.
+TEST_F(FormaPagamentoTest, InstallmentAgainstTheDaysCashAtTheCent) {
+  alcada(1);
+  const struct {
+    const char* caso;
+    double percentual, caixa;
+    const char* status;
+  } casos[] = {
+      {"above the cash by less than half a cent", 12.3456749, 12345.67, "OK"},
+      {"below the cash by less than half a cent", 12.3456751, 12345.68, "OK"},
+      {"above by half a cent: a cent above", 12.345675, 12345.67, "Excedido"},
+  };
+  const QDate vencimento(2030, 3, 22);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sql(QStringLiteral("DELETE FROM KORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = %1").arg(kOrdem));
+    reabre(prazos());
+    caixa(vencimento, c.caixa);
+    ASSERT_EQ(nova(9121, c.percentual), QString());
+    EXPECT_EQ(campo("STATUS_CX").AsString(), QLatin1String(c.status));
+    janela->AtualizaParcelas(true);
+    EXPECT_EQ(campo("STATUS_CX").AsString(), QLatin1String(c.status));
+  }
+}
+
 // Stored installments of a split summing to 100 % sum to the order total exactly, after typing
 // and after the total changes.
 TEST_F(FormaPagamentoTest, InstallmentsSumToTheTotalExactly) {

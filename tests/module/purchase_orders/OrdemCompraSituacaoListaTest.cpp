@@ -357,6 +357,59 @@ TEST_F(OrdemCompraSituacaoListaTest, ClosingStepJustifiesPricesAboveTheTableOrAp
   }
 }
 
+// The closing's price check compares the negotiated price with the table price plus the table
+// item's margin at the price's four decimals: a price exactly at table plus margin needs no
+// justification however its double was reached; a unit of the fourth decimal above does.
+TEST_F(OrdemCompraSituacaoListaTest, ClosingJustifiesANegotiatedPriceOnlyAboveTableAndMarginAtFourDecimals) {
+  struct Caso {
+    const char* caso;
+    double tabela, margem, negociado;
+    bool justifica;
+  };
+  const Caso casos[] = {
+      {"exactly at table plus margin", 14.10, 0.20, 14.30, false},
+      // 255.00 raised 3 % in binary is 262.65000000000003: the table's 255.00 + 7.65 all the same.
+      {"at table plus margin, reached in binary", 255.00, 7.65, 255.00 * 1.03, false},
+      {"a unit of the fourth decimal above", 14.10, 0.20, 14.3001, true},
+      {"a unit of the fourth decimal below", 14.10, 0.20, 14.2999, false},
+  };
+  int id = 5030;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ++id;
+    ordem(id, QStringLiteral("SITUACAO = 'FE'"));
+    ParamMap p{{QStringLiteral("id"), id},
+               {QStringLiteral("t"), c.tabela},
+               {QStringLiteral("m"), c.margem},
+               {QStringLiteral("n"), c.negociado}};
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO_ITEM, ID_PRECO_ORIGINACAO, "
+                       "ID_ESPECIE_GADO, VALOR_BASE, VALOR_MARGEM_NEGOCIACAO) VALUES (:id, 1, 1, :t, :m)"),
+        &p);
+    sql(QStringLiteral("INSERT INTO KORVA_PEC.PRECO_ORIGINACAO_ITEM_OC (ID_PRECO_ORIGINACAO_ITEM_OC, ID_ORDEM_COMPRA_GADO, "
+                       "ID_PRECO_ORIGINACAO_ITEM, VALOR_TABELA, VALOR_MARGEM_NEGOCIACAO, VALOR_NEGOCIADO) "
+                       "VALUES (:id, :id, :id, :t, 0, :n)"),
+        &p);
+    sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 1 WHERE CODIGO_EMPRESA = 1");
+    listaSobre(id);
+    detalheComoAcao();
+    prompts->clear();
+    const auto dialogos = runner->runs().size();
+    if (c.justifica)
+      runner->then([](korva::ui::Form& f) {
+        auto& j = dynamic_cast<TF_OrdemCompraJustificativaPreco&>(f);
+        j.MemoJustificativa->SetText(u("Lote de qualidade"));
+        j.B_Sair->Click();
+      });
+    EXPECT_TRUE(clica([&] { lista->fecharOrdemCompraGado(); }));
+    EXPECT_EQ(runner->runs().size() - dialogos, c.justifica ? 1 : 0);
+    EXPECT_EQ(daOrdem(id, "SITUACAO").toString(), QStringLiteral("FE"));
+    EXPECT_EQ(daOrdem(id, "JUSTIFICATIVA_ACIMA_TABELA").toString(),
+              c.justifica ? QStringLiteral("Lote de qualidade") : QString());
+    EXPECT_TRUE(prompts->asked().isEmpty()) << prompts->texts().join(QLatin1Char('|')).toStdString();
+    janela->Free();
+  }
+}
+
 TEST_F(OrdemCompraSituacaoListaTest, EditorsMayChangeAnOrderUnderModificationWhateverItsSituation) {
   // Without the quota control no item may be added to an approved order either.
   sql("UPDATE KORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 0 WHERE CODIGO_EMPRESA = 1");

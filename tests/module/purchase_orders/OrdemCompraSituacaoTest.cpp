@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Dispatcher.h"
 #include "tests/module/purchase_orders/OrdemCompraDetalheFixture.h"
@@ -419,6 +420,41 @@ TEST_F(OrdemCompraSituacaoTest, CancelButtonCancelsWithAReasonAndThenUndoesTheCa
   EXPECT_EQ(linha.State(), DataSetState::Edit);
 }
 
+// Under approval control a cancelled order keeps its participants whichever way it got there
+// (opened cancelled, or cancelled after its closing was undone in the window); undoing the
+// cancellation frees them again.
+TEST_F(OrdemCompraSituacaoTest, CancellingLocksTheParticipantsAsOpeningACancelledOrderDoes) {
+  sql("UPDATE KORVA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1, ATIVA_ALCADA_COMPRA = 0 WHERE CODIGO_EMPRESA = 1");
+  auto participantes = [&] {
+    return QList<QObject*>{janela->DBEdit1, janela->SpeedButton12, janela->DBEdit2, janela->SpeedButton9,
+                           janela->DBEdit3, janela->SpeedButton10};
+  };
+  auto livres = [&](bool esperado, const char* onde) {
+    for (QObject* c : participantes())
+      EXPECT_EQ(framework::HabilitadoPelaRegra(c), esperado) << onde << " " << c->objectName().toStdString();
+  };
+  ordemEm("CA", true);
+  livres(false, "opened cancelled");
+  janela->Free();
+  lista->Free();
+
+  ordemEm("FE", true);
+  livres(false, "opened closed");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton25->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "closing undone");
+  espiao->answer(mrYes);
+  justifica(QStringLiteral("Pecuarista desistiu"));
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("CA"));
+  livres(false, "cancelled");
+  espiao->answer(mrYes);
+  EXPECT_TRUE(clica([&] { janela->SpeedButton28->Click(); }));
+  ASSERT_EQ(armazenada(), QStringLiteral("PE"));
+  livres(true, "cancellation undone");
+}
+
 // --- approving
 
 TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisApprovalPermission) {
@@ -443,7 +479,8 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
     if (c.permissao)
       sql(QStringLiteral("INSERT INTO KORVA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'TESTE')"));
     sql("DELETE FROM KORVA_PEC.HISTORICO_APROVACAO_COMPRA");
-    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20 WHERE ID_ORDEM_COMPRA_GADO = 100");
+    sql("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET DATA_FECHAMENTO = TRUNC(SYSDATE) - 20, DATA_APROVACAO = TRUNC(SYSDATE) "
+        "- 9, USUARIO_APROVACAO = 'OUTRO' WHERE ID_ORDEM_COMPRA_GADO = 100");
     ordemEm(c.de, true);
     espiao->clear();
     espiao->answer(mrYes);
@@ -469,6 +506,20 @@ TEST_F(OrdemCompraSituacaoTest, ApproveButtonNeedsTheSessionUsersOwnLoginAndHisA
       if (desfaz) {
         EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime().date(), hoje());
         EXPECT_EQ(naLinha("USUARIO_FECHAMENTO"), QStringLiteral("TESTE"));
+      }
+      // The database stamps the approval and its undo clears the stamps; the dates panel
+      // shows what is stored.
+      if (desfaz) {
+        EXPECT_TRUE(daOrdem("DATA_APROVACAO").isNull());
+        EXPECT_TRUE(daOrdem("USUARIO_APROVACAO").isNull());
+        EXPECT_TRUE(janela->DBTextAprovacao->text().isEmpty());
+        EXPECT_TRUE(janela->DBTextUsuarioAprovacao->text().isEmpty());
+      } else {
+        EXPECT_EQ(daOrdem("DATA_APROVACAO").toDateTime().date(), hoje());
+        EXPECT_EQ(daOrdem("USUARIO_APROVACAO").toString(), QStringLiteral("TESTE"));
+        EXPECT_EQ(lista->MainTable->FieldByName(QStringLiteral("DATA_APROVACAO")).AsDateTime().date(), hoje());
+        EXPECT_EQ(janela->DBTextUsuarioAprovacao->text(), QStringLiteral("TESTE"));
+        EXPECT_FALSE(janela->DBTextAprovacao->text().isEmpty());
       }
     } else {
       EXPECT_EQ(espiao->last().text, c.recusa);
@@ -631,6 +682,59 @@ TEST_F(OrdemCompraSituacaoTest, AnotherSessionSavesWhileTheApprovalWaitsOnAHangi
                       .arg(kOrdem))
                 .toString(),
             QStringLiteral("outra sessão"));
+}
+
+// A save of the order does not overwrite what another user saved since it was read: it is
+// refused with the text that says so, nothing of it is written, and the other user's remark
+// stays. Saves with no one in between follow each other, also after the closing's own write to
+// the order; read again, the order saves.
+TEST_F(OrdemCompraSituacaoTest, ASaveOverAnotherUsersChangeIsRefusedAndTheirChangeStays) {
+  korva::db::Session& outra = db.openSession();
+  auto muda = [&](const char* texto) {
+    Dataset& linha = *lista->MainTable;
+    if (linha.State() == DataSetState::Browse) linha.Edit();
+    linha.FieldByName(u("Observação Recebimento")).SetAsString(u(texto));
+  };
+  auto grava = [&] {
+    try {
+      janela->Grava();
+    } catch (const korva::Error& e) {
+      return e.text();
+    }
+    return QString();
+  };
+  ordemEm("PE");
+  muda("primeira");
+  EXPECT_EQ(grava(), QString());
+  muda("segunda");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("segunda"));
+
+  ParamMap p{{QStringLiteral("o"), kOrdem}};
+  outra.execute(u("UPDATE KORVA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'outra sessão' WHERE ID_ORDEM_COMPRA_GADO = :o"),
+                &p);
+  muda("terceira");
+  EXPECT_EQ(grava(), korva::db::rowVersionConflictText());
+  EXPECT_FALSE(korva::db::Database::find(QStringLiteral("Data_Base"))->InTransaction());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("segunda"));
+  EXPECT_EQ(daOrdem("OBSERVACAO").toString(), u("outra sessão"));
+
+  janela->Free();
+  lista->Free();
+  Dataset& linha = ordemEm("PE");
+  muda("terceira");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("terceira"));
+  EXPECT_EQ(daOrdem("OBSERVACAO").toString(), u("outra sessão"));
+
+  // The closing's package writes the order before the row is saved with it: no conflict, and
+  // the next save follows.
+  espiao->answer(mrYes);
+  EXPECT_TRUE(janela->Fechar(linha));
+  EXPECT_EQ(armazenada(), QStringLiteral("FE"));
+  muda("quarta");
+  EXPECT_EQ(grava(), QString());
+  EXPECT_EQ(daOrdem("OBSERVACAO_RECEBIMENTO").toString(), u("quarta"));
 }
 
 // --- modification

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/UpdateSql.h"
 
 using namespace korva;
@@ -301,4 +302,160 @@ TEST(CachedUpdates, AbortBeforeApplyWritesNothing) {
   f.q.ApplyUpdates();
   f.q.CommitUpdates();
   EXPECT_EQ(f.stored(), (QStringList{"1=em cache", "2=em edição", "3=nome 3"}));
+}
+
+namespace {
+
+// A table whose rows keep their version (the id of the transaction that last changed them:
+// the insert writes it, the trigger every other update), and a query over it whose update
+// object writes a row only while it holds the version read.
+struct VersionFixture {
+  TestDatabase tdb{TestDatabase::bare()};
+  Database database{QStringLiteral("Data_Base")};
+  UpdateSql upd;
+  Query q{QStringLiteral("Data_Base")};
+  Session& outra = tdb.openSession();
+
+  VersionFixture() {
+    database.SetHandle(tdb.session().handle());
+    Session& s = tdb.session();
+    s.execute(QStringLiteral("CREATE TABLE KORVA.T (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20), OBS VARCHAR2(20), "
+                             "V VARCHAR2(40), V_ANTERIOR VARCHAR2(40))"));
+    s.execute(QStringLiteral(
+        "CREATE TRIGGER KORVA.TG_T_V AFTER UPDATE ON KORVA.T FOR EACH ROW WHEN NEW.V IS OLD.V\n"
+        "BEGIN\n"
+        "  UPDATE KORVA.T SET V_ANTERIOR = CASE WHEN SUBSTR(OLD.V, 1, 17) = SUBSTR(DBMS_TRANSACTION.LOCAL_TRANSACTION_ID(), 1, 17)\n"
+        "                                      THEN V_ANTERIOR ELSE OLD.V END,\n"
+        "                     V = DBMS_TRANSACTION.LOCAL_TRANSACTION_ID() WHERE ID = NEW.ID;\n"
+        "END;"));
+    s.execute(QStringLiteral("INSERT INTO KORVA.T (ID, NOME) VALUES (1, 'um')"));
+    s.execute(QStringLiteral("INSERT INTO KORVA.T (ID, NOME) VALUES (2, 'dois')"));
+    q.SQL().Add(QStringLiteral("SELECT ID, NOME, OBS, V, V_ANTERIOR FROM KORVA.T ORDER BY ID"));
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.InsertSQL().Add(QStringLiteral("INSERT INTO KORVA.T (ID, NOME) VALUES (:ID, :NOME)"));
+    upd.ModifySQL().Add(QStringLiteral("UPDATE KORVA.T SET NOME = :NOME WHERE ID = :OLD_ID AND ") +
+                        rowVersionCondition(QStringLiteral("V")));
+    q.Open();
+  }
+
+  QString stored(int id) {
+    ParamMap p{{QStringLiteral("id"), double(id)}};
+    return tdb.session().scalar(QStringLiteral("SELECT NOME || '/' || OBS FROM KORVA.T WHERE ID = :id"), &p).toString();
+  }
+  // One save as the record editors run it: post, apply in a transaction with what the save
+  // writes besides, commit; a failure rolls all of it back and leaves the row in edit.
+  void grava(int id, const QString& nome, const std::function<void()>& tambem = {}) {
+    if (q.State() == DataSetState::Browse) {
+      ASSERT_TRUE(q.Locate("ID", double(id)));
+      q.Edit();
+    }
+    q.FieldByName("NOME").SetAsString(nome);
+    q.Post();
+    database.StartTransaction();
+    try {
+      if (tambem) tambem();
+      q.ApplyUpdates();
+      if (tambem) tambem();
+      database.Commit();
+    } catch (...) {
+      database.Rollback();
+      q.Edit();
+      throw;
+    }
+    q.CommitUpdates();
+  }
+};
+
+}  // namespace
+
+// Two sessions read the row; the other saves a remark; this one's save of the name is refused
+// with the text that says so, writes nothing, and the remark stays: also when this session
+// wrote the row last before the read (every read after the first), or after the other, before
+// the save or in it. Read again, it saves.
+TEST(RowVersion, ASaveOverAnotherSessionsChangeIsRefusedAndWritesNothing) {
+  VersionFixture f;
+  Session& s = f.tdb.session();
+  auto regra = [&s] { s.execute(QStringLiteral("UPDATE KORVA.T SET OBS = 'regra' WHERE ID IN (1, 2)")); };
+  const struct {
+    const char* outro;
+    bool escreveAntes;  // this session writes the row after the other, outside the save
+    bool regraNaGravacao;
+  } casos[] = {{"UPDATE KORVA.T SET OBS = 'do outro' WHERE ID = 2", false, false},
+               {"UPDATE KORVA.T SET OBS = 'de novo' WHERE ID = 2", true, false},
+               {"UPDATE KORVA.T SET OBS = 'outra vez' WHERE ID = 2", false, true},
+               {"UPDATE KORVA.T SET OBS = 'por fim', V = 'x' WHERE ID = 2", false, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.outro);
+    f.outra.execute(QString::fromLatin1(c.outro));
+    if (c.escreveAntes) s.execute(QStringLiteral("UPDATE KORVA.T SET NOME = 'antes' WHERE ID = 2"));
+    const QString antes = f.stored(2);
+    EXPECT_EQ(errorOf([&] { f.grava(2, "meu", c.regraNaGravacao ? std::function<void()>(regra) : nullptr); }),
+              rowVersionConflictText());
+    EXPECT_EQ(f.stored(2), antes);
+    EXPECT_EQ(f.stored(1), QStringLiteral("um/")) << "the whole save is rolled back";
+    EXPECT_EQ(f.q.State(), DataSetState::Edit);
+    f.q.Cancel();
+    f.q.CancelUpdates();
+    // Read again in a run of this session's writes.
+    s.execute(QStringLiteral("UPDATE KORVA.T SET NOME = 'relido' WHERE ID = 2"));
+    f.q.Close();
+    f.q.Open();
+  }
+  f.grava(2, "meu");
+  EXPECT_EQ(f.stored(2), QStringLiteral("meu/por fim"));
+}
+
+// A session's own writes are no conflict: what the save writes to the row before and after
+// its update (a rule's write), saves one after the other with and without a transaction
+// around them, a statement of the session writing the row between two saves, a row the
+// session inserted and changed again in the same save.
+TEST(RowVersion, ASessionsOwnWritesAndSavesInARowAreNoConflict) {
+  VersionFixture f;
+  Session& s = f.tdb.session();
+  auto regra = [&s](int id) {
+    return [&s, id] {
+      ParamMap p{{QStringLiteral("id"), double(id)}};
+      s.execute(QStringLiteral("UPDATE KORVA.T SET OBS = NVL(OBS, 0) + 1 WHERE ID = :id"), &p);
+    };
+  };
+  f.grava(1, "a", regra(1));
+  f.grava(1, "b", regra(1));
+  f.q.Edit();
+  f.q.FieldByName("NOME").SetAsString("c");
+  f.q.Post();
+  f.q.ApplyUpdates();  // no transaction open
+  f.q.CommitUpdates();
+  regra(1)();  // an action of the window writing the row by a statement of its own
+  f.grava(1, "d");
+  EXPECT_EQ(f.stored(1), QStringLiteral("d/5"));
+  // Read while this session's writes go on: its next writes and saves follow.
+  f.q.Close();
+  f.q.Open();
+  regra(1)();
+  f.grava(1, "e", regra(1));
+  f.grava(1, "f");
+  EXPECT_EQ(f.stored(1), QStringLiteral("f/8"));
+
+  f.q.Append();
+  f.q.FieldByName("ID").SetAsFloat(3);
+  f.grava(3, "novo", regra(3));
+  f.grava(3, "outra vez");
+  EXPECT_EQ(f.stored(3), QStringLiteral("outra vez/1"));
+
+  // The transaction's id: one for the whole transaction, another for the next, a new one
+  // for each statement outside a transaction; its first 17 characters tell the session.
+  auto id = [](Session& de) {
+    return de.scalar(QStringLiteral("SELECT DBMS_TRANSACTION.LOCAL_TRANSACTION_ID() FROM DUAL")).toString();
+  };
+  s.startTransaction();
+  const QString primeiro = id(s);
+  EXPECT_EQ(id(s), primeiro);
+  s.commit();
+  s.startTransaction();
+  EXPECT_NE(id(s), primeiro);
+  s.rollback();
+  EXPECT_NE(id(s), id(s));
+  EXPECT_EQ(id(s).left(17), primeiro.left(17));
+  EXPECT_NE(id(f.outra).left(17), primeiro.left(17));
 }

@@ -46,6 +46,25 @@ TEST(Decimal, RoundsTheDecimalValueNotTheBinaryOne) {
   EXPECT_EQ(decimalValue(0.1 + 0.2), 0.3);
 }
 
+// Sums and differences of decimal amounts are the decimal results, however few digits the result
+// keeps: a difference of nearly equal amounts shows the operands' binary error otherwise.
+TEST(Decimal, SumsAsTheDecimalNumbers) {
+  const struct {
+    double a, b, sum;
+  } cases[] = {
+      {95.285, -95.28, 0.005},  // the double difference is 0.00499999999999545
+      {0.1, 0.2, 0.3},
+      {1000000.01, -1000000, 0.01},
+      {100.30, -5.015, 95.285},
+      {-2.675, 2.675, 0},
+      {0.004, 0, 0.004},
+      {0, 0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decimalSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+  EXPECT_EQ(roundHalfUp(decimalSum(95.285, -95.28), 2), 0.01);
+  EXPECT_EQ(roundHalfUp(decimalValue(95.285 - 95.28), 2), 0.0);  // why the operands must be known
+}
+
 // Prices, amounts and weights compare at their column's scale, never as the doubles they travel in.
 TEST(Decimal, ComparesAtTheColumnsScale) {
   const struct {
