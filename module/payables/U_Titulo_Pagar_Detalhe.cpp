@@ -116,12 +116,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(korva::db::DataSource* DS_Titul
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
-  // The installment, occurrence and attachment dialogs work on this window's rows, so they go
-  // with the window.
-  delete F_GerarParcelasContasPagar.data();
-  delete F_Titulo_Pagar_Detalhe_Ocorrencia.data();
-  delete F_Titulo_Pagar_Detalhe_Anexos.data();
-  delete F_Titulo_Pagar_Detalhe_Modalidade.data();
+  // The installment, occurrence, attachment and modality dialogs work on this window's rows, so
+  // they go with the window: its own ones, which another list window's editor made since may no
+  // longer be the ones the shared pointers name.
+  for (const QPointer<QObject>& d : dialogos_) delete d.data();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
@@ -134,6 +132,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender) {
   F_Titulo_Pagar_Detalhe_Anexos = korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Anexos>(DS_TituloPagarAnexos);
   F_Titulo_Pagar_Detalhe_Modalidade =
       korva::ui::Form::Create<TF_Titulo_Pagar_Detalhe_Modalidade>(DS_Titulo_Modalidade, FonteTitulo());
+  dialogos_ = {F_GerarParcelasContasPagar.data(), F_Titulo_Pagar_Detalhe_Ocorrencia.data(),
+               F_Titulo_Pagar_Detalhe_Anexos.data(), F_Titulo_Pagar_Detalhe_Modalidade.data()};
   F_Titulo_Pagar_Detalhe_Anexos->OnCommit = [this](int Operacao) {
     if (Operacao == 0) Q_TituloPagarAnexosAfterPost(*Q_TituloPagarAnexos);
   };

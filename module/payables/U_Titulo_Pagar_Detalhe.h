@@ -5,6 +5,7 @@
 // U_Titulo_Pagar_Detalhe_Regras) over the controls as the previous showing left them.
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "module/payables/C_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
@@ -237,6 +238,8 @@ private:
   void ReabreOcorrencias();
   void GravaAntesDaOcorrencia();
   std::unique_ptr<korva::db::UpdateSql> updOcorrencia_;
+  // The dialogs this editor made (the shared pointers name the latest editor's): they go with it.
+  std::vector<QPointer<QObject>> dialogos_;
   void LigaAnexos();
   void ReabreAnexos();
   void HabilitaBotoesAnexos(bool TemAnexos);

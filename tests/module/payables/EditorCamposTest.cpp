@@ -155,7 +155,10 @@ TEST_F(DocumentoTest, ExitRulesTellRefuseAndWriteByField) {
     SCOPED_TRACE(c.nome);
     prompts.clear();
     c.prepara();
-    EXPECT_EQ(recusou([&] { (e->*c.saida)(nullptr); }), c.recusa);
+    // The editor is captured by value: g++ 12's vptr check of a closure that captures this and
+    // calls through a member pointer reads the closure before it is built (UBSan then crashes).
+    TF_Titulo_Pagar_Detalhe* editor = e;
+    EXPECT_EQ(recusou([editor, &c] { (editor->*c.saida)(nullptr); }), c.recusa);
     EXPECT_EQ(mensagem(), c.mensagem);
     if (!c.mensagem.isEmpty()) {
       EXPECT_EQ(prompts.asked().size(), 1);

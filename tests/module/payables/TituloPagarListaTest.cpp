@@ -1,5 +1,11 @@
 // The list of payable titles: which titles the criteria step selects, and the title row as the
 // purchase-order window writes and reads it through the unshown window.
+#include <array>
+
+#include "module/payables/U_GerarParcelasContasPagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "module/payment_modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/module/payables/TitulosFixture.h"
 
 namespace titulos {
@@ -162,6 +168,29 @@ TEST_F(ListaTest, DeletingATitleTakesItsChildRows) {
               0);
   }
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1002").toInt(), 1);
+}
+
+// Two list windows at once: closing the first frees its editor's dialogs and leaves the second
+// editor's ones (the shared pointers name the second's) in place.
+TEST_F(ListaTest, ClosingAListWindowFreesItsOwnEditorsDialogsOnly) {
+  auto primeira = criaJanela();
+  const auto dialogos = [] {
+    return std::array<QPointer<QObject>, 4>{F_GerarParcelasContasPagar.data(),
+                                            F_Titulo_Pagar_Detalhe_Ocorrencia.data(),
+                                            F_Titulo_Pagar_Detalhe_Anexos.data(),
+                                            F_Titulo_Pagar_Detalhe_Modalidade.data()};
+  };
+  const auto dialogosDaPrimeira = dialogos();
+  auto segunda = criaJanela();
+  const auto dialogosDaSegunda = dialogos();
+  primeira.reset();
+  for (size_t i = 0; i < std::size(dialogosDaPrimeira); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(dialogosDaPrimeira[i].isNull());
+    ASSERT_FALSE(dialogosDaSegunda[i].isNull());
+  }
+  segunda.reset();
+  for (const QPointer<QObject>& d : dialogosDaSegunda) EXPECT_TRUE(d.isNull());
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(SchemaObjects, CatalogueViewsListTheUsersAndTheColumnsOfEverySchema) {
 TEST(SchemaObjects, ModifyColumnNullKeepsTheTableAndItsRows) {
   TestDatabase db(TestDatabase::bare());
   Session& s = db.session();
-  for (const QString schema : {QStringLiteral("KORVA_PEC"), QStringLiteral("KORVA_MAT")}) {
+  for (const QString& schema : {QStringLiteral("KORVA_PEC"), QStringLiteral("KORVA_MAT")}) {
     SCOPED_TRACE(schema.toStdString());
     s.execute(QStringLiteral("CREATE TABLE %1.PEDIDO (ID NUMBER NOT NULL, ORDEM NUMBER(10) NOT NULL,"
                              " NOME VARCHAR2(5) NOT NULL, CONSTRAINT PK_%1_PEDIDO PRIMARY KEY (ID))").arg(schema));
